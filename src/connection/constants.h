@@ -10,8 +10,8 @@ inline constexpr const char *ProgramVersion = "V1.04";
 inline constexpr const char *DefaultAddressText = "192.168.2.1";
 inline constexpr float SamplesPerMs = 48.0f;   // 48 kHz
 inline constexpr float SpeedOfSound = 344.0f;  // m/s
-inline constexpr double MsPerSample = 1.0 / SamplesPerMs;
-inline constexpr double MetresPerSample = SpeedOfSound / SamplesPerMs * 0.001;
+inline constexpr double MsPerSample = 1.0 / double(SamplesPerMs);
+inline constexpr double MetresPerSample = double(SpeedOfSound) / double(SamplesPerMs) * 0.001;
 
 inline constexpr std::array<const char *, 16> RatioNames = {
     "1.0", "1.1", "1.3", "1.5", "1.7", "2.0", "2.5", "3.0",

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A benchmark registers one function; orbilon-bench runs every function inside a
+// running QApplication and each prints its figures as "name: value unit".
+namespace bench {
+
+using Fn = std::function<void()>;
+
+struct Entry {
+    std::string name;
+    Fn fn;
+};
+
+std::vector<Entry> &registry();
+
+struct Register {
+    Register(const char *name, Fn fn) { registry().push_back({name, std::move(fn)}); }
+};
+
+// Runs fn repeatedly for about `budget` and returns the mean time of one call
+// in microseconds (after a short warm-up).
+double meanMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::milliseconds(300));
+
+inline void report(const char *name, double value, const char *unit)
+{
+    std::printf("%s: %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace bench

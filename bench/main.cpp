@@ -1,0 +1,45 @@
+#include <QApplication>
+
+#include <cstring>
+
+#include "bench.h"
+
+namespace bench {
+
+std::vector<Entry> &registry()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+double meanMicros(const Fn &fn, std::chrono::milliseconds budget)
+{
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < 3; ++i)
+        fn();
+    long runs = 0;
+    const auto start = clock::now();
+    auto now = start;
+    do {
+        fn();
+        ++runs;
+        now = clock::now();
+    } while (now - start < budget);
+    return std::chrono::duration<double, std::micro>(now - start).count() / double(runs);
+}
+
+} // namespace bench
+
+// Usage: orbilon-bench [name-filter]
+int main(int argc, char **argv)
+{
+    // Measure inside a GUI process, as the editor runs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char *filter = argc > 1 ? argv[1] : nullptr;
+    for (const auto &e : bench::registry())
+        if (!filter || std::strstr(e.name.c_str(), filter))
+            e.fn();
+    return 0;
+}
