@@ -1,0 +1,537 @@
+#include "controls/plot.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "connection/constants.h"
+
+namespace {
+
+// Levels beyond this many dB are held at it: a zero of a section on the axis
+// would otherwise give an infinite level, which no later stage can draw.
+constexpr double LevelLimit = 400.0;
+
+// What depends only on the axis: the frequency of each point and the cosine
+// and sine of its angle and of twice its angle (radians per sample at 96 kHz).
+struct AxisTable
+{
+    std::array<double, ResponsePoints> frequency;
+    std::array<double, ResponsePoints> cos1, sin1, cos2, sin2;
+
+    AxisTable()
+    {
+        const double top = std::log10(ResponseAxisTop);
+        for (int i = 0; i < ResponsePoints; ++i) {
+            const double f = std::pow(10.0, top * i / ResponsePoints);
+            const double w = std::numbers::pi * f / (ResponseSampleRate / 2);
+            frequency[i] = f;
+            cos1[i] = std::cos(w);
+            sin1[i] = std::sin(w);
+            cos2[i] = std::cos(2 * w);
+            sin2[i] = std::sin(2 * w);
+        }
+    }
+};
+
+const AxisTable &axis()
+{
+    static const AxisTable table;
+    return table;
+}
+
+// The one coefficient block that CalcCoefficients writes and CalcResponse
+// reads right after; a code without coefficients leaves it as it was.
+BiquadCoefficients g_coefficients;
+
+// log10 and atan without the maths library: the loops below run them 4096
+// times per curve, and the library's versions were measured far slower in the
+// GUI process than in a console one. Both are accurate to a few units in the
+// last place and free of branches, so the loops vectorise.
+
+// log10(x) for a positive, finite, normal x.
+inline double log10Positive(double x)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    // Split x = m * 2^e with m in [sqrt(1/2), sqrt(2)).
+    const std::uint64_t shifted = bits + (0x3ff0000000000000ull - 0x3fe6a09e667f3bcdull);
+    const double e = double(std::int64_t(shifted >> 52) - 1023);
+    const double m = std::bit_cast<double>((shifted & 0x000fffffffffffffull) + 0x3fe6a09e667f3bcdull);
+    // ln(m) = 2 atanh(t), t = (m - 1) / (m + 1), |t| <= 0.1716.
+    const double t = (m - 1.0) / (m + 1.0);
+    const double t2 = t * t;
+    double s = 1.0 / 23;
+    s = s * t2 + 1.0 / 21;
+    s = s * t2 + 1.0 / 19;
+    s = s * t2 + 1.0 / 17;
+    s = s * t2 + 1.0 / 15;
+    s = s * t2 + 1.0 / 13;
+    s = s * t2 + 1.0 / 11;
+    s = s * t2 + 1.0 / 9;
+    s = s * t2 + 1.0 / 7;
+    s = s * t2 + 1.0 / 5;
+    s = s * t2 + 1.0 / 3;
+    const double lnM = 2.0 * t + 2.0 * t * t2 * s;
+    return e * 0.30102999566398119521 + lnM * std::numbers::log10e;
+}
+
+// The level -20 log10(|A| / |B|) from the squared magnitudes, held within
+// +-LevelLimit; 0/0 gives 0.
+inline double levelDb(double a2, double b2)
+{
+    double r = b2 / a2;
+    r = (r == r) ? r : 1.0;
+    r = std::clamp(r, 1e-40, 1e40);
+    return 10.0 * log10Positive(r);
+}
+
+// The principal value of atan(x) in (-pi/2, pi/2); NaN gives 0.
+inline double principalAtan(double x)
+{
+    x = (x == x) ? x : 0.0;
+    const double ax = std::fabs(x);
+    // Reduce to |y| <= tan(pi/8) with atan(ax) = base + atan(y).
+    const bool big = ax > 2.414213562373095;        // tan(3 pi / 8)
+    const bool mid = !big && ax > 0.4142135623730950; // tan(pi / 8)
+    const double y = big ? -1.0 / ax : mid ? (ax - 1.0) / (ax + 1.0) : ax;
+    const double base = big ? std::numbers::pi / 2 : mid ? std::numbers::pi / 4 : 0.0;
+    // atan(y) = y - y^3/3 + ... for |y| <= 0.4143.
+    const double z = y * y;
+    double s = -1.0 / 43;
+    s = s * z + 1.0 / 41;
+    s = s * z - 1.0 / 39;
+    s = s * z + 1.0 / 37;
+    s = s * z - 1.0 / 35;
+    s = s * z + 1.0 / 33;
+    s = s * z - 1.0 / 31;
+    s = s * z + 1.0 / 29;
+    s = s * z - 1.0 / 27;
+    s = s * z + 1.0 / 25;
+    s = s * z - 1.0 / 23;
+    s = s * z + 1.0 / 21;
+    s = s * z - 1.0 / 19;
+    s = s * z + 1.0 / 17;
+    s = s * z - 1.0 / 15;
+    s = s * z + 1.0 / 13;
+    s = s * z - 1.0 / 11;
+    s = s * z + 1.0 / 9;
+    s = s * z - 1.0 / 7;
+    s = s * z + 1.0 / 5;
+    s = s * z - 1.0 / 3;
+    const double r = base + (y + y * z * s);
+    return x < 0 ? -r : r;
+}
+
+} // namespace
+
+double ResponsePointFrequency(int i)
+{
+    return axis().frequency[std::clamp(i, 0, ResponsePoints - 1)];
+}
+
+double FrequencyToAxis(double frequency)
+{
+    if (!(frequency > 0))
+        return 0.0;
+    if (std::isinf(frequency))
+        return ResponsePoints;
+    return ResponsePoints * std::log10(frequency) / std::log10(ResponseAxisTop);
+}
+
+double AxisToFrequency(double x)
+{
+    x = (x == x) ? std::clamp(x, -4.0 * ResponsePoints, 4.0 * ResponsePoints) : 0.0;
+    return std::pow(10.0, std::log10(ResponseAxisTop) * x / ResponsePoints);
+}
+
+const BiquadCoefficients &CurrentBiquadCoefficients()
+{
+    return g_coefficients;
+}
+
+// ---------------------------------------------------------------------------
+
+void FilterCurve::SetCurveParameter(double gain, double freq, double q, int type)
+{
+    Gain = gain;
+    Frequency = freq;
+    Q = q;
+    Type = type;
+    CalcResponse();
+}
+
+void FilterCurve::SetSectionParameter(double gain, double freq, double q, int type, float a, float b)
+{
+    Gain = gain;
+    Frequency = freq;
+    Q = q;
+    Type = type;
+    SectionA = a;
+    SectionB = b;
+    CalcResponse();
+}
+
+bool FilterCurve::CalcCoefficients()
+{
+    if (Type <= FilterNone || Type > FilterLastCode)
+        return false;
+
+    const double G = Gain;
+    const double Qv = Q;
+    const double a = SectionA;
+    const double b = SectionB;
+    const double K = std::tan(std::numbers::pi * Frequency / ResponseSampleRate);
+    const double K2 = K * K;
+    double V = 1.0;
+    if (Type >= FilterPeaking && Type <= FilterHighShelf)
+        V = G >= 0 ? std::pow(10.0, G * 0.05) : std::pow(10.0, -G * 0.05);
+    const double sV = std::sqrt(V);
+    const double g = 1 + K / Qv + K2;
+
+    BiquadCoefficients c;
+    c.a0 = 1.0;
+    switch (Type) {
+    case FilterPeaking:
+        if (G >= 0) {
+            c.b0 = (1 + V * K / Qv + K2) / g;
+            c.b1 = 2 * (K2 - 1) / g;
+            c.b2 = (1 - V * K / Qv + K2) / g;
+            c.a1 = 2 * (K2 - 1) / g;
+            c.a2 = (1 - K / Qv + K2) / g;
+        } else {
+            const double d = 1 + V * K / Qv + K2;
+            c.b0 = (1 + K / Qv + K2) / d;
+            c.b1 = 2 * (K2 - 1) / d;
+            c.b2 = (1 - K / Qv + K2) / d;
+            c.a1 = 2 * (K2 - 1) / d;
+            c.a2 = (1 - V * K / Qv + K2) / d;
+        }
+        break;
+    case FilterLowShelf:
+        if (G >= 0) {
+            c.b0 = (1 + sV * K / Qv + V * K2) / g;
+            c.b1 = 2 * (V * K2 - 1) / g;
+            c.b2 = (1 - sV * K / Qv + V * K2) / g;
+            c.a1 = 2 * (K2 - 1) / g;
+            c.a2 = (1 - K / Qv + K2) / g;
+        } else {
+            const double d = 1 + sV * K / Qv + V * K2;
+            c.b0 = (1 + K / Qv + K2) / d;
+            c.b1 = 2 * (K2 - 1) / d;
+            c.b2 = (1 - K / Qv + K2) / d;
+            c.a1 = 2 * (V * K2 - 1) / d;
+            c.a2 = (1 - sV * K / Qv + V * K2) / d;
+        }
+        break;
+    case FilterHighShelf:
+        if (G >= 0) {
+            c.b0 = (V + sV * K / Qv + K2) / g;
+            c.b1 = 2 * (K2 - V) / g;
+            c.b2 = (V - sV * K / Qv + K2) / g;
+            c.a1 = 2 * (K2 - 1) / g;
+            c.a2 = (1 - K / Qv + K2) / g;
+        } else {
+            const double d = V + sV * K / Qv + K2;
+            c.b0 = (1 + K / Qv + K2) / d;
+            c.b1 = 2 * (K2 - 1) / d;
+            c.b2 = (1 - K / Qv + K2) / d;
+            c.a1 = 2 * (K2 - V) / d;
+            c.a2 = (V - sV * K / Qv + K2) / d;
+        }
+        break;
+    case FilterHighPass2:
+        c.b0 = 1 / g;
+        c.b1 = -2 / g;
+        c.b2 = 1 / g;
+        c.a1 = 2 * (K2 - 1) / g;
+        c.a2 = (1 - K / Qv + K2) / g;
+        break;
+    case FilterLowPass2:
+        c.b0 = K2 / g;
+        c.b1 = 2 * K2 / g;
+        c.b2 = K2 / g;
+        c.a1 = 2 * (K2 - 1) / g;
+        c.a2 = (1 - K / Qv + K2) / g;
+        break;
+    case FilterBandPass: {
+        const double h = Qv + K + Qv * K2;
+        c.b0 = 2 * K / h;
+        c.b1 = 0;
+        c.b2 = -2 * K / h;
+        c.a1 = 2 * Qv * (K2 - 1) / h;
+        c.a2 = (Qv - K + Qv * K2) / h;
+        break;
+    }
+    case FilterAllPass1: {
+        const double cc = (1 - K) / (1 + K);
+        c.b0 = cc;
+        c.b1 = -1;
+        c.b2 = 0;
+        c.a1 = -cc;
+        c.a2 = 0;
+        break;
+    }
+    case FilterLowPass1:
+        c.b0 = K / (1 + K);
+        c.b1 = K / (1 + K);
+        c.b2 = 0;
+        c.a1 = (K - 1) / (1 + K);
+        c.a2 = 0;
+        break;
+    case FilterHighPass1:
+        c.b0 = -1 / (1 + K);
+        c.b1 = 1 / (1 + K);
+        c.b2 = 0;
+        c.a1 = (K - 1) / (1 + K);
+        c.a2 = 0;
+        break;
+    case FilterFlat:
+        c.b0 = 1;
+        c.b1 = 0;
+        c.b2 = 0;
+        c.a1 = 0;
+        c.a2 = 0;
+        break;
+    case FilterLowSection1: {
+        const double m = K / a;
+        c.b0 = m / (1 + m);
+        c.b1 = m / (1 + m);
+        c.b2 = 0;
+        c.a1 = (m - 1) / (1 + m);
+        c.a2 = 0;
+        break;
+    }
+    case FilterLowSection2: {
+        const double u = 1 + a * K + K2;
+        c.b0 = K2 / u;
+        c.b1 = 2 * K2 / u;
+        c.b2 = K2 / u;
+        c.a1 = 2 * (K2 - 1) / u;
+        c.a2 = (1 - a * K + K2) / u;
+        break;
+    }
+    case FilterLowSectionB: {
+        const double u = 1 + (a / b) * K + K2 / b;
+        c.b0 = (K2 / b) / u;
+        c.b1 = (2 * K2 / b) / u;
+        c.b2 = (K2 / b) / u;
+        c.a1 = 2 * (K2 / b - 1) / u;
+        c.a2 = (1 - (a / b) * K + K2 / b) / u;
+        break;
+    }
+    case FilterHighSection1: {
+        const double u = 1 + a * K;
+        c.b0 = 1 / u;
+        c.b1 = -1 / u;
+        c.b2 = 0;
+        c.a1 = (a * K - 1) / u;
+        c.a2 = 0;
+        break;
+    }
+    case FilterHighSection2: {
+        const double u = 1 + a * K + K2;
+        c.b0 = 1 / u;
+        c.b1 = -2 / u;
+        c.b2 = 1 / u;
+        c.a1 = 2 * (K2 - 1) / u;
+        c.a2 = (1 - a * K + K2) / u;
+        break;
+    }
+    case FilterHighSectionB: {
+        const double u = 1 + a * K + b * K2;
+        c.b0 = 1 / u;
+        c.b1 = -2 / u;
+        c.b2 = 1 / u;
+        c.a1 = 2 * (b * K2 - 1) / u;
+        c.a2 = (1 - a * K + b * K2) / u;
+        break;
+    }
+    case FilterAllPass2:
+        c.b0 = (1 - K / Qv + K2) / g;
+        c.b1 = 2 * (K2 - 1) / g;
+        c.b2 = (1 + K / Qv + K2) / g;
+        c.a1 = 2 * (K2 - 1) / g;
+        c.a2 = (1 - K / Qv + K2) / g;
+        break;
+    default:
+        return false;
+    }
+    g_coefficients = c;
+    return true;
+}
+
+void FilterCurve::CalcResponse()
+{
+    CalcCoefficients();
+    const BiquadCoefficients c = g_coefficients;
+    const AxisTable &t = axis();
+    double *out = Response.data();
+
+    if (!Phase) {
+        for (int i = 0; i < ResponsePoints; ++i) {
+            const double reA = c.a0 + c.a1 * t.cos1[i] + c.a2 * t.cos2[i];
+            const double imA = -(c.a1 * t.sin1[i] + c.a2 * t.sin2[i]);
+            const double reB = c.b0 + c.b1 * t.cos1[i] + c.b2 * t.cos2[i];
+            const double imB = -(c.b1 * t.sin1[i] + c.b2 * t.sin2[i]);
+            out[i] = levelDb(reA * reA + imA * imA, reB * reB + imB * imB);
+        }
+        return;
+    }
+
+    // The principal value of the phase of B/A, then the half-turn corrections
+    // that give each kind its continuous range.
+    const double T = std::numbers::pi * PhaseScale;
+    for (int i = 0; i < ResponsePoints; ++i) {
+        const double reA = c.a0 + c.a1 * t.cos1[i] + c.a2 * t.cos2[i];
+        const double imA = -(c.a1 * t.sin1[i] + c.a2 * t.sin2[i]);
+        const double reB = c.b0 + c.b1 * t.cos1[i] + c.b2 * t.cos2[i];
+        const double imB = -(c.b1 * t.sin1[i] + c.b2 * t.sin2[i]);
+        out[i] = -principalAtan((imA * reB - reA * imB) / (reA * reB + imA * imB)) * PhaseScale;
+    }
+    switch (Type) {
+    case FilterHighPass2:
+    case FilterAllPass1:
+    case FilterHighPass1:
+    case FilterHighSection2:
+    case FilterHighSectionB:
+        for (double &p : Response)
+            p = p < 0 ? p + T : p;
+        break;
+    case FilterLowPass2:
+    case FilterLowPass1:
+    case FilterLowSection2:
+    case FilterLowSectionB:
+        for (double &p : Response)
+            p = p > 0 ? p - T : p;
+        break;
+    case FilterAllPass2:
+        for (int i = 0; i < ResponsePoints; ++i) {
+            double p = out[i];
+            p = p > 0 ? p - T : p;
+            out[i] = t.frequency[i] > Frequency ? p + T : p;
+        }
+        break;
+    case FilterLowShelf:
+        if (Gain > 0)
+            for (double &p : Response)
+                p = p > 0 ? p - T : p;
+        else if (Gain < 0)
+            for (double &p : Response)
+                p = p < 0 ? p + T : p;
+        break;
+    case FilterHighShelf:
+        if (Gain > 0)
+            for (double &p : Response)
+                p = p < 0 ? p + T : p;
+        else if (Gain < 0)
+            for (double &p : Response)
+                p = p > 0 ? p - T : p;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+bool validSlot(int slot)
+{
+    return slot >= 0 && slot < PlotSlotCount;
+}
+
+// A vertical value for the graph: finite, within the level limit.
+double finiteLevel(double y)
+{
+    return (y == y) ? std::clamp(y, -LevelLimit, LevelLimit) : 0.0;
+}
+
+} // namespace
+
+Plot::Plot(PlotSurface *graph)
+    : Graph(graph)
+{
+    for (auto &slot : Slots) {
+        slot = std::make_unique<FilterCurve>();
+        slot->SetCurveParameter(0, 1000, 0.4, FilterHighShelf);
+    }
+}
+
+Plot::~Plot() = default;
+
+void Plot::PlaceBlock(int slot, float y, int kind)
+{
+    if (!validSlot(slot) || !Graph)
+        return;
+    const FilterCurve &r = *Slots[slot];
+    Graph->DrawBlock(finiteLevel(double(y)), FrequencyToAxis(r.Frequency), BandColorTable[slot], slot, false,
+                     kind);
+    Graph->SetBlockParameter(slot, r.Frequency, r.Gain, r.Q, r.Type);
+}
+
+void Plot::DrawTotalCurve(int channel)
+{
+    std::array<double, ResponsePoints> &total = Slots[TotalSlot]->Response;
+    total = Slots[0]->Response;
+    for (int k = 1; k < SummedSlotCount; ++k) {
+        const double *r = Slots[k]->Response.data();
+        for (int i = 0; i < ResponsePoints; ++i)
+            total[i] += r[i];
+    }
+    if (PhaseMode) {
+        const double turn = 2 * PhaseAxisMax;
+        for (double &s : total) {
+            if (s > PhaseAxisMax) {
+                s -= turn;
+                if (s > PhaseAxisMax)
+                    s -= turn;
+            } else if (s < -PhaseAxisMax) {
+                s += turn;
+                if (s < -PhaseAxisMax)
+                    s += turn;
+            }
+        }
+    }
+    if (Graph && channel >= 0 && channel < int(CurveColorTable.size()))
+        Graph->FFTDraw(total.data(), ResponsePoints, TotalSlot, CurveColorTable[channel], TMyPlotStyle::Line);
+}
+
+void Plot::ShowCurve(int slot, TColor colour)
+{
+    if (!validSlot(slot) || !Graph)
+        return;
+    Graph->FFTDraw(Slots[slot]->Response.data(), ResponsePoints, slot, colour, TMyPlotStyle::Line);
+}
+
+void Plot::HideCurve(int id)
+{
+    if (Graph)
+        Graph->RemovePlot(id);
+}
+
+void Plot::ShowSelection(int paramType, int slot, float gain, float q, bool show)
+{
+    if (slot < 0)
+        slot = 0;
+    if (slot >= PlotSlotCount || !Graph)
+        return;
+    if (!show) {
+        Graph->SetCurveDisplay(false);
+        return;
+    }
+    const FilterCurve &r = *Slots[slot];
+    Graph->DrawParam(paramType, finiteLevel(double(gain)), FrequencyToAxis(r.Frequency), float(r.Frequency),
+                     double(q), SelectionTextColor);
+    Graph->DrawCurveFill(paramType, r.Response.data(), ResponsePoints);
+    Graph->SetCurveDisplay(true);
+}
+
+void Plot::SetPhaseMode(bool phase)
+{
+    PhaseMode = phase;
+    for (auto &slot : Slots)
+        slot->Phase = phase;
+}
