@@ -3,17 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "core/testbytes.h"
 #include "connection/lcmd.h"
 
 namespace {
-
-ByteVector Bytes(std::initializer_list<int> list)
-{
-    ByteVector v;
-    for (int b : list)
-        v.push_back(uint8_t(b));
-    return v;
-}
 
 ByteVector Text(const char *s, size_t n)
 {
