@@ -1,0 +1,110 @@
+#include "simframes.h"
+
+namespace procsim {
+
+namespace {
+constexpr std::uint8_t Dle = 0x10;
+constexpr std::uint8_t Stx = 0x02;
+constexpr std::uint8_t Etx = 0x03;
+constexpr std::size_t FrameOverhead = 8;   // LEN + 8 bytes in all
+
+// The frame length that a start at bytes[0] promises, or 0 when the bytes
+// cannot begin a frame.
+std::size_t PromisedLength(const std::uint8_t *bytes, std::size_t count)
+{
+    if (count < 5 || bytes[0] != Dle || bytes[1] != Stx || bytes[4] == 0)
+        return 0;
+    return std::size_t(bytes[4]) + FrameOverhead;
+}
+
+bool EndMarksRight(const std::uint8_t *frame, std::size_t length)
+{
+    return frame[length - 3] == Dle && frame[length - 2] == Etx;
+}
+} // namespace
+
+std::optional<Request> ReadRequest(const Bytes &bytes)
+{
+    const std::size_t length = PromisedLength(bytes.data(), bytes.size());
+    if (length == 0 || bytes.size() < length || !EndMarksRight(bytes.data(), length))
+        return std::nullopt;
+    Request request;
+    request.unit = bytes[3];
+    request.code = bytes[5];
+    request.data.assign(bytes.begin() + 6, bytes.begin() + std::ptrdiff_t(length - 3));
+    return request;
+}
+
+Bytes PackReply(std::uint8_t unit, std::uint8_t code, const Bytes &payload)
+{
+    Bytes frame;
+    frame.reserve(payload.size() + FrameOverhead);
+    frame.insert(frame.end(), {Dle, Stx, unit, 0x00, std::uint8_t(payload.size() + 1), code});
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(Dle);
+    frame.push_back(Etx);
+    std::uint8_t check = 0;
+    for (std::uint8_t b : frame)
+        check ^= b;
+    frame.push_back(check);
+    return frame;
+}
+
+std::string HexLine(const std::uint8_t *bytes, std::size_t count)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string line;
+    line.reserve(count * 3);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            line.push_back(' ');
+        line.push_back(Digits[bytes[i] >> 4]);
+        line.push_back(Digits[bytes[i] & 0x0F]);
+    }
+    return line;
+}
+
+const Bytes &NoiseBytes()
+{
+    static const Bytes noise = {0x55, 0xAA, 0x00, 0xFF, 0x03, 0x02, 0x7E};
+    return noise;
+}
+
+std::vector<Bytes> StreamAssembler::Feed(const std::uint8_t *bytes, std::size_t count)
+{
+    std::vector<Bytes> frames;
+    pending_.insert(pending_.end(), bytes, bytes + count);
+    std::size_t start = 0;
+    for (;;) {
+        // Skip to the next possible start mark.
+        while (start < pending_.size() && pending_[start] != Dle)
+            ++start;
+        const std::size_t left = pending_.size() - start;
+        if (left < 2)
+            break;
+        if (pending_[start + 1] != Stx) {
+            ++start;
+            continue;
+        }
+        if (left < 5)
+            break;
+        const std::size_t length = PromisedLength(pending_.data() + start, left);
+        if (length == 0) {
+            ++start;
+            continue;
+        }
+        if (left < length)
+            break;
+        if (!EndMarksRight(pending_.data() + start, length)) {
+            ++start;
+            continue;
+        }
+        frames.emplace_back(pending_.begin() + std::ptrdiff_t(start),
+                            pending_.begin() + std::ptrdiff_t(start + length));
+        start += length;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(start));
+    return frames;
+}
+
+} // namespace procsim
