@@ -1,20 +1,21 @@
 #include "simframes.h"
 
+#include <utility>
+
 namespace procsim {
 
 namespace {
-constexpr std::uint8_t Dle = 0x10;
-constexpr std::uint8_t Stx = 0x02;
-constexpr std::uint8_t Etx = 0x03;
-constexpr std::size_t FrameOverhead = 8;   // LEN + 8 bytes in all
+constexpr std::uint8_t Dle = FrameDle;
+constexpr std::uint8_t Stx = FrameStx;
+constexpr std::uint8_t Etx = FrameEtx;
 
 // The frame length that a start at bytes[0] promises, or 0 when the bytes
 // cannot begin a frame.
 std::size_t PromisedLength(const std::uint8_t *bytes, std::size_t count)
 {
-    if (count < 5 || bytes[0] != Dle || bytes[1] != Stx || bytes[4] == 0)
+    if (count < 5 || bytes[0] != Dle || bytes[1] != Stx || bytes[FrameLenOffset] == 0)
         return 0;
-    return std::size_t(bytes[4]) + FrameOverhead;
+    return std::size_t(FrameLengthForLen(bytes[FrameLenOffset]));
 }
 
 bool EndMarksRight(const std::uint8_t *frame, std::size_t length)
@@ -23,30 +24,24 @@ bool EndMarksRight(const std::uint8_t *frame, std::size_t length)
 }
 } // namespace
 
-std::optional<Request> ReadRequest(const Bytes &bytes)
+std::optional<LCmd> ReadRequest(const Bytes &bytes)
 {
     const std::size_t length = PromisedLength(bytes.data(), bytes.size());
     if (length == 0 || bytes.size() < length || !EndMarksRight(bytes.data(), length))
         return std::nullopt;
-    Request request;
-    request.unit = bytes[3];
-    request.code = bytes[5];
-    request.data.assign(bytes.begin() + 6, bytes.begin() + std::ptrdiff_t(length - 3));
+    LCmd request(ByteSpan(bytes.data(), length), true);
+    request.Unit = bytes[3];
     return request;
 }
 
 Bytes PackReply(std::uint8_t unit, std::uint8_t code, const Bytes &payload)
 {
-    Bytes frame;
-    frame.reserve(payload.size() + FrameOverhead);
-    frame.insert(frame.end(), {Dle, Stx, unit, 0x00, std::uint8_t(payload.size() + 1), code});
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    frame.push_back(Dle);
-    frame.push_back(Etx);
-    std::uint8_t check = 0;
-    for (std::uint8_t b : frame)
-        check ^= b;
-    frame.push_back(check);
+    // A reply is a request frame with the unit moved from byte 3 to byte 2;
+    // the check byte, an XOR of all bytes, stays right.
+    LCmd record(unit, code);
+    record.Data = payload;
+    Bytes frame = LCmd::Pack(record, true);
+    std::swap(frame[2], frame[3]);
     return frame;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connection/lcmd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,19 +13,13 @@
 // processor's own unit ID in byte 2.
 namespace procsim {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// A request as the processor reads it.
-struct Request {
-    std::uint8_t unit = 0;   // byte 3: the unit the request is addressed to
-    std::uint8_t code = 0;   // byte 5
-    Bytes data;              // the LEN - 1 payload bytes
-};
+using Bytes = ByteVector;
 
 // Reads the request at the start of `bytes` (anything after the frame's
-// LEN + 8 bytes, such as report padding, is ignored). Nothing is returned
-// when the bytes do not hold a whole frame with the start and end marks.
-std::optional<Request> ReadRequest(const Bytes &bytes);
+// LEN + 8 bytes, such as report padding, is ignored): its Unit is the unit the
+// request is addressed to (byte 3). Nothing is returned when the bytes do not
+// hold a whole frame with the start and end marks.
+std::optional<LCmd> ReadRequest(const Bytes &bytes);
 
 // Builds a reply frame: 10 02 unit 00 LEN code payload 10 03 check.
 Bytes PackReply(std::uint8_t unit, std::uint8_t code, const Bytes &payload);

@@ -8,58 +8,9 @@ namespace procsim {
 
 namespace {
 
-// Request and reply codes.
-enum : std::uint8_t {
-    Ack = 0x01,
-    McuReset = 0x04,
-    Connect = 0x10,
-    Disconnect = 0x11,
-    Poll = 0x12,
-    GetModel = 0x13,
-    GetPresetNumber = 0x14,
-    DelayUnit = 0x15,
-    Discover = 0x16,
-    ReadEeprom = 0x19,
-    WriteEeprom = 0x1A,
-    RecallPreset = 0x20,
-    StorePreset = 0x21,
-    ReadAll = 0x22,
-    FactoryDefaultCode = 0x23,
-    SelectPreset = 0x24,
-    ImageBlock = 0x24,
-    Download = 0x25,
-    PresetName = 0x26,
-    ReadBlock = 0x27,
-    ReadPresetPage = 0x28,
-    ReadPresetName = 0x29,
-    CopyChannel = 0x2A,
-    GetStatus = 0x2C,
-    PassSubmit = 0x2D,
-    SetLock = 0x2F,
-    Comp = 0x30,
-    LowPass = 0x31,
-    HighPass = 0x32,
-    Peq = 0x33,
-    Gain = 0x34,
-    Mute = 0x35,
-    Polarity = 0x36,
-    Delay = 0x38,
-    WorkMode = 0x39,
-    Matrix = 0x3A,
-    Link = 0x3B,
-    EqBypass = 0x3C,
-    ChannelName = 0x3D,
-    Gate = 0x3E,
-    InputSource = 0x3F,
-    GetLevels = 0x40,
-    WorkingStatus = 0x6A,
-    SetIp = 0xB8,
-    SetId = 0xBB,
-};
-
 // Units that every processor listens to besides its own.
-constexpr std::uint8_t IpUnit = 253;
-constexpr std::uint8_t AnyUnit = 255;
+constexpr std::uint8_t IpUnit = SetIpUnit;
+constexpr std::uint8_t AnyUnit = RefusedModelUnit;
 
 // Parameter image layout.
 constexpr std::size_t NameOffset = 2, NameSize = 14;
@@ -208,16 +159,16 @@ Bytes SimProcessor::Handle(const Bytes &frame)
     ++framesSeen_;
     if (silentAfter_ >= 0 && framesSeen_ > silentAfter_)
         return {};
-    const std::optional<Request> request = ReadRequest(frame);
+    const std::optional<LCmd> request = ReadRequest(frame);
     if (!request)
         return {};
     // A processor answers its own unit, the address-setting unit 253 and the
     // broadcast unit 255. It also answers a connect, a disconnect, a
     // discovery and an ID change whatever unit they name: the reply carries
     // its own ID, from which the editor learns whom it reached.
-    const std::uint8_t code = request->code;
-    const bool anyUnit = code == Connect || code == Disconnect || code == Discover || code == SetId;
-    if (request->unit != unitId_ && request->unit != IpUnit && request->unit != AnyUnit && !anyUnit)
+    const std::uint8_t code = request->Code;
+    const bool anyUnit = code == MCS_CONNECT || code == MCS_DISCONNECT || code == MCS_DISCOVER || code == MCS_SET_ID;
+    if (request->Unit != unitId_ && request->Unit != IpUnit && request->Unit != AnyUnit && !anyUnit)
         return {};
     return Answer(*request);
 }
@@ -229,47 +180,47 @@ Bytes SimProcessor::Reply(std::uint8_t code, const Bytes &payload) const
 
 Bytes SimProcessor::Ack(std::uint8_t code) const
 {
-    return Reply(procsim::Ack, {code});
+    return Reply(MCS_ACK, {code});
 }
 
-Bytes SimProcessor::Answer(const Request &request)
+Bytes SimProcessor::Answer(const LCmd &request)
 {
-    const Bytes &d = request.data;
+    const Bytes &d = request.Data;
     const auto byteAt = [&d](std::size_t i) -> int { return i < d.size() ? d[i] : -1; };
 
-    switch (request.code) {
-    case Connect:
+    switch (request.Code) {
+    case MCS_CONNECT:
         unlocked_ = false;
-        return Reply(Connect, {});
-    case Disconnect:
+        return Reply(MCS_CONNECT, {});
+    case MCS_DISCONNECT:
         unlocked_ = false;
-        return Ack(request.code);
-    case GetModel:
-        return Reply(GetModel, Bytes(model_.begin(), model_.end()));
-    case GetPresetNumber:
-        return Reply(GetPresetNumber, {std::uint8_t(currentPreset_)});
-    case Discover:
-        return Reply(Discover, {ip_[0], ip_[1], ip_[2], ip_[3]});
-    case ReadEeprom: {
+        return Ack(request.Code);
+    case MCS_GET_MODEL:
+        return Reply(MCS_GET_MODEL, Bytes(model_.begin(), model_.end()));
+    case MCS_GET_PRESET_NUMBER:
+        return Reply(MCS_GET_PRESET_NUMBER, {std::uint8_t(currentPreset_)});
+    case MCS_DISCOVER:
+        return Reply(MCS_DISCOVER, {ip_[0], ip_[1], ip_[2], ip_[3]});
+    case MCS_READ_EEPROM: {
         // address u16, count
         if (d.size() < 3)
-            return Reply(ReadEeprom, {});
+            return Reply(MCS_READ_EEPROM, {});
         const std::size_t address = std::min<std::size_t>(d[0] | (d[1] << 8), UnitInfoSize);
         const std::size_t count = std::min<std::size_t>(d[2], UnitInfoSize - address);
-        return Reply(ReadEeprom, Bytes(unitInfo_.begin() + std::ptrdiff_t(address),
+        return Reply(MCS_READ_EEPROM, Bytes(unitInfo_.begin() + std::ptrdiff_t(address),
                                        unitInfo_.begin() + std::ptrdiff_t(address + count)));
     }
-    case ReadAll: {
+    case MCS_READ_ALL: {
         Bytes flags(PresetCount);
         for (int n = 1; n <= PresetCount; ++n)
             flags[std::size_t(n - 1)] = PresetPresent(n) ? 0xFF : 0x00;
-        return Reply(ReadAll, flags);
+        return Reply(MCS_READ_ALL, flags);
     }
-    case SelectPreset:
+    case MCS_SELECT_PRESET:
         if (byteAt(0) >= 0 && byteAt(0) <= PresetCount)
             selectedPreset_ = d[0];
-        return Ack(request.code);
-    case ReadBlock: {
+        return Ack(request.Code);
+    case MCS_READ_BLOCK: {
         const int block = std::max(byteAt(0), 0);
         Bytes chunk(ChunkSize + 1, 0);
         chunk[0] = std::uint8_t(block);
@@ -278,21 +229,21 @@ Bytes SimProcessor::Answer(const Request &request)
             if (at < ImageSize)
                 chunk[1 + i] = image_[at];
         }
-        return Reply(ImageBlock, chunk);
+        return Reply(MCS_IMAGE_BLOCK, chunk);
     }
-    case ReadPresetPage:
-        return Reply(ReadPresetPage, StoredDumpChunk(selectedPreset_, std::max(byteAt(0), 0)));
-    case ReadPresetName: {
+    case MCS_READ_PRESET_PAGE:
+        return Reply(MCS_READ_PRESET_PAGE, StoredDumpChunk(selectedPreset_, std::max(byteAt(0), 0)));
+    case MCS_READ_PRESET_NAME: {
         const int index = std::max(byteAt(0), 0);
         Bytes name(1 + NameSize, 0);
         name[0] = std::uint8_t(index);
         if (index < PresetCount)
             std::copy_n(slots_[std::size_t(index)].begin() + NameOffset, NameSize, name.begin() + 1);
-        return Reply(ReadPresetName, name);
+        return Reply(MCS_READ_PRESET_NAME, name);
     }
-    case GetStatus:
-        return Reply(GetStatus, {0, 0, 0, 0, 0, std::uint8_t(Locked() ? 1 : 0), inputSwitch_});
-    case PassSubmit: {
+    case MCS_GET_STATUS:
+        return Reply(MCS_GET_STATUS, {0, 0, 0, 0, 0, std::uint8_t(Locked() ? 1 : 0), inputSwitch_});
+    case MCS_PASS_SUBMIT: {
         const std::uint8_t kind = d.empty() ? 0 : d[0];
         std::uint8_t result = 0;
         if (kind == 0 && d.size() >= 5) {
@@ -301,11 +252,11 @@ Bytes SimProcessor::Answer(const Request &request)
                 unlocked_ = true;
             result = match ? 1 : 0;
         }
-        return Reply(PassSubmit, {kind, result});
+        return Reply(MCS_PASS_SUBMIT, {kind, result});
     }
-    case GetLevels:
-        return Reply(GetLevels, Levels());
-    case Download: {
+    case MCS_GET_LEVELS:
+        return Reply(MCS_GET_LEVELS, Levels());
+    case MCS_DOWNLOAD: {
         // page, slot index, then the page's bytes of the stored-preset dump
         const int page = std::max(byteAt(0), 0);
         if (!Locked() && d.size() >= 2 && d[1] < PresetCount) {
@@ -317,35 +268,35 @@ Bytes SimProcessor::Answer(const Request &request)
             }
             slot[0] = std::uint8_t(d[1] + 1);
         }
-        return Reply(Download, {std::uint8_t(page)});
+        return Reply(MCS_DOWNLOAD, {std::uint8_t(page)});
     }
     default:
         if (!Locked())
             Edit(request);
-        return Ack(request.code);
+        return Ack(request.Code);
     }
 }
 
 // Applies a request that changes the processor's state. Requests too short
 // for their layout change nothing.
-bool SimProcessor::Edit(const Request &request)
+bool SimProcessor::Edit(const LCmd &request)
 {
-    const Bytes &d = request.data;
+    const Bytes &d = request.Data;
     const auto has = [&d](std::size_t n) { return d.size() >= n; };
     const unsigned ch = d.empty() ? 8 : d[0];
 
-    switch (request.code) {
-    case McuReset:
+    switch (request.Code) {
+    case MCS_MCU_RESET:
         unlocked_ = false;
         return true;
-    case Poll:
+    case MCS_POLL:
         return false;
-    case DelayUnit:
+    case MCS_DELAYUNIT:
         if (!has(1))
             return false;
         SetWord(image_, DelayUnitAt, d[0]);
         return true;
-    case WriteEeprom: {
+    case MCS_WRITE_EEPROM: {
         // address u16, count, then count bytes
         if (!has(3))
             return false;
@@ -355,7 +306,7 @@ bool SimProcessor::Edit(const Request &request)
             unitInfo_[address + i] = d[3 + i];
         return true;
     }
-    case RecallPreset: {
+    case MCS_RECALL_PRESET: {
         if (!has(1) || d[0] > PresetCount)
             return false;
         currentPreset_ = d[0];
@@ -368,7 +319,7 @@ bool SimProcessor::Edit(const Request &request)
         }
         return true;
     }
-    case StorePreset: {
+    case MCS_STORE_PRESET: {
         if (!has(1) || d[0] < 1 || d[0] > PresetCount)
             return false;
         Image &slot = slots_[std::size_t(d[0] - 1)];
@@ -378,16 +329,16 @@ bool SimProcessor::Edit(const Request &request)
         currentPreset_ = d[0];
         return true;
     }
-    case FactoryDefaultCode:
+    case MCS_FACTORY_DEFAULT:
         FactoryDefault();
         return true;
-    case PresetName: {
+    case MCS_PRESETNAME: {
         Bytes name(d);
         name.resize(NameSize, ' ');
         CopyBytes(image_, NameOffset, name, 0, NameSize);
         return true;
     }
-    case CopyChannel: {
+    case MCS_COPY_CHANNEL: {
         if (!has(2) || d[0] > 7 || d[1] > 7 || IsInput(d[0]) != IsInput(d[1]) || d[0] == d[1])
             return false;
         const unsigned from = d[0], to = d[1];
@@ -407,22 +358,22 @@ bool SimProcessor::Edit(const Request &request)
         }
         return true;
     }
-    case SetLock:
+    case MCS_SET_LOCK:
         if (!has(4))
             return false;
         password_ = std::array<std::uint8_t, 4>{d[0], d[1], d[2], d[3]};
         unlocked_ = false;
         return true;
-    case Comp:
+    case MCS_COMP:
         if (!has(1 + CompSize) || !IsOutput(ch))
             return false;
         ForGroup(image_, ch, [&](unsigned c) { CopyBytes(image_, ChannelBase(c) + OutComp, d, 1, CompSize); });
         return true;
-    case LowPass:
-    case HighPass: {
+    case MCS_LOW_PASS:
+    case MCS_HIGH_PASS: {
         if (!has(4) || !IsOutput(ch))
             return false;
-        const bool low = request.code == LowPass;
+        const bool low = request.Code == MCS_LOW_PASS;
         ForGroup(image_, ch, [&](unsigned c) {
             const std::size_t x = ChannelBase(c) + OutCrossover;
             SetWord(image_, x + (low ? 2 : 0), unsigned(d[1] | (d[2] << 8)));
@@ -430,7 +381,7 @@ bool SimProcessor::Edit(const Request &request)
         });
         return true;
     }
-    case Peq: {
+    case MCS_PEQ: {
         // channel, band, gain u16, frequency u16, Q, type, bypass
         if (!has(9) || !IsOutput(ch) || d[1] >= BandCount)
             return false;
@@ -441,80 +392,80 @@ bool SimProcessor::Edit(const Request &request)
         });
         return true;
     }
-    case Gain:
+    case MCS_GAIN:
         if (!has(3) || ch > 7)
             return false;
         ForGroup(image_, ch, [&](unsigned c) {
             SetWord(image_, ChannelBase(c) + (IsInput(c) ? InGain : OutGain), unsigned(d[1] | (d[2] << 8)));
         });
         return true;
-    case Mute:
+    case MCS_MUTE:
         if (!has(2) || ch > 7)
             return false;
         ForGroup(image_, ch, [&](unsigned c) {
             SetBit(image_, IsInput(c) ? InputMuteMask : OutputMuteMask, c % 4, d[1] != 0);
         });
         return true;
-    case Polarity:
+    case MCS_POLARITY:
         if (!has(2) || ch > 7)
             return false;
         ForGroup(image_, ch, [&](unsigned c) {
             SetWord(image_, ChannelBase(c) + (IsInput(c) ? InPolarity : OutPolarity), d[1]);
         });
         return true;
-    case Delay:
+    case MCS_DELAY:
         if (!has(3) || !IsOutput(ch))
             return false;
         ForGroup(image_, ch,
                  [&](unsigned c) { SetWord(image_, ChannelBase(c) + OutDelay, unsigned(d[1] | (d[2] << 8))); });
         return true;
-    case WorkMode:
+    case MCS_WORK_MODE:
         if (!has(2))
             return false;
         SetWord(image_, WorkModeAt, d[0]);
         SetWord(image_, SineIndexAt, d[1]);
         return true;
-    case Matrix:
+    case MCS_MATRIX:
         if (!has(2) || !IsOutput(ch))
             return false;
         SetWord(image_, ChannelBase(ch) + OutMatrix, d[1]);
         return true;
-    case Link:
+    case MCS_LINK:
         if (!has(2) || ch > 7)
             return false;
         SetWord(image_, LinkAt(ch), d[1]);
         return true;
-    case EqBypass:
+    case MCS_EQ_BYPASS:
         if (!has(2) || !IsOutput(ch))
             return false;
         ForGroup(image_, ch, [&](unsigned c) { SetBit(image_, EqBypassMaskAt, c - 4, d[1] != 0); });
         return true;
-    case ChannelName:
+    case MCS_CHANNEL_NAME:
         if (!has(1 + ChannelNameSize) || ch > 7)
             return false;
         CopyBytes(image_, ChannelBase(ch), d, 1, ChannelNameSize);
         return true;
-    case Gate:
+    case MCS_GATE:
         if (!has(1 + GateSize) || !IsInput(ch))
             return false;
         ForGroup(image_, ch, [&](unsigned c) { CopyBytes(image_, ChannelBase(c) + InGate, d, 1, GateSize); });
         return true;
-    case InputSource:
+    case MCS_INPUT_SOURCE:
         if (!has(2) || !IsInput(ch))
             return false;
         SetWord(image_, ChannelBase(ch) + InSource, d[1]);
         return true;
-    case WorkingStatus:
+    case MCS_WORKING_STATUS:
         if (!has(1))
             return false;
         SetWord(image_, WorkStatusAt, d[0]);
         return true;
-    case SetIp:
-        if (!has(4) || request.unit != IpUnit)
+    case MCS_SET_IP:
+        if (!has(4) || request.Unit != IpUnit)
             return false;
         std::copy_n(d.begin(), 4, ip_.begin());
         return true;
-    case SetId:
+    case MCS_SET_ID:
         if (!has(1) || d[0] < 1 || d[0] > 250)
             return false;
         unitId_ = d[0];

@@ -60,10 +60,10 @@ public:
     static const Image &FactoryImage();
 
 private:
-    Bytes Answer(const Request &request);
+    Bytes Answer(const LCmd &request);
     Bytes Ack(std::uint8_t code) const;
     Bytes Reply(std::uint8_t code, const Bytes &payload) const;
-    bool Edit(const Request &request);
+    bool Edit(const LCmd &request);
     Bytes StoredDumpChunk(int preset, int page) const;
     Bytes Levels();
     void FactoryDefault();

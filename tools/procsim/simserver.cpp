@@ -22,9 +22,6 @@ namespace {
 
 constexpr int SplitGapMs = 20;           // pause between the two pieces of a split reply
 constexpr qint64 MaxDatagram = 1024;     // longer datagrams are cut
-constexpr std::uint8_t PassSubmitCode = 0x2D;
-constexpr std::uint8_t SetLockCode = 0x2F;
-constexpr std::uint8_t DiscoverCode = 0x16;
 const QByteArray DiscoveryText("Discovery: Who is out there?");
 
 // The received frame as a log line; the password bytes of a lock or unlock
@@ -35,9 +32,9 @@ std::string LogLine(const Bytes &frame)
     if (frame.size() < 9)
         return line;
     std::size_t first = 0;
-    if (frame[5] == SetLockCode)
+    if (frame[5] == MCS_SET_LOCK)
         first = 6;
-    else if (frame[5] == PassSubmitCode)
+    else if (frame[5] == MCS_PASS_SUBMIT)
         first = 7;
     else
         return line;
@@ -57,7 +54,7 @@ void LogFrame(const Bytes &frame)
 
 bool IsDiscovery(const Bytes &frame)
 {
-    return frame.size() >= 6 && frame[5] == DiscoverCode;
+    return frame.size() >= 6 && frame[5] == MCS_DISCOVER;
 }
 
 QString Errno(const char *what)
@@ -220,7 +217,7 @@ void SimServer::AnswerDatagram(QUdpSocket *from, const QHostAddress &peer, quint
     };
     if (from == broadcastText_) {
         if (data.startsWith(DiscoveryText)) {
-            const Bytes discover = {0x10, 0x02, 0x00, 0x01, 0x01, DiscoverCode, 0x10, 0x03, 0x17};
+            const Bytes discover = LCmd::Pack(LCmd(DiscoverUnit, MCS_DISCOVER), true);
             Outlet &o = outlet();
             Send(o, processor_.Handle(discover));
         }
@@ -269,8 +266,9 @@ void SimServer::TakeFrames(const std::vector<Bytes> &frames, Path path, Outlet &
 {
     for (const Bytes &frame : frames) {
         // On the network every frame comes twice, by UDP and by TCP: only the
-        // chosen copy reaches the processor. Discovery is always answered.
-        const bool wanted = path == Path::Pty || IsDiscovery(frame) ||
+        // chosen copy reaches the processor. Discovery datagrams are always
+        // answered.
+        const bool wanted = path == Path::Pty || (path == Path::Udp && IsDiscovery(frame)) ||
                             (path == Path::Tcp) == settings_.answerTcp;
         if (!wanted)
             continue;
