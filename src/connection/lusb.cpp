@@ -1,0 +1,410 @@
+#include "connection/lusb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include <hidapi/hidapi.h>
+#include <libudev.h>
+#include <unistd.h>
+
+#include "connection/trafficlog.h"
+
+namespace {
+constexpr int DefaultRescanInterval = 3000;
+constexpr int ReaderPollMs = 100;
+constexpr std::size_t InputReportBuffer = 128;
+constexpr std::size_t FallbackOutputReportLength = 64;
+} // namespace
+
+// ---- report descriptor ----
+
+std::size_t OutputReportLengthOf(const std::vector<std::uint8_t> &d)
+{
+    struct Globals {
+        std::uint32_t reportSize = 0;
+        std::uint32_t reportCount = 0;
+        std::uint32_t reportId = 0;
+    };
+    Globals g;
+    std::vector<Globals> stack;
+    std::map<std::uint32_t, std::uint64_t> bits; // output bits per report ID
+    std::size_t i = 0;
+    while (i < d.size()) {
+        const std::uint8_t prefix = d[i];
+        if (prefix == 0xFE) { // long item
+            if (i + 1 >= d.size())
+                break;
+            i += 3 + d[i + 1];
+            continue;
+        }
+        const std::size_t size = (prefix & 3) == 3 ? 4 : (prefix & 3);
+        if (i + 1 + size > d.size())
+            break;
+        std::uint32_t value = 0;
+        for (std::size_t k = 0; k < size; ++k)
+            value |= std::uint32_t(d[i + 1 + k]) << (8 * k);
+        const int type = (prefix >> 2) & 3;
+        const int tag = prefix >> 4;
+        if (type == 1) { // global
+            switch (tag) {
+            case 7: g.reportSize = value; break;
+            case 8: g.reportId = value; break;
+            case 9: g.reportCount = value; break;
+            case 10: stack.push_back(g); break;
+            case 11:
+                if (!stack.empty()) {
+                    g = stack.back();
+                    stack.pop_back();
+                }
+                break;
+            default: break;
+            }
+        } else if (type == 0 && tag == 9) { // Output
+            bits[g.reportId] += std::uint64_t(g.reportSize) * g.reportCount;
+        }
+        i += 1 + size;
+    }
+    if (bits.empty())
+        return 0;
+    return std::size_t((bits.begin()->second + 7) / 8);
+}
+
+// ---- hidapi and libudev ----
+
+namespace {
+
+class HidapiHandle : public HidHandle {
+public:
+    HidapiHandle(hid_device *device, std::size_t outputLength) : device_(device), outputLength_(outputLength) {}
+    ~HidapiHandle() override { hid_close(device_); }
+
+    int Write(const std::uint8_t *report, std::size_t n) override { return hid_write(device_, report, n); }
+
+    int Read(std::uint8_t *buffer, std::size_t n, int timeoutMs) override
+    {
+        errno = 0;
+        const int r = hid_read_timeout(device_, buffer, n, timeoutMs);
+        if (r < 0)
+            readError_ = errno ? QString::fromLocal8Bit(std::strerror(errno))
+                               : QStringLiteral("the device does not answer");
+        return r;
+    }
+
+    std::size_t OutputReportLength() const override { return outputLength_; }
+    QString ReadErrorText() const override { return readError_; }
+
+private:
+    hid_device *device_;
+    std::size_t outputLength_;
+    QString readError_;
+};
+
+std::size_t OutputLengthFromSysfs(const std::string &path)
+{
+    // /dev/hidrawN -> /sys/class/hidraw/hidrawN/device/report_descriptor
+    const QString node = QFileInfo(QString::fromStdString(path)).fileName();
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        const std::size_t length = OutputReportLengthOf(
+            std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        if (length > 0)
+            return length;
+    }
+    return FallbackOutputReportLength;
+}
+
+class SystemHidBackend : public HidBackend {
+public:
+    SystemHidBackend()
+    {
+        hid_init();
+        udev_ = udev_new();
+        if (udev_) {
+            monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+            if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
+                             udev_monitor_enable_receiving(monitor_) < 0)) {
+                udev_monitor_unref(monitor_);
+                monitor_ = nullptr;
+            }
+        }
+    }
+    ~SystemHidBackend() override
+    {
+        if (monitor_)
+            udev_monitor_unref(monitor_);
+        if (udev_)
+            udev_unref(udev_);
+    }
+
+    std::vector<HidDeviceInfo> Enumerate() override
+    {
+        std::vector<HidDeviceInfo> out;
+        hid_device_info *list = hid_enumerate(UsbVendorId, 0);
+        for (hid_device_info *p = list; p; p = p->next)
+            out.push_back({p->path ? std::string(p->path) : std::string(), p->vendor_id, p->product_id});
+        hid_free_enumeration(list);
+        return out;
+    }
+
+    std::unique_ptr<HidHandle> Open(const std::string &path, QString &error) override
+    {
+        hid_device *device = hid_open_path(path.c_str());
+        if (!device) {
+            if (::access(path.c_str(), R_OK | W_OK) != 0)
+                error = QStringLiteral("%1: %2").arg(QString::fromStdString(path),
+                                                     QString::fromLocal8Bit(std::strerror(errno)));
+            else
+                error = QStringLiteral("%1: the device cannot be opened").arg(QString::fromStdString(path));
+            return nullptr;
+        }
+        return std::make_unique<HidapiHandle>(device, OutputLengthFromSysfs(path));
+    }
+
+    int EventFd() override { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
+
+    void DrainEvents() override
+    {
+        if (!monitor_)
+            return;
+        for (int i = 0; i < 256; ++i) {
+            udev_device *device = udev_monitor_receive_device(monitor_);
+            if (!device)
+                break;
+            udev_device_unref(device);
+        }
+    }
+
+private:
+    udev *udev_ = nullptr;
+    udev_monitor *monitor_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<HidBackend> CreateSystemHidBackend()
+{
+    return std::make_unique<SystemHidBackend>();
+}
+
+// ---- UsbController ----
+
+UsbController::UsbController(std::unique_ptr<HidBackend> backend, QObject *parent)
+    : QObject(parent), backend_(std::move(backend))
+{
+    rescan_.setInterval(DefaultRescanInterval);
+    connect(&rescan_, &QTimer::timeout, this, &UsbController::Enumerate);
+}
+
+UsbController::~UsbController()
+{
+    CheckIn();
+}
+
+void UsbController::Start()
+{
+    Enumerate();
+    const int fd = backend_->EventFd();
+    if (fd >= 0 && !notifier_) {
+        notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] {
+            backend_->DrainEvents();
+            Enumerate();
+        });
+    }
+    rescan_.start();
+}
+
+void UsbController::SetRescanInterval(int ms)
+{
+    rescan_.setInterval(ms);
+}
+
+void UsbController::Enumerate()
+{
+    const std::vector<HidDeviceInfo> devices = backend_->Enumerate();
+    auto listed = [&](const std::string &path) {
+        return std::any_of(devices.begin(), devices.end(),
+                           [&](const HidDeviceInfo &d) { return d.Path == path; });
+    };
+    if (!devicePath_.empty() && !listed(devicePath_)) {
+        CheckIn();
+        emit DeviceUnplugged();
+    }
+    if (!failedPath_.empty() && !listed(failedPath_))
+        failedPath_.clear();
+    if (!devicePath_.empty())
+        return;
+    for (const HidDeviceInfo &info : devices) {
+        if (info.VendorId != UsbVendorId || info.ProductId != UsbProductId)
+            continue;
+        if (CheckOut(info)) {
+            emit DeviceDetected();
+            return;
+        }
+    }
+}
+
+bool UsbController::HasDevice() const
+{
+    std::lock_guard g(deviceLock_);
+    return device_ != nullptr;
+}
+
+void UsbController::ReopenDevice()
+{
+    CheckIn();
+    failedPath_.clear();
+    Enumerate();
+}
+
+bool UsbController::CheckOut(const HidDeviceInfo &info)
+{
+    QString error;
+    std::unique_ptr<HidHandle> handle = backend_->Open(info.Path, error);
+    if (!handle) {
+        if (failedPath_ != info.Path) {
+            failedPath_ = info.Path;
+            emit DeviceOpenFailed(
+                QStringLiteral("The processor's USB device is attached but cannot be opened (%1). "
+                               "Install packaging/60-orbilon-usb.rules into /usr/lib/udev/rules.d "
+                               "(./orbilon.sh does so), then unplug the device and plug it in again.")
+                    .arg(error));
+        }
+        return false;
+    }
+    std::shared_ptr<HidHandle> device(std::move(handle));
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard g(deviceLock_);
+        device_ = device;
+    }
+    devicePath_ = info.Path;
+    failedPath_.clear();
+    readerStop_ = stop;
+    // The reader hands every input report to the GUI thread; it is joined
+    // before the device is checked in, so `this` outlives it.
+    reader_ = std::thread([this, device, stop] {
+        std::uint8_t buffer[InputReportBuffer];
+        while (!stop->load()) {
+            const int n = device->Read(buffer, sizeof buffer, ReaderPollMs);
+            if (n > 0) {
+                LinkFrame report(buffer, buffer + n);
+                QMetaObject::invokeMethod(
+                    this, [this, report] { OnInputReport(report); }, Qt::QueuedConnection);
+            } else if (n < 0) {
+                const QString reason = device->ReadErrorText();
+                QMetaObject::invokeMethod(
+                    this, [this, reason] { OnReaderFailed(reason); }, Qt::QueuedConnection);
+                break;
+            }
+        }
+    });
+    return true;
+}
+
+void UsbController::CheckIn()
+{
+    if (readerStop_)
+        readerStop_->store(true);
+    if (reader_.joinable())
+        reader_.join();
+    readerStop_.reset();
+    std::lock_guard g(deviceLock_);
+    device_.reset();
+    devicePath_.clear();
+}
+
+void UsbController::OnReaderFailed(const QString &reason)
+{
+    // An unplugged device fails its reads first: that is an unplug, not an
+    // error to show.
+    Enumerate();
+    if (devicePath_.empty())
+        return;
+    CheckIn();
+    emit ReadError(QStringLiteral("READ ERROR: ") + reason);
+}
+
+void UsbController::OnInputReport(const LinkFrame &report)
+{
+    // Reports are padded: the frame is LEN + 8 bytes from the first data byte.
+    const std::size_t n = ShownFrameBytes(report.data(), report.size());
+    if (!link_)
+        return;
+    if (log_)
+        log_->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
+    link_->Receive(report.data(), n);
+}
+
+void UsbController::UsbWrite(const LinkFrame &frame)
+{
+    if (!linkExists_.load() || frame.empty())
+        return;
+    {
+        std::lock_guard g(deviceLock_);
+        if (!device_)
+            return;
+        const std::size_t length = std::max(device_->OutputReportLength(), frame.size());
+        LinkFrame report(1 + length, 0);
+        std::copy(frame.begin(), frame.end(), report.begin() + 1);
+        device_->Write(report.data(), report.size());
+    }
+    if (log_)
+        log_->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+}
+
+void UsbController::AttachLink(LUsbProc *link)
+{
+    link_ = link;
+    linkExists_.store(true);
+}
+
+void UsbController::DetachLink(LUsbProc *link)
+{
+    if (link_ == link || !link_) {
+        link_ = nullptr;
+        linkExists_.store(false);
+    }
+}
+
+// ---- LUsbProc ----
+
+namespace {
+class UsbPort : public LinkPort {
+public:
+    explicit UsbPort(UsbController *controller) : controller_(controller) {}
+    void Write(const LinkFrame &frame, bool) override { controller_->UsbWrite(frame); }
+
+private:
+    UsbController *controller_;
+};
+} // namespace
+
+LUsbProc::LUsbProc(UsbController *controller, QObject *parent)
+    : LinkProc(UsbLinkProfile, parent), controller_(controller)
+{
+    if (controller_)
+        controller_->AttachLink(this);
+}
+
+LUsbProc::~LUsbProc()
+{
+    Close();
+    if (controller_)
+        controller_->DetachLink(this);
+}
+
+bool LUsbProc::Open()
+{
+    if (!controller_ || IsOpen())
+        return false;
+    return OpenPort(std::make_unique<UsbPort>(controller_.data()));
+}
