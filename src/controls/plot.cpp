@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "connection/constants.h"
@@ -49,20 +51,52 @@ BiquadCoefficients g_coefficients;
 // log10 and atan without the maths library: the loops below run them 4096
 // times per curve, and the library's versions were measured far slower in the
 // GUI process than in a console one. Both are accurate to a few units in the
-// last place and free of branches, so the loops vectorise.
+// last place and work on four points at a time, without branches.
 
-// log10(x) for a positive, finite, normal x.
-inline double log10Positive(double x)
+// Four-point vectors stay inside this file (every helper is inlined), so the
+// vector calling convention is of no concern.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Vec = double __attribute__((vector_size(32)));
+using VecBits = std::uint64_t __attribute__((vector_size(32)));
+using VecMask = std::int64_t __attribute__((vector_size(32)));
+constexpr int VecWidth = 4;
+
+[[gnu::always_inline]] inline Vec splat(double x)
 {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    return Vec{x, x, x, x};
+}
+
+[[gnu::always_inline]] inline Vec load(const double *p)
+{
+    Vec v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void store(double *p, Vec v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+[[gnu::always_inline]] inline Vec select(VecMask mask, Vec a, Vec b)
+{
+    return mask ? a : b;
+}
+
+// log10(x) for positive, finite, normal x.
+[[gnu::always_inline]] inline Vec log10Positive(Vec x)
+{
+    const VecBits bits = (VecBits)x;
     // Split x = m * 2^e with m in [sqrt(1/2), sqrt(2)).
-    const std::uint64_t shifted = bits + (0x3ff0000000000000ull - 0x3fe6a09e667f3bcdull);
-    const double e = double(std::int64_t(shifted >> 52) - 1023);
-    const double m = std::bit_cast<double>((shifted & 0x000fffffffffffffull) + 0x3fe6a09e667f3bcdull);
+    const VecBits shifted = bits + (0x3ff0000000000000ull - 0x3fe6a09e667f3bcdull);
+    // The exponent as a double without an integer conversion: the bits of
+    // 2^52 + (e + 1023), less 2^52 + 1023.
+    const Vec e = (Vec)((shifted >> 52) | 0x4330000000000000ull) - 4503599627371519.0;
+    const Vec m = (Vec)((shifted & 0x000fffffffffffffull) + 0x3fe6a09e667f3bcdull);
     // ln(m) = 2 atanh(t), t = (m - 1) / (m + 1), |t| <= 0.1716.
-    const double t = (m - 1.0) / (m + 1.0);
-    const double t2 = t * t;
-    double s = 1.0 / 23;
+    const Vec t = (m - 1.0) / (m + 1.0);
+    const Vec t2 = t * t;
+    Vec s = splat(1.0 / 23);
     s = s * t2 + 1.0 / 21;
     s = s * t2 + 1.0 / 19;
     s = s * t2 + 1.0 / 17;
@@ -73,33 +107,37 @@ inline double log10Positive(double x)
     s = s * t2 + 1.0 / 7;
     s = s * t2 + 1.0 / 5;
     s = s * t2 + 1.0 / 3;
-    const double lnM = 2.0 * t + 2.0 * t * t2 * s;
+    const Vec lnM = 2.0 * t + 2.0 * t * t2 * s;
     return e * 0.30102999566398119521 + lnM * std::numbers::log10e;
 }
 
 // The level -20 log10(|A| / |B|) from the squared magnitudes, held within
-// +-LevelLimit; 0/0 gives 0.
-inline double levelDb(double a2, double b2)
+// +-LevelLimit; 0/0 gives 0 dB.
+[[gnu::always_inline]] inline Vec levelDb(Vec a2, Vec b2)
 {
-    double r = b2 / a2;
-    r = (r == r) ? r : 1.0;
-    r = std::clamp(r, 1e-40, 1e40);
+    Vec r = b2 / a2;
+    r = select(r == r, r, splat(1.0));
+    r = select(r < 1e-40, splat(1e-40), r);
+    r = select(r > 1e40, splat(1e40), r);
     return 10.0 * log10Positive(r);
 }
 
-// The principal value of atan(x) in (-pi/2, pi/2); NaN gives 0.
-inline double principalAtan(double x)
+// The principal value of atan(x) in (-pi/2, pi/2); NaN (from 0/0) gives 0.
+[[gnu::always_inline]] inline Vec principalAtan(Vec x)
 {
-    x = (x == x) ? x : 0.0;
-    const double ax = std::fabs(x);
+    x = select(x == x, x, splat(0.0));
+    const VecBits signBit = (VecBits)x & 0x8000000000000000ull;
+    const Vec ax = (Vec)((VecBits)x & 0x7fffffffffffffffull);
     // Reduce to |y| <= tan(pi/8) with atan(ax) = base + atan(y).
-    const bool big = ax > 2.414213562373095;        // tan(3 pi / 8)
-    const bool mid = !big && ax > 0.4142135623730950; // tan(pi / 8)
-    const double y = big ? -1.0 / ax : mid ? (ax - 1.0) / (ax + 1.0) : ax;
-    const double base = big ? std::numbers::pi / 2 : mid ? std::numbers::pi / 4 : 0.0;
+    const VecMask big = ax > 2.414213562373095;   // tan(3 pi / 8)
+    const VecMask mid = ax > 0.4142135623730950;  // tan(pi / 8)
+    const Vec num = select(big, splat(-1.0), select(mid, ax - 1.0, ax));
+    const Vec den = select(big, ax, select(mid, ax + 1.0, splat(1.0)));
+    const Vec y = num / den;
+    const Vec base = select(big, splat(std::numbers::pi / 2), select(mid, splat(std::numbers::pi / 4), splat(0.0)));
     // atan(y) = y - y^3/3 + ... for |y| <= 0.4143.
-    const double z = y * y;
-    double s = -1.0 / 43;
+    const Vec z = y * y;
+    Vec s = splat(-1.0 / 43);
     s = s * z + 1.0 / 41;
     s = s * z - 1.0 / 39;
     s = s * z + 1.0 / 37;
@@ -120,8 +158,84 @@ inline double principalAtan(double x)
     s = s * z - 1.0 / 7;
     s = s * z + 1.0 / 5;
     s = s * z - 1.0 / 3;
-    const double r = base + (y + y * z * s);
-    return x < 0 ? -r : r;
+    const Vec r = base + (y + y * z * s);
+    return (Vec)((VecBits)r | signBit);
+}
+
+// The half-turn corrections of a phase: `belowZero` is added to a negative
+// phase, `aboveZero` to a positive one, then `aboveCorner` where the point
+// lies above `corner`.
+struct PhaseFolds
+{
+    double belowZero = 0;
+    double aboveZero = 0;
+    double aboveCorner = 0;
+    double corner = 0;
+};
+
+// A and B of the section at four points: A = a0 + a1 e^-jw + a2 e^-2jw.
+struct SectionAt
+{
+    Vec reA, imA, reB, imB;
+};
+
+[[gnu::always_inline]] inline SectionAt sectionAt(const BiquadCoefficients &c, const AxisTable &t, int i)
+{
+    const Vec c1 = load(&t.cos1[i]), c2 = load(&t.cos2[i]);
+    const Vec s1 = load(&t.sin1[i]), s2 = load(&t.sin2[i]);
+    return {c.a0 + c.a1 * c1 + c.a2 * c2, -(c.a1 * s1 + c.a2 * s2),
+            c.b0 + c.b1 * c1 + c.b2 * c2, -(c.b1 * s1 + c.b2 * s2)};
+}
+
+[[gnu::always_inline]] inline void evaluateMagnitude(const BiquadCoefficients &c, const AxisTable &t,
+                                                     double *__restrict out)
+{
+    for (int i = 0; i < ResponsePoints; i += VecWidth) {
+        const SectionAt v = sectionAt(c, t, i);
+        store(&out[i], levelDb(v.reA * v.reA + v.imA * v.imA, v.reB * v.reB + v.imB * v.imB));
+    }
+}
+
+[[gnu::always_inline]] inline void evaluatePhase(const BiquadCoefficients &c, const AxisTable &t,
+                                                 const PhaseFolds &folds, double *__restrict out)
+{
+    for (int i = 0; i < ResponsePoints; i += VecWidth) {
+        const SectionAt v = sectionAt(c, t, i);
+        Vec p = -principalAtan((v.imA * v.reB - v.reA * v.imB) / (v.reA * v.reB + v.imA * v.imB)) * PhaseScale;
+        p = select(p < 0.0, p + folds.belowZero, select(p > 0.0, p + folds.aboveZero, p));
+        p = select(load(&t.frequency[i]) > folds.corner, p + folds.aboveCorner, p);
+        store(&out[i], p);
+    }
+}
+
+// The same loops built for processors with AVX2 and FMA, chosen at run time.
+[[gnu::target("avx2,fma")]] void evaluateMagnitudeWide(const BiquadCoefficients &c, const AxisTable &t,
+                                                       double *__restrict out)
+{
+    evaluateMagnitude(c, t, out);
+}
+
+[[gnu::target("avx2,fma")]] void evaluatePhaseWide(const BiquadCoefficients &c, const AxisTable &t,
+                                                   const PhaseFolds &folds, double *__restrict out)
+{
+    evaluatePhase(c, t, folds, out);
+}
+
+void evaluateMagnitudeBase(const BiquadCoefficients &c, const AxisTable &t, double *__restrict out)
+{
+    evaluateMagnitude(c, t, out);
+}
+
+void evaluatePhaseBase(const BiquadCoefficients &c, const AxisTable &t, const PhaseFolds &folds,
+                       double *__restrict out)
+{
+    evaluatePhase(c, t, folds, out);
+}
+
+bool wideAvailable()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return wide;
 }
 
 } // namespace
@@ -367,71 +481,58 @@ void FilterCurve::CalcResponse()
     CalcCoefficients();
     const BiquadCoefficients c = g_coefficients;
     const AxisTable &t = axis();
-    double *out = Response.data();
 
     if (!Phase) {
-        for (int i = 0; i < ResponsePoints; ++i) {
-            const double reA = c.a0 + c.a1 * t.cos1[i] + c.a2 * t.cos2[i];
-            const double imA = -(c.a1 * t.sin1[i] + c.a2 * t.sin2[i]);
-            const double reB = c.b0 + c.b1 * t.cos1[i] + c.b2 * t.cos2[i];
-            const double imB = -(c.b1 * t.sin1[i] + c.b2 * t.sin2[i]);
-            out[i] = levelDb(reA * reA + imA * imA, reB * reB + imB * imB);
-        }
+        if (wideAvailable())
+            evaluateMagnitudeWide(c, t, Response.data());
+        else
+            evaluateMagnitudeBase(c, t, Response.data());
         return;
     }
 
     // The principal value of the phase of B/A, then the half-turn corrections
     // that give each kind its continuous range.
     const double T = std::numbers::pi * PhaseScale;
-    for (int i = 0; i < ResponsePoints; ++i) {
-        const double reA = c.a0 + c.a1 * t.cos1[i] + c.a2 * t.cos2[i];
-        const double imA = -(c.a1 * t.sin1[i] + c.a2 * t.sin2[i]);
-        const double reB = c.b0 + c.b1 * t.cos1[i] + c.b2 * t.cos2[i];
-        const double imB = -(c.b1 * t.sin1[i] + c.b2 * t.sin2[i]);
-        out[i] = -principalAtan((imA * reB - reA * imB) / (reA * reB + imA * imB)) * PhaseScale;
-    }
+    PhaseFolds folds;
+    folds.corner = std::numeric_limits<double>::infinity();
     switch (Type) {
     case FilterHighPass2:
     case FilterAllPass1:
     case FilterHighPass1:
     case FilterHighSection2:
     case FilterHighSectionB:
-        for (double &p : Response)
-            p = p < 0 ? p + T : p;
+        folds.belowZero = T;
         break;
     case FilterLowPass2:
     case FilterLowPass1:
     case FilterLowSection2:
     case FilterLowSectionB:
-        for (double &p : Response)
-            p = p > 0 ? p - T : p;
+        folds.aboveZero = -T;
         break;
     case FilterAllPass2:
-        for (int i = 0; i < ResponsePoints; ++i) {
-            double p = out[i];
-            p = p > 0 ? p - T : p;
-            out[i] = t.frequency[i] > Frequency ? p + T : p;
-        }
+        folds.aboveZero = -T;
+        folds.aboveCorner = T;
+        folds.corner = Frequency;
         break;
     case FilterLowShelf:
         if (Gain > 0)
-            for (double &p : Response)
-                p = p > 0 ? p - T : p;
+            folds.aboveZero = -T;
         else if (Gain < 0)
-            for (double &p : Response)
-                p = p < 0 ? p + T : p;
+            folds.belowZero = T;
         break;
     case FilterHighShelf:
         if (Gain > 0)
-            for (double &p : Response)
-                p = p < 0 ? p + T : p;
+            folds.belowZero = T;
         else if (Gain < 0)
-            for (double &p : Response)
-                p = p > 0 ? p - T : p;
+            folds.aboveZero = -T;
         break;
     default:
         break;
     }
+    if (wideAvailable())
+        evaluatePhaseWide(c, t, folds, Response.data());
+    else
+        evaluatePhaseBase(c, t, folds, Response.data());
 }
 
 // ---------------------------------------------------------------------------
