@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "connection/conversions.h"
 #include "controls/crossover.h"
 #include "controls/plot.h"
 
@@ -28,27 +29,31 @@ public:
     std::vector<double> points;
 };
 
+// A band as the parameter image holds it: device indices.
 struct Band
 {
-    double gain, freq, q;
+    int gainIndex, freqIndex, qIndex;
     int peqType;
 };
 
 constexpr Band Bands[7] = {
-    {3, 40, 1.0, 1}, {-4, 120, 2.0, 0}, {2, 400, 0.7, 0}, {-6, 1000, 4.0, 0},
-    {5, 3000, 1.4, 0}, {-2, 8000, 0.9, 2}, {0, 12000, 0.7, 6},
+    {150, 60, 20, 1}, {80, 110, 50, 0}, {140, 160, 25, 0}, {60, 170, 70, 0},
+    {170, 220, 40, 0}, {100, 260, 30, 2}, {120, 280, 25, 6},
 };
 
-// One output's graph as the refill builds it.
+// One output's graph as the refill builds it: seven bands, both cuts at their
+// steepest slope, the total.
 void fillOutput(Plot &plot, int channel)
 {
     for (int k = 0; k < 7; ++k) {
         const Band &b = Bands[k];
-        plot.Slots[k]->SetCurveParameter(b.gain, b.freq, b.q, PeqTypeToFilterType[b.peqType]);
-        plot.PlaceBlock(k, float(b.gain), BlockKindBand);
+        const double gain = double(IndexToGain(b.gainIndex));
+        plot.Slots[k]->SetCurveParameter(gain, IndexToFreq(b.freqIndex), double(IndexToQ(b.qIndex)),
+                                         PeqTypeToFilterType[b.peqType]);
+        plot.PlaceBlock(k, float(gain), BlockKindBand);
     }
-    BuildCutSections(plot, true, 20, 30.0, CutSlotBase);
-    BuildCutSections(plot, false, 20, 16000.0, CutSlotBase);
+    BuildCutSections(plot, true, 20, IndexToFreq(20), CutSlotBase);
+    BuildCutSections(plot, false, 20, IndexToFreq(290), CutSlotBase);
     plot.DrawTotalCurve(channel);
 }
 
@@ -76,10 +81,10 @@ void run()
                   }),
                   "us");
 
-    double freq = 20;
+    int freqIndex = 0;
     bench::report("crossover_edit_us", bench::meanMicros([&] {
-                      freq = freq > 1000 ? 20 : freq * 1.1;
-                      BuildCutSections(plot, true, 20, freq, CutSlotBase);
+                      freqIndex = (freqIndex + 1) % 150;
+                      BuildCutSections(plot, true, 20, IndexToFreq(freqIndex), CutSlotBase);
                       plot.DrawTotalCurve(4);
                   }),
                   "us");
