@@ -492,3 +492,17 @@ TEST(PlotTables, ColoursAndTypes)
                                            0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xF0CAA6, 0xF0FBFF};
     EXPECT_EQ(CurveColorTable, curves);
 }
+
+TEST(PlotDrawing, SlotsAndChannelsOutsideTheirRangesDrawNothing)
+{
+    RecordingSurface graph;
+    Plot plot(&graph);
+    plot.PlaceBlock(27, 0, BlockKindBand);
+    plot.PlaceBlock(-1, 0, BlockKindBand);
+    plot.ShowCurve(27, 0x0000FF);
+    plot.ShowCurve(-3, 0x0000FF);
+    plot.ShowSelection(1, 27, 0, 1, true);
+    plot.DrawTotalCurve(12);
+    plot.DrawTotalCurve(-1);
+    EXPECT_TRUE(graph.calls.empty());
+}
