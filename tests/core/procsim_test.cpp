@@ -72,9 +72,9 @@ std::optional<LCmd> Ask(SimProcessor &processor, const LCmd &request)
 
 uint16_t Word(const SimProcessor::Image &image, size_t at) { return uint16_t(image[at] | image[at + 1] << 8); }
 
-// Image offsets the checks below read.
-constexpr size_t InputAt(int k) { return 16 + 24 * size_t(k); }
-constexpr size_t OutputAt(int k) { return 112 + 74 * size_t(k); }
+// Offsets of a channel's record in the image.
+constexpr size_t InputAt(int k) { return size_t(ImageLayout::Inputs + ImageLayout::InputSize * k); }
+constexpr size_t OutputAt(int k) { return size_t(ImageLayout::Outputs + ImageLayout::OutputSize * k); }
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "simframes.h"
 
+#include "connection/lunitcontrol.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,14 +24,12 @@ struct SimSettings {
 // number, 30 stored presets with their names and presence flags, the unit
 // information block, the lock password and the level meters. It takes one
 // request frame at a time and answers it with at most one reply frame; it
-// knows nothing of the transport.
+// knows nothing of the transport. Not thread-safe: a caller that serves it
+// from several threads keeps it under one lock.
 class SimProcessor {
 public:
-    static constexpr std::size_t ImageSize = 430;
-    static constexpr std::size_t UnitInfoSize = 34;
-    static constexpr int PresetCount = 30;
-    static constexpr std::size_t ChunkSize = 50;
-    using Image = std::array<std::uint8_t, ImageSize>;
+    static constexpr int PresetCount = SlotCount;
+    using Image = ParameterImage;
 
     explicit SimProcessor(const SimSettings &settings = {});
 
@@ -42,8 +42,7 @@ public:
     long FramesSeen() const { return framesSeen_; }
 
     int UnitId() const { return unitId_; }
-    const Image &CurrentImage() const { return image_; }
-    Image &CurrentImage() { return image_; }
+    const Image &CurrentImage() const { return current_.Image(); }
     int CurrentPreset() const { return currentPreset_; }
     // Stored preset n (1 to 30): byte 0 the slot number, byte 1 0xFF when the
     // slot holds a preset, then the image from the name on.
@@ -57,7 +56,7 @@ public:
     const std::array<std::uint8_t, 4> &IpAddress() const { return ip_; }
 
     // The image the processor holds as its factory preset "F00".
-    static const Image &FactoryImage();
+    static const Image &FactoryImage() { return LUnitControl::DefaultImage(); }
 
 private:
     Bytes Answer(const LCmd &request);
@@ -76,7 +75,7 @@ private:
     long silentAfter_;
     long framesSeen_ = 0;
 
-    Image image_{};
+    LUnitControl current_;   // the current image; link groups as the editor's copy keeps them
     int currentPreset_ = 0;
     int selectedPreset_ = 0;
     std::array<Image, PresetCount> slots_{};
