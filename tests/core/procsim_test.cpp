@@ -8,7 +8,9 @@
 #include "connection/lcmd.h"
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTcpSocket>
@@ -830,6 +832,83 @@ TEST(SimProgram, AnswersTheTcpCopyOnLoopback)
     EXPECT_EQ(reply.Code, MCS_READ_PRESET_NAME);
     EXPECT_EQ(reply.Data.size(), 15u);
     Stop(process);
+}
+
+// Discovery goes to the multicast group and to the subnet's broadcast
+// address, so it is only tried inside a private network namespace: the test
+// runs itself again there, with the processor's default address on `lo`.
+namespace {
+
+constexpr const char *InNamespace = "ORBILON_PROCSIM_IN_NAMESPACE";
+const QHostAddress ProcessorAddress(QStringLiteral("169.254.67.10"));
+
+void RunDiscoveryClient()
+{
+    QProcess process;
+    QString error;
+    ASSERT_TRUE(StartNet(process, ProcessorAddress, {}, &error)) << error.toStdString();
+    QUdpSocket udp;
+    ASSERT_TRUE(udp.bind(QHostAddress(QStringLiteral("169.254.67.1")), 39030));
+    udp.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
+
+    const Bytes discover = Frame(CM_MCS_CMD(DiscoverUnit, MCS_DISCOVER));
+    const QByteArray text("Discovery: Who is out there?", 29);   // with its zero byte
+    struct Case {
+        const char *name;
+        QByteArray datagram;
+        QHostAddress to;
+        quint16 port;
+    };
+    const Case cases[] = {
+        {"group", QByteArray(reinterpret_cast<const char *>(discover.data()), qsizetype(discover.size())),
+         QHostAddress(QStringLiteral("239.254.50.123")), 39030},
+        {"broadcast text", text, QHostAddress(QStringLiteral("169.254.67.255")), 30303},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(udp.writeDatagram(c.datagram, c.to, c.port), c.datagram.size());
+        const std::optional<QNetworkDatagram> reply = WaitDatagram(udp);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->senderAddress(), ProcessorAddress);
+        EXPECT_EQ(reply->senderPort(), 39030);
+        const QByteArray data = reply->data();
+        const Bytes bytes(data.begin(), data.end());
+        ASSERT_TRUE(WellFramed(bytes));
+        EXPECT_EQ(LCmd(bytes, true).Code, MCS_DISCOVER);
+    }
+    Stop(process);
+}
+
+} // namespace
+
+TEST(SimProgram, AnswersDiscoveryInAPrivateNetwork)
+{
+    if (qEnvironmentVariableIsSet(InNamespace)) {
+        RunDiscoveryClient();
+        return;
+    }
+    const QString setup = QStringLiteral(
+        "ip link set lo up && ip link set lo multicast on && ip addr add 169.254.67.10/24 brd + dev lo && "
+        "ip route add 224.0.0.0/4 dev lo");
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"), setup});
+    if (!probe.waitForFinished(WaitMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private network namespace here (unshare -n with ip failed): "
+                     << probe.readAllStandardError().toStdString();
+
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(InNamespace), QStringLiteral("1"));
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 setup + QStringLiteral(" && exec \"$0\" --gtest_filter=SimProgram.AnswersDiscoveryInAPrivateNetwork"),
+                 QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(inner.waitForFinished(4 * WaitMs));
+    const std::string output = inner.readAll().toStdString();
+    EXPECT_EQ(inner.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 #endif
