@@ -219,6 +219,8 @@ TEST(SimProcessorReplies, MalformedFramesAreNotAnswered)
     Bytes shortFrame(good.begin(), good.end() - 1);
     Bytes padded = good;   // a report filled up after the frame
     padded.resize(64, 0);
+    Bytes report = padded;   // the same behind its report ID 0
+    report.insert(report.begin(), 0x00);
     struct Case {
         const char *name;
         Bytes frame;
@@ -231,6 +233,7 @@ TEST(SimProcessorReplies, MalformedFramesAreNotAnswered)
         {"one byte short", shortFrame, false},
         {"noise", {0x55, 0xAA, 0x10}, false},
         {"frame with padding after it", padded, true},
+        {"output report with its ID and padding", report, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

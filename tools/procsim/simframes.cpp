@@ -26,11 +26,15 @@ bool EndMarksRight(const std::uint8_t *frame, std::size_t length)
 
 std::optional<LCmd> ReadRequest(const Bytes &bytes)
 {
-    const std::size_t length = PromisedLength(bytes.data(), bytes.size());
-    if (length == 0 || bytes.size() < length || !EndMarksRight(bytes.data(), length))
+    ByteSpan frame(bytes);
+    // A HID output report starts with its report ID 0.
+    if (frame.size() > 2 && frame[0] == 0x00 && frame[1] == Dle && frame[2] == Stx)
+        frame = frame.subspan(1);
+    const std::size_t length = PromisedLength(frame.data(), frame.size());
+    if (length == 0 || frame.size() < length || !EndMarksRight(frame.data(), length))
         return std::nullopt;
-    LCmd request(ByteSpan(bytes.data(), length), true);
-    request.Unit = bytes[3];
+    LCmd request(frame.first(length), true);
+    request.Unit = frame[3];
     return request;
 }
 

@@ -15,8 +15,9 @@ namespace procsim {
 
 using Bytes = ByteVector;
 
-// Reads the request at the start of `bytes` (anything after the frame's
-// LEN + 8 bytes, such as report padding, is ignored): its Unit is the unit the
+// Reads the request at the start of `bytes` (a leading HID report ID 0 is
+// skipped, and anything after the frame's LEN + 8 bytes, such as report
+// padding, is ignored): its Unit is the unit the
 // request is addressed to (byte 3). Nothing is returned when the bytes do not
 // hold a whole frame with the start and end marks.
 std::optional<LCmd> ReadRequest(const Bytes &bytes);

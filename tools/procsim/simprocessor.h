@@ -33,7 +33,8 @@ public:
 
     explicit SimProcessor(const SimSettings &settings = {});
 
-    // Handles one request frame (which may be followed by padding) and
+    // Handles one request frame (or HID output report: report ID 0, the frame,
+    // padding) and
     // returns the reply frame, or nothing: for a frame that is not a request,
     // one addressed to another unit, and every frame after `silentAfter`.
     Bytes Handle(const Bytes &frame);
