@@ -33,10 +33,10 @@ public:
 
     explicit SimProcessor(const SimSettings &settings = {});
 
-    // Handles one request frame (or HID output report: report ID 0, the frame,
-    // padding) and
-    // returns the reply frame, or nothing: for a frame that is not a request,
-    // one addressed to another unit, and every frame after `silentAfter`.
+    // Handles one request frame (or a HID output report: report ID 0, the
+    // frame, padding) and returns the reply frame, or nothing: for a frame that
+    // is not a request, one addressed to another unit, and every frame after
+    // `silentAfter`.
     Bytes Handle(const Bytes &frame);
 
     // Number of frames given to Handle so far.
