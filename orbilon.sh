@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
-          iproute2 util-linux)
+          iproute2 util-linux locales)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
