@@ -7,8 +7,9 @@
 #include <QRect>
 #include <QString>
 
-#include <cstdint>
 #include <functional>
+
+#include "controls/plot.h"
 
 // The drawing conventions of the original canvas, translated onto QPainter in
 // this one place:
@@ -17,8 +18,6 @@
 //  - rectangles and ellipses given by their edges leave out the right and
 //    bottom edge, lines leave out their end pixel;
 //  - font sizes are points at 96 dpi, negative font heights are pixels.
-
-using TColor = std::uint32_t;
 
 namespace canvas {
 
