@@ -3,8 +3,13 @@
 
 #include <array>
 
+#include <cmath>
+
 #include "bench.h"
+#include "controls/crossover.h"
+#include "controls/lmyfftdrawphase.h"
 #include "controls/lprogressbar.h"
+#include "controls/plot.h"
 
 namespace {
 
@@ -40,5 +45,42 @@ void meterUpdate()
 }
 
 const bench::Register meterRegistration("meter_update_us", meterUpdate);
+
+// One drag step on an output graph: the dragged band's curve and the total
+// recomputed, the handle moved, the selection redrawn, the plot page painted
+// with its overlays and the control repainted.
+void dragStep()
+{
+    LMyFFTDrawPhase graph;
+    graph.ApplyEditorGraphSettings();
+    graph.resize(1070, 255);
+    graph.show();
+    Plot plot(&graph);
+    const double freqs[7] = {60, 150, 400, 1000, 2500, 6000, 12000};
+    for (int k = 0; k < 7; ++k) {
+        plot.Slots[k]->SetCurveParameter(k % 2 ? -4.0 : 5.0, freqs[k], 1.4, PeqTypeToFilterType[0]);
+        plot.PlaceBlock(k, float(plot.Slots[k]->Gain), BlockKindBand);
+    }
+    BuildCutSections(plot, true, 8, 30.0);
+    BuildCutSections(plot, false, 8, 18000.0);
+    plot.DrawTotalCurve(4);
+    graph.SetParameterDisplay(true);
+    QCoreApplication::processEvents();
+    int step = 0;
+    const double us = bench::meanMicros([&] {
+        ++step;
+        const double f = 1000.0 * std::pow(2.0, (step % 40) / 20.0);
+        const double gain = -9.0 + (step % 19);
+        plot.Slots[3]->SetCurveParameter(gain, f, 2.0, PeqTypeToFilterType[0]);
+        plot.PlaceBlock(3, float(gain), BlockKindBand);
+        plot.DrawTotalCurve(4);
+        plot.ShowSelection(0, 3, float(gain), 2.0f, true);
+        graph.UpdateCurvePage();
+        QCoreApplication::processEvents(); // the control paints what changed
+    });
+    bench::report("drag_step_ms", us / 1000.0, "ms");
+}
+
+const bench::Register dragRegistration("drag_step_ms", dragStep);
 
 } // namespace

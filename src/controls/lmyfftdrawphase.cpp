@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -1308,9 +1309,23 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
     for (std::size_t i = 0; i < n; ++i)
         mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
     if (style == 0 || style == 3 || style == 4) {
-        for (const plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h))
-            if (line.points.size() >= 2)
-                c.painter().drawPolyline(line.points.data(), int(line.points.size()));
+        // The two-pixel pen as a one-pixel polyline laid three times, a pixel
+        // right and a pixel down: the same pixels, without stroking a wide path.
+        QPainter &p = c.painter();
+        p.save();
+        QPen thin(canvas::toQColor(member.colour));
+        thin.setWidth(0);
+        p.setPen(thin);
+        for (const plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+            if (line.points.size() < 2)
+                continue;
+            for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)}) {
+                p.translate(offset);
+                p.drawPolyline(line.points.data(), int(line.points.size()));
+                p.translate(-offset);
+            }
+        }
+        p.restore();
     }
     if (style >= 1 && style <= 4) {
         QPoint last(INT_MIN, INT_MIN);
@@ -1525,10 +1540,21 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
     m_inPaint = false;
     QPainter p(this);
     p.setClipRegion(event->region());
-    p.fillRect(rect(), canvas::toQColor(m_color));
-    auto blit = [&p](const PaintPage &page) {
-        if (!page.image.isNull())
-            p.drawImage(page.rect.topLeft(), page.image);
+    // What no page covers shows the control's colour; the pages are copied.
+    QRegion uncovered = event->region();
+    for (const PaintPage *page : {&m_xLabelPage, &m_xTitlePage, &m_yLabelPage, &m_yTitlePage, &m_plotTitlePage,
+                                  &m_rightMarginPage, &m_plotPage})
+        if (!page->image.isNull())
+            uncovered -= page->rect;
+    for (const QRect &r : uncovered)
+        p.fillRect(r, canvas::toQColor(m_color));
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    auto blit = [&p, event](const PaintPage &page) {
+        if (page.image.isNull())
+            return;
+        const QRect target = page.rect & event->rect();
+        if (!target.isEmpty())
+            p.drawImage(target, page.image, target.translated(-page.rect.topLeft()));
     };
     if (m_showXLabel)
         blit(m_xLabelPage);
