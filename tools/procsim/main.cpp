@@ -7,10 +7,15 @@
 
 #include "simserver.h"
 
+#include "connection/conversions.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <csignal>
+#include <algorithm>
 #include <cstdio>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -40,6 +45,8 @@ void PrintLine(const QString &line)
 
 int main(int argc, char **argv)
 {
+    // Test equipment: end with the process that started it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orbilon-procsim"));
 
@@ -51,7 +58,8 @@ int main(int argc, char **argv)
     const QCommandLineOption net(QStringLiteral("net"), QStringLiteral("Serve UDP 39030 and TCP 9761 on <address>."),
                                  QStringLiteral("address"));
     const QCommandLineOption answer(QStringLiteral("answer"),
-                                    QStringLiteral("Network copy of each frame to answer: udp (default) or tcp."),
+                                    QStringLiteral("Network copy of each frame to answer: udp (default) or tcp; "
+                                                   "the other copy is ignored and not logged."),
                                     QStringLiteral("udp|tcp"), QStringLiteral("udp"));
     const QCommandLineOption unit(QStringLiteral("unit"), QStringLiteral("Unit ID, 1 to 250 (default 1)."),
                                   QStringLiteral("n"), QStringLiteral("1"));
@@ -79,14 +87,15 @@ int main(int argc, char **argv)
         return Fail(QStringLiteral("--unit takes a number from 1 to 250"));
     sim.unitId = int(value);
     if (parser.isSet(model))
-        sim.model = parser.value(model).toStdString();
+        sim.model = WideToAnsi(parser.value(model)).toStdString();
     if (parser.isSet(locked)) {
-        const QByteArray text = parser.value(locked).toLatin1();
-        if (text.size() > 4)
+        // As the editor sends it: the first 4 bytes in the device's code page,
+        // completed with zero bytes.
+        if (parser.value(locked).size() > PasswordWidth)
             return Fail(QStringLiteral("--locked takes at most 4 characters"));
+        const std::vector<std::uint8_t> bytes = ToDeviceText(parser.value(locked), PasswordWidth, PasswordPad);
         std::array<std::uint8_t, 4> password{};
-        for (int i = 0; i < text.size(); ++i)
-            password[std::size_t(i)] = std::uint8_t(text[i]);
+        std::copy_n(bytes.begin(), password.size(), password.begin());
         sim.password = password;
     }
     if (!ReadNumber(parser.value(inputSwitch), 0, 255, &value))
