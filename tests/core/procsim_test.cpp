@@ -6,6 +6,7 @@
 #include "simprocessor.h"
 
 #include "connection/lcmd.h"
+#include "connection/lunitcontrol.h"
 
 #include <QElapsedTimer>
 #include <QCoreApplication>
@@ -479,6 +480,39 @@ TEST(SimProcessorPresets, UnitInfoWriteAndRead)
     const std::optional<LCmd> tail = Ask(processor, CM_MCS_READ_EEPROM(Unit, 30, 20));
     ASSERT_TRUE(tail);
     EXPECT_EQ(tail->Data.size(), 4u);
+}
+
+// The editor's own image, filled from the replies of a full read and of an
+// upload, ends up equal to what the processor holds.
+TEST(SimProcessorPresets, EditorImageFilledFromRepliesMatches)
+{
+    SimProcessor processor;
+    ASSERT_TRUE(Ask(processor, CM_MCS_GAIN(Unit, 6, 77)));
+    ASSERT_TRUE(Ask(processor, CM_MCS_CHANNEL_NAME(Unit, 2, Text("Vox", 8, 0))));
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_STORE_PRESET, 3)));
+    ASSERT_TRUE(Ask(processor, CM_MCS_PEQ(Unit, 4, 6, PeqBandRecord{200, 280, 90, 2}, true)));
+
+    LUnitControl editor;
+    const std::optional<LCmd> flags = Ask(processor, CM_MCS_CMD(Unit, MCS_READ_ALL));
+    ASSERT_TRUE(flags);
+    ASSERT_TRUE(editor.SetSlotFlags(flags->Data));
+    EXPECT_TRUE(editor.IsSlotUsed(2));
+    for (uint8_t block = 0; block <= 8; ++block) {
+        const std::optional<LCmd> reply = Ask(processor, CM_MCS_CMD(Unit, MCS_READ_BLOCK, block));
+        ASSERT_TRUE(reply);
+        ASSERT_TRUE(editor.ReceivePresetChunk(reply->Data));
+    }
+    EXPECT_EQ(editor.Image(), processor.CurrentImage());
+
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_SELECT_PRESET, 3)));
+    for (uint8_t page = 0; page <= 8; ++page) {
+        const std::optional<LCmd> reply = Ask(processor, CM_MCS_CMD(Unit, MCS_READ_PRESET_PAGE, page));
+        ASSERT_TRUE(reply);
+        ASSERT_TRUE(editor.ReceiveSlotChunk(3, reply->Data));
+    }
+    const SlotImage *slot = editor.GetSlotImage(3);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(std::equal(processor.StoredPreset(3).begin(), processor.StoredPreset(3).end(), slot->begin()));
 }
 
 // ---------------------------------------------------------------------------
