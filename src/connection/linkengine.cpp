@@ -2,11 +2,6 @@
 
 #include <limits>
 
-namespace {
-constexpr std::uint8_t FrameStart = 0x10;
-constexpr std::uint8_t FrameStartSecond = 0x02;
-constexpr int PeqCode = 0x33;
-} // namespace
 
 MergeKey MergeKeyOf(const LinkFrame &frame)
 {
@@ -16,19 +11,14 @@ MergeKey MergeKeyOf(const LinkFrame &frame)
     const int len = frame.size() > 4 ? frame[4] : 0;
     if (len >= 2 && frame.size() > 6)
         key.Channel = frame[6];
-    if (key.Code == PeqCode && len >= 3 && frame.size() > 7)
+    if (key.Code == MCS_PEQ && len >= 3 && frame.size() > 7)
         key.Band = frame[7];
     return key;
 }
 
 LinkFrame PollFrameFor(std::uint8_t unit)
 {
-    LinkFrame f{0x10, 0x02, 0x00, unit, 0x01, McsPollCode, 0x10, 0x03};
-    std::uint8_t check = 0;
-    for (std::uint8_t b : f)
-        check ^= b;
-    f.push_back(check);
-    return f;
+    return LCmd::Pack(LCmd(unit, MCS_POLL), true);
 }
 
 LinkEngine::LinkEngine(const LinkProfile &profile)
@@ -152,9 +142,9 @@ void LinkEngine::FrameDone()
 
 void FrameAssembler::Feed(std::uint8_t byte, std::vector<LinkFrame> &frames)
 {
-    if (rx_.empty() && byte != FrameStart)
+    if (rx_.empty() && byte != FrameDle)
         return;
-    if (rx_.size() == 1 && byte != FrameStartSecond)
+    if (rx_.size() == 1 && byte != FrameStx)
         return;
     rx_.push_back(byte);
     if (rx_.size() < 5)

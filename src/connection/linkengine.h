@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "connection/lcmd.h"
+
 // The state machine that every link to the processor runs: the send queue
 // with its merge rule, the busy flag, the resend slot with its time-out and
 // resend counting, the idle poll and the frame assembler.
@@ -16,7 +18,7 @@
 // elapsed reply time-out is one call of OnTimeout, and times are plain
 // millisecond numbers handed in by the caller.
 
-using LinkFrame = std::vector<std::uint8_t>;
+using LinkFrame = ByteVector;
 
 // Status codes a link reports to its owner.
 enum LinkStatusCode : int {
@@ -41,7 +43,6 @@ inline constexpr LinkProfile NetLinkProfile{0, 9, 5000, 128};
 inline constexpr int DefaultReplyTimeout = 800;
 inline constexpr int DefaultRetryLimit = 2;
 inline constexpr int DefaultPollInterval = 2000;
-inline constexpr int McsPollCode = 0x12;
 
 // Which parameter a frame sets, for the merge rule: the command code, and for
 // frames with a payload its first byte (the channel of every mergeable

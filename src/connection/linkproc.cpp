@@ -54,6 +54,15 @@ struct LinkProc::Shared {
         QMetaObject::invokeMethod(
             o, [o, code, param] { emit o->LinkStatus(code, param); }, Qt::QueuedConnection);
     }
+    // Port calls run without the lock: a slow or stuck port must not block
+    // the GUI thread's Transmit or Close.
+    void Write(std::unique_lock<std::mutex> &lk, const LinkFrame &frame, bool resend)
+    {
+        LinkPort *p = port.get();
+        lk.unlock();
+        p->Write(frame, resend);
+        lk.lock();
+    }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
                  const LinkFrame &frame, std::uint32_t roundTrip);
     void Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
@@ -112,14 +121,19 @@ void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shar
         for (const LinkFrame &frame : frames) {
             const std::int64_t now = NowMs();
             const std::uint32_t roundTrip = engine.RoundTripMs(now);
-            port->OnFrameAssembled(frame);
-            if (port->DeliverFrames())
+            LinkPort *p = port.get();
+            lk.unlock();
+            p->OnFrameAssembled(frame);
+            lk.lock();
+            if (stop)
+                return;
+            if (p->DeliverFrames())
                 HandOff(lk, self, frame, roundTrip);
             if (stop)
                 return;
             if (engine.SendNext(NowMs())) {
                 if (auto next = engine.TakePendingSend())
-                    port->Write(*next, false);
+                    Write(lk, *next, false);
             }
         }
     }
@@ -131,7 +145,7 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
     LinkFrame chunk;
     while (!s->stop) {
         if (auto frame = s->engine.TakePendingSend()) {
-            s->port->Write(*frame, false);
+            s->Write(lk, *frame, false);
             continue;
         }
         if (!s->rxPending.empty()) {
@@ -161,7 +175,7 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
         if (r == 0) {
             const LinkEngine::TimeoutAction action = s->engine.OnTimeout();
             if (action.What == LinkEngine::TimeoutAction::Resend)
-                s->port->Write(action.Frame, true);
+                s->Write(lk, action.Frame, true);
             else if (action.What == LinkEngine::TimeoutAction::GiveUp)
                 s->PostStatus(LinkStatusNoReply, action.UnitByte);
             continue;
@@ -172,7 +186,10 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
         }
         if (fd >= 0 && fds[1].revents) {
             chunk.clear();
-            const bool ok = s->port->ReadAvailable(chunk) && !(fds[1].revents & (POLLERR | POLLNVAL));
+            LinkPort *p = s->port.get();
+            lk.unlock();
+            const bool ok = p->ReadAvailable(chunk) && !(fds[1].revents & (POLLERR | POLLNVAL));
+            lk.lock();
             if (!chunk.empty())
                 s->Consume(lk, s, chunk);
             chunk.clear();

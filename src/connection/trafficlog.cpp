@@ -1,8 +1,6 @@
 #include "connection/trafficlog.h"
 
 namespace {
-constexpr std::uint8_t SetLockCode = 0x2F;    // 4 password bytes
-constexpr std::uint8_t PassSubmitCode = 0x2D; // kind byte, then 4 password bytes
 
 // Whether byte i of a frame carries (or, as the check byte, gives away) a lock
 // password. Only requests (byte 2 is 0) carry one.
@@ -11,9 +9,9 @@ bool IsSecretByte(const std::uint8_t *data, std::size_t n, std::size_t i)
     if (n < 6 || data[0] != 0x10 || data[1] != 0x02 || data[2] != 0x00)
         return false;
     std::size_t first;
-    if (data[5] == SetLockCode)
+    if (data[5] == MCS_SET_LOCK) // 4 password bytes
         first = 6;
-    else if (data[5] == PassSubmitCode)
+    else if (data[5] == MCS_PASS_SUBMIT) // kind byte, then 4 password bytes
         first = 7;
     else
         return false;

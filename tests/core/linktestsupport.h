@@ -24,3 +24,53 @@ inline LinkFrame MakeFrame(std::uint8_t unit, std::uint8_t code, std::vector<std
 }
 
 } // namespace linktest
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QThread>
+
+#include <functional>
+
+#include "connection/linkproc.h"
+
+namespace linktest {
+
+// Runs the event loop until pred holds or ms have passed.
+template <class Pred> bool WaitUntil(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Runs the event loop for ms (to see that something does not happen).
+inline void Settle(int ms)
+{
+    WaitUntil([] { return false; }, ms);
+}
+
+// What a link reported to its owner.
+struct Recorder {
+    std::vector<LinkFrame> frames;
+    std::vector<std::pair<int, int>> statuses;
+    std::function<void(const LinkFrame &)> onFrame;
+
+    void Attach(LinkProc &link)
+    {
+        QObject::connect(&link, &LinkProc::FrameReceived, &link, [this](const LinkFrame &f, quint32) {
+            frames.push_back(f);
+            if (onFrame)
+                onFrame(f);
+        });
+        QObject::connect(&link, &LinkProc::LinkStatus, &link,
+                         [this](int code, int param) { statuses.emplace_back(code, param); });
+    }
+};
+
+} // namespace linktest
