@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "connection/lusb.h"
+#include "connection/trafficlog.h"
+#include "fakehid.h"
+#include "linktestsupport.h"
+#include "simprocessor.h"
+
+using namespace linktest;
+
+namespace {
+
+const std::string ProcessorPath = "/dev/hidraw7";
+
+struct UsbFixture {
+    std::shared_ptr<FakeHidWorld> world = std::make_shared<FakeHidWorld>();
+    std::unique_ptr<UsbController> controller;
+
+    UsbFixture() { controller = std::make_unique<UsbController>(std::make_unique<FakeHidBackend>(world)); }
+};
+
+LinkFrame Padded(LinkFrame frame, std::size_t length = 64)
+{
+    frame.resize(std::max(length, frame.size()), 0);
+    return frame;
+}
+
+// The simulated processor behind the fake device: each output report's frame
+// is answered with input reports made by `shape` from the reply.
+void AnswerWithSimulator(FakeHidDevice &device, std::shared_ptr<procsim::SimProcessor> sim,
+                         std::function<std::vector<LinkFrame>(const LinkFrame &)> shape)
+{
+    device.responder = [sim, shape](const LinkFrame &report) -> std::vector<LinkFrame> {
+        const LinkFrame reply = sim->Handle(LinkFrame(report.begin() + 1, report.end()));
+        if (reply.empty())
+            return {};
+        return shape(reply);
+    };
+}
+
+TEST(UsbController, ChecksOutOnlyTheProcessorsDevice)
+{
+    UsbFixture f;
+    f.world->Attach("/dev/hidraw1", 0x1234, UsbProductId);
+    f.world->Attach("/dev/hidraw2", UsbVendorId, 0x0999);
+    QSignalSpy detected(f.controller.get(), &UsbController::DeviceDetected);
+    f.controller->Enumerate();
+    EXPECT_FALSE(f.controller->HasDevice());
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    f.controller->Enumerate();
+    EXPECT_TRUE(f.controller->HasDevice());
+    EXPECT_EQ(detected.count(), 1);
+    EXPECT_EQ(f.world->opened, std::vector<std::string>{ProcessorPath});
+}
+
+TEST(UsbController, UnplugOfAnotherDeviceChangesNothing)
+{
+    UsbFixture f;
+    f.world->Attach("/dev/hidraw2", UsbVendorId, 0x0999);
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    QSignalSpy unplugged(f.controller.get(), &UsbController::DeviceUnplugged);
+    QSignalSpy detected(f.controller.get(), &UsbController::DeviceDetected);
+    f.controller->Enumerate();
+    f.world->Detach("/dev/hidraw2");
+    f.controller->Enumerate();
+    EXPECT_TRUE(f.controller->HasDevice());
+    EXPECT_EQ(unplugged.count(), 0);
+    f.world->Detach(ProcessorPath);
+    f.controller->Enumerate();
+    EXPECT_FALSE(f.controller->HasDevice());
+    EXPECT_EQ(unplugged.count(), 1);
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    EXPECT_TRUE(f.controller->HasDevice());
+    EXPECT_EQ(detected.count(), 2);
+}
+
+TEST(UsbController, ListedDeviceThatCannotBeOpenedIsReportedOnce)
+{
+    UsbFixture f;
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId, false);
+    QSignalSpy failed(f.controller.get(), &UsbController::DeviceOpenFailed);
+    f.controller->Enumerate();
+    f.controller->Enumerate();
+    EXPECT_FALSE(f.controller->HasDevice());
+    ASSERT_EQ(failed.count(), 1);
+    const QString message = failed[0][0].toString();
+    EXPECT_TRUE(message.contains("Permission denied"));
+    EXPECT_TRUE(message.contains("60-orbilon-usb.rules"));
+}
+
+TEST(UsbController, ReadErrorIsShownButAnUnplugIsNot)
+{
+    for (const bool unplug : {false, true}) {
+        UsbFixture f;
+        auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+        QSignalSpy error(f.controller.get(), &UsbController::ReadError);
+        QSignalSpy unplugged(f.controller.get(), &UsbController::DeviceUnplugged);
+        f.controller->Enumerate();
+        if (unplug)
+            f.world->Detach(ProcessorPath);
+        {
+            std::lock_guard g(device->m);
+            device->failRead = true;
+            device->cv.notify_all();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return error.count() + unplugged.count() > 0; }));
+        if (unplug) {
+            EXPECT_EQ(error.count(), 0);
+            EXPECT_EQ(unplugged.count(), 1);
+        } else {
+            ASSERT_EQ(error.count(), 1);
+            EXPECT_TRUE(error[0][0].toString().startsWith("READ ERROR: "));
+        }
+    }
+}
+
+TEST(UsbLink, OutputReportIsReportIdFrameAndFiller)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    LUsbProc link(f.controller.get());
+    ASSERT_TRUE(link.Open());
+    EXPECT_FALSE(link.Open());
+    const LinkFrame poll = LCmd::Pack(LCmd(1, MCS_POLL), true);
+    link.Transmit(poll, false);
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 1; }));
+    LinkFrame expected{0x00};
+    expected.insert(expected.end(), poll.begin(), poll.end());
+    expected.resize(65, 0x00);
+    std::lock_guard g(device->m);
+    EXPECT_EQ(device->written[0], expected);
+}
+
+TEST(UsbLink, TalksToTheSimulatedProcessorThroughTheFakeDevice)
+{
+    struct Shape {
+        const char *name;
+        std::function<std::vector<LinkFrame>(const LinkFrame &)> shape;
+    } const shapes[] = {
+        {"whole", [](const LinkFrame &r) { return std::vector<LinkFrame>{Padded(r)}; }},
+        {"junk first",
+         [](const LinkFrame &r) {
+             return std::vector<LinkFrame>{Padded({0x55, 0x10, 0x00, 0x02}), Padded(r)};
+         }},
+    };
+    for (const Shape &s : shapes) {
+        SCOPED_TRACE(s.name);
+        UsbFixture f;
+        auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+        AnswerWithSimulator(*device, std::make_shared<procsim::SimProcessor>(), s.shape);
+        f.controller->Enumerate();
+        LUsbProc link(f.controller.get());
+        Recorder rec;
+        rec.Attach(link);
+        ASSERT_TRUE(link.Open());
+        link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
+        link.Transmit(LCmd::Pack(LCmd(1, MCS_GET_MODEL), true), true);
+        link.Transmit(LCmd::Pack(LCmd(1, MCS_GET_STATUS), true), true);
+        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 3; }));
+        EXPECT_EQ(LCmd(rec.frames[0], true).Code, MCS_CONNECT);
+        EXPECT_EQ(LCmd(rec.frames[1], true).Code, MCS_GET_MODEL);
+        EXPECT_EQ(LCmd(rec.frames[2], true).Code, MCS_GET_STATUS);
+        // Frames are delivered without the report's filler.
+        for (const LinkFrame &frame : rec.frames)
+            EXPECT_EQ(frame.size(), std::size_t(frame[4]) + 8);
+        EXPECT_EQ(device->Writes(), 3u);
+    }
+}
+
+TEST(UsbLink, TwoReportsBeforeTheWorkerRunsAreBothKept)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    const LinkFrame ack = LCmd::Pack(LCmd(1, MCS_ACK), true);
+    device->responder = [&](const LinkFrame &) { return std::vector<LinkFrame>{Padded(ack), Padded(ack)}; };
+    f.controller->Enumerate();
+    LUsbProc link(f.controller.get());
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.Open());
+    link.Transmit(LCmd::Pack(LCmd(1, MCS_STORE_PRESET), true), true);
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
+    // Both reports reach the link in one go when the GUI thread hands them on
+    // before the worker wakes.
+    link.Receive(ack.data(), ack.size());
+    link.Receive(ack.data(), ack.size());
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 4; }));
+}
+
+TEST(UsbLink, SilentDeviceGetsResendsThenFourQuietWaitsThenStatusZero)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    LUsbProc link(f.controller.get());
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(10);
+    link.SetRetries(3);
+    link.SetPollInterval(60000);
+    link.Transmit(LCmd::Pack(LCmd(5, MCS_CONNECT), true), true);
+    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
+    EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 5));
+    Settle(100);
+    EXPECT_EQ(device->Writes(), 4u);
+    EXPECT_EQ(rec.statuses.size(), 1u);
+}
+
+TEST(UsbLink, NothingIsWrittenWhileTheDeviceIsUnplugged)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    LUsbProc link(f.controller.get());
+    ASSERT_TRUE(link.Open());
+    f.world->Detach(ProcessorPath);
+    f.controller->Enumerate();
+    link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
+    Settle(50);
+    EXPECT_EQ(device->Writes(), 0u);
+}
+
+TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    TrafficLog log;
+    log.SetEnabled(true);
+    QStringList lines;
+    QObject::connect(&log, &TrafficLog::LineAdded, [&](const QString &l) { lines << l; });
+    f.controller->SetTrafficLog(&log);
+    LUsbProc link(f.controller.get());
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(20);
+    link.SetRetries(5);
+    link.Transmit(LCmd::Pack(LCmd(1, MCS_POLL), true), false);
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 2; })); // one resend
+    device->Push(Padded(LCmd::Pack(LCmd(1, MCS_ACK), true)));
+    ASSERT_TRUE(WaitUntil([&] { return lines.size() >= 3; }));
+    link.Close();
+    Settle(20);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], "USB W 00  10 02 00 01 01 12 10 03 13 ");
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines.back(), "USB R 00  10 02 00 01 01 01 10 03 00 ");
+}
+
+TEST(HidDescriptor, OutputReportLength)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::uint8_t> descriptor;
+        std::size_t expected;
+    } const cases[] = {
+        {"vendor page, 64 in and 64 out",
+         {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x40,
+          0x09, 0x01, 0x81, 0x02, 0x95, 0x40, 0x09, 0x01, 0x91, 0x02, 0xC0},
+         64},
+        {"two output items", {0x75, 0x08, 0x95, 0x10, 0x91, 0x02, 0x95, 0x20, 0x91, 0x02}, 48},
+        {"bits round up", {0x75, 0x01, 0x95, 0x05, 0x91, 0x02}, 1},
+        {"push and pop", {0x75, 0x08, 0x95, 0x08, 0xA4, 0x95, 0x02, 0xB4, 0x91, 0x02}, 8},
+        {"input only", {0x75, 0x08, 0x95, 0x40, 0x81, 0x02}, 0},
+        {"cut short", {0x75, 0x08, 0x96, 0x40}, 0},
+        {"empty", {}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OutputReportLengthOf(c.descriptor), c.expected) << c.name;
+}
+
+} // namespace
