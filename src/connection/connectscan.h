@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+// The search for a processor: one attempt per candidate link, first USB or the
+// network when such a link is possible, then every serial port in numeric order.
+// Each attempt runs under a watchdog; its outcome is judged 100 ms after it ends.
+// This is the logic of the connect dialog; the window itself only shows what
+// ConnectScanView is told.
+
+// What the scan asks of the main window's connection.
+class ScanTarget
+{
+public:
+    virtual ~ScanTarget() = default;
+    virtual void ConnectUsb() = 0;
+    virtual void ConnectNet() = 0;
+    virtual void ConnectCom() = 0;
+    virtual void Disconnect() = 0;
+    virtual bool HasUsbDevice() const = 0;
+    virtual bool HasDeviceIp() const = 0;
+    virtual void SetComPortName(const QString &name) = 0;
+};
+
+// The connect dialog as the scan sees it. Texts are language keys; the view
+// looks them up and appends the suffix.
+class ConnectScanView
+{
+public:
+    virtual ~ConnectScanView() = default;
+    virtual void SetScanText(const QString &key, const QString &suffix) = 0; // lblScan
+    virtual void SetAttemptText(const QString &text) = 0;                    // lblDeviceID
+    virtual void SetScanProgress(int maximum, int position) = 0;             // pbScan
+    virtual void SetScanButtonsEnabled(bool enabled) = 0; // btnOK, btnId, btnExit
+    virtual void CloseDialog() = 0;
+    virtual void CloseProgress() = 0; // the transfer progress dialog, when open
+};
+
+struct ScanTimings
+{
+    int Connect = 100;        // tmConnect: judges the attempt that just ended
+    int Run = 100;            // tmRunUsbConnect, tmRunNetConnect, tmRunComConnect
+    int LinkBroken = 100;     // tmLinkBroken
+    int WatchDogLink = 6000;  // USB and network attempts
+    int WatchDogSerial = 10000;
+};
+
+// Orders serial port names by the number at the end of each name; names with
+// the same number keep the order in which the system listed them.
+QStringList SortPortNames(const QStringList &names);
+
+class ConnectScan : public QObject
+{
+    Q_OBJECT
+public:
+    enum class ExtraKind { None, Usb, Net };
+
+    explicit ConnectScan(ScanTarget &target, QObject *parent = nullptr);
+
+    void SetView(ConnectScanView *view) { View = view; }
+    void SetTimings(const ScanTimings &t);
+    // The serial ports that the system offers, in the system's order.
+    void SetPortLister(std::function<QStringList()> lister) { PortLister = std::move(lister); }
+
+    void StartScan();
+    void ConnectResult(bool ok);
+    void LinkBroken();
+
+    bool IsConnectOk() const { return ConnectOk != 0; }
+    int GetAttemptIndex() const { return AttemptIndex; }
+    int GetTotal() const { return int(Ports.size()) + ExtraAttempts; }
+    ExtraKind GetExtraKind() const { return Extra; }
+    const QStringList &GetPorts() const { return Ports; }
+    bool IsScanning() const;
+
+    QTimer tmConnect, tmWatchDog, tmRunUsbConnect, tmRunNetConnect, tmRunComConnect, tmLinkBroken;
+
+private:
+    void ScanPorts();
+    void StartSerialAttempt(int portNumber);
+    void ShowAttempt();
+    void tmConnectTimer();
+    void tmWatchDogTimer();
+    void tmLinkBrokenTimer();
+
+    ScanTarget &Target;
+    ConnectScanView *View = nullptr;
+    ScanTimings Timings;
+    std::function<QStringList()> PortLister;
+    QStringList Ports;
+    ExtraKind Extra = ExtraKind::None;
+
+    int ConnectOk = 0;
+    int AttemptIndex = 0;
+    int ExtraAttempts = 0;
+};

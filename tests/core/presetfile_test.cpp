@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "connection/presetfile.h"
+
+namespace {
+
+struct NameCase
+{
+    const char *chosen;
+    FileKind kind;
+    const char *written;
+};
+
+class FileNameRule : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(FileNameRule, LooksOnlyAtTheEndOfTheName)
+{
+    EXPECT_EQ(FileNameForWrite(GetParam().chosen, GetParam().kind), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FileNameRule,
+    ::testing::Values(NameCase{"live", FileKind::Preset, "live.prs"},
+                      NameCase{"live.prs", FileKind::Preset, "live.prs"},
+                      NameCase{"live.PRS", FileKind::Preset, "live.prs"},
+                      NameCase{"live.Prs", FileKind::Preset, "live.Prs.prs"},
+                      NameCase{"/tmp/a.prs.d/x", FileKind::Preset, "/tmp/a.prs.d/x.prs"},
+                      NameCase{"/tmp/a.prs.d/x.prs", FileKind::Preset, "/tmp/a.prs.d/x.prs"},
+                      NameCase{"show.unt", FileKind::Unit, "show.unt"},
+                      NameCase{"show.UNT", FileKind::Unit, "show.unt"},
+                      NameCase{"show.prs", FileKind::Unit, "show.prs.unt"},
+                      NameCase{"band.unt.old", FileKind::Unit, "band.unt.old.unt"}));
+
+std::array<uint8_t, ImageSize> PatternImage()
+{
+    std::array<uint8_t, ImageSize> image{};
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = uint8_t(i * 7 + 3);
+    return image;
+}
+
+TEST(PresetFile, LayoutIsMagicThenImageBytes2To419ThenCrLf)
+{
+    const auto image = PatternImage();
+    const QByteArray file = PresetFileBytes(image);
+    ASSERT_EQ(file.size(), PresetFileSize);
+    EXPECT_EQ(file.left(16), QByteArray("***ORBILONV010**"));
+    // File offset = image offset + 14, for image bytes 2 to 419.
+    for (int i = 2; i <= 419; ++i)
+        ASSERT_EQ(uint8_t(file[i + 14]), image[size_t(i)]) << "image byte " << i;
+    EXPECT_EQ(file.right(2), QByteArray("\r\n"));
+    EXPECT_EQ(SerializePreset(image), file.left(434));
+    EXPECT_TRUE(IsPresetFile(file));
+}
+
+TEST(PresetFile, RefusesWrongLengthOrMagic)
+{
+    const QByteArray good = PresetFileBytes(PatternImage());
+    QByteArray longer = good + 'x';
+    QByteArray shorter = good.left(435);
+    QByteArray badMagic = good;
+    badMagic[0] = '#';
+    EXPECT_FALSE(IsPresetFile(longer));
+    EXPECT_FALSE(IsPresetFile(shorter));
+    EXPECT_FALSE(IsPresetFile(badMagic));
+    EXPECT_FALSE(IsPresetFile(QByteArray()));
+}
+
+struct UnitFixture
+{
+    std::array<uint8_t, UnitInfoSize> info{};
+    std::array<uint8_t, SlotCount> flags{};
+    std::array<std::array<uint8_t, SlotImageSize>, SlotCount> images{};
+
+    UnitFixture()
+    {
+        for (int i = 0; i < UnitInfoSize; ++i)
+            info[size_t(i)] = uint8_t(0xA0 + i);
+        for (int k = 0; k < SlotCount; ++k) {
+            images[size_t(k)].fill(uint8_t(k));
+            images[size_t(k)][0] = uint8_t(k + 1);
+            images[size_t(k)][1] = 0xFF;
+            images[size_t(k)][100] = uint8_t(0x55 ^ k);
+        }
+    }
+};
+
+TEST(UnitFile, LayoutHoldsUsedSlotsAndFillsEmptyOnes)
+{
+    UnitFixture f;
+    f.flags[2] = 1; // only preset 3 is stored
+    const QByteArray file = UnitFileBytes(f.info, f.flags, f.images);
+    ASSERT_EQ(file.size(), UnitFileSize);
+    EXPECT_EQ(file.left(16), QByteArray("***ORBILONV010**"));
+    EXPECT_EQ(file.mid(16, 34), QByteArray(reinterpret_cast<const char *>(f.info.data()), 34));
+    for (int k = 0; k < SlotCount; ++k) {
+        const QByteArray slot = file.mid(50 + 432 * k, 430);
+        if (k == 2)
+            EXPECT_EQ(slot, QByteArray(reinterpret_cast<const char *>(f.images[2].data()), 430));
+        else
+            EXPECT_EQ(slot, QByteArray(430, 'd')) << "slot " << k;
+        EXPECT_EQ(file.mid(480 + 432 * k, 2), QByteArray("\r\n"));
+    }
+}
+
+TEST(UnitFile, ReadBackGivesOnlyStoredSlotsToDownload)
+{
+    UnitFixture f;
+    f.flags[2] = 1;
+    UnitFileContents read;
+    ASSERT_TRUE(ReadUnitFile(UnitFileBytes(f.info, f.flags, f.images), read));
+    EXPECT_EQ(read.Info, f.info);
+    EXPECT_EQ(read.DownloadableCount(), 1);
+    EXPECT_TRUE(read.IsDownloadable(2));
+    EXPECT_TRUE(std::equal(read.Slots[2].begin(), read.Slots[2].begin() + 430, f.images[2].begin()));
+    EXPECT_FALSE(read.IsDownloadable(0)); // 'd' in byte 1
+    EXPECT_FALSE(read.IsDownloadable(-1));
+    EXPECT_FALSE(read.IsDownloadable(30));
+}
+
+TEST(UnitFile, LengthAndMagicDecideAcceptance)
+{
+    UnitFixture f;
+    f.flags.fill(1);
+    const QByteArray whole = UnitFileBytes(f.info, f.flags, f.images);
+    struct Case
+    {
+        int length;
+        bool accepted;
+        int downloadable;
+    } cases[] = {{12949, false, 0}, {12950, true, 29}, {13010, true, 30}, {13500, true, 30}};
+    for (const Case &c : cases) {
+        QByteArray bytes = whole.left(c.length);
+        while (bytes.size() < c.length)
+            bytes.append('z');
+        UnitFileContents read;
+        read.Slots[29].fill(0xEE); // stale bytes of an earlier file
+        EXPECT_EQ(ReadUnitFile(bytes, read), c.accepted) << c.length;
+        if (!c.accepted)
+            continue;
+        EXPECT_EQ(read.DownloadableCount(), c.downloadable) << c.length;
+        if (c.length == 12950) {
+            // The 30th record is only partly there: what is there is taken,
+            // the rest is cleared, and it is not downloaded.
+            EXPECT_EQ(read.Slots[29][0], 30);
+            EXPECT_EQ(read.Slots[29][371], f.images[29][371]);
+            EXPECT_EQ(read.Slots[29][372], 0);
+            EXPECT_FALSE(read.IsDownloadable(29));
+        }
+    }
+    QByteArray badMagic = whole;
+    badMagic[15] = '*' + 1;
+    UnitFileContents read;
+    EXPECT_FALSE(ReadUnitFile(badMagic, read));
+}
+
+TEST(Files, WriteReportsFailure)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath("x.prs");
+    EXPECT_TRUE(WriteFileBytes(good, "abc"));
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("abc"));
+    EXPECT_TRUE(WriteFileBytes(good, "\r\n")); // truncated, no line-end translation
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\r\n"));
+    EXPECT_FALSE(WriteFileBytes(dir.filePath("missing/folder/x.prs"), "abc"));
+}
+
+} // namespace
