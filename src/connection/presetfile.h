@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "connection/lunitcontrol.h"
+
 // The two files the editor keeps on the PC:
 //  - a preset file (".prs", 436 bytes): FileMagic, image bytes 2 to 419, CR LF;
 //  - a unit file (".unt", 13010 bytes): FileMagic, the 34-byte UnitInfo, then
@@ -16,13 +18,9 @@
 
 inline constexpr char FileMagic[] = "***ORBILONV010**";
 inline constexpr int FileMagicSize = 16;
-inline constexpr int ImageSize = 430;
 inline constexpr int PresetBodyFirst = 2;   // first image byte kept in a preset file
 inline constexpr int PresetBodySize = 418;  // image bytes 2 to 419
 inline constexpr int PresetFileSize = 436;
-inline constexpr int UnitInfoSize = 34;
-inline constexpr int SlotCount = 30;
-inline constexpr int SlotImageSize = 440;   // one stored slot image in memory
 inline constexpr int UnitSlotSize = 430;    // one slot in the unit file
 inline constexpr int UnitSlotStride = 432;  // slot and CR LF
 inline constexpr int UnitFileSize = 13010;
@@ -41,6 +39,15 @@ QString FileNameForWrite(const QString &chosen, FileKind kind);
 QByteArray SerializePreset(std::span<const uint8_t> image);
 QByteArray PresetFileBytes(std::span<const uint8_t> image);
 
+// Loads the 418 body bytes of a preset file into image bytes 2 to 419 and
+// sends every parameter through the host, merging forbidden: the preset name,
+// each input's name, source, gate, gain, polarity and link, each output's
+// name, matrix, cuts, compressor, gain, polarity, delay and link, the mutes,
+// then each equaliser band followed by a poll (125 records in all). With fewer
+// bytes it stops at the first missing one; what was stored and sent stays.
+// Returns false when the bytes ran out.
+bool ApplyPresetBytes(LUnitControl &unitControl, LUnitHost &host, ByteSpan bytes);
+
 // Whether `bytes` is a preset file the editor can load; the 418 body bytes
 // start at offset 16.
 bool IsPresetFile(const QByteArray &bytes);
@@ -48,14 +55,15 @@ bool IsPresetFile(const QByteArray &bytes);
 // The unit file of the given UnitInfo, slot flags (30) and stored slot images
 // (30 × 440 bytes, entry k for preset k + 1).
 QByteArray UnitFileBytes(std::span<const uint8_t> info, std::span<const uint8_t> slotFlags,
-                         std::span<const std::array<uint8_t, SlotImageSize>> slotImages);
+                         std::span<const SlotImage> slotImages);
+QByteArray UnitFileBytes(const LUnitControl &unitControl);
 
 // A unit file as read for a download. Record k holds slot k + 1: byte 0 the
 // slot number, byte 1 0xFF when it holds a preset, bytes 2 to 429 the image.
 struct UnitFileContents
 {
     std::array<uint8_t, UnitInfoSize> Info{};
-    std::array<std::array<uint8_t, SlotImageSize>, SlotCount> Slots{};
+    std::array<SlotImage, SlotCount> Slots{};
     // The file held the whole 430 bytes of the slot.
     std::array<bool, SlotCount> Complete{};
 

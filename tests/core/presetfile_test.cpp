@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"show.prs", FileKind::Unit, "show.prs.unt"},
                       NameCase{"band.unt.old", FileKind::Unit, "band.unt.old.unt"}));
 
-std::array<uint8_t, ImageSize> PatternImage()
+ParameterImage PatternImage()
 {
-    std::array<uint8_t, ImageSize> image{};
+    ParameterImage image{};
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = uint8_t(i * 7 + 3);
     return image;
