@@ -703,11 +703,15 @@ TEST(SimProgram, AnswersOverAPseudoTerminal)
     struct Case {
         const char *name;
         QStringList args;
+        uint8_t unit;
+        QByteArray model;
     };
     const Case cases[] = {
-        {"plain", {}},
-        {"noise and split replies", {QStringLiteral("--junk"), QStringLiteral("--split")}},
-        {"delayed replies", {QStringLiteral("--reply-delay"), QStringLiteral("30")}},
+        {"plain", {}, 1, "ORBILON V010"},
+        {"noise and split replies", {QStringLiteral("--junk"), QStringLiteral("--split")}, 1, "ORBILON V010"},
+        {"delayed replies", {QStringLiteral("--reply-delay"), QStringLiteral("30")}, 1, "ORBILON V010"},
+        {"unit and model", {QStringLiteral("--unit"), QStringLiteral("42"), QStringLiteral("--model"),
+                            QStringLiteral("ORBILON V011")}, 42, "ORBILON V011"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -722,24 +726,50 @@ TEST(SimProgram, AnswersOverAPseudoTerminal)
         ::cfmakeraw(&tio);
         ::tcsetattr(fd, TCSANOW, &tio);
 
-        const Bytes connect = Frame(CM_MCS_CMD(Unit, MCS_CONNECT));
-        const Bytes block = Frame(CM_MCS_CMD(Unit, MCS_READ_BLOCK, 8));
-        Bytes both = connect;
+        const Bytes model = Frame(CM_MCS_CMD(c.unit, MCS_GET_MODEL));
+        const Bytes block = Frame(CM_MCS_CMD(c.unit, MCS_READ_BLOCK, 8));
+        Bytes both = model;
         both.insert(both.end(), block.begin(), block.end());
         ASSERT_EQ(::write(fd, both.data(), both.size()), ssize_t(both.size()));
         const std::vector<Bytes> replies = ReadFrames(fd, 2);
         ::close(fd);
         ASSERT_EQ(replies.size(), 2u);
-        EXPECT_EQ(LCmd(replies[0], true).Code, MCS_CONNECT);
+        const LCmd modelReply(replies[0], true);
+        EXPECT_EQ(modelReply.Unit, c.unit);
+        EXPECT_EQ(modelReply.Code, MCS_GET_MODEL);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(modelReply.Data.data()), qsizetype(modelReply.Data.size())),
+                  c.model);
         const LCmd image(replies[1], true);
+        EXPECT_EQ(image.Unit, c.unit);
         EXPECT_EQ(image.Code, MCS_IMAGE_BLOCK);
         EXPECT_EQ(image.Data.size(), 51u);
 
         Stop(process);
         const QStringList log =
             QString::fromLatin1(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        EXPECT_EQ(log, (QStringList{QString::fromStdString(procsim::HexLine(connect)),
+        EXPECT_EQ(log, (QStringList{QString::fromStdString(procsim::HexLine(model)),
                                     QString::fromStdString(procsim::HexLine(block))}));
+    }
+}
+
+TEST(SimProgram, RefusesBadArguments)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("--serial"), QStringLiteral("--unit"), QStringLiteral("0")},
+        {QStringLiteral("--serial"), QStringLiteral("--unit"), QStringLiteral("251")},
+        {QStringLiteral("--serial"), QStringLiteral("--answer"), QStringLiteral("sctp")},
+        {QStringLiteral("--serial"), QStringLiteral("--locked"), QStringLiteral("ABCDE")},
+        {QStringLiteral("--serial"), QStringLiteral("--reply-delay"), QStringLiteral("-1")},
+        {QStringLiteral("--net"), QStringLiteral("no-address")},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        QProcess process;
+        process.start(QStringLiteral(ORBILON_PROCSIM_PATH), args);
+        ASSERT_TRUE(process.waitForFinished(WaitMs));
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
     }
 }
 
