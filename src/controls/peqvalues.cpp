@@ -142,7 +142,7 @@ int integerPart(const QString &text, const QString &separator, double x)
 }
 
 // The move-one-away-from-zero rule on a text of the log position: when the
-// first text holds a "." and the first digit after it is 6 to 9, x is moved
+// first text holds a decimal separator and the first digit after it is 6 to 9, x is moved
 // and written again with `moved`; the position is the integer part of the
 // text that stands last.
 template<typename First, typename Moved>
@@ -153,9 +153,11 @@ int positionFromText(double x, const QString &separator, First first, Moved move
     if (std::fabs(x) < 1e-4)
         return 0;
     const QString text = first(x);
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (dot >= 0 && dot + 1 < text.size()) {
-        const QChar d = text[dot + 1];
+    // The decimal separator of the text, whatever the locale: a position must
+    // not depend on the user's regional settings.
+    const qsizetype dot = text.indexOf(separator);
+    if (dot >= 0 && dot + separator.size() < text.size()) {
+        const QChar d = text[dot + separator.size()];
         if (d >= QLatin1Char('6') && d <= QLatin1Char('9')) {
             x += x >= 0 ? 1.0 : -1.0;
             return integerPart(moved(x), separator, x);

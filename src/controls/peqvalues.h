@@ -72,8 +72,7 @@ std::optional<int> TypedGainHalves(const QString &text, Reading reading);
 // decimal is 6 to 9; the position is the integer part.
 int EqParamFreqPosition(double hz);
 // The same rule on the 3-significant-digit form of the log position with the
-// default locale's separator (with a separator other than "." the number is
-// only truncated).
+// default locale's separator (the result does not depend on the separator).
 int ShortFreqPosition(double hz);
 // The same rule on the general (shortest) form of the log position.
 int GeneralFreqPosition(double hz);

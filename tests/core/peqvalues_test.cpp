@@ -185,12 +185,16 @@ TEST(PeqValues, WholeRowFrequencyWithARegionalComma)
 {
     DefaultLocale german{QLocale(QLocale::German)};
     const double r = std::pow(2.0, 1.0 / 30.0);
-    // No "." in the text: the number is only truncated.
-    EXPECT_EQ(ShortFreqPosition(1000.0 * std::pow(r, 0.6)), 0);
-    EXPECT_EQ(GeneralFreqPosition(1000.0 * std::pow(r, 17.7)), 17);
+    // The same positions as with a ".": grid frequencies just below their
+    // point must not be truncated to the point below.
+    EXPECT_EQ(ShortFreqPosition(1000.0 * std::pow(r, 0.65)), 1);
+    EXPECT_EQ(GeneralFreqPosition(1000.0 * std::pow(r, 17.7)), 18);
+    EXPECT_EQ(GeneralFreqPosition(1000.0 * std::pow(r, -17.7)), -18);
+    EXPECT_EQ(GeneralFreqPosition(1000.0 * std::pow(r, 17.3)), 17);
     for (int p = FreqPositionMin; p <= FreqPositionMax; ++p) {
         const double hz = double(float(PositionToFreq(p)));
         ASSERT_EQ(ShortFreqPosition(hz), p);
+        ASSERT_EQ(GeneralFreqPosition(hz), p);
     }
 }
 
