@@ -12,11 +12,11 @@ void RequestTracker::Transmit(const ByteVector &frame, bool noMerge, int linkLas
 {
     const MergeKey key = MergeKeyOf(frame);
     const bool pollHanded = linkLastCode >= 0 && linkLastCode != LastKey.Code;
-    const bool pollBusy = linkBusy && linkQueued == 0 && linkLastCode == McsPollCode;
+    const bool pollBusy = linkBusy && linkQueued == 0 && linkLastCode == MCS_POLL;
     if (!Outstanding && (pollHanded || pollBusy)) {
         // The link handed itself an idle poll that is still unanswered: this
         // frame waits behind it.
-        Outstanding = McsPollCode;
+        Outstanding = MCS_POLL;
         LastKey = MergeKeyOf(PollFrameFor(0));
         Waiting.reset();
     }
@@ -47,7 +47,7 @@ int RequestTracker::OnReply(size_t linkQueued)
         // An answer to the link's own idle poll (or to nothing): the poll's
         // code is now the last one handed over.
         LastKey = MergeKeyOf(PollFrameFor(0));
-        return McsPollCode;
+        return MCS_POLL;
     }
     if (Queue.empty()) {
         Outstanding.reset();
