@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPolygonF>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -96,6 +97,16 @@ std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, do
 // A cardinal spline (tension t) through the points as cubic Bezier segments:
 // for each segment the two control points and the end point.
 void CardinalToBeziers(const std::vector<QPointF> &points, double tension, std::vector<QPointF> &out);
+
+// Appends the points of the cubic Bezier from p0 (not itself appended) to p3,
+// in pieces of about two pixels.
+void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out);
+
+// Blends a translucent colour into a 32-bit image: every pixel whose centre
+// lies inside the polygon (odd-even rule) once, or every pixel of a polyline
+// once. Pixels outside the image are left alone.
+void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour);
+void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour);
 
 } // namespace plotmath
 
@@ -358,7 +369,7 @@ private:
     void PaintText(canvas::Canvas &c);
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
                          TColor colour);
-    void PaintFill(canvas::Canvas &c, int n, bool outlineWholePath);
+    void PaintFill(int n, bool outlineWholePath);
     QString XLabelText(double v) const;
     QString YLabelText(double v) const;
     static void CopyFont(PlotFont &into, const PlotFont &from);

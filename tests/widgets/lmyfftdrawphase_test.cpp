@@ -659,3 +659,57 @@ TEST(LMyFFTDrawPhase, Screenshot)
 }
 
 } // namespace
+
+namespace {
+
+int countChanged(const QImage &img, QRgb background)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != background;
+    return n;
+}
+
+TEST(PlotMath, TranslucentBlending)
+{
+    const QColor grey(128, 128, 128, 30);
+    struct Case {
+        const char *what;
+        QPolygonF polygon;
+        int filled;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"square", QPolygonF({{2, 2}, {6, 2}, {6, 6}, {2, 6}}), 16},
+        {"off the image", QPolygonF({{-50, -50}, {-10, -50}, {-10, -10}}), 0},
+        {"covers all", QPolygonF({{-1e6, -1e6}, {1e6, -1e6}, {1e6, 1e6}, {-1e6, 1e6}}), 400},
+        {"odd-even hole", QPolygonF({{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}}),
+         400 - 100},
+        {"two points", QPolygonF({{1, 1}, {9, 9}}), 0},
+        {"not finite", QPolygonF({{nan, 1}, {9, 9}, {1, 9}}), 0},
+    };
+    for (const Case &c : cases) {
+        QImage img(20, 20, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        plotmath::FillPolygonOddEven(img, c.polygon, grey);
+        EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), c.filled) << c.what;
+    }
+    // Blended once: 30/255 of mid grey over black.
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    plotmath::FillPolygonOddEven(img, QPolygonF({{2, 2}, {6, 2}, {6, 6}, {2, 6}}), grey);
+    EXPECT_EQ(img.pixelColor(3, 3), QColor(15, 15, 15));
+    // A polyline blends each of its pixels once, also where it turns back.
+    img.fill(Qt::black);
+    plotmath::BlendPolyline(img, QPolygonF({{0, 10}, {19, 10}, {19, 10}, {0, 10}}), grey);
+    EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), 20);
+    EXPECT_EQ(img.pixelColor(19, 10), QColor(15, 15, 15));
+    plotmath::BlendPolyline(img, QPolygonF({{-1e9, 5}, {1e9, 5}}), grey); // clamped, bounded
+    EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), 40);
+    QImage none;
+    plotmath::FillPolygonOddEven(none, QPolygonF({{0, 0}, {5, 0}, {5, 5}}), grey);
+    plotmath::BlendPolyline(none, QPolygonF({{0, 0}, {5, 5}}), grey);
+}
+
+} // namespace
