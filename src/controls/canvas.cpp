@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -58,11 +59,9 @@ QFont fontFromHeight(const QString &family, int height)
         f.setPixelSize(-height);
     } else if (height > 0) {
         // A cell height includes the internal leading; scale it to a character height.
-        f.setPixelSize(1);
         f.setPixelSize(height);
-        const QFontMetrics fm(f);
-        const int cell = fm.height();
-        if (cell > height && cell > 0)
+        const int cell = QFontMetrics(f).height();
+        if (cell > height)
             f.setPixelSize(std::max(1, height * height / cell));
     } else {
         f.setPixelSize(pointsToPixels(8));

@@ -481,6 +481,7 @@ LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget *parent) : QWidget(parent)
     resize(500, 250);
     SetProperties();
     Initialize();
+    UpdateLayoutSize();
 }
 
 LMyFFTDrawPhase::LMyFFTDrawPhase(const LMyFFTDrawPhase &other) : QWidget(other.parentWidget()), PlotSurface()
@@ -489,6 +490,7 @@ LMyFFTDrawPhase::LMyFFTDrawPhase(const LMyFFTDrawPhase &other) : QWidget(other.p
     resize(other.size());
     SetProperties();
     Initialize();
+    UpdateLayoutSize();
     AssignPlot(&other);
 }
 

@@ -294,6 +294,9 @@ TEST(LMyFFTDrawPhase, NewControlDefaultsAndEditorValues)
     EXPECT_EQ(c.PlotTitle(), QStringLiteral("Frequency Response"));
     EXPECT_EQ(c.AxisLabelFont().colour, 0x00FFFFu);
     EXPECT_EQ(c.SampleRate(), TSampleRate::n48000);
+    // Laid out at creation: the plot area is there before the control is shown.
+    EXPECT_FALSE(c.PlotPage().image.isNull());
+    EXPECT_EQ(c.PlotPage().rect.top(), 10);
 
     c.ApplyEditorGraphSettings();
     EXPECT_EQ(c.XMin(), 966.0);
@@ -430,6 +433,8 @@ TEST(LMyFFTDrawPhase, LabelTexts)
         {false, 1070, {"+18dB", "-18dB", "-12dB", "-6dB", "0dB", "+6dB", "+12dB"}, 10},
         {true, 1070, {"+180", "-180", "-90", "0", "+90"}, 10},
         {false, 700, {"+18dB", "-18dB", "-12dB", "-6dB", "0dB", "+6dB", "+12dB"}, 4},
+        {false, 800, {"+18dB", "-18dB", "-12dB", "-6dB", "0dB", "+6dB", "+12dB"}, 10},
+        {false, 799, {"+18dB", "-18dB", "-12dB", "-6dB", "0dB", "+6dB", "+12dB"}, 4},
     };
     for (const Case &c : cases) {
         Graph g(c.width);
