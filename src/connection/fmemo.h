@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// "Message List": a text pad with a Clear button.
+class TfmMemo : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmMemo(QWidget *parent = nullptr);
+
+    QPlainTextEdit *Memo;
+    QPushButton *bnClearMemo;
+
+public slots:
+    void bnClearMemoClick();
+};
