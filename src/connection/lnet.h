@@ -88,8 +88,8 @@ public:
     void SetTcpActive(bool active);
     bool TcpConnected() const;
 
-    // The PC's own IPv4 address (first non-loopback address of an interface
-    // that is up, else the loopback address) and its broadcast address.
+    // The PC's own IPv4 address (the first address outside 127.0.0.0/8 of an
+    // interface that is up, else 127.0.0.1) and its broadcast address.
     void GetLocalAddress();
     QString LocalAddress() const { return localAddress_; }
     QString BroadcastAddress() const { return broadcastAddress_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -384,6 +385,88 @@ TEST(NetLink, TalksToTheSimulatedProcessorProgram)
         sim.kill();
         sim.waitForFinished(5000);
     }
+}
+
+// Discovery sends to the multicast group and to the subnet's broadcast
+// address, so it runs only inside a private network namespace: the test runs
+// itself again there, with the processor's subnet on `lo`.
+constexpr const char *InNamespace = "ORBILON_LINKS_IN_NAMESPACE";
+
+void FindProcessorInNamespace()
+{
+    QProcess sim;
+    sim.start(QStringLiteral(ORBILON_PROCSIM_PATH), {"--net", "169.254.67.10"});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(WaitUntil([&] { return sim.canReadLine(); }));
+    ASSERT_TRUE(QString::fromLocal8Bit(sim.readLine()).startsWith("listening"));
+
+    NetEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Bind(QHostAddress("169.254.67.1"), NetUdpPort));
+    endpoint.GetLocalAddress();
+    EXPECT_EQ(endpoint.BroadcastAddress(), "169.254.67.255");
+    endpoint.SetDeviceIp(IpFromText("169.254.67.99"));
+
+    // Listeners beside the processor's, to see both datagrams arrive.
+    const auto shared = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+    QUdpSocket group, text;
+    ASSERT_TRUE(group.bind(QHostAddress(DiscoveryGroup), NetUdpPort, shared));
+    ASSERT_TRUE(group.joinMulticastGroup(QHostAddress(DiscoveryGroup), QNetworkInterface::interfaceFromName("lo")));
+    ASSERT_TRUE(text.bind(QHostAddress("169.254.67.255"), DiscoveryTextPort, shared));
+
+    endpoint.SendDiscovery();
+    WaitUntil([&] { return group.hasPendingDatagrams() && text.hasPendingDatagrams(); }, 1000);
+    EXPECT_TRUE(group.hasPendingDatagrams());
+    EXPECT_TRUE(text.hasPendingDatagrams());
+    EXPECT_EQ(Bytes(group.receiveDatagram().data()), (LinkFrame{0x10, 0x02, 0x00, 0x01, 0x01, 0x16, 0x10, 0x03, 0x17}));
+    EXPECT_EQ(text.receiveDatagram().data(), QByteArray("Discovery: Who is out there?", 29));
+    ASSERT_TRUE(WaitUntil([&] { return !endpoint.Processors().Entries().empty(); }));
+    Settle(100);
+    ASSERT_EQ(endpoint.Processors().Entries().size(), 1u);
+    EXPECT_EQ(IpText(endpoint.Processors().Entries()[0]), "169.254.67.10");
+    EXPECT_EQ(IpText(endpoint.DeviceIp()), "169.254.67.10");
+
+    // The processor found is reached on its own ports.
+    endpoint.SetTcpActive(true);
+    ASSERT_TRUE(WaitUntil([&] { return endpoint.TcpConnected(); }));
+    LNetProc link(&endpoint);
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.Open());
+    link.Transmit(Request(MCS_CONNECT), true);
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 1; }));
+    EXPECT_EQ(LCmd(rec.frames[0], true).Code, MCS_CONNECT);
+    link.Close();
+    sim.kill();
+    sim.waitForFinished(5000);
+}
+
+TEST(NetDiscovery, FindsTheSimulatedProcessorInAPrivateNetwork)
+{
+    if (qEnvironmentVariableIsSet(InNamespace)) {
+        FindProcessorInNamespace();
+        return;
+    }
+    const QString setup = QStringLiteral(
+        "ip link set lo up && ip link set lo multicast on && ip addr add 169.254.67.10/24 brd + dev lo && "
+        "ip route add 224.0.0.0/4 dev lo");
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {"-n", "sh", "-c", setup});
+    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private network namespace here (unshare -n with ip failed): "
+                     << probe.readAllStandardError().toStdString();
+    QProcess inner;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(InNamespace), QStringLiteral("1"));
+    inner.setProcessEnvironment(env);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"),
+                {"-n", "sh", "-c",
+                 setup + " && exec \"$0\" --gtest_filter=NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork",
+                 QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(inner.waitForFinished(30000));
+    const std::string output = inner.readAll().toStdString();
+    EXPECT_EQ(inner.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 #endif
 
