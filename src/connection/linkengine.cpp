@@ -135,6 +135,10 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
 void LinkEngine::FrameDone()
 {
     // Any received frame answers the outstanding request.
+    if (awaiting_)
+        answered_ = tx_;
+    else
+        answered_.clear();
     awaiting_ = false;
     tx_.clear();
     resendCount_ = 0;

@@ -134,6 +134,11 @@ public:
     void OnBytes(const std::uint8_t *data, std::size_t n, std::vector<LinkFrame> &frames);
     const LinkFrame &RxFrame() const { return assembler_.Partial(); }
 
+    // The request the frame just received ended the wait for: the frame
+    // written last while its reply was outstanding; empty when no reply was
+    // outstanding (after a give-up, or for a frame nobody asked for).
+    const LinkFrame &AnsweredRequest() const { return answered_; }
+
     // Round-trip time of the frame just received, ms, capped to 32 bits.
     std::uint32_t RoundTripMs(std::int64_t nowMs) const;
 
@@ -173,4 +178,5 @@ private:
     int extraWaits_ = 0;
 
     FrameAssembler assembler_;
+    LinkFrame answered_;
 };

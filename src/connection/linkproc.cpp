@@ -64,7 +64,7 @@ struct LinkProc::Shared {
         lk.lock();
     }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
-                 const LinkFrame &frame, std::uint32_t roundTrip);
+                 const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
     void Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
                  const LinkFrame &bytes);
 
@@ -84,7 +84,7 @@ struct LinkProc::Shared {
 };
 
 void LinkProc::Shared::HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
-                               const LinkFrame &frame, std::uint32_t roundTrip)
+                               const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request)
 {
     if (!owner)
         return;
@@ -93,13 +93,13 @@ void LinkProc::Shared::HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr
     LinkProc *o = owner;
     QMetaObject::invokeMethod(
         o,
-        [self = std::move(self), o, frame, roundTrip, seq] {
+        [self = std::move(self), o, frame, roundTrip, request, seq] {
             {
                 std::lock_guard g(self->m);
                 if (self->stop || self->handoffSeq != seq || self->handoffDone)
                     return; // closed meanwhile: the worker no longer waits
             }
-            emit o->FrameReceived(frame, roundTrip);
+            emit o->FrameReceived(frame, roundTrip, request);
             std::lock_guard g(self->m);
             if (self->handoffSeq == seq)
                 self->handoffDone = true;
@@ -121,6 +121,7 @@ void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shar
         for (const LinkFrame &frame : frames) {
             const std::int64_t now = NowMs();
             const std::uint32_t roundTrip = engine.RoundTripMs(now);
+            const LinkFrame request = engine.AnsweredRequest();
             LinkPort *p = port.get();
             lk.unlock();
             p->OnFrameAssembled(frame);
@@ -128,7 +129,7 @@ void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shar
             if (stop)
                 return;
             if (p->DeliverFrames())
-                HandOff(lk, self, frame, roundTrip);
+                HandOff(lk, self, frame, roundTrip, request);
             if (stop)
                 return;
             if (engine.SendNext(NowMs())) {

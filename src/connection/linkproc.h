@@ -40,7 +40,10 @@ public:
 //
 // How a link reports to its owner (all on the thread that created the link,
 // the GUI thread):
-//  - FrameReceived(frame, roundTripMs): one received frame. The worker waits
+//  - FrameReceived(frame, roundTripMs, request): one received frame, and the
+//    request whose reply was outstanding when it came (the frame written
+//    last; empty when none was outstanding, e.g. after a give-up). The
+//    request may be the link's own idle poll. The worker waits
 //    until every connected slot has returned, and the link stays Busy
 //    meanwhile, so frames transmitted from a slot are queued and leave right
 //    after it. Connect it directly (the default connection does so). A slot
@@ -97,7 +100,7 @@ public:
     std::size_t QueuedFrames() const;
 
 signals:
-    void FrameReceived(const LinkFrame &frame, quint32 roundTripMs);
+    void FrameReceived(const LinkFrame &frame, quint32 roundTripMs, const LinkFrame &request);
     void LinkStatus(int code, int param);
 
 protected:

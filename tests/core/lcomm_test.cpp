@@ -135,6 +135,7 @@ TEST(SerialLink, ConnectModelAndQueuedRequestsAreAnsweredInOrder)
             const LCmd reply(rec.frames[std::size_t(i)], true);
             EXPECT_EQ(reply.Code, codes[i]);
         }
+        EXPECT_EQ(rec.requests[1], Request(MCS_GET_MODEL));
         const LCmd model(rec.frames[1], true);
         EXPECT_EQ(std::string(model.Data.begin(), model.Data.end()).substr(0, 12), "ORBILON V010");
         ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));

@@ -215,6 +215,26 @@ TEST(LinkEngineTimeout, ResendCountStartsAgainWithEveryFrame)
     EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
 }
 
+TEST(LinkEngineTimeout, EachFrameNamesTheRequestItAnswered)
+{
+    LinkEngine engine(NetLinkProfile);
+    engine.SetRetries(0);
+    const LinkFrame connect = MakeFrame(1, 0x10), model = MakeFrame(1, 0x13);
+    const LinkFrame reply = MakeFrame(1, 0x10, {}, 1);
+    std::vector<LinkFrame> frames;
+    engine.Transmit(connect, true, 0);
+    engine.TakePendingSend();
+    engine.Transmit(model, true, 0);
+    engine.OnBytes(reply.data(), reply.size(), frames);
+    EXPECT_EQ(engine.AnsweredRequest(), connect);
+    engine.SendNext(0);
+    engine.TakePendingSend();
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
+    engine.OnBytes(reply.data(), reply.size(), frames); // late, after the give-up
+    EXPECT_TRUE(engine.AnsweredRequest().empty());
+    EXPECT_EQ(frames.size(), 2u);
+}
+
 // ---- idle poll ----
 
 TEST(LinkEnginePoll, PollsOnlyWhenIdleAndSetsTheLinksTimeout)

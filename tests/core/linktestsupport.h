@@ -58,13 +58,16 @@ inline void Settle(int ms)
 // What a link reported to its owner.
 struct Recorder {
     std::vector<LinkFrame> frames;
+    std::vector<LinkFrame> requests; // what each frame answered
     std::vector<std::pair<int, int>> statuses;
     std::function<void(const LinkFrame &)> onFrame;
 
     void Attach(LinkProc &link)
     {
-        QObject::connect(&link, &LinkProc::FrameReceived, &link, [this](const LinkFrame &f, quint32) {
+        QObject::connect(&link, &LinkProc::FrameReceived, &link,
+                         [this](const LinkFrame &f, quint32, const LinkFrame &request) {
             frames.push_back(f);
+            requests.push_back(request);
             if (onFrame)
                 onFrame(f);
         });
