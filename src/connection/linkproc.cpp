@@ -201,6 +201,10 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
             }
         }
     }
+    // A port that failed is let go at once, so that an unplugged adapter can
+    // come back; after Close the link lets go of it itself.
+    if (!s->stop)
+        s->port.reset();
     s->running = false;
     s->finished = true;
     s->cv.notify_all();

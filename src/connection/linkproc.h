@@ -89,6 +89,8 @@ public:
     void SetPollInterval(int ms);
     int PollInterval() const { return pollInterval_; }
     void SetCloseTimeout(int ms) { closeTimeout_ = ms; }
+    // The serial link's traffic lines go to this log (set it before Open);
+    // the USB and network lines come from their controller and endpoint.
     void SetTrafficLog(TrafficLog *log);
 
     // State, for the owner's tests and diagnostics.

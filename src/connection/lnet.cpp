@@ -296,7 +296,13 @@ public:
     {
         // The sockets belong to the GUI thread.
         NetEndpoint *ep = endpoint_;
-        QMetaObject::invokeMethod(ep, [ep, frame] { ep->NetWrite(frame); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ep,
+            [ep, frame] {
+                if (ep->HasLink()) // frames of a link that is gone vanish
+                    ep->NetWrite(frame);
+            },
+            Qt::QueuedConnection);
     }
 
 private:

@@ -107,6 +107,7 @@ public:
     void NetWrite(const LinkFrame &frame);
 
     void SetTrafficLog(TrafficLog *log) { log_ = log; }
+    bool HasLink() const { return !link_.isNull(); }
 
 signals:
     void ProcessorsChanged();

@@ -339,8 +339,8 @@ void UsbController::OnInputReport(const LinkFrame &report)
     const std::size_t n = ShownFrameBytes(report.data(), report.size());
     if (!link_)
         return;
-    if (log_)
-        log_->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
+    if (TrafficLog *log = log_.load())
+        log->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
     link_->Receive(report.data(), n);
 }
 
@@ -357,8 +357,8 @@ void UsbController::UsbWrite(const LinkFrame &frame)
         std::copy(frame.begin(), frame.end(), report.begin() + 1);
         device_->Write(report.data(), report.size());
     }
-    if (log_)
-        log_->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+    if (TrafficLog *log = log_.load())
+        log->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }
 
 void UsbController::AttachLink(LUsbProc *link)

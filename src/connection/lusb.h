@@ -89,7 +89,7 @@ public:
     // Checks the device in and out again.
     void ReopenDevice();
 
-    void SetTrafficLog(TrafficLog *log) { log_ = log; }
+    void SetTrafficLog(TrafficLog *log) { log_.store(log); }
 
     // Writes one frame as an output report: report ID 0, the frame, then zero
     // filler up to the device's output report length. Called by the USB
@@ -119,7 +119,7 @@ private:
     std::unique_ptr<HidBackend> backend_;
     QSocketNotifier *notifier_ = nullptr;
     QTimer rescan_;
-    TrafficLog *log_ = nullptr;
+    std::atomic<TrafficLog *> log_{nullptr};
     QPointer<LUsbProc> link_;
     std::atomic<bool> linkExists_{false};
     std::string devicePath_;

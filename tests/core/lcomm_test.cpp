@@ -240,6 +240,19 @@ TEST(SerialLink, OpenRefusals)
     EXPECT_TRUE(other.Open(peer.Path()));
 }
 
+TEST(SerialLink, FramesAreHandedOnOnlyAtFullSpeed)
+{
+    PtyPeer peer;
+    LCommProc link;
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.Open(peer.Path(), 9600));
+    link.Transmit(Request(MCS_CONNECT), true);
+    link.Transmit(Request(MCS_GET_MODEL), true);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 2 && !link.Busy(); }));
+    EXPECT_TRUE(rec.frames.empty());
+}
+
 TEST(SerialLink, FramesToAClosedLinkVanish)
 {
     PtyPeer peer;

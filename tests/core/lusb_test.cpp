@@ -252,6 +252,17 @@ TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
     EXPECT_EQ(lines.back(), "USB R 00  10 02 00 01 01 01 10 03 00 ");
 }
 
+TEST(UsbController, SystemDevicesCanBeWatched)
+{
+    // No processor is attached to the test machine: nothing is checked out,
+    // and watching for devices starts cleanly.
+    UsbController controller(CreateSystemHidBackend());
+    QSignalSpy detected(&controller, &UsbController::DeviceDetected);
+    controller.Start();
+    controller.Enumerate();
+    EXPECT_EQ(detected.count(), controller.HasDevice() ? 1 : 0);
+}
+
 TEST(HidDescriptor, OutputReportLength)
 {
     struct Case {
