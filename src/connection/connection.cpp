@@ -765,6 +765,7 @@ void Connection::rzbMenuLinkClick()
 void Connection::StartScanClick()
 {
     Links.RefreshUsbDevices();
+    Links.ReopenUsbDevice();
     ScanLogic.StartScan();
 }
 
@@ -1086,7 +1087,7 @@ void Connection::DownloadUnitFile()
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+        bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
     UnitFileContents contents;
     if (!ReadUnitFile(bytes, contents)) {
         Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));

@@ -58,7 +58,8 @@ public:
     virtual std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial,
                                                        LinkEvents &events) = 0;
     virtual bool HasUsbDevice() const = 0;
-    virtual void RefreshUsbDevices() = 0; // re-enumerate, check the device in and out again
+    virtual void RefreshUsbDevices() = 0; // re-enumerate the HID devices
+    virtual void ReopenUsbDevice() = 0;   // check the device in and out again
     virtual void SetDeviceAddress(const QString &address) = 0; // the network endpoints' target
 };
 
@@ -205,6 +206,9 @@ public:
     QString GetComPortName() const { return ComPortName; }
     // First octet in the low byte.
     void SetDeviceIp(uint32_t address);
+    // Takes the address without telling the processor (a processor picked
+    // from the discovery list).
+    void UseDeviceIp(uint32_t address) { DeviceIp = address; }
     uint32_t GetDeviceIp() const { return DeviceIp; }
     static QString DeviceIpText(uint32_t address);
 

@@ -193,18 +193,20 @@ bool ProcLinkFactory::HasUsbDevice() const
 
 void ProcLinkFactory::RefreshUsbDevices()
 {
-    if (!Usb)
-        return;
-    Usb->Enumerate();
-    Usb->ReopenDevice();
+    if (Usb)
+        Usb->Enumerate();
+}
+
+void ProcLinkFactory::ReopenUsbDevice()
+{
+    if (Usb)
+        Usb->ReopenDevice();
 }
 
 void ProcLinkFactory::SetDeviceAddress(const QString &address)
 {
-    if (!Net)
-        return;
-    if (const quint32 ip = IpFromText(address)) {
-        Net->SetTcpActive(false);
-        Net->SetDeviceIp(ip);
-    }
+    // The endpoint retargets its UDP destination and its TCP client itself.
+    if (Net)
+        if (const quint32 ip = IpFromText(address))
+            Net->SetDeviceIp(ip);
 }

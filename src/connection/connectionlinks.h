@@ -53,6 +53,7 @@ public:
     std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial, LinkEvents &events) override;
     bool HasUsbDevice() const override;
     void RefreshUsbDevices() override;
+    void ReopenUsbDevice() override;
     void SetDeviceAddress(const QString &address) override;
 
 private:

@@ -8,11 +8,18 @@
 #include <QTest>
 
 #include <deque>
+#include <ostream>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "connection/connection.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace convtest {
 
@@ -125,6 +132,7 @@ public:
     }
     bool HasUsbDevice() const override { return Usb; }
     void RefreshUsbDevices() override { ++Refreshes; }
+    void ReopenUsbDevice() override { ++Reopens; }
     void SetDeviceAddress(const QString &address) override { Address = address; }
 
     // The newest link, while it still exists.
@@ -136,6 +144,7 @@ public:
     bool NextOpenResult = true;
     bool Usb = false;
     int Refreshes = 0;
+    int Reopens = 0;
     QString Address;
     std::vector<FakeLink *> Created;
     std::vector<std::shared_ptr<bool>> Alive;

@@ -884,3 +884,62 @@ TEST_F(ConnectionTest, SetDeviceIpSendsToUnit253AndRetargets)
 }
 
 } // namespace
+
+namespace {
+
+struct ScanView : ConnectScanView
+{
+    QStringList Texts;
+    bool Closed = false;
+    void SetScanText(const QString &key, const QString &suffix) override { Texts << key + suffix; }
+    void SetAttemptText(const QString &) override {}
+    void SetScanProgress(int, int) override {}
+    void SetScanButtonsEnabled(bool) override {}
+    void CloseDialog() override { Closed = true; }
+    void CloseProgress() override {}
+};
+
+// The scan drives the connection's attempts: another unit ID and a silent
+// port end their attempts early, the next port is tried, and a processor
+// that passes the model check closes the dialog.
+TEST_F(ConnectionTest, ScanMovesOnUntilAProcessorPassesTheModelCheck)
+{
+    ScanView view;
+    conn.UseDeviceIp(0); // no network candidate
+    conn.Scan().SetView(&view);
+    conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS2", "/dev/ttyS1", "/dev/ttyS3"}; });
+    conn.StartScanClick();
+    EXPECT_EQ(links.Refreshes, 1);
+    EXPECT_EQ(links.Reopens, 1);
+
+    // Port 1: a processor with unit ID 5.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 2000));
+    link = links.Last();
+    EXPECT_EQ(link->OpenedWith, "/dev/ttyS1");
+    link->Answer(ReplyFrame(5, 0x10));
+    EXPECT_FALSE(conn.IsConnected());
+
+    // Port 2: no answer at all; the link gives up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.Created.size() == 2 && links.Last(); }, 2000));
+    link = links.Last();
+    EXPECT_EQ(link->OpenedWith, "/dev/ttyS2");
+    link->Status(0);
+    EXPECT_FALSE(conn.HasLink());
+    EXPECT_FALSE(host.Calls.contains("connect dialog")); // only the attempt ended
+
+    // Port 3 answers properly.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.Created.size() == 3 && links.Last(); }, 2000));
+    link = links.Last();
+    EXPECT_EQ(link->OpenedWith, "/dev/ttyS3");
+    Drain();
+    EXPECT_TRUE(conn.IsOnline());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed; }, 2000));
+    EXPECT_EQ(view.Texts, (QStringList{"SID_SCAN/dev/ttyS1 ......", "SID_SCAN/dev/ttyS2 ......",
+                                       "SID_SCAN/dev/ttyS3 ......"}));
+    EXPECT_TRUE(conn.Scan().IsConnectOk());
+    Spin();
+    EXPECT_EQ(links.Created.size(), 3u);
+    EXPECT_TRUE(conn.IsOnline());
+}
+
+} // namespace
