@@ -1,6 +1,8 @@
 #include "controls/canvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -175,9 +177,23 @@ void Canvas::textOut(int x, int y, const QString &text)
         (*m_sink)(m_name, x, y, text);
     if (text.isEmpty())
         return;
+    // Laid-out texts are kept: the same handle numbers, parameter texts and
+    // labels come back on every pass. A static text is placed by its top-left.
+    static QHash<QString, QStaticText> laidOut;
+    const QString key = m_painter.font().key() + QLatin1Char('\n') + text;
+    auto it = laidOut.find(key);
+    if (it == laidOut.end()) {
+        if (laidOut.size() > 2048)
+            laidOut.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), m_painter.font());
+        it = laidOut.insert(key, st);
+    }
     const QPen keep = m_painter.pen();
     m_painter.setPen(m_fontColour);
-    m_painter.drawText(QPoint(x, y + QFontMetrics(m_painter.font()).ascent()), text);
+    m_painter.drawStaticText(QPoint(x, y), *it);
     m_painter.setPen(keep);
 }
 

@@ -314,7 +314,8 @@ void CardinalToBeziers(const std::vector<QPointF> &p, double tension, std::vecto
 
 void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out)
 {
-    auto dist = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+    // The control polygon's length, measured along the axes (no square root).
+    auto dist = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) + std::abs(a.y() - b.y()); };
     const double length = dist(p0, c1) + dist(c1, c2) + dist(c2, p3);
     const int pieces = std::isfinite(length) ? std::clamp(int(std::ceil(length / 2.0)), 1, 64) : 1;
     for (int i = 1; i < pieces; ++i) {
@@ -1082,6 +1083,19 @@ plotmath::AxisMapping LMyFFTDrawPhase::Mapping() const
     return m;
 }
 
+double LMyFFTDrawPhase::FrequencyLineAxis(int decade, int multiple) const
+{
+    // log10(m * 10^d) = d + log10(m), from a table: no logarithm per line.
+    static constexpr double log10Multiple[11] = {0.0, 0.0, 0.30102999566398120, 0.47712125471966244,
+                                                 0.60205999132796240, 0.69897000433601886, 0.77815125038364363,
+                                                 0.84509804001425681, 0.90308998699194354, 0.95424250943932487, 1.0};
+    const int points = 256 << int(m_fftNumber);
+    const double top = 24000.0 * (int(m_sampleRate) + 1);
+    if (multiple < 1 || multiple > 10)
+        return 0.0;
+    return points * (decade + log10Multiple[multiple]) / std::log10(top);
+}
+
 double LMyFFTDrawPhase::FrequencyAxis(double frequency) const
 {
     const int points = 256 << int(m_fftNumber);
@@ -1338,7 +1352,7 @@ void LMyFFTDrawPhase::DrawGrid()
         if (m_xAxisFormat == TMyAxisFormat::Linear) {
             for (int d = 1; d <= 14; ++d)
                 for (int m = 1; m <= 10; ++m) {
-                    const int x = Pixel(map.ScreenX(FrequencyAxis(m * std::pow(10.0, d))));
+                    const int x = Pixel(map.ScreenX(FrequencyLineAxis(d, m)));
                     if (x < 0 || x >= w)
                         continue;
                     c.setPen(m == 1 ? m_axisColor : m_gridColor);
@@ -1380,7 +1394,7 @@ void LMyFFTDrawPhase::DrawTicks()
         if (m_xAxisFormat == TMyAxisFormat::Linear) {
             for (int d = 1; d <= 14; ++d)
                 for (int m = 1; m <= 10; ++m) {
-                    const int x = Pixel(map.ScreenX(FrequencyAxis(m * std::pow(10.0, d))));
+                    const int x = Pixel(map.ScreenX(FrequencyLineAxis(d, m)));
                     if (x < 0 || x >= w)
                         continue;
                     c.moveTo(x, h);

@@ -290,6 +290,8 @@ public:
     plotmath::AxisMapping Mapping() const;
     // The axis value of a frequency on this control's axis.
     double FrequencyAxis(double frequency) const;
+    // The axis value of the grid frequency multiple * 10^decade (multiple 1..10).
+    double FrequencyLineAxis(int decade, int multiple) const;
     void FindXMaxMin();
     void FindYMaxMin();
     void CompareMaxMin();
