@@ -281,11 +281,6 @@ QString PeqBandTable::gainTextOf(double db, bool single) const
     return peq::GainTextOneDecimal(db);
 }
 
-int PeqBandTable::gainLimit() const
-{
-    return m_kind.halfDbGain ? peq::GainHalvesMax : peq::GainTenthsMax;
-}
-
 // --- values -----------------------------------------------------------------
 
 double PeqBandTable::GetQValue(int row) const

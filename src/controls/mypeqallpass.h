@@ -220,7 +220,6 @@ private:
     QString qText(int position) const;
     QString gainText(int position) const;
     QString gainTextOf(double db, bool single) const;
-    int gainLimit() const;
 
     void frequencyConfirmed(int row);
     void qConfirmed(int row);
