@@ -351,8 +351,9 @@ void Connection::OnAck(int requestCode)
     // something else must not clear it.
     if (state == 8)
         return;
-    // Only the acknowledgement of the request the operation waits for counts.
-    if (requestCode >= 0 && PendingAwait >= 0 && requestCode != PendingAwait)
+    // Only the acknowledgement of the request the operation waits for counts
+    // (the link names the request whose reply was outstanding).
+    if (requestCode != PendingAwait)
         return;
 
     switch (state) {

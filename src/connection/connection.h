@@ -46,7 +46,7 @@ class LinkEvents
 public:
     virtual ~LinkEvents() = default;
     // requestCode: the command code of the request that was outstanding when
-    // the frame came, or -1 when the link cannot tell.
+    // the frame came, or -1 when none was.
     virtual void LinkFrame(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) = 0;
     virtual void LinkStatus(quint64 serial, int code, int param) = 0;
 };

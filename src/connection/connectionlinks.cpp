@@ -5,69 +5,6 @@
 #include "connection/lusb.h"
 
 // ---------------------------------------------------------------------------
-// RequestTracker
-
-void RequestTracker::Transmit(const ByteVector &frame, bool noMerge, int linkLastCode, bool linkBusy,
-                              size_t linkQueued)
-{
-    const MergeKey key = MergeKeyOf(frame);
-    const bool pollHanded = linkLastCode >= 0 && linkLastCode != LastKey.Code;
-    const bool pollBusy = linkBusy && linkQueued == 0 && linkLastCode == MCS_POLL;
-    if (!Outstanding && (pollHanded || pollBusy)) {
-        // The link handed itself an idle poll that is still unanswered: this
-        // frame waits behind it.
-        Outstanding = MCS_POLL;
-        LastKey = MergeKeyOf(PollFrameFor(0));
-        Waiting.reset();
-    }
-    if (!Outstanding) {
-        Outstanding = key.Code;
-    } else if (noMerge) {
-        Queue.push_back(key);
-    } else if (Waiting && key == LastKey && Queue[*Waiting] == key) {
-        // Takes the waiting frame's place: nothing more to answer.
-    } else {
-        Queue.push_back(key);
-        Waiting = Queue.size() - 1;
-    }
-    LastKey = key;
-}
-
-int RequestTracker::OnReply(size_t linkQueued)
-{
-    // The link may have merged a frame into one it was about to send; it then
-    // holds fewer frames than counted here.
-    while (Queue.size() > linkQueued) {
-        Queue.pop_front();
-        if (Waiting)
-            Waiting = *Waiting > 0 ? std::optional<size_t>(*Waiting - 1) : std::nullopt;
-    }
-    const int answered = Outstanding.value_or(-1);
-    if (!Outstanding) {
-        // An answer to the link's own idle poll (or to nothing): the poll's
-        // code is now the last one handed over.
-        LastKey = MergeKeyOf(PollFrameFor(0));
-        return MCS_POLL;
-    }
-    if (Queue.empty()) {
-        Outstanding.reset();
-    } else {
-        Outstanding = Queue.front().Code;
-        Queue.pop_front();
-        if (Waiting)
-            Waiting = *Waiting > 0 ? std::optional<size_t>(*Waiting - 1) : std::nullopt;
-    }
-    return answered;
-}
-
-void RequestTracker::Clear()
-{
-    Outstanding.reset();
-    Queue.clear();
-    Waiting.reset();
-}
-
-// ---------------------------------------------------------------------------
 // The adapter over LCommProc, LUsbProc and LNetProc.
 
 namespace {
@@ -78,9 +15,10 @@ public:
     ProcLink(LinkKind kind, LinkProc *link, NetEndpoint *net, quint64 serial, LinkEvents &events)
         : Kind(kind), Link(link), Net(net)
     {
+        // The link names the request whose reply was outstanding.
         QObject::connect(link, &LinkProc::FrameReceived, link,
-                         [this, serial, &events](const LinkFrame &frame, quint32 ms) {
-                             const int code = Tracker.OnReply(Link ? Link->QueuedFrames() : 0);
+                         [serial, &events](const LinkFrame &frame, quint32 ms, const LinkFrame &request) {
+                             const int code = request.size() > 5 ? request[5] : -1;
                              events.LinkFrame(serial, frame, ms, code);
                          });
         QObject::connect(link, &LinkProc::LinkStatus, link, [serial, &events](int code, int param) {
@@ -124,7 +62,6 @@ public:
         if (!Link)
             return;
         Link->Close();
-        Tracker.Clear();
         if (Kind == LinkKind::Net && Net)
             Net->SetTcpActive(false);
     }
@@ -133,7 +70,6 @@ public:
     {
         if (!Link || !Link->IsOpen())
             return;
-        Tracker.Transmit(frame, noMerge, Link->LastCode(), Link->Busy(), Link->QueuedFrames());
         Link->Transmit(frame, noMerge);
     }
 
@@ -162,7 +98,6 @@ private:
     LinkKind Kind;
     QPointer<LinkProc> Link;
     QPointer<NetEndpoint> Net;
-    RequestTracker Tracker;
 };
 
 } // namespace
