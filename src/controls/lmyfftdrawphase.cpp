@@ -1218,8 +1218,10 @@ void LMyFFTDrawPhase::UpdatePaintPage(PaintPage &page)
         m_mouseCoordOnTop = false;
     else if (&page == &m_mouseCoordPage)
         m_mouseCoordOnTop = true;
-    if (!m_inPaint && !page.rect.isEmpty())
+    if (!m_inPaint && !page.rect.isEmpty()) {
+        m_screenCopyPending = true;
         update(page.rect);
+    }
 }
 
 void LMyFFTDrawPhase::UpdateCurvePage()
@@ -1688,8 +1690,15 @@ void LMyFFTDrawPhase::UpdateLayoutSize()
 
 void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
 {
+    // A paint that only copies pages the control changed itself shows them as
+    // they are; any other paint request (exposure, a repainted parent) draws
+    // everything again with its overlays, as a size change does.
     m_inPaint = true;
-    UpdateLayoutSize();
+    if (width() != m_laidOutWidth || height() != m_laidOutHeight)
+        UpdateLayoutSize();
+    else if (!m_screenCopyPending)
+        Redraw();
+    m_screenCopyPending = false;
     m_inPaint = false;
     QPainter p(this);
     p.setClipRegion(event->region());

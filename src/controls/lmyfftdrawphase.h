@@ -444,4 +444,5 @@ private:
 
     canvas::TextSink m_textSink;
     bool m_inPaint = false;
+    bool m_screenCopyPending = false; // an update() of our own is on its way
 };

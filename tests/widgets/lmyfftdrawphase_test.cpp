@@ -519,6 +519,18 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
     EXPECT_EQ(selectedQ, 1); // yellow only, never a white copy at its own handle
 }
 
+TEST(LMyFFTDrawPhase, ParameterDisplayShowsAtTheNextPaintRequest)
+{
+    Graph g;
+    g.standardScene(false);
+    (void)g.control.grab(); // the pending copy of the pages
+    g.control.SetParameterDisplay(true);
+    g.texts.clear();
+    (void)g.control.grab(); // a paint request from outside, as a repainted group box
+    EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz")));
+    EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), QStringLiteral("+18dB")));
+}
+
 TEST(LMyFFTDrawPhase, SelectedCutShowsFrequencyOnly)
 {
     Graph g;
