@@ -241,6 +241,12 @@ void Connection::SetLinkRetries(int count)
         link->SetRetries(count);
 }
 
+void Connection::SetLinkUncountedResends(int count)
+{
+    if (ConnectionLink *link = ActiveLink())
+        link->SetUncountedResends(count);
+}
+
 void Connection::SetLinkPollPaused(bool paused)
 {
     if (ConnectionLink *link = ActiveLink())

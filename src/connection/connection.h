@@ -33,6 +33,7 @@ public:
     virtual void Transmit(const ByteVector &frame, bool noMerge) = 0;
     virtual void SetTimeout(int ms) = 0;
     virtual void SetRetries(int count) = 0;
+    virtual void SetUncountedResends(int count) = 0;
     virtual void SetPollPaused(bool paused) = 0;
     virtual void SetPollUnitId(int unit) = 0;
 };
@@ -174,6 +175,8 @@ public:
     void OnLinkStatus(int code, int param);
     void SetLinkTimeout(int ms);
     void SetLinkRetries(int count);
+    // Resends granted beyond the limit (the page switch grants one).
+    void SetLinkUncountedResends(int count);
     void SetLinkPollPaused(bool paused);
     void SetUnitId(int id);
     int GetUnitId() const override { return UnitId; }

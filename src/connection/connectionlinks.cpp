@@ -83,6 +83,11 @@ public:
         if (Link)
             Link->SetRetries(count);
     }
+    void SetUncountedResends(int count) override
+    {
+        if (Link)
+            Link->SetUncountedResends(count);
+    }
     void SetPollPaused(bool paused) override
     {
         if (Link)
@@ -118,6 +123,8 @@ std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint
         link = new LNetProc(Net.data());
         break;
     }
+    if (Traffic)
+        link->SetTrafficLog(Traffic);
     return std::make_unique<ProcLink>(kind, link, Net.data(), serial, events);
 }
 

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "connection/connection.h"
+#include "connection/trafficlog.h"
 
 class LinkProc;
 class NetEndpoint;
+class TrafficLog;
 class UsbController;
 
 // The links the editor really uses: the serial port, USB HID through the
@@ -22,8 +24,11 @@ public:
     void RefreshUsbDevices() override;
     void ReopenUsbDevice() override;
     void SetDeviceAddress(const QString &address) override;
+    // Where every link made from now on writes its traffic lines.
+    void SetTrafficLog(TrafficLog *log) { Traffic = log; }
 
 private:
+    QPointer<TrafficLog> Traffic;
     QPointer<UsbController> Usb;
     QPointer<NetEndpoint> Net;
 };

@@ -87,6 +87,7 @@ public:
     void Transmit(const ByteVector &frame, bool noMerge) override { Log.push_back({frame, noMerge}); }
     void SetTimeout(int ms) override { Timeouts.push_back(ms); }
     void SetRetries(int count) override { Retries.push_back(count); }
+    void SetUncountedResends(int count) override { Uncounted = count; }
     void SetPollPaused(bool paused) override { PollPaused = paused; }
     void SetPollUnitId(int unit) override { PollUnit = unit; }
 
@@ -114,6 +115,7 @@ public:
     size_t Answered = 0;
     std::vector<int> Timeouts;
     std::vector<int> Retries;
+    int Uncounted = 0;
     bool PollPaused = false;
     int PollUnit = 0;
     std::shared_ptr<bool> Alive = std::make_shared<bool>(true);

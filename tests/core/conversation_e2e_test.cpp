@@ -300,6 +300,22 @@ TEST_F(ConversationE2E, UploadAllWritesTheUnitFileAndDownloadWritesItBack)
     expected << F(MCS_MCU_RESET);
     ExpectFrames(from, expected);
     EXPECT_FALSE(conn.IsOnline());
+
+    // Connected again, the processor gives the downloaded presets back.
+    conn.ConnectCom();
+    ASSERT_TRUE(WaitRead(2));
+    host.SaveName = dir.filePath("again");
+    conn.UploadAllPresets();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("again.unt")); }, 10000));
+    QFile again(dir.filePath("again.unt"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    const QByteArray back = again.readAll();
+    ASSERT_EQ(back.size(), UnitFileSize);
+    for (int slot : {2, 7}) {
+        const int at = 50 + 432 * (slot - 1);
+        EXPECT_EQ(back.mid(at, 420), unit.mid(at, 420)) << "slot " << slot;
+    }
+    EXPECT_EQ(back.mid(50, 430), QByteArray(430, 'd'));
 }
 
 TEST_F(ConversationE2E, PresetFileSaveAndLoadRoundTrip)
