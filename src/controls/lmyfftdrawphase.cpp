@@ -654,7 +654,7 @@ void LMyFFTDrawPhase::SetShowCoordinates(bool v)
     m_showCoordinates = v;
     if (VisibleProperty() && m_autoRedraw) {
         FillPage(m_mouseCoordPage);
-        update(m_mouseCoordPage.rect);
+        CopyToScreen(m_mouseCoordPage.rect);
         DrawAllPlots();
     }
 }
@@ -1218,10 +1218,15 @@ void LMyFFTDrawPhase::UpdatePaintPage(PaintPage &page)
         m_mouseCoordOnTop = false;
     else if (&page == &m_mouseCoordPage)
         m_mouseCoordOnTop = true;
-    if (!m_inPaint && !page.rect.isEmpty()) {
-        m_screenCopyPending = true;
-        update(page.rect);
-    }
+    CopyToScreen(page.rect);
+}
+
+void LMyFFTDrawPhase::CopyToScreen(const QRect &area)
+{
+    if (m_inPaint || area.isEmpty())
+        return;
+    m_screenCopyPending = true;
+    update(area);
 }
 
 void LMyFFTDrawPhase::UpdateCurvePage()
@@ -1731,6 +1736,16 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
     blit(m_plotPage);
     if (m_showCoordinates && m_mouseCoordOnTop)
         blit(m_mouseCoordPage);
+    if (m_rubberBanding && m_rubberBand.isValid()) {
+        // The rubber band: dotted, inverting what lies under it.
+        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen dotted(Qt::white);
+        dotted.setStyle(Qt::DotLine);
+        dotted.setWidth(0);
+        p.setPen(dotted);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(m_rubberBand.adjusted(0, 0, -1, -1));
+    }
 }
 
 void LMyFFTDrawPhase::resizeEvent(QResizeEvent *)
@@ -2058,8 +2073,10 @@ void LMyFFTDrawPhase::MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers m
             m_zooming = true;
         } else if (mods == Qt::ControlModifier) {
             m_rubberBanding = true;
-            if (m_mouseControl)
+            if (m_mouseControl) {
                 m_rubberBand = QRect(x, y, 2, 2);
+                CopyToScreen(m_rubberBand);
+            }
         } else {
             m_panning = true;
         }
@@ -2088,8 +2105,11 @@ void LMyFFTDrawPhase::MouseMove1(Qt::KeyboardModifiers, int x, int y)
             DrawYAxisLabels();
         }
     }
-    if (m_rubberBanding && m_mouseControl)
+    if (m_rubberBanding && m_mouseControl) {
+        CopyToScreen(m_rubberBand);
         m_rubberBand = QRect(QPoint(m_bandOriginX, m_bandOriginY), QPoint(x, y)).normalized();
+        CopyToScreen(m_rubberBand);
+    }
     m_mouseX = PlotX(x);
     m_mouseY = PlotY(y);
     if (!m_panning && !m_zooming)
@@ -2105,6 +2125,7 @@ void LMyFFTDrawPhase::MouseUp1(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
     if (m_rubberBanding) {
         m_rubberBanding = false;
         const QRect r = m_rubberBand;
+        CopyToScreen(m_rubberBand);
         m_rubberBand = QRect();
         if (m_mouseControl && r.isValid())
             SetXYMinMax(PlotX(r.left()), PlotX(r.right()), PlotY(r.bottom()), PlotY(r.top()));

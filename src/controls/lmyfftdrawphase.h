@@ -364,6 +364,8 @@ private:
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
     void PaintOverlays();
+    // Asks for the area to be copied to the screen at the next paint.
+    void CopyToScreen(const QRect &area);
     void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts);
     void PaintBlocks(canvas::Canvas &c);
     void PaintSelection(canvas::Canvas &c);

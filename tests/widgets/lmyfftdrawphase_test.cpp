@@ -623,6 +623,18 @@ TEST(LMyFFTDrawPhase, HugeGridCountsStayBounded)
     g.control.SetXAxisFormat(TMyAxisFormat::Log);
     g.control.UpdateCurvePage();
     EXPECT_FALSE(g.page().isNull());
+    // The widest linear range there is.
+    g.control.SetXAxisFormat(TMyAxisFormat::Linear);
+    g.control.SetYAxisFormat(TMyAxisFormat::Linear);
+    g.control.SetYMin(-1e308);
+    g.control.SetYMax(1e308);
+    const std::vector<double> curve(4096, 1e300);
+    g.control.FFTDraw(curve.data(), 4096, 12, 0x0000FF, TMyPlotStyle::Line);
+    g.control.DrawParam(0, 1e300, 2000, 1000.0f, 1.0, 0x00FFFF);
+    g.control.DrawCurveFill(0, curve.data(), 4096);
+    g.control.SetCurveDisplay(true);
+    g.control.UpdateCurvePage();
+    (void)g.control.grab();
 }
 
 TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
@@ -660,6 +672,33 @@ TEST(LMyFFTDrawPhase, MouseReadout)
     EXPECT_TRUE(t[0].text.startsWith(QStringLiteral("x = ")));
     EXPECT_TRUE(t[1].text.startsWith(QStringLiteral("y = ")));
     EXPECT_EQ(t[0].y, 0);
+}
+
+TEST(LMyFFTDrawPhase, MouseGestures)
+{
+    Graph g;
+    const QRect plot = g.control.PlotPage().rect;
+    const double span = g.control.XMax() - g.control.XMin();
+    const int w = plot.width();
+    // Panning moves both ends of both axes with the pointer.
+    g.control.MouseDown1(Qt::LeftButton, Qt::NoModifier, plot.left() + 100, plot.top() + 50);
+    g.control.MouseMove1(Qt::NoModifier, plot.left() + 110, plot.top() + 50);
+    g.control.MouseUp1(Qt::LeftButton, Qt::NoModifier, plot.left() + 110, plot.top() + 50);
+    EXPECT_NEAR(g.control.XMin(), 966.0 - 10.0 * span / w, 1e-9);
+    EXPECT_NEAR(g.control.XMax(), 3840.0 - 10.0 * span / w, 1e-9);
+    EXPECT_NEAR(g.control.YMax(), 18.0, 1e-9);
+    // A rubber band becomes the new range.
+    const QPoint a(plot.left() + 200, plot.top() + 40), b(plot.left() + 600, plot.top() + 150);
+    const double xa = g.control.PlotX(a.x()), xb = g.control.PlotX(b.x());
+    const double ya = g.control.PlotY(a.y()), yb = g.control.PlotY(b.y());
+    g.control.MouseDown1(Qt::LeftButton, Qt::ControlModifier, a.x(), a.y());
+    g.control.MouseMove1(Qt::ControlModifier, b.x(), b.y());
+    (void)g.control.grab();
+    g.control.MouseUp1(Qt::LeftButton, Qt::ControlModifier, b.x(), b.y());
+    EXPECT_NEAR(g.control.XMin(), xa, 1e-9);
+    EXPECT_NEAR(g.control.XMax(), xb, 1e-9);
+    EXPECT_NEAR(g.control.YMax(), ya, 1e-9);
+    EXPECT_NEAR(g.control.YMin(), yb, 1e-9);
 }
 
 TEST(LMyFFTDrawPhase, Screenshot)
