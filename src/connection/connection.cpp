@@ -184,14 +184,14 @@ ConnectionLink *Connection::CreateLink(LinkKind kind, std::unique_ptr<Connection
     return slot.get();
 }
 
-void Connection::LinkFrame(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode)
+void Connection::FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode)
 {
     if (!IsCurrentLink(serial))
         return; // a frame of a link that has been replaced
     OnDeviceReply(frame, ms, requestCode);
 }
 
-void Connection::LinkStatus(quint64 serial, int code, int param)
+void Connection::StatusFromLink(quint64 serial, int code, int param)
 {
     if (!IsCurrentLink(serial))
         return; // a report of a link that no longer exists

@@ -48,8 +48,8 @@ public:
     virtual ~LinkEvents() = default;
     // requestCode: the command code of the request that was outstanding when
     // the frame came, or -1 when none was.
-    virtual void LinkFrame(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) = 0;
-    virtual void LinkStatus(quint64 serial, int code, int param) = 0;
+    virtual void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) = 0;
+    virtual void StatusFromLink(quint64 serial, int code, int param) = 0;
 };
 
 class LinkFactory
@@ -255,8 +255,8 @@ public:
     void ShowLevels(int unit, const ByteVector &data);
 
     // LinkEvents
-    void LinkFrame(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
-    void LinkStatus(quint64 serial, int code, int param) override;
+    void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
+    void StatusFromLink(quint64 serial, int code, int param) override;
 
     QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan;
 

@@ -19,10 +19,10 @@ public:
         QObject::connect(link, &LinkProc::FrameReceived, link,
                          [serial, &events](const LinkFrame &frame, quint32 ms, const LinkFrame &request) {
                              const int code = request.size() > 5 ? request[5] : -1;
-                             events.LinkFrame(serial, frame, ms, code);
+                             events.FrameFromLink(serial, frame, ms, code);
                          });
         QObject::connect(link, &LinkProc::LinkStatus, link, [serial, &events](int code, int param) {
-            events.LinkStatus(serial, code, param);
+            events.StatusFromLink(serial, code, param);
         });
     }
 

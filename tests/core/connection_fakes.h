@@ -97,10 +97,10 @@ public:
     {
         const int code = Answered < Log.size() ? Log[Answered].Code() : -1;
         ++Answered;
-        Events.LinkFrame(Serial, reply, 0, code);
+        Events.FrameFromLink(Serial, reply, 0, code);
     }
-    void Deliver(const ByteVector &reply, int requestCode) { Events.LinkFrame(Serial, reply, 0, requestCode); }
-    void Status(int code) { Events.LinkStatus(Serial, code, 0); }
+    void Deliver(const ByteVector &reply, int requestCode) { Events.FrameFromLink(Serial, reply, 0, requestCode); }
+    void Status(int code) { Events.StatusFromLink(Serial, code, 0); }
     size_t Unanswered() const { return Log.size() - Answered; }
 
     LinkKind Kind;

@@ -389,6 +389,12 @@ TEST_F(ConnectionTest, LevelTimerAsksWithMergingAllowedAndInputSwitchShowsOnce)
     EXPECT_EQ(host.InputSwitch, std::vector<bool>{true});
     conn.Disconnect();
     EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    // After a disconnect the next level reply arranges the input switch once more.
+    script.Status[6] = 0;
+    Online();
+    link->Deliver(ReplyFrame(1, 0x40, levels), MCS_GET_LEVELS);
+    link->Deliver(ReplyFrame(1, 0x40, levels), MCS_GET_LEVELS);
+    EXPECT_EQ(host.InputSwitch, (std::vector<bool>{true, false}));
 }
 
 // ---- the acknowledgement state machine ----
@@ -577,6 +583,9 @@ TEST_F(ConnectionTest, UploadAllReadsUsedSlotsThenWritesTheUnitFile)
     EXPECT_EQ(Codes(from), expected);
     EXPECT_EQ(link->Log[from + 1].Data(), ByteVector{3});
     EXPECT_EQ(link->Log[from + 11].Data(), ByteVector{8});
+    for (size_t i = from; i + 1 < link->Log.size(); ++i)
+        EXPECT_TRUE(link->Log[i].NoMerge) << i;
+    EXPECT_FALSE(link->Log.back().NoMerge); // the closing poll
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("rack.unt")); }, 2000));
     QFile f(dir.filePath("rack.unt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -801,8 +810,18 @@ TEST_F(ConnectionTest, FileErrorsAreReported)
     conn.SavePresetFile();
     host.OpenName = dir.filePath("missing.prs");
     conn.OpenPresetFile();
+    conn.SaveUnitFile(); // still the folder that does not exist
     Spin();
-    EXPECT_EQ(host.Infos, (QStringList{"SID_INFO_ERROR_FILE", "SID_INFO_ERROR_FILE", "SID_INFO_ERROR_FILE"}));
+    EXPECT_EQ(host.Infos, QStringList(4, "SID_INFO_ERROR_FILE"));
+    // Cancelled choosers write and report nothing.
+    host.Infos.clear();
+    host.SaveName.clear();
+    host.OpenName.clear();
+    conn.SavePresetFile();
+    conn.OpenPresetFile();
+    conn.SaveUnitFile();
+    Spin();
+    EXPECT_TRUE(host.Infos.isEmpty());
 }
 
 // ---- link states ----
@@ -815,7 +834,7 @@ TEST_F(ConnectionTest, StatusOfAReplacedLinkIsIgnored)
     Start();
     ASSERT_NE(links.Last(), nullptr);
     EXPECT_NE(link->Serial, firstSerial);
-    conn.LinkStatus(firstSerial, 0, 1);
+    conn.StatusFromLink(firstSerial, 0, 1);
     EXPECT_EQ(links.Last(), link);
     EXPECT_TRUE(conn.HasLink());
     link->Status(0);
