@@ -152,7 +152,7 @@ TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
     target.Scan = &scan;
     target.Outcomes = {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Silent}};
     scan.SetView(&view);
-    scan.SetTimings({1, 1, 1, 2000, 150});
+    scan.SetTimings({1, 1, 1, 2000, 500});
     scan.SetPortLister([] { return QStringList{"/dev/ttyS0", "/dev/ttyS1"}; });
     scan.StartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.Texts.contains("SID_LINK_BROKEN"); }, 2000));

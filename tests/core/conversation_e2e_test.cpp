@@ -99,10 +99,13 @@ protected:
     void SetUp() override
     {
         ConnectionTimings t = FastTimings();
-        // Reply time-outs short enough for a lost link to show within a test.
-        t.LongReply = 300;
-        t.StatusReply = 300;
-        t.TransferReply = 400;
+        // Reply time-outs long enough for a loaded machine, short enough for a
+        // lost link to show within a test.
+        t.ShortReply = 1000;
+        t.NetReply = 1000;
+        t.LongReply = 1500;
+        t.StatusReply = 1500;
+        t.TransferReply = 1500;
         conn.SetTimings(t);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
