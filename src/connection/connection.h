@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "connection/connectscan.h"
@@ -19,6 +21,15 @@
 // OnLinkStatus. It runs the handshake and the full read, the preset transfers,
 // the preset and unit files and the level polling, owns the one link object
 // and the timers, and reaches the window only through ConnectionHost.
+//
+// Wiring in the main window: the window keeps the UsbController and the
+// NetEndpoint for the whole run, makes a ProcLinkFactory over them
+// (connectionlinks.h) and a Connection over that factory and itself as the
+// ConnectionHost; the parameter image is the Connection's. The connect dialog
+// shows what Scan() tells its ConnectScanView, and its scan button calls
+// StartScanClick. The USB controller's DeviceUnplugged starts tmLinkBroken;
+// a processor picked from the discovery list goes to UseDeviceIp; the
+// start-up timer, the link button and the menu item call rzbMenuLinkClick.
 
 enum class LinkKind { Com, Usb, Net };
 
@@ -302,7 +313,6 @@ private:
     std::unique_ptr<ConnectionLink> ComLink;
     QString ComPortName;
     std::unique_ptr<ConnectionLink> NetLink;
-    std::unique_ptr<ConnectionLink> *SlotOf(ConnectionLink *link);
     quint64 ComSerial = 0, UsbSerial = 0, NetSerial = 0, NextSerial = 0;
 
     int UnitId = 1;
