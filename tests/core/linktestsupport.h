@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "connection/lcmd.h"
 #include "connection/linkengine.h"
 
 namespace linktest {
@@ -12,14 +13,11 @@ namespace linktest {
 inline LinkFrame MakeFrame(std::uint8_t unit, std::uint8_t code, std::vector<std::uint8_t> payload = {},
                            std::uint8_t replyUnit = 0)
 {
-    LinkFrame f{0x10, 0x02, replyUnit, unit, std::uint8_t(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    std::uint8_t check = 0;
-    for (std::uint8_t b : f)
-        check ^= b;
-    f.push_back(check);
+    LCmd record(unit, code);
+    record.Data = std::move(payload);
+    LinkFrame f = LCmd::Pack(record, true);
+    f[2] = replyUnit;
+    f.back() ^= replyUnit; // the check byte covers byte 2 too
     return f;
 }
 
