@@ -235,6 +235,11 @@ struct ModelCase
     const char *refusal; // empty: accepted
 };
 
+void PrintTo(const ModelCase &c, std::ostream *os)
+{
+    *os << '"' << c.model << '"';
+}
+
 class ModelCheck : public ConnectionTest, public ::testing::WithParamInterface<ModelCase>
 {
 };
@@ -267,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"ORBILON V011", "SID_INFO_ERROR_VERSION"},
                       ModelCase{"ORBILON", "SID_INFO_ERROR_VERSION"},
                       ModelCase{"orbilon v010", "SID_INFO_ERROR_UNIT"},
-                      ModelCase{"ORBIL", "SID_INFO_ERROR_UNIT"}, ModelCase{"", "SID_INFO_ERROR_UNIT"}));
+                      ModelCase{"ORBIL", "SID_INFO_ERROR_UNIT"}, ModelCase{"", "SID_INFO_ERROR_UNIT"}),
+    [](const auto &info) { return "Model" + std::to_string(info.index); });
 
 TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
 {
@@ -517,6 +523,11 @@ struct OfflineCase
     const char *name;
     std::function<void(Connection &)> action;
 };
+
+void PrintTo(const OfflineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OfflineRequests : public ConnectionTest, public ::testing::WithParamInterface<OfflineCase>
 {

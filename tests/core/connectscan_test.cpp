@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QTest>
 
 #include <map>
@@ -83,6 +85,11 @@ struct ScanCase
     QStringList attemptTexts;
     bool closed;                         // the dialog closed on success
 };
+
+void PrintTo(const ScanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ConnectScanTable : public ::testing::TestWithParam<ScanCase>
 {

@@ -192,6 +192,11 @@ struct RefusedCase
     QString info;
 };
 
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RefusedProcessor : public ConversationE2E, public ::testing::WithParamInterface<RefusedCase>
 {
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +16,11 @@ struct NameCase
     FileKind kind;
     const char *written;
 };
+
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.chosen;
+}
 
 class FileNameRule : public ::testing::TestWithParam<NameCase>
 {
@@ -35,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"show.unt", FileKind::Unit, "show.unt"},
                       NameCase{"show.UNT", FileKind::Unit, "show.unt"},
                       NameCase{"show.prs", FileKind::Unit, "show.prs.unt"},
-                      NameCase{"band.unt.old", FileKind::Unit, "band.unt.old.unt"}));
+                      NameCase{"band.unt.old", FileKind::Unit, "band.unt.old.unt"}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
 
 ParameterImage PatternImage()
 {
