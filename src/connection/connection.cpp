@@ -1,5 +1,7 @@
 #include "connection/connection.h"
 
+#include "connection/lnet.h"
+
 #include <QFile>
 
 #include <cmath>
@@ -287,52 +289,54 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
     const int unit = reply.Unit;
     const ByteVector &data = reply.Data;
     try {
+        // A reply carries the code of its request, but for the acknowledgement
+        // and the image block.
         switch (reply.Code) {
         case MCS_ACK:
             OnAck(requestCode);
             break;
-        case 0x10:
+        case MCS_CONNECT:
             OnConnectReply(unit, data);
             break;
-        case 0x13:
+        case MCS_GET_MODEL:
             if (DeviceConnected && !Online) {
                 ScanLogic.ConnectResult(true);
                 OnModelReply(unit, data);
             }
             break;
-        case 0x14:
+        case MCS_GET_PRESET_NUMBER:
             OnPresetNumberReply(unit, data);
             break;
-        case 0x19:
+        case MCS_READ_EEPROM:
             if (UploadAwaitInfo) {
                 UploadAwaitInfo = false;
                 UnitControl.SetUnitInfo(data);
                 ReadStoredPreset(UploadSlot);
             }
             break;
-        case 0x22:
+        case MCS_READ_ALL:
             OnReadAllReply(unit, data);
             break;
         case MCS_IMAGE_BLOCK:
             OnImageBlockReply(unit, data);
             break;
-        case 0x25:
+        case MCS_DOWNLOAD:
             OnDownloadReply(unit, data);
             break;
-        case 0x28:
+        case MCS_READ_PRESET_PAGE:
             OnPresetPageReply(unit, data);
             break;
-        case 0x29:
+        case MCS_READ_PRESET_NAME:
             OnPresetNameReply(unit, data);
             break;
-        case 0x2C:
+        case MCS_GET_STATUS:
             OnStatusReply(unit, data);
             break;
-        case 0x2D:
+        case MCS_PASS_SUBMIT:
             if (At(data, 0) == 0)
                 Host.SetUnlockCheckResult(At(data, 1));
             break;
-        case 0x40:
+        case MCS_GET_LEVELS:
             ShowLevels(unit, data);
             if (FileLoadState == 12) {
                 FileLoadState = 0;
@@ -532,10 +536,9 @@ void Connection::ConnectNet()
     ScanLogic.ConnectResult(false);
 }
 
-QString Connection::DeviceIpText(uint32_t a)
+QString Connection::DeviceIpText(uint32_t address)
 {
-    return QString::asprintf("%d.%d.%d.%d", int(a & 0xFF), int(a >> 8 & 0xFF), int(a >> 16 & 0xFF),
-                             int(a >> 24 & 0xFF));
+    return IpText(address);
 }
 
 void Connection::SetDeviceIp(uint32_t address)
@@ -632,7 +635,7 @@ void Connection::OnReadAllReply(int unit, const ByteVector &data)
     Q_UNUSED(unit);
     if (!Online)
         return;
-    ReadExpectCode = 0x14;
+    ReadExpectCode = MCS_GET_PRESET_NUMBER;
     ReadExpectIndex = -1;
     SendCmd(MCS_GET_PRESET_NUMBER, true);
     if (!UnitControl.SetSlotFlags(data))
@@ -647,10 +650,10 @@ void Connection::OnReadAllReply(int unit, const ByteVector &data)
 void Connection::OnPresetNumberReply(int unit, const ByteVector &data)
 {
     Q_UNUSED(unit);
-    if (ReadExpectCode != 0x14)
+    if (ReadExpectCode != MCS_GET_PRESET_NUMBER)
         return;
     CurrentPreset = At(data, 0);
-    ReadExpectCode = 0x29;
+    ReadExpectCode = MCS_READ_PRESET_NAME;
     ReadExpectIndex = 0;
     SendCmd(MCS_READ_PRESET_NAME, 0, true);
 }
@@ -659,7 +662,7 @@ void Connection::OnPresetNameReply(int unit, const ByteVector &data)
 {
     Q_UNUSED(unit);
     const int k = At(data, 0);
-    if (k >= 30 || ReadExpectCode != 0x29 || k != ReadExpectIndex)
+    if (k >= 30 || ReadExpectCode != MCS_READ_PRESET_NAME || k != ReadExpectIndex)
         return;
     if (!UnitControl.SetSlotName(k + 1, data))
         throw ReplyTooShort();
