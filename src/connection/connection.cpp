@@ -80,7 +80,8 @@ bool LimiterLamp(uint8_t limiterBits, int output, int ratioPosition)
 Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
     : QObject(parent), Host(host), Links(links), ScanLogic(*this, this)
 {
-    for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmUnlock, &tmUpload, &tmComScan})
+    for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmUnlock, &tmUpload, &tmComScan,
+                      &tmStartConnect})
         t->setSingleShot(true);
     tmInLevelDet.setSingleShot(false);
     SetTimings(Timings);
@@ -91,6 +92,7 @@ Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent
     connect(&tmUnlock, &QTimer::timeout, this, &Connection::tmUnlockTimer);
     connect(&tmUpload, &QTimer::timeout, this, &Connection::tmUploadTimer);
     connect(&tmComScan, &QTimer::timeout, this, &Connection::tmComScanTimer);
+    connect(&tmStartConnect, &QTimer::timeout, this, &Connection::tmStartConnectTimer);
 }
 
 Connection::~Connection()
@@ -108,6 +110,7 @@ void Connection::SetTimings(const ConnectionTimings &t)
     tmUnlock.setInterval(t.Unlock);
     tmUpload.setInterval(t.Upload);
     tmComScan.setInterval(t.ComScan);
+    tmStartConnect.setInterval(t.StartConnect);
 }
 
 // ---------------------------------------------------------------------------
@@ -770,6 +773,12 @@ void Connection::rzbMenuLinkClick()
     StartScanClick();
     Host.SetConnectCaption(true);
     DeferModal([this] { Host.ShowConnectDialog(); });
+}
+
+void Connection::tmStartConnectTimer()
+{
+    tmStartConnect.stop();
+    rzbMenuLinkClick();
 }
 
 void Connection::StartScanClick()

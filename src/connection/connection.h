@@ -152,6 +152,7 @@ struct ConnectionTimings
     int Upload = 300;        // tmUpload
     int UploadWait = 300;    // after the unit file is written, before the levels run again
     int ComScan = 1;         // tmComScan
+    int StartConnect = 300;  // tmStartConnect
     // Reply time-outs given to the link.
     int ShortReply = 100;
     int StatusReply = 1000;
@@ -269,7 +270,8 @@ public:
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
     void StatusFromLink(quint64 serial, int code, int param) override;
 
-    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan;
+    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
+        tmStartConnect;
 
     // The timers' handlers (also reachable for the window's own triggers).
     void tmInLevelDetTimer();
@@ -279,6 +281,8 @@ public:
     void tmUnlockTimer();
     void tmUploadTimer();
     void tmComScanTimer();
+    // Started once at start-up: looks for a processor by clicking the link button.
+    void tmStartConnectTimer();
 
 private:
     ConnectionLink *ActiveLink() const;

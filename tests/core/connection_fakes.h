@@ -258,6 +258,7 @@ inline ConnectionTimings FastTimings()
     t.Upload = 5;
     t.UploadWait = 5;
     t.ComScan = 1;
+    t.StartConnect = 1;
     return t;
 }
 

@@ -973,3 +973,30 @@ TEST_F(ConnectionTest, ScanMovesOnUntilAProcessorPassesTheModelCheck)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectionTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline)
+{
+    conn.UseDeviceIp(0);
+    conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });
+    conn.tmStartConnect.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 2000));
+    EXPECT_EQ(links.Last()->OpenedWith, "/dev/ttyS0");
+    EXPECT_TRUE(host.Calls.contains("connect dialog"));
+    EXPECT_TRUE(host.ConnectCaption);
+    link = links.Last();
+    Drain();
+    ASSERT_TRUE(conn.IsOnline());
+    EXPECT_TRUE(host.LinkButtonEnabled);
+
+    auto log = link->LogPtr;
+    conn.rzbMenuLinkClick();
+    EXPECT_FALSE(host.ConnectCaption);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.HasLink(); }, 2000));
+    EXPECT_FALSE(conn.IsOnline());
+    EXPECT_EQ(log->back().Frame, RequestFrame(1, MCS_DISCONNECT));
+    EXPECT_TRUE(host.Calls.contains("offline"));
+}
+
+} // namespace
