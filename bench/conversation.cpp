@@ -1,0 +1,97 @@
+// Conversation figures: the handling of one level reply (the most frequent
+// traffic, every 300 ms), and the load of a preset file into the image with
+// its 125 records.
+
+#include "bench.h"
+#include "connection/connection.h"
+
+namespace {
+
+// A window that shows nothing.
+class QuietHost : public ConnectionHost
+{
+public:
+    void ShowInformation(const QString &) override {}
+    void SetProgressText(const QString &) override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    void ShowProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowUnlockPrompt() override {}
+    void SetUnlockCheckResult(uint8_t) override {}
+    void ShowUnitParameters() override {}
+    void ShowLevels(const LevelReading &levels) override { Lit += levels.Segments[0]; }
+    void ClearLevels() override {}
+    void ShowInputSwitch(bool) override {}
+    QString ChooseSaveFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return {}; }
+    void ResetBandSelection() override {}
+    void ShowOnline(const QString &) override {}
+    void ShowOffline() override {}
+    void SetAddressListEnabled(bool) override {}
+    void SetLinkButtonEnabled(bool) override {}
+    void SetConnectCaption(bool) override {}
+    void SetMainWindowEnabled(bool) override {}
+    void ShowUnitId(int) override {}
+    void ShowPresetLabels(int, const QByteArray &) override {}
+    void InvalidateOverlays(int) override {}
+    void SetRecallPresetName(int, const ByteVector &) override {}
+    void SetStorePresetName(int, const ByteVector &) override {}
+    void ShowConnectDialog() override {}
+    void HideConnectDialog() override {}
+    bool IsConnectDialogVisible() const override { return false; }
+    void ResetScanProgress() override {}
+    long Lit = 0;
+};
+
+class NoLinks : public LinkFactory
+{
+public:
+    std::unique_ptr<ConnectionLink> CreateLink(LinkKind, quint64, LinkEvents &) override { return nullptr; }
+    bool HasUsbDevice() const override { return false; }
+    void RefreshUsbDevices() override {}
+    void ReopenUsbDevice() override {}
+    void SetDeviceAddress(const QString &) override {}
+};
+
+// Counts the records a preset load sends.
+class CountingHost : public LUnitHost
+{
+public:
+    int GetUnitId() const override { return 1; }
+    bool IsUpdating() const override { return false; }
+    void SendCommand(const LCmd &record, bool, bool) override { Bytes += LCmd::Pack(record, true).size(); }
+    void InvalidateOverlays(int) override {}
+    void SetRecallPresetName(int, const ByteVector &) override {}
+    void SetStorePresetName(int, const ByteVector &) override {}
+    size_t Bytes = 0;
+};
+
+void Conversation()
+{
+    QuietHost host;
+    NoLinks links;
+    Connection conn(host, links);
+    ByteVector reply = {0x10, 0x02, 0x01, 0x00, 26, MCS_GET_LEVELS};
+    for (int i = 0; i < 25; ++i)
+        reply.push_back(uint8_t(i * 37));
+    reply.push_back(0x10);
+    reply.push_back(0x03);
+    uint8_t check = 0;
+    for (uint8_t b : reply)
+        check ^= b;
+    reply.push_back(check);
+    bench::report("conversation_level_reply",
+                  bench::meanMicros([&] { conn.OnDeviceReply(reply, 0, MCS_GET_LEVELS); }), "us");
+
+    LUnitControl image;
+    CountingHost counter;
+    const QByteArray file = PresetFileBytes(LUnitControl::DefaultImage());
+    const ByteSpan body(reinterpret_cast<const uint8_t *>(file.constData()) + FileMagicSize, PresetBodySize);
+    bench::report("conversation_preset_file_load",
+                  bench::meanMicros([&] { ApplyPresetBytes(image, counter, body); }), "us");
+}
+
+bench::Register reg("conversation", Conversation);
+
+} // namespace
