@@ -72,15 +72,11 @@ void Conversation()
     QuietHost host;
     NoLinks links;
     Connection conn(host, links);
-    ByteVector reply = {0x10, 0x02, 0x01, 0x00, 26, MCS_GET_LEVELS};
+    // Framed like any record; with no link object the unit filter lets it in.
+    LCmd levels(0, MCS_GET_LEVELS);
     for (int i = 0; i < 25; ++i)
-        reply.push_back(uint8_t(i * 37));
-    reply.push_back(0x10);
-    reply.push_back(0x03);
-    uint8_t check = 0;
-    for (uint8_t b : reply)
-        check ^= b;
-    reply.push_back(check);
+        levels.Data.push_back(uint8_t(i * 37));
+    const ByteVector reply = LCmd::Pack(levels, true);
     bench::report("conversation_level_reply",
                   bench::meanMicros([&] { conn.OnDeviceReply(reply, 0, MCS_GET_LEVELS); }), "us");
 
