@@ -363,10 +363,13 @@ TEST_F(ConversationE2E, CopyAndLinkChangeReRead)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitRead());
+    conn.GetUnitControl().SetGain(4, 200); // an edit on Out1 that the copy carries over
+    Settle();
     int from = Seen();
     conn.CopyChannel(4, 6, true);
     ASSERT_TRUE(WaitRead(2));
     ExpectFrames(from, QStringList{F(MCS_COPY_CHANNEL, {4, 6})} + FullRead());
+    EXPECT_EQ(conn.GetUnitControl().GetGain(6), 200); // read back from the processor
 
     from = Seen();
     conn.GetUnitControl().SetLinkMask(4, 0x0003);
