@@ -8,7 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "connection/connectionlinks.h"
+#include "connection/lnet.h"
 #include "connection_fakes.h"
 
 using namespace convtest;
@@ -397,6 +400,47 @@ TEST_F(ConversationE2E, LinkLostMidTransfer)
     EXPECT_EQ(conn.GetPendingOperation(), 0);
     Spin(50);
     EXPECT_FALSE(conn.tmUpload.isActive());
+}
+
+// A loopback address of this test process, apart from other processes'.
+QString Loopback(int n)
+{
+    return QString::asprintf("127.78.%d.%d", int(quint32(::getpid()) % 250u + 1u), n);
+}
+
+// The same conversation over the network link on loopback addresses: the
+// processor serves one, the editor's endpoint is bound to another.
+TEST(ConversationNet, ConnectAndFullReadOverTheNetwork)
+{
+    const QString processor = Loopback(81);
+    QProcess sim;
+    sim.start(QStringLiteral(ORBILON_PROCSIM_PATH), {"--net", processor});
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 5000));
+    if (!QString::fromLocal8Bit(sim.readLine()).startsWith("listening"))
+        GTEST_SKIP() << "the simulated processor does not serve " << processor.toStdString();
+
+    NetEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Bind(QHostAddress(Loopback(82)), NetUdpPort));
+    RecorderHost host;
+    ProcLinkFactory links(nullptr, &endpoint);
+    Connection conn(host, links);
+    ConnectionTimings t = FastTimings();
+    t.ShortReply = t.NetReply = 1000;
+    t.LongReply = t.StatusReply = t.TransferReply = 1500;
+    conn.SetTimings(t);
+    conn.Scan().SetTimings(FastScanTimings());
+    conn.UseDeviceIp(IpFromText(processor));
+    conn.ConnectNet();
+    ASSERT_TRUE(conn.HasLink());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Refills == 1; }, 10000));
+    EXPECT_TRUE(conn.IsOnline());
+    EXPECT_EQ(host.LinkText, "IP : " + processor);
+    EXPECT_EQ(endpoint.DeviceIp(), IpFromText(processor));
+    conn.Disconnect();
+    EXPECT_FALSE(conn.HasLink());
+    sim.kill();
+    sim.waitForFinished(5000);
 }
 
 } // namespace
