@@ -52,8 +52,11 @@ bool LinkEngine::Transmit(const LinkFrame &frame, bool noMerge, std::int64_t now
 bool LinkEngine::SendNext(std::int64_t nowMs)
 {
     if (queue_.empty()) {
-        busy_ = false;
-        return false;
+        // A frame handed over while the received one was being handled, with
+        // the link idle before, has not been written yet: its busy period
+        // goes on.
+        busy_ = sendPending_;
+        return sendPending_;
     }
     sendStart_ = nowMs;
     LinkFrame next = std::move(queue_.front());
@@ -134,13 +137,15 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
 
 void LinkEngine::FrameDone()
 {
-    // Any received frame answers the outstanding request.
+    // Any received frame answers the outstanding request. A frame handed over
+    // but not yet written is no part of that exchange: it stays to be written.
     if (awaiting_)
         answered_ = tx_;
     else
         answered_.clear();
     awaiting_ = false;
-    tx_.clear();
+    if (!sendPending_)
+        tx_.clear();
     resendCount_ = 0;
 }
 

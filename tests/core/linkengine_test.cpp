@@ -235,6 +235,34 @@ TEST(LinkEngineTimeout, EachFrameNamesTheRequestItAnswered)
     EXPECT_EQ(frames.size(), 2u);
 }
 
+TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
+{
+    const LinkFrame stray = MakeFrame(1, 0x01, {}, 1);
+    const LinkFrame first = MakeFrame(1, Gain, {4, 1, 0}), second = MakeFrame(1, Gain, {5, 1, 0});
+    std::vector<LinkFrame> frames;
+
+    // Handed over while idle, and a stray frame completes before the worker
+    // has written it.
+    LinkEngine early(SerialLinkProfile);
+    ASSERT_TRUE(early.Transmit(first, false, 0));
+    early.OnBytes(stray.data(), stray.size(), frames);
+    EXPECT_TRUE(early.AnsweredRequest().empty());
+    EXPECT_TRUE(early.SendNext(0));
+    EXPECT_EQ(early.TakePendingSend(), first);
+    EXPECT_TRUE(early.Busy());
+
+    // Handed over by the handler of a stray frame that came while idle.
+    LinkEngine handler(SerialLinkProfile);
+    handler.OnBytes(stray.data(), stray.size(), frames);
+    ASSERT_TRUE(handler.Transmit(first, false, 0));
+    EXPECT_TRUE(handler.SendNext(0));
+    EXPECT_EQ(handler.TakePendingSend(), first);
+    EXPECT_TRUE(handler.Busy());
+    EXPECT_FALSE(handler.Transmit(second, false, 0)); // queued behind the first
+    ASSERT_EQ(handler.SendQueue().size(), 1u);
+    EXPECT_EQ(handler.OnTimeout().Frame, first);
+}
+
 // ---- idle poll ----
 
 TEST(LinkEnginePoll, PollsOnlyWhenIdleAndSetsTheLinksTimeout)
