@@ -201,6 +201,12 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
             }
         }
     }
+    // A frame handed over just before Close (the closing MCS_DISCONNECT)
+    // still goes out.
+    if (s->stop) {
+        if (auto frame = s->engine.TakePendingSend())
+            s->Write(lk, *frame, false);
+    }
     // A port that failed is let go at once, so that an unplugged adapter can
     // come back; after Close the link lets go of it itself.
     if (!s->stop)

@@ -373,6 +373,36 @@ private:
     std::shared_ptr<Gate> gate_;
 };
 
+class RecordingPort : public LinkPort {
+public:
+    explicit RecordingPort(std::shared_ptr<std::vector<LinkFrame>> written) : written_(std::move(written)) {}
+    void Write(const LinkFrame &frame, bool) override { written_->push_back(frame); }
+
+private:
+    std::shared_ptr<std::vector<LinkFrame>> written_;
+};
+
+TEST(LinkClose, FrameHandedOverJustBeforeCloseIsWritten)
+{
+    const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
+    for (int round = 0; round < 20; ++round) {
+        auto written = std::make_shared<std::vector<LinkFrame>>();
+        ProbeLink link;
+        ASSERT_TRUE(link.OpenWith(std::make_unique<RecordingPort>(written)));
+        link.Transmit(bye, true);
+        link.Close();
+        ASSERT_EQ(*written, std::vector<LinkFrame>{bye}) << "round " << round;
+    }
+    // On a serial port too.
+    PtyPeer peer({.answer = false});
+    LCommProc link;
+    ASSERT_TRUE(link.Open(peer.Path()));
+    link.Transmit(bye, true);
+    link.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !peer.Requests().empty(); }, 2000));
+    EXPECT_EQ(peer.Requests()[0], bye);
+}
+
 TEST(LinkClose, StuckWorkerPostsStatusFiveAndKeepsWhatItUses)
 {
     auto gate = std::make_shared<Gate>();
