@@ -14,6 +14,7 @@
 #include "connection/lnet.h"
 #include "connection/trafficlog.h"
 #include "linktestsupport.h"
+#include "netnamespace.h"
 #include "simprocessor.h"
 
 using namespace linktest;
@@ -390,7 +391,6 @@ TEST(NetLink, TalksToTheSimulatedProcessorProgram)
 // Discovery sends to the multicast group and to the subnet's broadcast
 // address, so it runs only inside a private network namespace: the test runs
 // itself again there, with the processor's subnet on `lo`.
-constexpr const char *InNamespace = "ORBILON_LINKS_IN_NAMESPACE";
 
 void FindProcessorInNamespace()
 {
@@ -442,31 +442,15 @@ void FindProcessorInNamespace()
 
 TEST(NetDiscovery, FindsTheSimulatedProcessorInAPrivateNetwork)
 {
-    if (qEnvironmentVariableIsSet(InNamespace)) {
+    if (nettest::InPrivateNetwork()) {
         FindProcessorInNamespace();
         return;
     }
-    const QString setup = QStringLiteral(
-        "ip link set lo up && ip link set lo multicast on && ip addr add 169.254.67.10/24 brd + dev lo && "
-        "ip route add 224.0.0.0/4 dev lo");
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {"-n", "sh", "-c", setup});
-    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        GTEST_SKIP() << "no private network namespace here (unshare -n with ip failed): "
-                     << probe.readAllStandardError().toStdString();
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(InNamespace), QStringLiteral("1"));
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QStringLiteral("unshare"),
-                {"-n", "sh", "-c",
-                 setup + " && exec \"$0\" --gtest_filter=NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork",
-                 QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(inner.waitForFinished(30000));
-    const std::string output = inner.readAll().toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    const nettest::PrivateNetworkRun run = nettest::RunInPrivateNetwork(
+        QStringLiteral("NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork"), 30000);
+    if (!run.available)
+        GTEST_SKIP() << run.skipReason;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 #endif
 

@@ -4,6 +4,7 @@
 
 #include "simframes.h"
 #include "simprocessor.h"
+#include "netnamespace.h"
 
 #include "connection/lcmd.h"
 #include "connection/lunitcontrol.h"
@@ -906,7 +907,6 @@ TEST(SimProgram, AnswersTheTcpCopyOnLoopback)
 // runs itself again there, with the processor's default address on `lo`.
 namespace {
 
-constexpr const char *InNamespace = "ORBILON_PROCSIM_IN_NAMESPACE";
 const QHostAddress ProcessorAddress(QStringLiteral("169.254.67.10"));
 
 void RunDiscoveryClient()
@@ -950,32 +950,15 @@ void RunDiscoveryClient()
 
 TEST(SimProgram, AnswersDiscoveryInAPrivateNetwork)
 {
-    if (qEnvironmentVariableIsSet(InNamespace)) {
+    if (nettest::InPrivateNetwork()) {
         RunDiscoveryClient();
         return;
     }
-    const QString setup = QStringLiteral(
-        "ip link set lo up && ip link set lo multicast on && ip addr add 169.254.67.10/24 brd + dev lo && "
-        "ip route add 224.0.0.0/4 dev lo");
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"), setup});
-    if (!probe.waitForFinished(WaitMs) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        GTEST_SKIP() << "no private network namespace here (unshare -n with ip failed): "
-                     << probe.readAllStandardError().toStdString();
-
-    QProcess inner;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(InNamespace), QStringLiteral("1"));
-    inner.setProcessEnvironment(env);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QStringLiteral("unshare"),
-                {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
-                 setup + QStringLiteral(" && exec \"$0\" --gtest_filter=SimProgram.AnswersDiscoveryInAPrivateNetwork"),
-                 QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(inner.waitForFinished(4 * WaitMs));
-    const std::string output = inner.readAll().toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    const nettest::PrivateNetworkRun run =
+        nettest::RunInPrivateNetwork(QStringLiteral("SimProgram.AnswersDiscoveryInAPrivateNetwork"), 4 * WaitMs);
+    if (!run.available)
+        GTEST_SKIP() << run.skipReason;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 #endif
