@@ -110,7 +110,7 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
     // given up.
     if (!awaiting_ || tx_.empty())
         return action;
-    if (uncounted_ >= 1) {
+    if (profile_.GrantsUncountedResends && uncounted_ >= 1) {
         --uncounted_;
         action.What = TimeoutAction::Resend;
         action.Frame = tx_;

@@ -34,11 +34,12 @@ struct LinkProfile {
     std::size_t LengthTestFrom; // the assembler tests the length from this many bytes
     int PollTimeout;            // reply time-out set by the idle poll, ms
     std::size_t TxCapacity;     // longest frame the link sends
+    bool GrantsUncountedResends; // whether UncountedResends applies
 };
 
-inline constexpr LinkProfile SerialLinkProfile{0, 5, 2000, 1024};
-inline constexpr LinkProfile UsbLinkProfile{4, 9, 5000, 128};
-inline constexpr LinkProfile NetLinkProfile{0, 9, 5000, 128};
+inline constexpr LinkProfile SerialLinkProfile{0, 5, 2000, 1024, true};
+inline constexpr LinkProfile UsbLinkProfile{4, 9, 5000, 128, false};
+inline constexpr LinkProfile NetLinkProfile{0, 9, 5000, 128, false};
 
 inline constexpr int DefaultReplyTimeout = 800;
 inline constexpr int DefaultRetryLimit = 2;

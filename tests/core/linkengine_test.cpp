@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RetryCase{"SerialUncountedAndCounted", SerialLinkProfile, 2, 1, 4, 4},
                       RetryCase{"UsbThreeResendsFourSilentWaits", UsbLinkProfile, 3, 0, 4, 8},
                       RetryCase{"UsbNoResend", UsbLinkProfile, 0, 0, 1, 5},
+                      RetryCase{"UsbHasNoUncountedResends", UsbLinkProfile, 0, 1, 1, 5},
+                      RetryCase{"NetworkHasNoUncountedResends", NetLinkProfile, 1, 1, 2, 2},
                       RetryCase{"NetworkTwoResends", NetLinkProfile, 2, 0, 3, 3},
                       RetryCase{"NetworkNoResend", NetLinkProfile, 0, 0, 1, 1}),
     [](const auto &info) { return std::string(info.param.name); });
