@@ -57,8 +57,8 @@ ParameterImage MakeDefaultImage()
         const int out = L::Outputs + L::OutputSize * k;
         PutBytes(image, out + L::OutName, outputNames[k], ChannelNameWidth);
         PutWord(image, out + L::OutMatrix, uint16_t(1u << k));
-        PutWord(image, out + L::OutCrossover + 0, 0);   // high-pass frequency
-        PutWord(image, out + L::OutCrossover + 2, 300); // low-pass frequency
+        PutWord(image, out + L::OutCrossover + L::CutHighFreq, 0);
+        PutWord(image, out + L::OutCrossover + L::CutLowFreq, 300);
         for (int b = 0; b < BandCount; ++b) {
             const int band = out + L::OutBands + L::BandSize * b;
             PutWord(image, band + 0, 120);
@@ -166,8 +166,8 @@ CrossoverRecord LUnitControl::ReadCrossover(ByteSpan bytes, int offset)
 {
     if (offset < 0 || size_t(offset) + L::CrossoverSize > bytes.size())
         return {};
-    return {ReadWord(bytes, offset), ReadWord(bytes, offset + 2), ReadByte(bytes, offset + 4),
-            ReadByte(bytes, offset + 5)};
+    return {ReadWord(bytes, offset + L::CutHighFreq), ReadWord(bytes, offset + L::CutLowFreq),
+            ReadByte(bytes, offset + L::CutHighSlope), ReadByte(bytes, offset + L::CutLowSlope)};
 }
 
 void LUnitControl::SetWordBit(int offset, int bit, bool on)
@@ -427,34 +427,37 @@ void LUnitControl::SetPeqBand(int ch, int band, const PeqBandRecord &peq, bool b
         });
     }
     Send(CM_MCS_PEQ(UnitId(), uint8_t(ch), uint8_t(band), peq, bypass), false);
+    InvalidateOverlays(ch);
+}
+
+void LUnitControl::StoreCut(int ch, int freqField, int slopeField, uint16_t freq, uint8_t slope)
+{
+    if (!IsOutputChannel(ch))
+        return;
+    ForGroup(ch, [&](int, int base) {
+        SetImageWord(base + L::OutCrossover + freqField, freq);
+        SetImageByte(base + L::OutCrossover + slopeField, slope);
+    });
+}
+
+void LUnitControl::InvalidateOverlays(int ch)
+{
     if (m_host)
         m_host->InvalidateOverlays(ch);
 }
 
 void LUnitControl::SetHighPass(int ch, const CrossoverRecord &cut)
 {
-    if (IsOutputChannel(ch)) {
-        ForGroup(ch, [&](int, int base) {
-            SetImageWord(base + L::OutCrossover + 0, cut.HighPassFreq);
-            SetImageByte(base + L::OutCrossover + 4, cut.HighPassSlope);
-        });
-    }
+    StoreCut(ch, L::CutHighFreq, L::CutHighSlope, cut.HighPassFreq, cut.HighPassSlope);
     Send(CM_MCS_HIGH_PASS(UnitId(), uint8_t(ch), cut.HighPassFreq, cut.HighPassSlope), false);
-    if (m_host)
-        m_host->InvalidateOverlays(ch);
+    InvalidateOverlays(ch);
 }
 
 void LUnitControl::SetLowPass(int ch, const CrossoverRecord &cut)
 {
-    if (IsOutputChannel(ch)) {
-        ForGroup(ch, [&](int, int base) {
-            SetImageWord(base + L::OutCrossover + 2, cut.LowPassFreq);
-            SetImageByte(base + L::OutCrossover + 5, cut.LowPassSlope);
-        });
-    }
+    StoreCut(ch, L::CutLowFreq, L::CutLowSlope, cut.LowPassFreq, cut.LowPassSlope);
     Send(CM_MCS_LOW_PASS(UnitId(), uint8_t(ch), cut.LowPassFreq, cut.LowPassSlope), false);
-    if (m_host)
-        m_host->InvalidateOverlays(ch);
+    InvalidateOverlays(ch);
 }
 
 void LUnitControl::SetDelay(int ch, uint16_t samples)

@@ -51,6 +51,12 @@ inline constexpr int OutPolarity = 68;
 inline constexpr int OutDelay = 70;
 inline constexpr int OutLinkMask = 72;
 
+// Inside an output's CrossoverRecord.
+inline constexpr int CutHighFreq = 0;
+inline constexpr int CutLowFreq = 2;
+inline constexpr int CutHighSlope = 4;
+inline constexpr int CutLowSlope = 5;
+
 inline constexpr int GateSize = 8;
 inline constexpr int CompressorSize = 8;
 inline constexpr int CrossoverSize = 6;
@@ -62,9 +68,9 @@ inline constexpr int SlotCount = 30;       // user presets U01..U30
 inline constexpr int UnitInfoSize = 34;
 inline constexpr int ChunkSize = 50;
 inline constexpr int ChunkCount = 9;
-inline constexpr int StagingSize = 450;
+inline constexpr int StagingSize = ChunkSize * ChunkCount; // 450
 inline constexpr int SlotImageSize = 440;
-inline constexpr int LastChunk = 8;
+inline constexpr int LastChunk = ChunkCount - 1;
 
 using ParameterImage = std::array<uint8_t, ImageLayout::Size>;
 using SlotImage = std::array<uint8_t, SlotImageSize>;
@@ -202,6 +208,10 @@ private:
     void WritePeqBand(int offset, const PeqBandRecord &peq);
     void WriteGate(int offset, const GateRecord &gate);
     void WriteCompressor(int offset, const CompressorRecord &comp);
+    // Frequency and slope of one cut (fields inside the CrossoverRecord) for
+    // every output of ch's group; nothing for an input.
+    void StoreCut(int ch, int freqField, int slopeField, uint16_t freq, uint8_t slope);
+    void InvalidateOverlays(int ch);
     bool ReceiveChunk(ByteSpan reply, int &block);
 
     LUnitHost *m_host;
