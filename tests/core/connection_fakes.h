@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connection/connection.h"
+#include "core/testbytes.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -26,15 +27,7 @@ namespace convtest {
 // A reply frame as the processor sends it: its unit ID in byte 2.
 inline ByteVector ReplyFrame(uint8_t unit, uint8_t code, const ByteVector &data = {})
 {
-    ByteVector f = {0x10, 0x02, unit, 0x00, uint8_t(data.size() + 1), code};
-    f.insert(f.end(), data.begin(), data.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    uint8_t x = 0;
-    for (uint8_t b : f)
-        x ^= b;
-    f.push_back(x);
-    return f;
+    return HandFrame(unit, 0x00, code, data);
 }
 
 // A request frame as the editor packs it.

@@ -13,19 +13,11 @@ ByteVector Text(const char *s, size_t n)
     return ByteVector(s, s + n);
 }
 
-// The frame of (unit, code, payload), built byte by byte as the wire format
-// says, to compare Pack against.
+// The request frame of (unit, code, payload), built byte by byte as the wire
+// format says, to compare Pack against.
 ByteVector ReferenceFrame(uint8_t unit, uint8_t code, const ByteVector &payload)
 {
-    ByteVector f = {0x10, 0x02, 0x00, unit, uint8_t(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    uint8_t x = 0;
-    for (uint8_t b : f)
-        x ^= b;
-    f.push_back(x);
-    return f;
+    return HandFrame(0x00, unit, code, payload);
 }
 
 } // namespace

@@ -12,3 +12,21 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> list)
         v.push_back(uint8_t(b));
     return v;
 }
+
+// A frame written out byte by byte as the wire format has it, independent of
+// the record codec: 10 02, the two address bytes (a request carries 00 and the
+// unit, a reply the processor's unit and 00), LEN, code, payload, 10 03 and
+// the XOR of every byte before it.
+inline std::vector<uint8_t> HandFrame(uint8_t byte2, uint8_t byte3, uint8_t code,
+                                      const std::vector<uint8_t> &payload)
+{
+    std::vector<uint8_t> f = {0x10, 0x02, byte2, byte3, uint8_t(payload.size() + 1), code};
+    f.insert(f.end(), payload.begin(), payload.end());
+    f.push_back(0x10);
+    f.push_back(0x03);
+    uint8_t x = 0;
+    for (uint8_t b : f)
+        x ^= b;
+    f.push_back(x);
+    return f;
+}
