@@ -56,6 +56,9 @@ BiquadCoefficients g_coefficients;
 // Four-point vectors stay inside this file (every helper is inlined), so the
 // vector calling convention is of no concern.
 #pragma GCC diagnostic ignored "-Wpsabi"
+// No fused multiply-adds: the AVX2 build must round exactly as the plain one,
+// so that a curve does not depend on the processor it was computed on.
+#pragma GCC optimize("fp-contract=off")
 using Vec = double __attribute__((vector_size(32)));
 using VecBits = std::uint64_t __attribute__((vector_size(32)));
 using VecMask = std::int64_t __attribute__((vector_size(32)));
@@ -208,14 +211,14 @@ struct SectionAt
     }
 }
 
-// The same loops built for processors with AVX2 and FMA, chosen at run time.
-[[gnu::target("avx2,fma")]] void evaluateMagnitudeWide(const BiquadCoefficients &c, const AxisTable &t,
+// The same loops built for processors with AVX2, chosen at run time.
+[[gnu::target("avx2")]] void evaluateMagnitudeWide(const BiquadCoefficients &c, const AxisTable &t,
                                                        double *__restrict out)
 {
     evaluateMagnitude(c, t, out);
 }
 
-[[gnu::target("avx2,fma")]] void evaluatePhaseWide(const BiquadCoefficients &c, const AxisTable &t,
+[[gnu::target("avx2")]] void evaluatePhaseWide(const BiquadCoefficients &c, const AxisTable &t,
                                                    const PhaseFolds &folds, double *__restrict out)
 {
     evaluatePhase(c, t, folds, out);
@@ -232,11 +235,15 @@ void evaluatePhaseBase(const BiquadCoefficients &c, const AxisTable &t, const Ph
     evaluatePhase(c, t, folds, out);
 }
 
-bool wideAvailable()
+bool wideSupported()
 {
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
 }
+
+// Whether CalcResponse takes the AVX2 loops; GUI thread only, like every
+// calculation.
+bool g_wide = wideSupported();
 
 } // namespace
 
@@ -258,6 +265,12 @@ double AxisToFrequency(double x)
 {
     x = (x == x) ? std::clamp(x, -4.0 * ResponsePoints, 4.0 * ResponsePoints) : 0.0;
     return std::pow(10.0, std::log10(ResponseAxisTop) * x / ResponsePoints);
+}
+
+bool AllowWideEvaluation(bool allow)
+{
+    g_wide = allow && wideSupported();
+    return g_wide;
 }
 
 const BiquadCoefficients &CurrentBiquadCoefficients()
@@ -483,7 +496,7 @@ void FilterCurve::CalcResponse()
     const AxisTable &t = axis();
 
     if (!Phase) {
-        if (wideAvailable())
+        if (g_wide)
             evaluateMagnitudeWide(c, t, Response.data());
         else
             evaluateMagnitudeBase(c, t, Response.data());
@@ -529,7 +542,7 @@ void FilterCurve::CalcResponse()
     default:
         break;
     }
-    if (wideAvailable())
+    if (g_wide)
         evaluatePhaseWide(c, t, folds, Response.data());
     else
         evaluatePhaseBase(c, t, folds, Response.data());

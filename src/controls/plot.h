@@ -161,6 +161,11 @@ public:
     bool CalcCoefficients();
 };
 
+// Lets the response loops use their AVX2 build where the processor has one (the
+// default) or keeps them on the plain build; both give the same results.
+// Returns whether the AVX2 build is now in use.
+bool AllowWideEvaluation(bool allow);
+
 // The coefficients that the last CalcCoefficients wrote.
 const BiquadCoefficients &CurrentBiquadCoefficients();
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <utility>
+#include <vector>
 
 #include "controls/plot.h"
 #include "core/plot_fixtures.h"
@@ -76,6 +79,26 @@ TEST_P(EveryCode, PhaseMatchesTransferFunctionInItsWindow)
             reference::wrapPhase(std::arg(reference::response(p, f)) * reference::UnitsPerRadian, lo);
         ASSERT_TRUE(reference::phaseMatches(c.Response[i], expected, lo, 1e-7))
             << "point " << i << ": " << c.Response[i] << " expected " << expected;
+    }
+}
+
+// Keeps the response loops on their plain build for one scope.
+class PlainBuild
+{
+public:
+    PlainBuild() { AllowWideEvaluation(false); }
+    ~PlainBuild() { AllowWideEvaluation(true); }
+};
+
+TEST_P(EveryCode, PlainBuildGivesTheSameCurve)
+{
+    const Params p = GetParam();
+    if (!AllowWideEvaluation(true))
+        GTEST_SKIP() << "this processor has no AVX2 build to compare with";
+    for (bool phase : {false, true}) {
+        const FilterCurve wide = curveOf(p, phase);
+        PlainBuild plain;
+        EXPECT_EQ(curveOf(p, phase).Response, wide.Response) << (phase ? "phase" : "level");
     }
 }
 
@@ -186,6 +209,85 @@ TEST(KnownFigures, SecondOrderAllPassPhaseJumpsAtItsFrequency)
         ASSERT_LE(c.Response[i], c.Response[i - 1] + 1e-9) << i;
     for (int i = below + 2; i < ResponsePoints; ++i)
         ASSERT_LE(c.Response[i], c.Response[i - 1] + 1e-9) << i;
+}
+
+// ---------------------------------------------------------------------------
+// The loops' own logarithm and arctangent against the maths library, on the
+// same coefficients, at the ends of every parameter range
+
+namespace {
+
+struct Extreme
+{
+    int code;
+    double gain, freq, q;
+    float a, b;
+};
+
+std::vector<Extreme> extremes()
+{
+    std::vector<Extreme> cases;
+    const double freqs[] = {0.5, 1.0, 20.0, 1000.0, 20000.0, 47000.0, 47999.0};
+    for (int code = 1; code <= 17; ++code) {
+        const bool shaped = code <= 3;
+        const bool withQ = code <= 6 || code == 17;
+        const bool section = code >= 11 && code <= 16;
+        for (double f : freqs)
+            for (double gain : shaped ? std::vector<double>{-60, -0.01, 0.01, 60} : std::vector<double>{0})
+                for (double q : withQ ? std::vector<double>{0.05, 0.4, 128} : std::vector<double>{0.05})
+                    for (auto [a, b] : section ? std::vector<std::pair<float, float>>{{1.0f, 0.5f}, {0.3728f, 0.2087f},
+                                                                                      {1.9616f, 1.0f}}
+                                               : std::vector<std::pair<float, float>>{{0, 0}})
+                        cases.push_back({code, gain, f, q, a, b});
+    }
+    return cases;
+}
+
+// The distance of x from the nearest whole multiple of a half turn.
+double offHalfTurns(double x)
+{
+    return std::abs(x - reference::HalfTurn * std::round(x / reference::HalfTurn));
+}
+
+} // namespace
+
+TEST(Approximations, LevelAndPhaseMatchTheMathsLibrary)
+{
+    for (bool wide : {true, false}) {
+        if (AllowWideEvaluation(wide) != wide)
+            continue; // no AVX2 build on this processor
+        SCOPED_TRACE(wide ? "AVX2 build" : "plain build");
+        for (const Extreme &e : extremes()) {
+            FilterCurve level, phase;
+            phase.Phase = true;
+            level.SetSectionParameter(e.gain, e.freq, e.q, e.code, e.a, e.b);
+            phase.SetSectionParameter(e.gain, e.freq, e.q, e.code, e.a, e.b);
+            const BiquadCoefficients c = CurrentBiquadCoefficients();
+            for (int i = 0; i < ResponsePoints; ++i) {
+                // A and B in the calculator's own order of operations.
+                const double w = std::numbers::pi * ResponsePointFrequency(i) / 48000.0;
+                const double c1 = std::cos(w), s1 = std::sin(w), c2 = std::cos(2 * w), s2 = std::sin(2 * w);
+                const double reA = c.a0 + c.a1 * c1 + c.a2 * c2, imA = -(c.a1 * s1 + c.a2 * s2);
+                const double reB = c.b0 + c.b1 * c1 + c.b2 * c2, imB = -(c.b1 * s1 + c.b2 * s2);
+                const double ratio = (reB * reB + imB * imB) / (reA * reA + imA * imA);
+                if (ratio > 1e-40 && ratio < 1e40) {
+                    const double expected = 10 * std::log10(ratio);
+                    ASSERT_NEAR(level.Response[i], expected, 1e-12 * std::max(1.0, std::abs(expected)))
+                        << "code " << e.code << " gain " << e.gain << " f0 " << e.freq << " Q " << e.q << " point "
+                        << i;
+                }
+                const double x = (imA * reB - reA * imB) / (reA * reB + imA * imB);
+                if (x == x) {
+                    const double expected = -std::atan(x) * reference::UnitsPerRadian;
+                    // Up to the half-turn corrections of each code.
+                    ASSERT_LE(offHalfTurns(phase.Response[i] - expected), 1e-12)
+                        << "code " << e.code << " gain " << e.gain << " f0 " << e.freq << " Q " << e.q << " point "
+                        << i << ": " << phase.Response[i] << " expected " << expected;
+                }
+            }
+        }
+    }
+    AllowWideEvaluation(true);
 }
 
 // ---------------------------------------------------------------------------
