@@ -21,6 +21,8 @@ constexpr int DefaultRescanInterval = 3000;
 constexpr int ReaderPollMs = 100;
 constexpr std::size_t InputReportBuffer = 128;
 constexpr std::size_t FallbackOutputReportLength = 64;
+// The longest report the kernel's HID layer carries, in bytes.
+constexpr std::uint64_t LargestReport = 16384;
 } // namespace
 
 // ---- report descriptor ----
@@ -67,13 +69,16 @@ std::size_t OutputReportLengthOf(const std::vector<std::uint8_t> &d)
             default: break;
             }
         } else if (type == 0 && tag == 9) { // Output
-            bits[g.reportId] += std::uint64_t(g.reportSize) * g.reportCount;
+            std::uint64_t &total = bits[g.reportId];
+            total = std::min(total + std::uint64_t(g.reportSize) * g.reportCount, 8 * LargestReport + 8);
         }
         i += 1 + size;
     }
     if (bits.empty())
         return 0;
-    return std::size_t((bits.begin()->second + 7) / 8);
+    // A length no report can have is not believed.
+    const std::uint64_t length = (bits.begin()->second + 7) / 8;
+    return length > LargestReport ? 0 : std::size_t(length);
 }
 
 // ---- hidapi and libudev ----

@@ -61,7 +61,8 @@ public:
 std::unique_ptr<HidBackend> CreateSystemHidBackend();
 
 // Length of the output report (ID 0 or the first) that a HID report
-// descriptor declares, in bytes; 0 when it declares none.
+// descriptor declares, in bytes; 0 when it declares none or a length beyond
+// the longest report the kernel carries.
 std::size_t OutputReportLengthOf(const std::vector<std::uint8_t> &descriptor);
 
 class LUsbProc;
