@@ -86,6 +86,32 @@ constexpr int VecWidth = 4;
     return mask ? a : b;
 }
 
+// The series below, highest power first: ((c[0] z + c[1]) z + ...) + c[N-1].
+template <std::size_t N>
+[[gnu::always_inline]] inline Vec horner(Vec z, const std::array<double, N> &c)
+{
+    Vec s = splat(c[0]);
+    for (std::size_t k = 1; k < N; ++k)
+        s = s * z + c[k];
+    return s;
+}
+
+// 1/23, 1/21, ..., 1/3: ln(m) = 2t + 2t^3 (1/3 + t^2/5 + ... + t^20/23).
+constexpr std::array<double, 11> LogSeries = [] {
+    std::array<double, 11> c{};
+    for (int k = 0; k < 11; ++k)
+        c[k] = 1.0 / (23 - 2 * k);
+    return c;
+}();
+
+// -1/43, 1/41, ..., -1/3: atan(y) = y + y^3 (-1/3 + y^2/5 - ... - y^40/43).
+constexpr std::array<double, 21> AtanSeries = [] {
+    std::array<double, 21> c{};
+    for (int k = 0; k < 21; ++k)
+        c[k] = (k % 2 ? 1.0 : -1.0) / (43 - 2 * k);
+    return c;
+}();
+
 // log10(x) for positive, finite, normal x.
 [[gnu::always_inline]] inline Vec log10Positive(Vec x)
 {
@@ -99,18 +125,7 @@ constexpr int VecWidth = 4;
     // ln(m) = 2 atanh(t), t = (m - 1) / (m + 1), |t| <= 0.1716.
     const Vec t = (m - 1.0) / (m + 1.0);
     const Vec t2 = t * t;
-    Vec s = splat(1.0 / 23);
-    s = s * t2 + 1.0 / 21;
-    s = s * t2 + 1.0 / 19;
-    s = s * t2 + 1.0 / 17;
-    s = s * t2 + 1.0 / 15;
-    s = s * t2 + 1.0 / 13;
-    s = s * t2 + 1.0 / 11;
-    s = s * t2 + 1.0 / 9;
-    s = s * t2 + 1.0 / 7;
-    s = s * t2 + 1.0 / 5;
-    s = s * t2 + 1.0 / 3;
-    const Vec lnM = 2.0 * t + 2.0 * t * t2 * s;
+    const Vec lnM = 2.0 * t + 2.0 * t * t2 * horner(t2, LogSeries);
     return e * 0.30102999566398119521 + lnM * std::numbers::log10e;
 }
 
@@ -140,28 +155,7 @@ constexpr int VecWidth = 4;
     const Vec base = select(big, splat(std::numbers::pi / 2), select(mid, splat(std::numbers::pi / 4), splat(0.0)));
     // atan(y) = y - y^3/3 + ... for |y| <= 0.4143.
     const Vec z = y * y;
-    Vec s = splat(-1.0 / 43);
-    s = s * z + 1.0 / 41;
-    s = s * z - 1.0 / 39;
-    s = s * z + 1.0 / 37;
-    s = s * z - 1.0 / 35;
-    s = s * z + 1.0 / 33;
-    s = s * z - 1.0 / 31;
-    s = s * z + 1.0 / 29;
-    s = s * z - 1.0 / 27;
-    s = s * z + 1.0 / 25;
-    s = s * z - 1.0 / 23;
-    s = s * z + 1.0 / 21;
-    s = s * z - 1.0 / 19;
-    s = s * z + 1.0 / 17;
-    s = s * z - 1.0 / 15;
-    s = s * z + 1.0 / 13;
-    s = s * z - 1.0 / 11;
-    s = s * z + 1.0 / 9;
-    s = s * z - 1.0 / 7;
-    s = s * z + 1.0 / 5;
-    s = s * z - 1.0 / 3;
-    const Vec r = base + (y + y * z * s);
+    const Vec r = base + (y + y * z * horner(z, AtanSeries));
     return (Vec)((VecBits)r | signBit);
 }
 
