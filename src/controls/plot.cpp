@@ -231,8 +231,10 @@ void evaluatePhaseBase(const BiquadCoefficients &c, const AxisTable &t, const Ph
 
 bool wideSupported()
 {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    // Also asked during static initialisation, possibly before the run-time
+    // library has looked at the processor.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
 }
 
 // Whether CalcResponse takes the AVX2 loops; GUI thread only, like every
