@@ -287,13 +287,9 @@ void FilterCurve::SetCurveParameter(double gain, double freq, double q, int type
 
 void FilterCurve::SetSectionParameter(double gain, double freq, double q, int type, float a, float b)
 {
-    Gain = gain;
-    Frequency = freq;
-    Q = q;
-    Type = type;
     SectionA = a;
     SectionB = b;
-    CalcResponse();
+    SetCurveParameter(gain, freq, q, type);
 }
 
 bool FilterCurve::CalcCoefficients()
