@@ -681,8 +681,7 @@ void LMyFFTDrawPhase::SetXAutoScale(bool v)
         if (!ValueOk(v))                                                                           \
             return;                                                                                \
         member = v;                                                                                \
-        CompareMaxMin();                                                                           \
-        CalculateLogMaxMin();                                                                      \
+        SettleRange();                                                                             \
         if (m_autoRedraw)                                                                          \
             DrawPlotsAndLabels();                                                                  \
     }
@@ -1130,8 +1129,7 @@ void LMyFFTDrawPhase::FindXMaxMin()
     if (!m_xAutoScale)
         return;
     Extent(m_plots, true, m_xMin, m_xMax);
-    CompareMaxMin();
-    CalculateLogMaxMin();
+    SettleRange();
 }
 
 void LMyFFTDrawPhase::FindYMaxMin()
@@ -1139,8 +1137,7 @@ void LMyFFTDrawPhase::FindYMaxMin()
     if (!m_yAutoScale)
         return;
     Extent(m_plots, false, m_yMin, m_yMax);
-    CompareMaxMin();
-    CalculateLogMaxMin();
+    SettleRange();
 }
 
 void LMyFFTDrawPhase::CompareMaxMin()
@@ -1172,6 +1169,17 @@ void LMyFFTDrawPhase::CalculateLogMaxMin()
     m_logYMax = lg(m_yMax);
 }
 
+void LMyFFTDrawPhase::SettleRange()
+{
+    // Pulling equal ends apart and replacing non-positive ends of a log axis
+    // can each undo the other (a log axis from 10 to -1 becomes 10 to 10):
+    // a second round settles it, and the log values always follow the ends.
+    for (int round = 0; round < 2; ++round) {
+        CompareMaxMin();
+        CalculateLogMaxMin();
+    }
+}
+
 void LMyFFTDrawPhase::SetXYMinMax(double xMin, double xMax, double yMin, double yMax)
 {
     if (!isFinite(xMin) || !isFinite(xMax) || !isFinite(yMin) || !isFinite(yMax))
@@ -1180,8 +1188,7 @@ void LMyFFTDrawPhase::SetXYMinMax(double xMin, double xMax, double yMin, double 
     m_xMax = xMax;
     m_yMin = yMin;
     m_yMax = yMax;
-    CalculateLogMaxMin();
-    CompareMaxMin();
+    SettleRange();
     if (m_autoRedraw)
         DrawPlotsAndLabels();
 }

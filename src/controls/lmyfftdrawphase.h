@@ -378,6 +378,9 @@ private:
     QString YLabelText(double v) const;
     static void CopyFont(PlotFont &into, const PlotFont &from);
     void UpdateLayoutSize();
+    // CompareMaxMin and CalculateLogMaxMin until the ends are apart and the
+    // log values follow them.
+    void SettleRange();
     bool ValueOk(double v) const;
 
     // Published values.

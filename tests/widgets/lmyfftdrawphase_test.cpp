@@ -339,6 +339,41 @@ TEST(LMyFFTDrawPhase, SetterClampsAndRanges)
     EXPECT_EQ(c.YMin(), 1.0);
 }
 
+// Whatever ends a log axis is given, the ends come apart and the page maps
+// from the lower end to the upper one.
+TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
+{
+    struct Case {
+        const char *what;
+        double xMin, xMax;     // through SetXYMinMax, or SetXMin then SetXMax
+        bool together;
+        double wantMin, wantMax;
+    };
+    const Case cases[] = {
+        {"equal ends", 5, 5, true, 5, 50},
+        {"both non-positive", -2, -2, true, 1, 10},
+        {"upper end replaced onto the lower", 10, -1, true, 10, 100},
+        {"upper end set non-positive", 10, -1, false, 10, 100},
+        {"plain range", 20, 20000, true, 20, 20000},
+    };
+    for (const Case &c : cases) {
+        LMyFFTDrawPhase g;
+        g.ApplyEditorGraphSettings();
+        g.SetXAxisFormat(TMyAxisFormat::Log);
+        if (c.together) {
+            g.SetXYMinMax(c.xMin, c.xMax, -18, 18);
+        } else {
+            g.SetXMax(1e6);
+            g.SetXMin(c.xMin);
+            g.SetXMax(c.xMax);
+        }
+        EXPECT_DOUBLE_EQ(g.XMin(), c.wantMin) << c.what;
+        EXPECT_DOUBLE_EQ(g.XMax(), c.wantMax) << c.what;
+        EXPECT_NEAR(g.ScreenX(g.XMin()), 0.0, 1e-9) << c.what;
+        EXPECT_NEAR(g.ScreenX(g.XMax()), g.GetPlotWidth(), 1e-9) << c.what;
+    }
+}
+
 TEST(LMyFFTDrawPhase, PlotList)
 {
     LMyFFTDrawPhase c;
