@@ -85,44 +85,52 @@ int Pixel(double v)
     return int(std::trunc(std::clamp(v, -limit, limit)));
 }
 
+namespace {
+
+// The pixel distance of v from the lower end of an axis `size` pixels long;
+// 0 when the ends coincide. On a log axis a v <= 0 stands a tenth of the
+// lower end.
+double AxisPixels(double v, bool log, double lo, double hi, double logLo, double logHi, int size)
+{
+    if (log) {
+        const double lv = v > 0 ? std::log10(v) : std::log10(lo * 0.1);
+        const double span = logHi - logLo;
+        return span != 0 ? size * (lv - logLo) / span : 0.0;
+    }
+    const double span = hi - lo;
+    return span != 0 ? size * (v - lo) / span : 0.0;
+}
+
+// The axis value p pixels from the lower end: the inverse of AxisPixels.
+double AxisValue(double p, bool log, double lo, double hi, double logLo, double logHi, int size)
+{
+    if (size <= 0)
+        return log ? std::pow(10.0, logLo) : lo;
+    if (log)
+        return std::pow(10.0, logLo + p * (logHi - logLo) / size);
+    return lo + p * (hi - lo) / size;
+}
+
+} // namespace
+
 double AxisMapping::ScreenX(double v) const
 {
-    if (xLog) {
-        const double lv = v > 0 ? std::log10(v) : std::log10(xMin * 0.1);
-        const double span = logXMax - logXMin;
-        return span != 0 ? width * (lv - logXMin) / span : 0.0;
-    }
-    const double span = xMax - xMin;
-    return span != 0 ? width * (v - xMin) / span : 0.0;
+    return AxisPixels(v, xLog, xMin, xMax, logXMin, logXMax, width);
 }
 
 double AxisMapping::ScreenY(double v) const
 {
-    if (yLog) {
-        const double lv = v > 0 ? std::log10(v) : std::log10(yMin * 0.1);
-        const double span = logYMax - logYMin;
-        return span != 0 ? height - height * (lv - logYMin) / span : double(height);
-    }
-    const double span = yMax - yMin;
-    return span != 0 ? height - height * (v - yMin) / span : double(height);
+    return height - AxisPixels(v, yLog, yMin, yMax, logYMin, logYMax, height);
 }
 
 double AxisMapping::PlotX(double px) const
 {
-    if (width <= 0)
-        return xLog ? std::pow(10.0, logXMin) : xMin;
-    if (xLog)
-        return std::pow(10.0, logXMin + (px - pageLeft) * (logXMax - logXMin) / width);
-    return xMin + (px - pageLeft) * (xMax - xMin) / width;
+    return AxisValue(px - pageLeft, xLog, xMin, xMax, logXMin, logXMax, width);
 }
 
 double AxisMapping::PlotY(double py) const
 {
-    if (height <= 0)
-        return yLog ? std::pow(10.0, logYMin) : yMin;
-    if (yLog)
-        return std::pow(10.0, logYMin - (py - pageTop - height) * (logYMax - logYMin) / height);
-    return yMin - (py - pageTop - height) * (yMax - yMin) / height;
+    return AxisValue(height - (py - pageTop), yLog, yMin, yMax, logYMin, logYMax, height);
 }
 
 double FrequencyAxisValue(double frequency, int points, double topFrequency)
@@ -463,7 +471,6 @@ constexpr TColor Yellow = 0x00FFFF;
 constexpr TColor Lime = 0x00FF00;
 constexpr TColor ActiveBorder = 0xFF00000A; // system colour: active border
 const QString DefaultFontName = QStringLiteral("Tahoma");
-constexpr int MaxGridLines = 8192; // more lines than any page has pixels
 
 bool isFinite(double v) { return std::isfinite(v); }
 
@@ -593,18 +600,30 @@ void LMyFFTDrawPhase::SetYLabelScale(double v)
         DrawPlotsAndLabels();
 }
 
+namespace {
+
+// The ends an axis gets when it turns logarithmic: a non-positive upper end
+// makes the range 1 to 10, else a non-positive lower end becomes a tenth of
+// the upper one.
+void LogAxisEnds(TMyAxisFormat format, double &max, double &min)
+{
+    if (format != TMyAxisFormat::Log)
+        return;
+    if (max <= 0) {
+        max = 10;
+        min = 1;
+    } else if (min <= 0) {
+        min = max * 0.1;
+    }
+}
+
+} // namespace
+
 void LMyFFTDrawPhase::SetXAxisFormat(TMyAxisFormat v)
 {
     m_xAxisFormat = v;
     FindXMaxMin();
-    if (v == TMyAxisFormat::Log) {
-        if (m_xMax <= 0) {
-            m_xMax = 10;
-            m_xMin = 1;
-        } else if (m_xMin <= 0) {
-            m_xMin = m_xMax * 0.1;
-        }
-    }
+    LogAxisEnds(v, m_xMax, m_xMin);
     CalculateLogMaxMin();
     if (m_autoRedraw)
         DrawPlotsAndLabels();
@@ -614,14 +633,7 @@ void LMyFFTDrawPhase::SetYAxisFormat(TMyAxisFormat v)
 {
     m_yAxisFormat = v;
     FindYMaxMin();
-    if (v == TMyAxisFormat::Log) {
-        if (m_yMax <= 0) {
-            m_yMax = 10;
-            m_yMin = 1;
-        } else if (m_yMin <= 0) {
-            m_yMin = m_yMax * 0.1;
-        }
-    }
+    LogAxisEnds(v, m_yMax, m_yMin);
     CalculateLogMaxMin();
     if (m_autoRedraw)
         DrawPlotsAndLabels();
@@ -1344,18 +1356,43 @@ void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int 
 
 } // namespace
 
+void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
+{
+    const plotmath::AxisMapping map = Mapping();
+    GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax, m_numHorzGrid,
+               2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
+}
+
+void LMyFFTDrawPhase::VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const
+{
+    const plotmath::AxisMapping map = Mapping();
+    if (m_xAxisFormat == TMyAxisFormat::Log) {
+        GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
+                   [&](double v) { return map.ScreenX(v); }, columns, &decade);
+        return;
+    }
+    // The frequency grid: m * 10^d Hz for d = 1 to 14 and m = 1 to 10, the
+    // decades (m = 1) marked.
+    columns.clear();
+    decade.clear();
+    for (int d = 1; d <= 14; ++d)
+        for (int m = 1; m <= 10; ++m) {
+            columns.push_back(Pixel(map.ScreenX(FrequencyLineAxis(d, m))));
+            decade.push_back(m == 1);
+        }
+}
+
 void LMyFFTDrawPhase::DrawGrid()
 {
     if (m_plotPage.image.isNull())
         return;
     const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
-    const plotmath::AxisMapping map = Mapping();
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
     std::vector<int> levels;
+    std::vector<bool> decade;
     if (m_showHorzGrid) {
         c.setPen(m_gridColor);
-        GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax, m_numHorzGrid,
-                   2 * h + 2, [&](double v) { return map.ScreenY(v); }, levels);
+        HorzGridRows(levels);
         for (int y : levels)
             if (y >= 0 && y < h) {
                 c.moveTo(0, y);
@@ -1363,25 +1400,17 @@ void LMyFFTDrawPhase::DrawGrid()
             }
     }
     if (m_showVertGrid) {
-        if (m_xAxisFormat == TMyAxisFormat::Linear) {
-            for (int d = 1; d <= 14; ++d)
-                for (int m = 1; m <= 10; ++m) {
-                    const int x = Pixel(map.ScreenX(FrequencyLineAxis(d, m)));
-                    if (x < 0 || x >= w)
-                        continue;
-                    c.setPen(m == 1 ? m_axisColor : m_gridColor);
-                    c.moveTo(x, 0);
-                    c.lineTo(x, h);
-                }
-        } else {
-            c.setPen(m_gridColor);
-            GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * w + 2,
-                       [&](double v) { return map.ScreenX(v); }, levels);
-            for (int x : levels)
-                if (x >= 0 && x < w) {
-                    c.moveTo(x, 0);
-                    c.lineTo(x, h);
-                }
+        // Decade lines of the frequency grid in the axis colour, the rest
+        // (and every line of a log axis) in the grid colour.
+        const bool linear = m_xAxisFormat == TMyAxisFormat::Linear;
+        VertGridColumns(levels, decade);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int x = levels[i];
+            if (x < 0 || x >= w)
+                continue;
+            c.setPen(linear && decade[i] ? m_axisColor : m_gridColor);
+            c.moveTo(x, 0);
+            c.lineTo(x, h);
         }
     }
 }
@@ -1391,13 +1420,12 @@ void LMyFFTDrawPhase::DrawTicks()
     if (m_plotPage.image.isNull())
         return;
     const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
-    const plotmath::AxisMapping map = Mapping();
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
     c.setPen(m_axisColor);
     std::vector<int> levels;
+    std::vector<bool> decade;
     if (m_showHorzTicks && m_horzTickLength > 0) {
-        GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax, m_numHorzGrid,
-                   2 * h + 2, [&](double v) { return map.ScreenY(v); }, levels);
+        HorzGridRows(levels);
         for (int y : levels)
             if (y >= 0 && y < h) {
                 c.moveTo(0, y);
@@ -1405,24 +1433,15 @@ void LMyFFTDrawPhase::DrawTicks()
             }
     }
     if (m_showVertTicks) {
-        if (m_xAxisFormat == TMyAxisFormat::Linear) {
-            for (int d = 1; d <= 14; ++d)
-                for (int m = 1; m <= 10; ++m) {
-                    const int x = Pixel(map.ScreenX(FrequencyLineAxis(d, m)));
-                    if (x < 0 || x >= w)
-                        continue;
-                    c.moveTo(x, h);
-                    c.lineTo(x, h - m_vertTickLength - 2);
-                }
-        } else {
-            GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * w + 2,
-                       [&](double v) { return map.ScreenX(v); }, levels);
-            for (int x : levels)
-                if (x >= 0 && x < w && m_vertTickLength > 0) {
-                    c.moveTo(x, h);
-                    c.lineTo(x, h - m_vertTickLength);
-                }
-        }
+        // Up from the bottom edge; the frequency grid's ticks reach two
+        // pixels further.
+        const int top = h - m_vertTickLength - (m_xAxisFormat == TMyAxisFormat::Linear ? 2 : 0);
+        VertGridColumns(levels, decade);
+        for (int x : levels)
+            if (x >= 0 && x < w && top < h) {
+                c.moveTo(x, h);
+                c.lineTo(x, top);
+            }
     }
 }
 

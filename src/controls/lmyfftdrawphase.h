@@ -364,6 +364,11 @@ private:
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
     void PaintOverlays();
+    // The plot-page rows of the horizontal grid levels.
+    void HorzGridRows(std::vector<int> &rows) const;
+    // The plot-page columns of the vertical grid lines; `decade` marks the
+    // decade lines of the frequency grid.
+    void VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const;
     // Asks for the area to be copied to the screen at the next paint.
     void CopyToScreen(const QRect &area);
     void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts);

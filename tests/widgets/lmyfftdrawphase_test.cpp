@@ -456,6 +456,36 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     EXPECT_LT(g.control.GetBlockPos(30).x(), 0);
 }
 
+// Vertical ticks run up from the bottom edge over the grid lines, those of
+// the frequency grid two pixels longer than those of a log axis; a log axis
+// with tick length 0 shows none.
+TEST(LMyFFTDrawPhase, VerticalTicks)
+{
+    struct Case {
+        bool log;
+        int length;
+        int lastTickRow; // counted up from the bottom row (0, the frame), -1: none
+    };
+    const Case cases[] = {{false, 5, 5}, {false, 0, 0}, {true, 5, 3}, {true, 0, -1}};
+    const QColor axis = canvas::toQColor(0x008C00), grid = canvas::toQColor(0x004800);
+    for (const Case &c : cases) {
+        Graph g;
+        if (c.log) {
+            g.control.SetXAxisFormat(TMyAxisFormat::Log);
+            g.control.SetXYMinMax(10, 10000, -18, 18);
+            g.control.SetNumVertGrid(8);
+        }
+        g.control.SetVertTickLength(c.length);
+        g.control.DrawAllPlots();
+        // A line of the grid colour: 300 Hz, on the log axis the value 300.
+        const int x = Pixel(g.control.ScreenX(c.log ? 300.0 : g.control.FrequencyAxis(300)));
+        const int bottom = g.page().height() - 1;
+        for (int up = 1; up <= c.lastTickRow; ++up)
+            EXPECT_EQ(g.at(x, bottom - up), axis) << c.log << " " << c.length << " " << up;
+        EXPECT_EQ(g.at(x, bottom - std::max(1, c.lastTickRow + 1)), grid) << c.log << " " << c.length;
+    }
+}
+
 TEST(LMyFFTDrawPhase, LabelTexts)
 {
     struct Case {
