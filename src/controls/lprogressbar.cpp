@@ -46,8 +46,13 @@ LProgressBar::LProgressBar(QWidget *parent) : QFrame(parent)
     resize(14, 132);
     m_laidOutWidth = 14;
     m_laidOutHeight = 132;
+    rebuildSegments();
+}
+
+void LProgressBar::rebuildSegments()
+{
     const int n = m_num[0] + m_num[1] + m_num[2];
-    m_segments.resize(std::size_t(n));
+    m_segments.assign(std::size_t(n), Segment{0, QRect()});
     for (int i = 0; i < n; ++i) {
         layoutSegment(i);
         m_segments[std::size_t(i)].colour = m_dim[groupOf(i)];
@@ -97,24 +102,18 @@ void LProgressBar::SetPosition(int position)
     const int lit = meter::litCount(m_position, position, m_max, n);
     for (int i = 0; i < n; ++i) {
         TColor &c = m_segments[std::size_t(i)].colour;
-        const TColor old = c;
-        if (i >= n - lit) {
-            if (c == m_dim[0])
-                c = m_lit[0];
-            else if (c == m_dim[1])
-                c = m_lit[1];
-            else if (c == m_dim[2])
-                c = m_lit[2];
-        } else {
-            if (c == m_lit[0])
-                c = m_dim[0];
-            else if (c == m_lit[1])
-                c = m_dim[1];
-            else if (c == m_lit[2])
-                c = m_dim[2];
-        }
-        if (c != old)
-            repaintSegment(i);
+        // The present colour decides, tested first, second, third group.
+        const bool on = i >= n - lit;
+        const TColor *from = on ? m_dim : m_lit;
+        const TColor *to = on ? m_lit : m_dim;
+        for (int g = 0; g < 3; ++g)
+            if (c == from[g]) {
+                if (to[g] != c) {
+                    c = to[g];
+                    repaintSegment(i);
+                }
+                break;
+            }
     }
 }
 
@@ -124,14 +123,8 @@ void LProgressBar::setGroupCount(int group, int count)
     if (count == m_num[group])
         return;
     m_num[group] = count;
-    const int n = m_num[0] + m_num[1] + m_num[2];
-    // Every segment is laid out again in its group's dim colour; lit segments
-    // go dark while the stored position stays.
-    m_segments.assign(std::size_t(n), Segment{0, QRect()});
-    for (int i = 0; i < n; ++i) {
-        layoutSegment(i);
-        m_segments[std::size_t(i)].colour = m_dim[groupOf(i)];
-    }
+    // Lit segments go dark while the stored position stays.
+    rebuildSegments();
     update();
 }
 

@@ -84,6 +84,8 @@ private:
         QRect rect;
     };
 
+    // Every segment laid out again in its group's dim colour.
+    void rebuildSegments();
     void setGroupCount(int group, int count);
     void setDimColour(int group, TColor colour);
     void setLitColour(int group, TColor colour);
