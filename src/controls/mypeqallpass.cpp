@@ -149,12 +149,6 @@ void PeqPanelBase::paintEvent(QPaintEvent *event)
     layoutRows();
 }
 
-void PeqPanelBase::resizeEvent(QResizeEvent *event)
-{
-    QGroupBox::resizeEvent(event);
-    layoutRows();
-}
-
 void PeqPanelBase::Change()
 {
     if (OnChange)

@@ -91,10 +91,10 @@ protected:
     void confirmBox(QLineEdit *box, int &position, std::optional<int> parsed,
                     const std::function<QString(int)> &text);
     // Places the rows for the current size; does nothing while the size is the
-    // one of the last layout. Run when the panel is painted or resized.
+    // one of the last layout. Run when the panel is painted, so that settings
+    // made after a resize and before the next paint are part of the layout.
     virtual void layoutRows() = 0;
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
     int m_nowIndex = 0;
 };

@@ -142,6 +142,18 @@ TEST(TMyPEQ, FewRowsLayout)
     EXPECT_EQ(panel->RowHeight(), (120 - 1 - 30) / 2);
 }
 
+TEST(TMyPEQ, RowCountSetAfterAResizeReachesTheNextPaint)
+{
+    Host<TMyPEQ> host;
+    TMyPEQ *panel = host.panel;
+    panel->resize(490, 100);
+    panel->SetChannelNumber(3);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->RowHeight(), 16);
+    EXPECT_EQ(panel->NumberLabel(0)->height(), 18);
+    EXPECT_FALSE(panel->FreqBox(3)->isVisible());
+}
+
 TEST(TMyPEQ, UpDownButtons)
 {
     Host<TMyPEQ> host;

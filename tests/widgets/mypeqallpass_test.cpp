@@ -205,6 +205,22 @@ TEST(TMyPEQAllpass, NewPanelAndMainWindowLayout)
     EXPECT_EQ(panel->NumberLabel(0)->y(), 15 + 13 + 8);
 }
 
+TEST(TMyPEQAllpass, SettingsMadeAfterAResizeReachTheNextPaint)
+{
+    // The rows are laid out when the panel is painted: a row count or a title
+    // band set after a resize but before the paint is part of that layout.
+    Host<TMyPEQAllpass> host;
+    TMyPEQAllpass *panel = host.panel;
+    panel->resize(536, 270);
+    panel->SetChannelNumber(7);
+    panel->SetTitleVisable(true);
+    QApplication::processEvents();
+    EXPECT_EQ(panel->RowHeight(), (270 - 15 - 13 - 16) / 7);
+    EXPECT_EQ(panel->NumberLabel(0)->y(), 15 + 13 + 8);
+    EXPECT_TRUE(panel->FreqBox(6)->isVisible());
+    EXPECT_FALSE(panel->FreqBox(7)->isVisible());
+}
+
 TEST(TMyPEQAllpass, ChannelNumberLimitsAndChange)
 {
     TMyPEQAllpass panel;
