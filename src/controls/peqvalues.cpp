@@ -104,12 +104,14 @@ std::optional<double> readNumber(const QString &text, Reading reading)
     return readRegional(text);
 }
 
-// The validity rules shared by the frequency and Q boxes.
-bool validUnsigned(const QString &text, Reading reading)
+// The number of a frequency or Q box, after the validity rules these boxes share.
+std::optional<double> readUnsigned(const QString &text, Reading reading)
 {
     const char *allowed = reading == Reading::Point ? "0123456789.," : "0123456789.";
-    return !text.isEmpty() && text != QLatin1String(".") && text != QLatin1String("0")
-           && onlyOf(text, allowed) && text.count(QLatin1Char('.')) <= 1;
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("0")
+        || !onlyOf(text, allowed) || text.count(QLatin1Char('.')) > 1)
+        return std::nullopt;
+    return readNumber(text, reading);
 }
 
 // Strips "dB" and applies the validity rules of a gain box.
@@ -224,9 +226,7 @@ std::optional<int> TypedFreqIndex(const QString &input, Reading reading)
             kilo = true;
         }
     }
-    if (!validUnsigned(text, reading))
-        return std::nullopt;
-    const std::optional<double> value = readNumber(text, reading);
+    const std::optional<double> value = readUnsigned(text, reading);
     if (!value)
         return std::nullopt;
     return FreqValueToIndex(kilo ? *value * 1000.0 : *value);
@@ -234,9 +234,7 @@ std::optional<int> TypedFreqIndex(const QString &input, Reading reading)
 
 std::optional<int> TypedQIndex(const QString &text, Reading reading)
 {
-    if (!validUnsigned(text, reading))
-        return std::nullopt;
-    const std::optional<double> value = readNumber(text, reading);
+    const std::optional<double> value = readUnsigned(text, reading);
     if (!value)
         return std::nullopt;
     // Clamp before the logarithm: a typed 0.0 is the lowest Q.
