@@ -98,7 +98,7 @@ TMyPEQ::TMyPEQ(QWidget *parent) : PeqPanelBase(parent)
         r.q->setText(peq::QTextShort(r.qButton->position()));
 
         r.gain = new PeqValueBox(i, this);
-        r.gain->setText(peq::GainTextShort(double(m_lastGain)));
+        r.gain->setText(peq::GainTextShort(0.0));
         r.gain->setGeometry(64 + 2 * cw, top, cw, rh);
         r.gainButton = new PeqUpDown(i, -peq::GainHalvesMax, peq::GainHalvesMax, 0, this);
         r.gainButton->setGeometry(64 + 2 * cw + cw - 22, top + 2, 20, rh - 1);
@@ -207,7 +207,6 @@ void TMyPEQ::SetFreqValue(int row, float hz)
         return;
     Row &r = m_rows[std::size_t(row)];
     r.freqButton->setPosition(peq::GeneralFreqPosition(double(hz)));
-    m_lastFrequency = float(peq::PositionToFreq(r.freqButton->position()));
     r.freq->setText(peq::FreqText(r.freqButton->position()));
     Change();
 }
@@ -335,10 +334,8 @@ void TMyPEQ::frequencyConfirmed(int row)
     const std::optional<int> index = peq::TypedFreqIndex(r.freq->text(), peq::Reading::Regional);
     int position = r.freqButton->position();
     std::optional<int> parsed;
-    if (index) {
+    if (index)
         parsed = *index - FreqIndex1k;
-        m_lastFrequency = float(peq::PositionToFreq(*parsed));
-    }
     confirmBox(r.freq, position, parsed, [](int p) { return peq::FreqText(p); });
     r.freqButton->setPosition(position);
     rowAction(row);
@@ -373,7 +370,6 @@ void TMyPEQ::focusButton(PeqUpDown *button)
 void TMyPEQ::frequencyUpDownClick(int row)
 {
     Row &r = m_rows[std::size_t(row)];
-    m_lastFrequency = float(peq::PositionToFreq(r.freqButton->position()));
     r.freq->setText(peq::FreqText(r.freqButton->position()));
     rowAction(row);
     focusButton(r.freqButton);
@@ -390,8 +386,7 @@ void TMyPEQ::qfactorUpDownClick(int row)
 void TMyPEQ::gainUpDownClick(int row)
 {
     Row &r = m_rows[std::size_t(row)];
-    m_lastGain = float(r.gainButton->position() * 0.5);
-    r.gain->setText(peq::GainTextShort(double(m_lastGain)));
+    r.gain->setText(peq::GainTextShort(r.gainButton->position() * 0.5));
     rowAction(row);
     focusButton(r.gainButton);
 }

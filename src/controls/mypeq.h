@@ -119,8 +119,6 @@ private:
 
     std::array<QLabel *, 5> m_titles{};
     std::array<Row, MaxRows> m_rows{};
-    float m_lastGain = 0.0f;
-    float m_lastFrequency = 1000.0f;
     int m_rowCount = MaxRows;
     int m_laidWidth = NewWidth;
     int m_laidHeight = NewHeight;

@@ -198,7 +198,7 @@ PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
         r.q = new PeqValueBox(i, this);
         r.q->setText(qText(0));
         r.gain = new PeqValueBox(i, this);
-        r.gain->setText(gainTextOf(m_lastGain, false));
+        r.gain->setText(gainTextOf(0.0, false));
         for (PeqValueBox *box : {r.freq, r.q, r.gain})
             connect(box, &PeqValueBox::pressed, this,
                     [this](int row, Qt::MouseButton b, Qt::KeyboardModifiers s, QPoint at) {
@@ -322,7 +322,6 @@ void PeqBandTable::setFreq(int row, double hz)
         return;
     Row &r = m_rows[std::size_t(row)];
     r.freqPosition = m_kind.shortTexts ? peq::ShortFreqPosition(hz) : peq::EqParamFreqPosition(hz);
-    m_lastFrequency = peq::PositionToFreq(r.freqPosition);
     r.freq->setText(peq::FreqText(r.freqPosition));
 }
 
@@ -340,16 +339,13 @@ void PeqBandTable::setEqParams(int row, double hz, double qIndex, double db, int
 {
     if (!validRow(row))
         return;
+    setFreq(row, hz);
     Row &r = m_rows[std::size_t(row)];
-    r.freqPosition = m_kind.shortTexts ? peq::ShortFreqPosition(hz) : peq::EqParamFreqPosition(hz);
-    m_lastFrequency = peq::PositionToFreq(r.freqPosition);
-    r.freq->setText(peq::FreqText(r.freqPosition));
     r.gainPosition = m_kind.halfDbGain ? peq::GainHalves(db) : peq::EqParamGainTenths(db);
     r.gain->setText(gainTextOf(db, single));
     r.type->selectType(type);
     r.bypassed = bypass;
-    r.qPosition = peq::QPosition(qIndex);
-    r.q->setText(qText(r.qPosition));
+    setQ(row, qIndex);
     Change();
 }
 
@@ -486,28 +482,28 @@ void PeqBandTable::SetChannelNumber(int v)
         Change();
 }
 
+template<typename T>
+void PeqBandTable::setLayoutProperty(T &field, T value)
+{
+    if (value == field)
+        return;
+    field = value;
+    layoutRows();
+}
+
 void PeqBandTable::SetUpdownVisable(bool v)
 {
-    if (v == m_updownVisible)
-        return;
-    m_updownVisible = v;
-    layoutRows();
+    setLayoutProperty(m_updownVisible, v);
 }
 
 void PeqBandTable::SetTitleVisable(bool v)
 {
-    if (v == m_titleVisible)
-        return;
-    m_titleVisible = v;
-    layoutRows();
+    setLayoutProperty(m_titleVisible, v);
 }
 
 void PeqBandTable::SetLabelColor(TColor c)
 {
-    if (c == m_labelColor)
-        return;
-    m_labelColor = c;
-    layoutRows();
+    setLayoutProperty(m_labelColor, c);
 }
 
 void PeqBandTable::SetEditBackColor(TColor c)
@@ -606,10 +602,8 @@ void PeqBandTable::frequencyConfirmed(int row)
     Row &r = m_rows[std::size_t(row)];
     const std::optional<int> index = peq::TypedFreqIndex(r.freq->text(), peq::Reading::Point);
     std::optional<int> position;
-    if (index) {
+    if (index)
         position = *index - FreqIndex1k;
-        m_lastFrequency = peq::PositionToFreq(*position);
-    }
     confirmBox(r.freq, r.freqPosition, position, [](int p) { return peq::FreqText(p); });
     touchRow(row);
     Change();

@@ -213,6 +213,9 @@ private:
     bool shownRow(int row) const { return row >= 0 && row < m_rowCount; }
     int numberTop(int i) const;
     void computeGrid();
+    // Stores a property that the layout reads, then lays out.
+    template<typename T>
+    void setLayoutProperty(T &field, T value);
     void placeRow(int i);
     void touchRow(int row);
     void colourRow(int row, const QColor &colour);
@@ -233,8 +236,6 @@ private:
     std::vector<Row> m_rows;
     std::vector<QString> m_typeNames;
     QString m_bypassCaption;
-    double m_lastGain = 0.0;
-    double m_lastFrequency = 1000.0;
     bool m_titleVisible = false;
     bool m_updownVisible = false;
     int m_topSpace = 15;
