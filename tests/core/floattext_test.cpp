@@ -1,5 +1,7 @@
 #include "controls/floattext.h"
 
+#include "core/defaultlocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,13 +99,9 @@ TEST(FloatText, FixedFormRoundsToPrecisionAndDecimals)
 
 TEST(FloatText, DefaultLocaleSuppliesTheSeparator)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German));
-    const QString general = FloatToStr(-2.5);
-    const QString fixedText = FloatToStrFixed(1.26, 3, 2);
-    QLocale::setDefault(saved);
-    EXPECT_EQ(general, "-2,5");
-    EXPECT_EQ(fixedText, "1,26");
+    DefaultLocale german{QLocale(QLocale::German)};
+    EXPECT_EQ(FloatToStr(-2.5), "-2,5");
+    EXPECT_EQ(FloatToStrFixed(1.26, 3, 2), "1,26");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "controls/peqvalues.h"
 
+#include "core/defaultlocale.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -13,17 +15,6 @@ using namespace peq;
 namespace {
 
 const std::optional<int> kInvalid = std::nullopt;
-
-// Sets the application's default locale for one scope.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 TEST(PeqValues, FrequencyTextsOfPositions)
 {

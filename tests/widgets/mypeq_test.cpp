@@ -10,15 +10,6 @@ using namespace peqtest;
 
 namespace {
 
-enum class Field { Freq, Q, Gain };
-
-PeqValueBox *boxOf(TMyPEQ *panel, Field field, int row)
-{
-    return field == Field::Freq ? panel->FreqBox(row)
-           : field == Field::Q  ? panel->QBox(row)
-                                : panel->GainBox(row);
-}
-
 PeqUpDown *buttonOf(TMyPEQ *panel, Field field, int row)
 {
     return field == Field::Freq ? panel->FreqButton(row)

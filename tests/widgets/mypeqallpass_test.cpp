@@ -16,21 +16,6 @@ using namespace peqtest;
 
 namespace {
 
-enum class Field { Freq, Q, Gain };
-
-PeqValueBox *boxOf(PeqBandTable *panel, Field field, int row)
-{
-    switch (field) {
-    case Field::Freq:
-        return panel->FreqBox(row);
-    case Field::Q:
-        return panel->QBox(row);
-    case Field::Gain:
-        break;
-    }
-    return panel->GainBox(row);
-}
-
 // The position that a row holds for a field, read back through the Get operations.
 int positionOf(PeqBandTable *panel, Field field, int row)
 {

@@ -15,16 +15,6 @@ using namespace peqtest;
 
 namespace {
 
-enum class Field { Freq, Q, Gain };
-
-template<typename Panel>
-PeqValueBox *boxOf(Panel *panel, Field field, int row)
-{
-    return field == Field::Freq ? panel->FreqBox(row)
-           : field == Field::Q  ? panel->QBox(row)
-                                : panel->GainBox(row);
-}
-
 struct SiblingCase
 {
     const char *text;

@@ -4,6 +4,7 @@
 // typing into a value box and confirming it as the user does.
 
 #include "controls/mypeqallpass.h"
+#include "core/defaultlocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,17 @@ struct Host
     }
 };
 
+enum class Field { Freq, Q, Gain };
+
+// The value box of a field in a row, on any kind of band-table panel.
+template<typename Panel>
+PeqValueBox *boxOf(Panel *panel, Field field, int row)
+{
+    return field == Field::Freq ? panel->FreqBox(row)
+           : field == Field::Q  ? panel->QBox(row)
+                                : panel->GainBox(row);
+}
+
 // Replaces the box's text by typing and confirms it.
 inline void typeInto(QLineEdit *box, const QString &text, Confirm how, QWidget *elsewhere)
 {
@@ -61,17 +73,6 @@ inline void typeInto(QLineEdit *box, const QString &text, Confirm how, QWidget *
     else
         elsewhere->setFocus(Qt::TabFocusReason);
 }
-
-// Sets the application's default locale for one scope.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
 
 inline QColor textColour(const QWidget *w)
 {
