@@ -69,6 +69,8 @@ bool ConnectScan::IsScanning() const
 void ConnectScan::StartScan()
 {
     ExtraAttempts = 0;
+    // The verdict of an earlier scan's attempt must not judge this scan's.
+    ConnectOk = 0;
     if (View)
         View->SetScanButtonsEnabled(false);
     ScanPorts();

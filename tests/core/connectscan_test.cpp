@@ -169,6 +169,32 @@ TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
     EXPECT_EQ(view.Texts.last(), "SID_SCAN/dev/ttyS1 ......");
 }
 
+TEST(ConnectScan, EarlierSuccessDoesNotPassASilentAttempt)
+{
+    // A connection that was ended without the dialog (a lock dialog's
+    // disconnect) leaves the last verdict behind; the next scan starts afresh.
+    FakeTarget target;
+    FakeView view;
+    ConnectScan scan(target);
+    target.Scan = &scan;
+    target.Ip = true;
+    target.Outcomes = {{"NET", Outcome::Succeed}};
+    scan.SetView(&view);
+    scan.SetTimings({1, 1, 1, 40, 60});
+    scan.SetPortLister([] { return QStringList(); });
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed; }, 2000));
+
+    view.Closed = false;
+    target.Outcomes = {{"NET", Outcome::Silent}};
+    const int disconnects = target.Disconnects;
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed || view.ButtonsEnabled; }, 2000));
+    EXPECT_FALSE(view.Closed);
+    EXPECT_EQ(target.Disconnects, disconnects + 1); // the silent attempt's link is dropped
+    EXPECT_EQ(view.Texts.last(), "SID_NO_DEVICE");
+}
+
 TEST(ConnectScan, SortKeepsSystemOrderForEqualNumbers)
 {
     EXPECT_EQ(SortPortNames({"/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyACM2", "/dev/ttyS1"}),
