@@ -81,7 +81,7 @@ Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent
     : QObject(parent), Host(host), Links(links), ScanLogic(*this, this)
 {
     for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmUnlock, &tmUpload, &tmComScan,
-                      &tmStartConnect})
+                      &tmStartConnect, &tmUploadWait})
         t->setSingleShot(true);
     tmInLevelDet.setSingleShot(false);
     SetTimings(Timings);
@@ -93,6 +93,7 @@ Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent
     connect(&tmUpload, &QTimer::timeout, this, &Connection::tmUploadTimer);
     connect(&tmComScan, &QTimer::timeout, this, &Connection::tmComScanTimer);
     connect(&tmStartConnect, &QTimer::timeout, this, &Connection::tmStartConnectTimer);
+    connect(&tmUploadWait, &QTimer::timeout, this, &Connection::StartLevelTimer);
 }
 
 Connection::~Connection()
@@ -111,6 +112,7 @@ void Connection::SetTimings(const ConnectionTimings &t)
     tmUpload.setInterval(t.Upload);
     tmComScan.setInterval(t.ComScan);
     tmStartConnect.setInterval(t.StartConnect);
+    tmUploadWait.setInterval(t.UploadWait);
 }
 
 // ---------------------------------------------------------------------------
@@ -727,6 +729,7 @@ void Connection::Disconnect()
     Online = 0;
     tmInLevelDet.stop();
     tmUpload.stop();
+    tmUploadWait.stop();
     if (transferRunning)
         CloseProgress();
 
@@ -807,6 +810,7 @@ void Connection::tmComScanTimer()
 void Connection::StopLevels()
 {
     tmInLevelDet.stop();
+    tmUploadWait.stop(); // a transfer that starts meanwhile keeps the levels off
     Host.ClearLevels();
 }
 
@@ -1091,7 +1095,7 @@ void Connection::tmUploadTimer()
 {
     tmUpload.stop();
     SaveUnitFile();
-    QTimer::singleShot(Timings.UploadWait, this, [this] { StartLevelTimer(); });
+    tmUploadWait.start();
 }
 
 void Connection::DownloadUnitFile()

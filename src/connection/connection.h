@@ -272,6 +272,8 @@ public:
 
     QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
         tmStartConnect;
+    // The pause after the unit file is written, before the levels run again.
+    QTimer tmUploadWait;
 
     // The timers' handlers (also reachable for the window's own triggers).
     void tmInLevelDetTimer();

@@ -612,6 +612,22 @@ TEST_F(ConnectionTest, UploadAllReadsUsedSlotsThenWritesTheUnitFile)
     EXPECT_TRUE(conn.tmInLevelDet.isActive());
 }
 
+TEST_F(ConnectionTest, TransferStartedAfterTheUnitFileKeepsTheLevelsOff)
+{
+    script.Flags[2] = 0xFF;
+    Online();
+    conn.UploadAllPresets();
+    Drain();
+    conn.tmUpload.stop();
+    conn.tmUploadTimer(); // the unit file (cancelled here), then the pause before the levels
+    conn.RecallPreset(3); // the user recalls a preset within that pause
+    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    Spin(4 * FastTimings().UploadWait);
+    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    Drain(); // the recall's image read restarts them
+    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+}
+
 TEST_F(ConnectionTest, UploadWithNoStoredPresetSendsNothing)
 {
     Online();
