@@ -716,6 +716,7 @@ void Connection::Disconnect()
 {
     const bool ok = ScanLogic.IsConnectOk();
     const bool wasOnline = Online != 0;
+    const bool answered = DeviceConnected != 0; // the connect reply locked the address list
     if (ok && ActiveLink())
         SendTo(DisconnectUnit, MCS_DISCONNECT, true);
     DropAllLinks();
@@ -733,8 +734,12 @@ void Connection::Disconnect()
     if (transferRunning)
         CloseProgress();
 
-    if (!ok && !wasOnline)
+    if (!ok && !wasOnline) {
+        // A failed attempt leaves the captions, but not a locked address list.
+        if (answered)
+            Host.SetAddressListEnabled(true);
         return;
+    }
     Links.RefreshUsbDevices();
     Host.SetConnectCaption(false);
     Host.ShowOffline();

@@ -906,6 +906,19 @@ TEST_F(ConnectionTest, DisconnectAfterAFailedAttemptKeepsCaptions)
     EXPECT_FALSE(conn.tmInLevelDet.isActive());
 }
 
+TEST_F(ConnectionTest, AttemptLostAfterTheConnectReplyFreesTheAddressList)
+{
+    Start();
+    Drain(1); // the connect reply; the model request then goes unanswered
+    ASSERT_TRUE(conn.IsConnected());
+    EXPECT_FALSE(host.AddressListEnabled);
+    link->Status(0);
+    EXPECT_FALSE(conn.HasLink());
+    EXPECT_FALSE(conn.IsConnected());
+    EXPECT_TRUE(host.AddressListEnabled);
+    EXPECT_FALSE(host.Calls.contains("offline")); // the captions stay as they were
+}
+
 TEST_F(ConnectionTest, DisconnectAfterSuccessSaysGoodbyeToUnitOne)
 {
     Online();
