@@ -265,4 +265,11 @@ inline void Spin(int ms = 20)
     QTest::qWait(ms);
 }
 
+// Runs the event loop until `done` holds, at most two seconds: for what a
+// timer must bring about, however loaded the machine is.
+template <typename F> bool Until(F done)
+{
+    return QTest::qWaitFor(done, 2000);
+}
+
 } // namespace convtest

@@ -260,7 +260,7 @@ TEST_P(ModelCheck, AcceptsOnlyTheExpectedModelAndVersion)
     EXPECT_EQ(link->Log[2].Frame, RequestFrame(255, MCS_DISCONNECT));
     EXPECT_TRUE(link->PollPaused);
     EXPECT_TRUE(host.Infos.isEmpty()); // not from inside the reply handler
-    Spin();
+    Until([&] { return !host.Infos.isEmpty() && links.Last() == nullptr; });
     EXPECT_EQ(host.Infos, QStringList{refusal});
     EXPECT_TRUE(host.Calls.contains("connect dialog hidden"));
     EXPECT_EQ(links.Last(), nullptr); // tmDisconnect dropped the link
@@ -287,7 +287,7 @@ TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
     link->Deliver(ReplyFrame(1, MCS_ACK), -1);
     EXPECT_EQ(conn.GetPendingOperation(), 8);
     EXPECT_FALSE(host.Calls.contains("unlock prompt"));
-    Spin();
+    Until([&] { return host.Calls.contains("unlock prompt"); });
     EXPECT_TRUE(host.Calls.contains("unlock prompt"));
     EXPECT_EQ(link->Log.size(), 3u);
     // The password reply of kind 0 goes to the prompt; other kinds do not.
@@ -311,7 +311,7 @@ TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)
     EXPECT_EQ(conn.GetPendingOperation(), pending);
     EXPECT_EQ(link->Log.size(), before + 1);
     EXPECT_TRUE(conn.tmComScan.isActive());
-    Spin();
+    Until([&] { return links.Last() == nullptr; });
     // The connect dialog is visible in this host: the attempt's link is ended.
     EXPECT_EQ(links.Last(), nullptr);
 }
@@ -537,7 +537,7 @@ TEST_P(OfflineRequests, AskForAConnectionAndLeaveNothingPending)
 {
     GetParam().action(conn);
     EXPECT_EQ(conn.GetPendingOperation(), 0);
-    Spin();
+    Until([&] { return !host.Infos.isEmpty(); });
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_CON_FIRST"});
     // The next connection's first acknowledgement stores nothing.
     Online();
@@ -634,7 +634,7 @@ TEST_F(ConnectionTest, UploadWithNoStoredPresetSendsNothing)
     const size_t before = link->Log.size();
     conn.UploadAllPresets();
     EXPECT_EQ(link->Log.size(), before);
-    Spin();
+    Until([&] { return !host.Infos.isEmpty(); });
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_NO_SAVE_EXIST"});
 }
 
@@ -722,7 +722,7 @@ TEST_F(ConnectionTest, DownloadWritesStoredSlotsPageByPageThenResets)
     }
     EXPECT_TRUE(host.WindowEnabled);
     EXPECT_TRUE(conn.tmDisconnect.isActive());
-    Spin();
+    Until([&] { return !conn.IsOnline(); });
     EXPECT_FALSE(conn.IsOnline());
 }
 
@@ -750,7 +750,7 @@ TEST_F(ConnectionTest, BadUnitFileIsRefused)
     const size_t before = link->Log.size();
     conn.DownloadUnitFile();
     EXPECT_EQ(link->Log.size(), before);
-    Spin();
+    Until([&] { return !host.Infos.isEmpty(); });
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_DOWNLAOD"});
 }
 
@@ -838,7 +838,7 @@ TEST_F(ConnectionTest, FileErrorsAreReported)
     host.OpenName = dir.filePath("missing.prs");
     conn.OpenPresetFile();
     conn.SaveUnitFile(); // still the folder that does not exist
-    Spin();
+    Until([&] { return host.Infos.size() >= 4; });
     EXPECT_EQ(host.Infos, QStringList(4, "SID_INFO_ERROR_FILE"));
     // Cancelled choosers write and report nothing.
     host.Infos.clear();
@@ -884,7 +884,7 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     conn.UploadAllPresets();
     Drain(3); // unit info, select, page 0
     ASSERT_EQ(link->Log.back().Code(), MCS_READ_PRESET_PAGE);
-    Spin(); // the progress dialog is up
+    Until([&] { return host.ProgressOpen; }); // the progress dialog is up
     EXPECT_TRUE(host.ProgressOpen);
     link->Status(0);
     EXPECT_FALSE(conn.HasLink());
@@ -892,7 +892,7 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_FALSE(host.ProgressOpen);
     EXPECT_TRUE(host.Calls.contains("offline"));
-    Spin();
+    Until([&] { return host.Calls.contains("connect dialog"); });
     EXPECT_TRUE(host.Calls.contains("connect dialog"));
     EXPECT_FALSE(conn.tmUpload.isActive());
 }
