@@ -36,7 +36,9 @@ public:
     SerialPort(int fd, bool fullSpeed, TrafficLog *log) : fd_(fd), fullSpeed_(fullSpeed), log_(log) {}
     ~SerialPort() override
     {
-        ::tcflush(fd_, TCIOFLUSH);
+        // Unread input goes; what was written (the closing MCS_DISCONNECT)
+        // still leaves.
+        ::tcflush(fd_, TCIFLUSH);
         ::close(fd_);
     }
 

@@ -320,7 +320,8 @@ TEST(SerialLink, TrafficLinesForFirstSendsAndReplies)
     TrafficLog log;
     log.SetEnabled(true);
     QStringList lines;
-    QObject::connect(&log, &TrafficLog::LineAdded, [&](const QString &l) { lines << l; });
+    // Lines written by the worker reach the list on this thread.
+    QObject::connect(&log, &TrafficLog::LineAdded, &log, [&](const QString &l) { lines << l; });
     LCommProc link;
     link.SetTrafficLog(&log);
     ASSERT_TRUE(link.Open(peer.Path()));

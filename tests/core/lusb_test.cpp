@@ -234,22 +234,25 @@ TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
     TrafficLog log;
     log.SetEnabled(true);
     QStringList lines;
-    QObject::connect(&log, &TrafficLog::LineAdded, [&](const QString &l) { lines << l; });
+    // Lines written by the worker reach the list on this thread.
+    QObject::connect(&log, &TrafficLog::LineAdded, &log, [&](const QString &l) { lines << l; });
     f.controller->SetTrafficLog(&log);
     LUsbProc link(f.controller.get());
     ASSERT_TRUE(link.Open());
     link.SetTimeout(20);
     link.SetRetries(5);
     link.Transmit(LCmd::Pack(LCmd(1, MCS_POLL), true), false);
-    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 2; })); // one resend
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() >= 2; })); // resent at least once
     device->Push(Padded(LCmd::Pack(LCmd(1, MCS_ACK), true)));
-    ASSERT_TRUE(WaitUntil([&] { return lines.size() >= 3; }));
+    const QString read = "USB R 00  10 02 00 01 01 01 10 03 00 ";
+    ASSERT_TRUE(WaitUntil([&] { return lines.contains(read); }));
     link.Close();
     Settle(20);
-    ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[0], "USB W 00  10 02 00 01 01 12 10 03 13 ");
-    EXPECT_EQ(lines[1], lines[0]);
-    EXPECT_EQ(lines.back(), "USB R 00  10 02 00 01 01 01 10 03 00 ");
+    // One line for every write, resends included, and one for the read.
+    const int writes = int(device->Writes());
+    EXPECT_EQ(lines.count("USB W 00  10 02 00 01 01 12 10 03 13 "), writes);
+    EXPECT_EQ(lines.count(read), 1);
+    EXPECT_EQ(lines.size(), writes + 1);
 }
 
 TEST(UsbController, SystemDevicesCanBeWatched)
