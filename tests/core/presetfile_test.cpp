@@ -99,6 +99,63 @@ struct UnitFixture
     }
 };
 
+// Counts what a preset load sends.
+struct SendCounter : LUnitHost
+{
+    int GetUnitId() const override { return 1; }
+    bool IsUpdating() const override { return true; }
+    void SendCommand(const LCmd &record, bool noMerge, bool) override
+    {
+        Codes.push_back(record.Code);
+        AllUnmerged = AllUnmerged && noMerge;
+    }
+    void InvalidateOverlays(int) override {}
+    void SetRecallPresetName(int, const ByteVector &) override {}
+    void SetStorePresetName(int, const ByteVector &) override {}
+    std::vector<uint8_t> Codes;
+    bool AllUnmerged = true;
+};
+
+TEST(PresetFile, ShortBodyStopsAtTheFirstMissingByte)
+{
+    ByteVector body(PresetBodySize);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = uint8_t(0x80 | i);
+    const struct
+    {
+        size_t size;
+        size_t stored; // body bytes taken into the image
+        size_t records;
+    } cases[] = {
+        {0, 0, 0},       // nothing
+        {13, 0, 0},      // the preset name is not whole
+        {14, 14, 1},     // the name
+        {21, 14, 1},     // input A's name is not whole
+        {22, 22, 2},     // its name
+        {23, 22, 2},     // half of its source
+        {24, 24, 3},     // its source
+        {32, 32, 4},     // its gate
+        {417, 416, 111}, // all but output 4's bypass mask: no band of output 4 goes out
+        {418, 418, 125}, // everything
+    };
+    for (const auto &c : cases) {
+        SendCounter host;
+        LUnitControl uc(&host);
+        uc.LoadDefaults();
+        const ParameterImage before = uc.Image();
+        EXPECT_EQ(ApplyPresetBytes(uc, host, ByteSpan(body).first(c.size)), c.size == body.size()) << c.size;
+        EXPECT_EQ(host.Codes.size(), c.records) << c.size;
+        EXPECT_TRUE(host.AllUnmerged);
+        // What was read is stored; the field that ran out and all after it are not.
+        size_t stored = 0;
+        while (stored < body.size() && uc.Image()[PresetBodyFirst + stored] == body[stored])
+            ++stored;
+        EXPECT_EQ(stored, c.stored) << c.size;
+        for (size_t i = c.stored; i < body.size(); ++i)
+            ASSERT_EQ(uc.Image()[PresetBodyFirst + i], before[PresetBodyFirst + i]) << c.size << " " << i;
+    }
+}
+
 TEST(UnitFile, LayoutHoldsUsedSlotsAndFillsEmptyOnes)
 {
     UnitFixture f;
