@@ -68,6 +68,11 @@ QByteArray UnitFileBytes(const LUnitControl &unitControl)
 
 namespace {
 
+// The body ran out in the middle of the load.
+struct BodyEnded
+{
+};
+
 // Takes the body of a preset file in order: each field is stored at its place
 // in the image (body byte i is image byte i + 2) before it is sent.
 class BodyReader
@@ -75,14 +80,13 @@ class BodyReader
 public:
     BodyReader(LUnitControl &unitControl, ByteSpan bytes) : UnitControl(unitControl), Bytes(bytes) {}
 
-    // Stores the next n bytes; false (storing nothing) when fewer are left.
-    bool Store(int n)
+    // Stores the next n bytes; throws BodyEnded (storing nothing) when fewer are left.
+    void Store(int n)
     {
         if (Pos + size_t(n) > Bytes.size())
-            return false;
+            throw BodyEnded();
         UnitControl.SetImageBytes(int(Pos) + PresetBodyFirst, Bytes.subspan(Pos, size_t(n)));
         Pos += size_t(n);
-        return true;
     }
 
 private:
@@ -91,9 +95,8 @@ private:
     size_t Pos = 0;
 };
 
-} // namespace
-
-bool ApplyPresetBytes(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
+// Loads the body field by field; throws BodyEnded at the first missing byte.
+void ApplyBody(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
 {
     namespace L = ImageLayout;
     BodyReader in(uc, bytes);
@@ -102,85 +105,66 @@ bool ApplyPresetBytes(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
     auto image = [&] { return ByteSpan(uc.Image()); };
     auto name = [&](int offset, int width) { return image().subspan(size_t(offset), size_t(width)); };
 
-    if (!in.Store(PresetNameWidth))
-        return false;
+    in.Store(PresetNameWidth);
     send(CM_MCS_PRESETNAME(unit, name(L::PresetName, PresetNameWidth)));
 
     for (int i = 0; i < 4; ++i) {
         const int base = L::Inputs + L::InputSize * i;
         const auto ch = uint8_t(i);
-        if (!in.Store(ChannelNameWidth))
-            return false;
+        in.Store(ChannelNameWidth);
         send(CM_MCS_CHANNEL_NAME(unit, ch, name(base + L::InName, ChannelNameWidth)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_CMD(unit, MCS_INPUT_SOURCE, ch, uint8_t(uc.GetImageWord(base + L::InSource))));
         for (int field = 0; field < 4; ++field)
-            if (!in.Store(2))
-                return false;
+            in.Store(2);
         send(CM_MCS_GATE(unit, ch, LUnitControl::ReadGate(image(), base + L::InGate)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(base + L::InGain)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(base + L::InPolarity)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(base + L::InLinkMask))));
     }
 
     for (int o = 0; o < 4; ++o) {
         const int base = L::Outputs + L::OutputSize * o;
         const auto ch = uint8_t(o + 4);
-        if (!in.Store(ChannelNameWidth))
-            return false;
+        in.Store(ChannelNameWidth);
         send(CM_MCS_CHANNEL_NAME(unit, ch, name(base + L::OutName, ChannelNameWidth)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_MATRIX(unit, ch, uc.GetImageWord(base + L::OutMatrix)));
         for (int size : {2, 2, 1, 1})
-            if (!in.Store(size))
-                return false;
+            in.Store(size);
         const CrossoverRecord cut = LUnitControl::ReadCrossover(image(), base + L::OutCrossover);
         send(CM_MCS_HIGH_PASS(unit, ch, cut.HighPassFreq, cut.HighPassSlope));
         send(CM_MCS_LOW_PASS(unit, ch, cut.LowPassFreq, cut.LowPassSlope));
         for (int band = 0; band < BandCount; ++band)
             for (int size : {2, 2, 1, 1})
-                if (!in.Store(size))
-                    return false;
+                in.Store(size);
         for (int size : {1, 1, 2, 2, 2})
-            if (!in.Store(size))
-                return false;
+            in.Store(size);
         send(CM_MCS_COMP(unit, ch, LUnitControl::ReadCompressor(image(), base + L::OutCompressor)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(base + L::OutGain)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(base + L::OutPolarity)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_DELAY(unit, ch, uc.GetImageWord(base + L::OutDelay)));
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(base + L::OutLinkMask))));
     }
 
-    if (!in.Store(2))
-        return false;
+    in.Store(2);
     const uint16_t inputMutes = uc.GetImageWord(L::InputMuteMask);
     for (int i = 0; i < 4; ++i)
         send(CM_MCS_MUTE(unit, uint8_t(i), uint8_t(inputMutes >> i & 1)));
-    if (!in.Store(2))
-        return false;
+    in.Store(2);
     const uint16_t outputMutes = uc.GetImageWord(L::OutputMuteMask);
     for (int o = 0; o < 4; ++o)
         send(CM_MCS_MUTE(unit, uint8_t(o + 4), uint8_t(outputMutes >> o & 1)));
 
     for (int o = 0; o < 4; ++o) {
-        if (!in.Store(2))
-            return false;
+        in.Store(2);
         const uint16_t bypass = uc.GetImageWord(L::BandBypassMasks + 2 * o);
         const int base = L::Outputs + L::OutputSize * o;
         for (int band = 0; band < BandCount; ++band) {
@@ -189,6 +173,17 @@ bool ApplyPresetBytes(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
             send(CM_MCS_PEQ(unit, uint8_t(o + 4), uint8_t(band), peq, (bypass >> band & 1) != 0));
             send(CM_MCS_CMD(unit, MCS_POLL));
         }
+    }
+}
+
+} // namespace
+
+bool ApplyPresetBytes(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
+{
+    try {
+        ApplyBody(uc, host, bytes);
+    } catch (const BodyEnded &) {
+        return false; // what was stored and sent stays
     }
     return true;
 }
