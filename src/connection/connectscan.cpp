@@ -98,32 +98,27 @@ void ConnectScan::ScanPorts()
     AttemptIndex = 1;
     ShowAttempt();
 
-    switch (Extra) {
-    case ExtraKind::Usb:
+    if (Extra != ExtraKind::None) {
+        const bool usb = Extra == ExtraKind::Usb;
         if (View)
-            View->SetScanText("SID_SCAN_USB", QString());
+            View->SetScanText(usb ? "SID_SCAN_USB" : "SID_SCAN_NET", QString());
         tmWatchDog.start(Timings.WatchDogLink);
-        tmRunUsbConnect.start();
-        break;
-    case ExtraKind::Net:
-        if (View)
-            View->SetScanText("SID_SCAN_NET", QString());
-        tmWatchDog.start(Timings.WatchDogLink);
-        tmRunNetConnect.start();
-        break;
-    case ExtraKind::None:
-        if (!Ports.isEmpty()) {
-            StartSerialAttempt(1);
-        } else {
-            if (View) {
-                View->SetScanProgress(GetTotal(), GetTotal());
-                View->SetScanText("SID_NO_DEVICE", QString());
-                View->SetAttemptText(QString());
-            }
-            tmConnect.start();
-        }
-        break;
+        (usb ? tmRunUsbConnect : tmRunNetConnect).start();
+    } else if (!Ports.isEmpty()) {
+        StartSerialAttempt(1);
+    } else {
+        ShowNoDevice();
+        tmConnect.start();
     }
+}
+
+void ConnectScan::ShowNoDevice()
+{
+    if (!View)
+        return;
+    View->SetScanProgress(GetTotal(), GetTotal());
+    View->SetScanText("SID_NO_DEVICE", QString());
+    View->SetAttemptText(QString());
 }
 
 void ConnectScan::StartSerialAttempt(int portNumber)
@@ -173,12 +168,9 @@ void ConnectScan::tmConnectTimer()
     tmWatchDog.stop();
     Target.Disconnect();
     if (AttemptIndex >= GetTotal()) {
-        if (View) {
+        if (View)
             View->SetScanButtonsEnabled(true);
-            View->SetScanProgress(GetTotal(), GetTotal());
-            View->SetScanText("SID_NO_DEVICE", QString());
-            View->SetAttemptText(QString());
-        }
+        ShowNoDevice();
         return;
     }
     ++AttemptIndex;

@@ -84,6 +84,7 @@ private:
     void ScanPorts();
     void StartSerialAttempt(int portNumber);
     void ShowAttempt();
+    void ShowNoDevice();
     void tmConnectTimer();
     void tmWatchDogTimer();
     void tmLinkBrokenTimer();
