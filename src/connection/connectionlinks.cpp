@@ -73,33 +73,20 @@ public:
         Link->Transmit(frame, noMerge);
     }
 
-    void SetTimeout(int ms) override
-    {
-        if (Link)
-            Link->SetTimeout(ms);
-    }
-    void SetRetries(int count) override
-    {
-        if (Link)
-            Link->SetRetries(count);
-    }
-    void SetUncountedResends(int count) override
-    {
-        if (Link)
-            Link->SetUncountedResends(count);
-    }
-    void SetPollPaused(bool paused) override
-    {
-        if (Link)
-            Link->SetPollPaused(paused);
-    }
-    void SetPollUnitId(int unit) override
-    {
-        if (Link)
-            Link->SetPollUnitId(unit);
-    }
+    void SetTimeout(int ms) override { Forward(&LinkProc::SetTimeout, ms); }
+    void SetRetries(int count) override { Forward(&LinkProc::SetRetries, count); }
+    void SetUncountedResends(int count) override { Forward(&LinkProc::SetUncountedResends, count); }
+    void SetPollPaused(bool paused) override { Forward(&LinkProc::SetPollPaused, paused); }
+    void SetPollUnitId(int unit) override { Forward(&LinkProc::SetPollUnitId, unit); }
 
 private:
+    // A setter of the link object, while it exists.
+    template <typename Arg, typename Value> void Forward(void (LinkProc::*setter)(Arg), Value value)
+    {
+        if (Link)
+            (Link.data()->*setter)(value);
+    }
+
     LinkKind Kind;
     QPointer<LinkProc> Link;
     QPointer<NetEndpoint> Net;
