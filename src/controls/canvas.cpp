@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 namespace canvas {
@@ -80,9 +81,10 @@ QFont fontFromSize(const QString &family, int points)
 
 QRect edgeRect(int left, int top, int right, int bottom)
 {
-    if (right <= left || bottom <= top)
-        return QRect();
-    return QRect(left, top, right - left, bottom - top);
+    auto extent = [](int from, int to) {
+        return int(std::clamp<long long>(static_cast<long long>(to) - from, 0, INT_MAX));
+    };
+    return QRect(left, top, extent(left, right), extent(top, bottom));
 }
 
 Canvas::Canvas(QPaintDevice &device, QString name, const TextSink *sink)

@@ -30,7 +30,8 @@ QFont fontFromHeight(const QString &family, int height);
 // A font of the given family and size in points.
 QFont fontFromSize(const QString &family, int points);
 // The rectangle covering the pixels from (left, top) up to, but not including,
-// (right, bottom); empty when right <= left or bottom <= top.
+// (right, bottom); of no width (height) at left (top) when right <= left
+// (bottom <= top).
 QRect edgeRect(int left, int top, int right, int bottom);
 
 // Receives every text written through a Canvas: the canvas's name, the

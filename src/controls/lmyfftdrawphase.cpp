@@ -167,11 +167,10 @@ LayoutResult Layout(LayoutInput in)
         else
             top += 10;
         if (in.showCoordinates)
-            r.mouseCoord = QRect(QPoint(cw - in.coordWidth - 5, top + 4),
-                                 QPoint(cw - 5 - 1, top + in.coordHeight + 2 - 1));
+            r.mouseCoord = canvas::edgeRect(cw - in.coordWidth - 5, top + 4, cw - 5, top + in.coordHeight + 2);
         if (top < bottom && left < cw) {
             r.placed = true;
-            auto edges = [](int l, int t, int rr, int b) { return QRect(QPoint(l, t), QPoint(rr - 1, b - 1)); };
+            const auto edges = canvas::edgeRect;
             r.plot = edges(left, top, cw - 10, bottom);
             r.xLabel = edges(left, bottom, cw - 10, xTitleTop);
             r.xTitle = edges(left, xTitleTop, cw - 10, ch);
@@ -478,8 +477,13 @@ bool isFinite(double v) { return std::isfinite(v); }
 
 void LMyFFTDrawPhase::PaintPage::SetRect(int left, int top, int right, int bottom)
 {
-    rect = QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
-    if (image.width() != rect.width() || image.height() != rect.height())
+    SetRect(canvas::edgeRect(left, top, right, bottom));
+}
+
+void LMyFFTDrawPhase::PaintPage::SetRect(const QRect &r)
+{
+    rect = r;
+    if (image.size() != rect.size())
         image = rect.isEmpty() ? QImage() : QImage(rect.size(), QImage::Format_RGB32);
 }
 
@@ -1207,10 +1211,9 @@ void LMyFFTDrawPhase::SetXYMinMax(double xMin, double xMax, double yMin, double 
 
 bool LMyFFTDrawPhase::SetPlotWidth(int width)
 {
-    width = std::max(0, width);
-    const int h = m_plotPage.rect.height();
-    m_plotPage.SetRect(m_plotPage.rect.left(), m_plotPage.rect.top(), m_plotPage.rect.left() + width,
-                       m_plotPage.rect.top() + h);
+    // No wider than an image can be painted.
+    constexpr int widest = 32767;
+    m_plotPage.SetRect(QRect(m_plotPage.rect.topLeft(), QSize(std::clamp(width, 0, widest), m_plotPage.rect.height())));
     return true;
 }
 
@@ -1690,9 +1693,7 @@ void LMyFFTDrawPhase::ResizePaintPage()
     m_showYLabel = r.showYLabel;
     m_showYTitle = r.showYTitle;
     m_showPlotTitle = r.showPlotTitle;
-    auto place = [](PaintPage &p, const QRect &q) {
-        p.SetRect(q.left(), q.top(), q.left() + q.width(), q.top() + q.height());
-    };
+    auto place = [](PaintPage &p, const QRect &q) { p.SetRect(q); };
     if (m_showCoordinates)
         place(m_mouseCoordPage, r.mouseCoord);
     if (r.placed) {

@@ -137,7 +137,9 @@ public:
     struct PaintPage {
         QImage image;
         QRect rect;
+        // By its edges (right and bottom left out), or as a rectangle.
         void SetRect(int left, int top, int right, int bottom);
+        void SetRect(const QRect &r);
     };
 
     explicit LMyFFTDrawPhase(QWidget *parent = nullptr);

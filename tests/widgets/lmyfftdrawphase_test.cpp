@@ -724,6 +724,21 @@ TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
     EXPECT_EQ(p.y(), Pixel(g.control.ScreenY(3.0)));
 }
 
+TEST(LMyFFTDrawPhase, SetPlotWidth)
+{
+    const std::pair<int, int> cases[] = {{500, 500}, {0, 0}, {-5, 0}, {std::numeric_limits<int>::max(), 32767}};
+    for (const auto &[asked, got] : cases) {
+        Graph g;
+        const QRect before = g.control.PlotPage().rect;
+        EXPECT_TRUE(g.control.SetPlotWidth(asked));
+        EXPECT_EQ(g.control.GetPlotWidth(), got) << asked;
+        EXPECT_EQ(g.control.GetPlotHeight(), got > 0 ? before.height() : 0) << asked;
+        EXPECT_EQ(g.control.PlotPage().rect.topLeft(), before.topLeft()) << asked;
+        EXPECT_DOUBLE_EQ(g.control.ScreenX(g.control.XMax()), got) << asked;
+        g.control.UpdateCurvePage();
+    }
+}
+
 TEST(LMyFFTDrawPhase, MouseReadout)
 {
     Graph g;
