@@ -632,6 +632,20 @@ TEST(LMyFFTDrawPhase, LineAndTextOverlays)
     g.texts.clear();
     g.control.UpdateCurvePage();
     ASSERT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("BYPASS")));
+    // The text stands below and right of its position, within one line height.
+    const QColor red(Qt::red);
+    QRect inked;
+    for (int y = 0; y < g.page().height(); ++y)
+        for (int x = 0; x < g.page().width(); ++x)
+            if (g.at(x, y) == red)
+                inked |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(inked.isEmpty());
+    const int lineHeight = QFontMetrics(canvas::fontFromSize(QStringLiteral("Tahoma"), 40)).height();
+    EXPECT_GE(inked.top(), 50);
+    EXPECT_LT(inked.top(), 50 + lineHeight / 2);
+    EXPECT_LE(inked.bottom(), 50 + lineHeight);
+    EXPECT_GE(inked.left(), 100);
+    EXPECT_LT(inked.left(), 100 + lineHeight / 2);
     g.control.DrawLine(FrequencyToAxis(1000), 0, true);
     const int sx = Pixel(g.control.ScreenX(FrequencyToAxis(1000)));
     EXPECT_EQ(g.at(sx, 1), QColor(Qt::red));
