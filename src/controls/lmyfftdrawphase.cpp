@@ -569,11 +569,6 @@ bool LMyFFTDrawPhase::VisibleProperty() const
     return !(isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide));
 }
 
-bool LMyFFTDrawPhase::ValueOk(double v) const
-{
-    return isFinite(v);
-}
-
 void LMyFFTDrawPhase::Change()
 {
     if (OnChange)
@@ -597,7 +592,7 @@ void LMyFFTDrawPhase::SetAxisStyle(TMyAxisStyle v)
 
 void LMyFFTDrawPhase::SetYLabelScale(double v)
 {
-    if (!ValueOk(v))
+    if (!isFinite(v))
         return;
     m_yLabelScale = v;
     if (m_autoRedraw)
@@ -694,7 +689,7 @@ void LMyFFTDrawPhase::SetXAutoScale(bool v)
 #define ORBILON_RANGE_SETTER(Name, member)                                                         \
     void LMyFFTDrawPhase::Name(double v)                                                           \
     {                                                                                              \
-        if (!ValueOk(v))                                                                           \
+        if (!isFinite(v))                                                                           \
             return;                                                                                \
         member = v;                                                                                \
         SettleRange();                                                                             \
@@ -793,14 +788,9 @@ void LMyFFTDrawPhase::SetYLabel(const QString &v)
         DrawPlotsAndLabels();
 }
 
-void LMyFFTDrawPhase::CopyFont(PlotFont &into, const PlotFont &from)
-{
-    into = from;
-}
-
 void LMyFFTDrawPhase::SetPlotTitleFont(const PlotFont &f)
 {
-    CopyFont(m_plotTitleFont, f);
+    m_plotTitleFont = f;
     ResizePaintPage();
     if (m_autoRedraw)
         Redraw();
@@ -808,7 +798,7 @@ void LMyFFTDrawPhase::SetPlotTitleFont(const PlotFont &f)
 
 void LMyFFTDrawPhase::SetAxisTitleFont(const PlotFont &f)
 {
-    CopyFont(m_axisTitleFont, f);
+    m_axisTitleFont = f;
     ResizePaintPage();
     if (m_autoRedraw)
         Redraw();
@@ -816,7 +806,7 @@ void LMyFFTDrawPhase::SetAxisTitleFont(const PlotFont &f)
 
 void LMyFFTDrawPhase::SetAxisLabelFont(const PlotFont &f)
 {
-    CopyFont(m_axisLabelFont, f);
+    m_axisLabelFont = f;
     ResizePaintPage();
     if (m_autoRedraw)
         Redraw();
@@ -824,7 +814,7 @@ void LMyFFTDrawPhase::SetAxisLabelFont(const PlotFont &f)
 
 void LMyFFTDrawPhase::SetMouseCoordFont(const PlotFont &f)
 {
-    CopyFont(m_mouseCoordFont, f);
+    m_mouseCoordFont = f;
     ResizePaintPage();
     if (m_autoRedraw)
         DrawPlotsAndLabels();

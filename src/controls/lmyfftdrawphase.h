@@ -383,12 +383,10 @@ private:
     void PaintFill(int n, bool outlineWholePath);
     QString XLabelText(double v) const;
     QString YLabelText(double v) const;
-    static void CopyFont(PlotFont &into, const PlotFont &from);
     void UpdateLayoutSize();
     // CompareMaxMin and CalculateLogMaxMin until the ends are apart and the
     // log values follow them.
     void SettleRange();
-    bool ValueOk(double v) const;
 
     // Published values.
     bool m_autoRedraw = true;
