@@ -670,12 +670,16 @@ std::vector<QString> PeqBandTable::Names(std::initializer_list<const char *> nam
     return out;
 }
 
+std::vector<QString> PeqBandTable::FirstTypeNames(std::size_t count)
+{
+    std::vector<QString> out;
+    for (std::size_t i = 0; i < count && i + 1 < EqTypeNames.size(); ++i)
+        out.push_back(QString::fromLatin1(EqTypeNames[i]));
+    return out;
+}
+
 TMyPEQAllpass::TMyPEQAllpass(QWidget *parent)
-    : PeqBandTable(PeqBandTableKind{50,
-                                    Names({EqTypeNames[0], EqTypeNames[1], EqTypeNames[2],
-                                               EqTypeNames[3], EqTypeNames[4], EqTypeNames[5],
-                                               EqTypeNames[6]}),
-                                    false, false, false, false},
+    : PeqBandTable(PeqBandTableKind{50, FirstTypeNames(7), false, false, false, false},
                    parent)
 {
 }

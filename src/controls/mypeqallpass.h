@@ -185,6 +185,8 @@ public:
 protected:
     PeqBandTable(const PeqBandTableKind &kind, QWidget *parent);
     static std::vector<QString> Names(std::initializer_list<const char *> names);
+    // The first `count` type names of the header's equaliser type names.
+    static std::vector<QString> FirstTypeNames(std::size_t count);
 
     // Setters with single-precision arguments show their numbers as such.
     void setQ(int row, double qIndex);

@@ -1,12 +1,7 @@
 #include "controls/mypeqhplp.h"
 
-#include "connection/constants.h"
-
 TMyPEQHpLp::TMyPEQHpLp(QWidget *parent)
-    : PeqBandTable(PeqBandTableKind{15,
-                                    Names({EqTypeNames[0], EqTypeNames[1], EqTypeNames[2],
-                                           EqTypeNames[3], EqTypeNames[4]}),
-                                    true, true, true, true},
+    : PeqBandTable(PeqBandTableKind{15, FirstTypeNames(5), true, true, true, true},
                    parent)
 {
 }
