@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QToolButton>
+
+#include <vector>
 
 using namespace peqtest;
 
@@ -166,6 +169,32 @@ TEST(TMyPEQ, UpDownButtons)
         panel->GainButton(5)->step(1);
     EXPECT_EQ(panel->GainBox(5)->text(), "12dB");
     EXPECT_TRUE(panel->GainButton(5)->hasFocus());
+}
+
+TEST(TMyPEQ, ArrowClickAfterTypingConfirmsTheBoxFirst)
+{
+    Host<TMyPEQ> host;
+    TMyPEQ *panel = host.panel;
+    std::vector<QString> seen; // the frequency text at each change
+    panel->OnChange = [&](QObject *) { seen.push_back(panel->FreqBox(6)->text()); };
+    PeqValueBox *box = panel->FreqBox(6);
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, QStringLiteral("2k"));
+    QToolButton *down = nullptr;
+    for (QToolButton *b : panel->FreqButton(6)->findChildren<QToolButton *>())
+        if (b->arrowType() == Qt::DownArrow)
+            down = b;
+    ASSERT_NE(down, nullptr);
+    QTest::mouseClick(down, Qt::LeftButton);
+    // The typed 2k (position 30) is taken on leaving the box, then the arrow steps down.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "2.00KHz");
+    EXPECT_EQ(seen[1], "1.95KHz");
+    EXPECT_EQ(panel->FreqButton(6)->position(), 29);
+    EXPECT_EQ(panel->GetNowIndex(), 6);
+    EXPECT_TRUE(panel->FreqButton(6)->hasFocus());
 }
 
 TEST(TMyPEQ, SettersAndBypass)
