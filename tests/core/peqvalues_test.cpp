@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using namespace peq;
 
@@ -121,6 +122,33 @@ TEST(PeqValues, TypedGainOnTheHalfGrid)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TypedGainHalves(QString::fromLatin1(c.text), c.reading), c.halves) << c.text;
+}
+
+TEST(PeqValues, EveryShortTextGivesNothingOrAGridPosition)
+{
+    // All texts of up to four characters over the characters that matter to
+    // the rules: each reading gives no value or one inside its grid.
+    const QString alphabet = QStringLiteral("09.,-kHzdB");
+    std::vector<QString> texts{QString()};
+    for (std::size_t from = 0, length = 0; length < 4; ++length) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (const QChar c : alphabet)
+                texts.push_back(texts[i] + c);
+        from = to;
+    }
+    const auto within = [](std::optional<int> v, int lo, int hi) { return !v || (*v >= lo && *v <= hi); };
+    for (const char *locale : {"C", "de_DE"}) {
+        DefaultLocale scope{QLocale(QString::fromLatin1(locale))};
+        for (const QString &t : texts) {
+            for (const Reading r : {Reading::Point, Reading::Regional}) {
+                ASSERT_TRUE(within(TypedFreqIndex(t, r), 0, FreqIndexMax)) << qPrintable(t);
+                ASSERT_TRUE(within(TypedQIndex(t, r), QPositionMin, QPositionMax)) << qPrintable(t);
+                ASSERT_TRUE(within(TypedGainHalves(t, r), -GainHalvesMax, GainHalvesMax)) << qPrintable(t);
+            }
+            ASSERT_TRUE(within(TypedGainTenths(t), -GainTenthsMax, GainTenthsMax)) << qPrintable(t);
+        }
+    }
 }
 
 TEST(PeqValues, RegionalReadingFollowsTheDefaultLocale)
