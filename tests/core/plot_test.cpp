@@ -82,12 +82,16 @@ TEST_P(EveryCode, PhaseMatchesTransferFunctionInItsWindow)
     }
 }
 
-// Keeps the response loops on their plain build for one scope.
-class PlainBuild
+// Puts the response loops on their AVX2 or their plain build for one scope.
+class LoopBuild
 {
 public:
-    PlainBuild() { AllowWideEvaluation(false); }
-    ~PlainBuild() { AllowWideEvaluation(true); }
+    explicit LoopBuild(bool wide)
+        : available(AllowWideEvaluation(wide) == wide)
+    {
+    }
+    ~LoopBuild() { AllowWideEvaluation(true); }
+    const bool available;   // false: this processor has no AVX2 build
 };
 
 TEST_P(EveryCode, PlainBuildGivesTheSameCurve)
@@ -97,7 +101,7 @@ TEST_P(EveryCode, PlainBuildGivesTheSameCurve)
         GTEST_SKIP() << "this processor has no AVX2 build to compare with";
     for (bool phase : {false, true}) {
         const FilterCurve wide = curveOf(p, phase);
-        PlainBuild plain;
+        const LoopBuild plain(false);
         EXPECT_EQ(curveOf(p, phase).Response, wide.Response) << (phase ? "phase" : "level");
     }
 }
@@ -254,8 +258,9 @@ double offHalfTurns(double x)
 TEST(Approximations, LevelAndPhaseMatchTheMathsLibrary)
 {
     for (bool wide : {true, false}) {
-        if (AllowWideEvaluation(wide) != wide)
-            continue; // no AVX2 build on this processor
+        const LoopBuild build(wide);
+        if (!build.available)
+            continue;
         SCOPED_TRACE(wide ? "AVX2 build" : "plain build");
         for (const Extreme &e : extremes()) {
             FilterCurve level, phase;
@@ -287,7 +292,6 @@ TEST(Approximations, LevelAndPhaseMatchTheMathsLibrary)
             }
         }
     }
-    AllowWideEvaluation(true);
 }
 
 // ---------------------------------------------------------------------------
