@@ -466,6 +466,9 @@ TEST(TMyPEQAllpass, LanguageSwitchKeepsEachRowsType)
     panel->SetBypassString(QStringLiteral("UMGEHEN"));
     // Only stored until the language is changed.
     EXPECT_EQ(panel->TypeList(0)->itemText(0), " Peak       ");
+    // Neither the switch nor the relayout is a change of the rows.
+    int changes = 0;
+    panel->OnChange = [&](QObject *) { ++changes; };
     panel->ChangeLanguage();
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(panel->GetTypeValue(row), row);
@@ -479,6 +482,7 @@ TEST(TMyPEQAllpass, LanguageSwitchKeepsEachRowsType)
         EXPECT_EQ(panel->GetTypeValue(row), row);
         EXPECT_EQ(panel->TypeList(row)->itemText(0), QString::fromUtf8(german[0]));
     }
+    EXPECT_EQ(changes, 0);
 }
 
 TEST(TMyPEQAllpass, NamesStoredBeforeShowingSurvive)
