@@ -628,16 +628,6 @@ TEST_F(ConnectionTest, TransferStartedAfterTheUnitFileKeepsTheLevelsOff)
     EXPECT_TRUE(conn.tmInLevelDet.isActive());
 }
 
-TEST_F(ConnectionTest, UploadWithNoStoredPresetSendsNothing)
-{
-    Online();
-    const size_t before = link->Log.size();
-    conn.UploadAllPresets();
-    EXPECT_EQ(link->Log.size(), before);
-    Until([&] { return !host.Infos.isEmpty(); });
-    EXPECT_EQ(host.Infos, QStringList{"SID_INFO_NO_SAVE_EXIST"});
-}
-
 TEST_F(ConnectionTest, StaleTransferRepliesChangeNothing)
 {
     script.Flags[0] = 0xFF;
@@ -741,18 +731,58 @@ TEST_F(ConnectionTest, DownloadOfAFileWithoutPresetsResetsAtOnce)
     EXPECT_EQ(Codes(from), (std::vector<uint8_t>{MCS_FACTORY_DEFAULT, MCS_WRITE_EEPROM, MCS_MCU_RESET}));
 }
 
-TEST_F(ConnectionTest, BadUnitFileIsRefused)
+// Requests that a connected processor never sees, and what the user is told.
+struct RefusalCase
 {
+    const char *name;
+    QByteArray unitFile; // written as the file the chooser picks; empty: none
+    std::function<void(Connection &)> action;
+    const char *info;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedRequests : public ConnectionTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(RefusedRequests, SendNothingAndSaySo)
+{
+    const RefusalCase &c = GetParam();
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteFileBytes(dir.filePath("s.unt"), QByteArray(12949, '*')));
-    host.OpenName = dir.filePath("s.unt");
+    if (!c.unitFile.isEmpty()) {
+        ASSERT_TRUE(WriteFileBytes(dir.filePath("s.unt"), c.unitFile));
+        host.OpenName = dir.filePath("s.unt");
+    }
     Online();
     const size_t before = link->Log.size();
-    conn.DownloadUnitFile();
+    c.action(conn);
     EXPECT_EQ(link->Log.size(), before);
     Until([&] { return !host.Infos.isEmpty(); });
-    EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_DOWNLAOD"});
+    EXPECT_EQ(host.Infos, QStringList{c.info});
 }
+
+QByteArray WithMagicByte(QByteArray bytes, char first)
+{
+    bytes[0] = first;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Online, RefusedRequests,
+    ::testing::Values(
+        RefusalCase{"UploadWithNoStoredPreset", {}, [](Connection &c) { c.UploadAllPresets(); },
+                    "SID_INFO_NO_SAVE_EXIST"},
+        RefusalCase{"ShortUnitFileOfOtherBytes", QByteArray(12949, '*'),
+                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
+        RefusalCase{"ShortUnitFile", TwoSlotUnitFile().left(12949),
+                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
+        RefusalCase{"UnitFileWithOtherMagic", WithMagicByte(TwoSlotUnitFile(), '#'),
+                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- preset files ----
 
