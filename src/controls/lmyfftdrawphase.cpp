@@ -1853,6 +1853,14 @@ void LMyFFTDrawPhase::PaintBlocks(canvas::Canvas &c)
             PaintBlock(c, pos, m_blockKind[std::size_t(pos)], 5, true);
 }
 
+void LMyFFTDrawPhase::SetParameterDisplay(bool on)
+{
+    m_parameterDisplay = on;
+    // The caller repaints the control to show it: that paint draws everything
+    // again, even when it comes together with a copy of our own pages.
+    m_screenCopyPending = false;
+}
+
 void LMyFFTDrawPhase::BlockPaint()
 {
     if (m_plotPage.image.isNull())

@@ -309,7 +309,7 @@ public:
     void SetBlockPosition(double sx, double sy, int pos);
     QPoint GetBlockPos(int i) const;
     void BlockPaint();
-    void SetParameterDisplay(bool on) { m_parameterDisplay = on; }
+    void SetParameterDisplay(bool on);
     bool ParameterDisplay() const { return m_parameterDisplay; }
 
     // Selected band.

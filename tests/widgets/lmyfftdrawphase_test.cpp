@@ -586,14 +586,26 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
 
 TEST(LMyFFTDrawPhase, ParameterDisplayShowsAtTheNextPaintRequest)
 {
-    Graph g;
-    g.standardScene(false);
-    (void)g.control.grab(); // the pending copy of the pages
-    g.control.SetParameterDisplay(true);
-    g.texts.clear();
-    (void)g.control.grab(); // a paint request from outside, as a repainted group box
-    EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz")));
-    EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), QStringLiteral("+18dB")));
+    // Also when the paint request meets a copy of the pages the control has
+    // asked for itself and not yet had.
+    for (bool copyPending : {false, true}) {
+        Graph g;
+        g.standardScene(false);
+        if (!copyPending)
+            (void)g.control.grab(); // the pending copy of the pages
+        g.control.SetParameterDisplay(true);
+        g.texts.clear();
+        (void)g.control.grab(); // a paint request from outside, as a repainted group box
+        EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz"))) << copyPending;
+        EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), QStringLiteral("+18dB"))) << copyPending;
+        // Switched off again, the white texts are gone after the next paint.
+        g.control.SetParameterDisplay(false);
+        g.control.UpdateCurvePage();
+        (void)g.control.grab();
+        g.texts.clear();
+        g.control.UpdateCurvePage();
+        EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz"))) << copyPending;
+    }
 }
 
 TEST(LMyFFTDrawPhase, SelectedCutShowsFrequencyOnly)
