@@ -1326,7 +1326,7 @@ void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int 
     const int n = std::min(count, cap);
     if (!log) {
         for (int k = 1; k <= n; ++k) {
-            out.push_back(Pixel(map(lo + k * (hi - lo) / (count + 1))));
+            out.push_back(Pixel(map(lo + k * (hi - lo) / (count + 1.0))));
             if (decade)
                 decade->push_back(false);
         }
@@ -1340,7 +1340,7 @@ void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int 
         if (decade)
             decade->push_back(true);
         for (int j = 1; j <= n; ++j) {
-            out.push_back(Pixel(map(a + j * (b - a) / (count + 1))));
+            out.push_back(Pixel(map(a + j * (b - a) / (count + 1.0))));
             if (decade)
                 decade->push_back(false);
         }
@@ -1568,7 +1568,7 @@ void LMyFFTDrawPhase::DrawYAxisLabels()
         if (m_yAxisFormat == TMyAxisFormat::Linear) {
             put(0, QStringLiteral("+") + YLabelText(m_yMax * m_yLabelScale) + m_yLabel);
             put(Pixel(ScreenY(m_yMin) - th), YLabelText(m_yMin * m_yLabelScale) + m_yLabel);
-            const double step = (m_yMax - m_yMin) / (m_numHorzGrid + 1);
+            const double step = (m_yMax - m_yMin) / (m_numHorzGrid + 1.0);
             const int last = std::min(m_numHorzGrid, 2 * m_yLabelPage.image.height() + 2);
             for (int j = 2; j <= last; j += 2) {
                 const double v = j * step + m_yMin;

@@ -705,27 +705,29 @@ TEST(LMyFFTDrawPhase, DegenerateInput)
 
 TEST(LMyFFTDrawPhase, HugeGridCountsStayBounded)
 {
-    Graph g;
-    g.control.SetNumHorzGrid(1 << 30);
-    g.control.SetYAxisFormat(TMyAxisFormat::Log);
-    g.control.SetYMin(1e-300);
-    g.control.SetYMax(1e300);
-    g.control.SetNumVertGrid(1 << 30);
-    g.control.SetXAxisFormat(TMyAxisFormat::Log);
-    g.control.UpdateCurvePage();
-    EXPECT_FALSE(g.page().isNull());
-    // The widest linear range there is.
-    g.control.SetXAxisFormat(TMyAxisFormat::Linear);
-    g.control.SetYAxisFormat(TMyAxisFormat::Linear);
-    g.control.SetYMin(-1e308);
-    g.control.SetYMax(1e308);
-    const std::vector<double> curve(4096, 1e300);
-    g.control.FFTDraw(curve.data(), 4096, 12, 0x0000FF, TMyPlotStyle::Line);
-    g.control.DrawParam(0, 1e300, 2000, 1000.0f, 1.0, 0x00FFFF);
-    g.control.DrawCurveFill(0, curve.data(), 4096);
-    g.control.SetCurveDisplay(true);
-    g.control.UpdateCurvePage();
-    (void)g.control.grab();
+    for (int count : {1 << 30, std::numeric_limits<int>::max()}) {
+        Graph g;
+        g.control.SetNumHorzGrid(count);
+        g.control.SetYAxisFormat(TMyAxisFormat::Log);
+        g.control.SetYMin(1e-300);
+        g.control.SetYMax(1e300);
+        g.control.SetNumVertGrid(count);
+        g.control.SetXAxisFormat(TMyAxisFormat::Log);
+        g.control.UpdateCurvePage();
+        EXPECT_FALSE(g.page().isNull());
+        // The widest linear range there is.
+        g.control.SetXAxisFormat(TMyAxisFormat::Linear);
+        g.control.SetYAxisFormat(TMyAxisFormat::Linear);
+        g.control.SetYMin(-1e308);
+        g.control.SetYMax(1e308);
+        const std::vector<double> curve(4096, 1e300);
+        g.control.FFTDraw(curve.data(), 4096, 12, 0x0000FF, TMyPlotStyle::Line);
+        g.control.DrawParam(0, 1e300, 2000, 1000.0f, 1.0, 0x00FFFF);
+        g.control.DrawCurveFill(0, curve.data(), 4096);
+        g.control.SetCurveDisplay(true);
+        g.control.UpdateCurvePage();
+        (void)g.control.grab();
+    }
 }
 
 TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
