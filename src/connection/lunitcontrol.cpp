@@ -22,7 +22,7 @@ uint8_t ReadByte(ByteSpan bytes, int offset)
 
 void PutWord(ParameterImage &image, int offset, uint16_t value)
 {
-    if (offset < 0 || offset + 2 > L::Size)
+    if (offset < 0 || offset > L::Size - 2)
         return;
     image[size_t(offset)] = uint8_t(value);
     image[size_t(offset) + 1] = uint8_t(value >> 8);
@@ -127,8 +127,12 @@ void LUnitControl::SetImageWord(int offset, uint16_t value)
 
 void LUnitControl::SetImageBytes(int offset, ByteSpan bytes)
 {
-    for (size_t i = 0; i < bytes.size(); ++i)
-        SetImageByte(offset + int(i), bytes[i]);
+    // Byte by byte: the bytes that land inside the image are written.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const long long at = (long long)offset + (long long)i;
+        if (at >= 0 && at < L::Size)
+            m_image[size_t(at)] = bytes[i];
+    }
 }
 
 const SlotImage *LUnitControl::GetSlotImage(int n) const

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -176,6 +177,16 @@ TEST(LUnitControl, GettersOutsideTheirRange)
     u.SetImageBytes(428, Bytes({1, 2, 3}));
     EXPECT_EQ(u.GetImageByte(428), 1);
     EXPECT_EQ(u.GetImageByte(429), 2);
+    u.SetImageBytes(-1, Bytes({7, 8}));
+    EXPECT_EQ(u.GetImageByte(0), 8);
+    // Offsets at the end of the int range are dropped without overflowing.
+    const ParameterImage before = u.Image();
+    u.SetImageWord(std::numeric_limits<int>::max(), 0xFFFF);
+    u.SetImageWord(std::numeric_limits<int>::min(), 0xFFFF);
+    u.SetImageBytes(std::numeric_limits<int>::max() - 1, Bytes({1, 2, 3}));
+    u.SetImageByte(std::numeric_limits<int>::max(), 1);
+    EXPECT_EQ(u.GetImageWord(std::numeric_limits<int>::max()), 0);
+    EXPECT_EQ(u.Image(), before);
 }
 
 TEST(LUnitControl, LinkGroups)
