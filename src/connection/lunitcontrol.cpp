@@ -223,12 +223,17 @@ int LUnitControl::BandOffset(int ch, int band) const
     return ChannelBase(ch) + L::OutBands + L::BandSize * band;
 }
 
-uint16_t LUnitControl::GetLinkWord(int ch) const
+int LUnitControl::ChannelField(int ch, int inputField, int outputField) const
 {
     const int base = ChannelBase(ch);
     if (base < 0)
-        return 0;
-    return GetImageWord(base + (IsInputChannel(ch) ? L::InLinkMask : L::OutLinkMask));
+        return -1;
+    return base + (IsInputChannel(ch) ? inputField : outputField);
+}
+
+uint16_t LUnitControl::GetLinkWord(int ch) const
+{
+    return GetImageWord(ChannelField(ch, L::InLinkMask, L::OutLinkMask));
 }
 
 uint16_t LUnitControl::GetLinkMask(int ch) const
@@ -281,10 +286,7 @@ void LUnitControl::Send(const LCmd &record, bool noMerge)
 
 uint16_t LUnitControl::GetGain(int ch) const
 {
-    const int base = ChannelBase(ch);
-    if (base < 0)
-        return 0;
-    return GetImageWord(base + (IsInputChannel(ch) ? L::InGain : L::OutGain));
+    return GetImageWord(ChannelField(ch, L::InGain, L::OutGain));
 }
 
 uint16_t LUnitControl::GetDelay(int ch) const
@@ -325,10 +327,7 @@ CrossoverRecord LUnitControl::GetCrossover(int ch) const
 
 uint8_t LUnitControl::GetPolarity(int ch) const
 {
-    const int base = ChannelBase(ch);
-    if (base < 0)
-        return 0;
-    return GetImageWord(base + (IsInputChannel(ch) ? L::InPolarity : L::OutPolarity)) != 0 ? 1 : 0;
+    return GetImageWord(ChannelField(ch, L::InPolarity, L::OutPolarity)) != 0 ? 1 : 0;
 }
 
 uint8_t LUnitControl::GetMute(int ch) const
@@ -493,9 +492,7 @@ void LUnitControl::SetInputSource(int ch, uint8_t source)
 
 void LUnitControl::SetLinkMask(int ch, uint16_t mask)
 {
-    const int base = ChannelBase(ch);
-    if (base >= 0)
-        SetImageWord(base + (IsInputChannel(ch) ? L::InLinkMask : L::OutLinkMask), mask);
+    SetImageWord(ChannelField(ch, L::InLinkMask, L::OutLinkMask), mask);
     Send(CM_MCS_CMD(UnitId(), MCS_LINK, uint8_t(ch), uint8_t(mask)), true);
 }
 

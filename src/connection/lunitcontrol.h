@@ -198,6 +198,9 @@ public:
 private:
     int ChannelBase(int ch) const;  // offset of the channel's record, -1 when bad
     int BandOffset(int ch, int band) const; // -1 for an input or a bad band
+    // Offset of a field that both sides have at their own place in the
+    // channel's record; -1 for a bad channel.
+    int ChannelField(int ch, int inputField, int outputField) const;
     uint8_t UnitId() const;
     bool Sending() const;
     void Send(const LCmd &record, bool noMerge);
