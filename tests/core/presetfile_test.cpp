@@ -107,14 +107,70 @@ struct SendCounter : LUnitHost
     void SendCommand(const LCmd &record, bool noMerge, bool) override
     {
         Codes.push_back(record.Code);
+        Records.push_back(record);
         AllUnmerged = AllUnmerged && noMerge;
+    }
+    // The payload of the record with this code whose data begins with `lead`.
+    ByteVector Find(uint8_t code, ByteVector lead) const
+    {
+        for (const LCmd &r : Records)
+            if (r.Code == code && r.Data.size() >= lead.size() && std::equal(lead.begin(), lead.end(), r.Data.begin()))
+                return r.Data;
+        return {};
     }
     void InvalidateOverlays(int) override {}
     void SetRecallPresetName(int, const ByteVector &) override {}
     void SetStorePresetName(int, const ByteVector &) override {}
     std::vector<uint8_t> Codes;
+    std::vector<LCmd> Records;
     bool AllUnmerged = true;
 };
+
+TEST(PresetFile, LoadSendsEachFieldAsTheBodyHoldsIt)
+{
+    namespace L = ImageLayout;
+    ByteVector body(PresetBodySize, 0);
+    auto word = [&](int imageOffset, uint16_t value) {
+        body[size_t(imageOffset - PresetBodyFirst)] = uint8_t(value);
+        body[size_t(imageOffset - PresetBodyFirst + 1)] = uint8_t(value >> 8);
+    };
+    word(L::Inputs + L::InputSize * 1 + L::InSource, 0x0102);
+    word(L::Inputs + L::InputSize * 2 + L::InPolarity, 0x0500);
+    word(L::Outputs + L::OutputSize * 1 + L::OutLinkMask, 0x0A0C);
+    word(L::Outputs + L::OutputSize * 3 + L::OutGain, 0x1234);
+    word(L::InputMuteMask, 0x0004);
+    word(L::OutputMuteMask, 0x0001);
+    word(L::BandBypassMasks + 2 * 2, 0x0040);
+    SendCounter host;
+    LUnitControl uc(&host);
+    ASSERT_TRUE(ApplyPresetBytes(uc, host, body));
+
+    const struct
+    {
+        uint8_t code;
+        ByteVector lead;     // channel (and band) that pick the record
+        ByteVector expected; // its whole payload, or its first bytes
+    } cases[] = {
+        {MCS_INPUT_SOURCE, {1}, {1, 0x02}},          // the low byte of the source word
+        {MCS_POLARITY, {2}, {2, 1}},                  // any nonzero polarity word inverts
+        {MCS_POLARITY, {3}, {3, 0}},
+        {MCS_LINK, {5}, {5, 0x0C}},                   // the low byte of the link word
+        {MCS_GAIN, {7}, {7, 0x34, 0x12}},
+        {MCS_MUTE, {2}, {2, 1}},                      // input mute bit 2
+        {MCS_MUTE, {1}, {1, 0}},
+        {MCS_MUTE, {4}, {4, 1}},                      // output mute bit 0
+        {MCS_MUTE, {6}, {6, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host.Find(c.code, c.lead), c.expected) << int(c.code) << " " << int(c.lead[0]);
+    // Output 3's bypass bit 6 goes with its seventh band only.
+    for (int band = 0; band < BandCount; ++band) {
+        const ByteVector peq = host.Find(MCS_PEQ, {6, uint8_t(band)});
+        ASSERT_FALSE(peq.empty()) << band;
+        EXPECT_EQ(peq.back(), band == 6 ? 1 : 0) << band;
+    }
+    EXPECT_EQ(host.Find(MCS_PEQ, {5, 6}).back(), 0);
+}
 
 TEST(PresetFile, ShortBodyStopsAtTheFirstMissingByte)
 {
