@@ -105,32 +105,42 @@ void ApplyBody(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
     auto image = [&] { return ByteSpan(uc.Image()); };
     auto name = [&](int offset, int width) { return image().subspan(size_t(offset), size_t(width)); };
 
+    // Fields that inputs and outputs share, each stored and then sent.
+    auto channelName = [&](uint8_t ch, int at) {
+        in.Store(ChannelNameWidth);
+        send(CM_MCS_CHANNEL_NAME(unit, ch, name(at, ChannelNameWidth)));
+    };
+    auto gainAndPolarity = [&](uint8_t ch, int gainAt, int polarityAt) {
+        in.Store(2);
+        send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(gainAt)));
+        in.Store(2);
+        send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(polarityAt)));
+    };
+    auto linkMask = [&](uint8_t ch, int at) {
+        in.Store(2);
+        send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(at))));
+    };
+
     in.Store(PresetNameWidth);
     send(CM_MCS_PRESETNAME(unit, name(L::PresetName, PresetNameWidth)));
 
     for (int i = 0; i < 4; ++i) {
         const int base = L::Inputs + L::InputSize * i;
         const auto ch = uint8_t(i);
-        in.Store(ChannelNameWidth);
-        send(CM_MCS_CHANNEL_NAME(unit, ch, name(base + L::InName, ChannelNameWidth)));
+        channelName(ch, base + L::InName);
         in.Store(2);
         send(CM_MCS_CMD(unit, MCS_INPUT_SOURCE, ch, uint8_t(uc.GetImageWord(base + L::InSource))));
         for (int field = 0; field < 4; ++field)
             in.Store(2);
         send(CM_MCS_GATE(unit, ch, LUnitControl::ReadGate(image(), base + L::InGate)));
-        in.Store(2);
-        send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(base + L::InGain)));
-        in.Store(2);
-        send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(base + L::InPolarity)));
-        in.Store(2);
-        send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(base + L::InLinkMask))));
+        gainAndPolarity(ch, base + L::InGain, base + L::InPolarity);
+        linkMask(ch, base + L::InLinkMask);
     }
 
     for (int o = 0; o < 4; ++o) {
         const int base = L::Outputs + L::OutputSize * o;
         const auto ch = uint8_t(o + 4);
-        in.Store(ChannelNameWidth);
-        send(CM_MCS_CHANNEL_NAME(unit, ch, name(base + L::OutName, ChannelNameWidth)));
+        channelName(ch, base + L::OutName);
         in.Store(2);
         send(CM_MCS_MATRIX(unit, ch, uc.GetImageWord(base + L::OutMatrix)));
         for (int size : {2, 2, 1, 1})
@@ -144,24 +154,19 @@ void ApplyBody(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
         for (int size : {1, 1, 2, 2, 2})
             in.Store(size);
         send(CM_MCS_COMP(unit, ch, LUnitControl::ReadCompressor(image(), base + L::OutCompressor)));
-        in.Store(2);
-        send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(base + L::OutGain)));
-        in.Store(2);
-        send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(base + L::OutPolarity)));
+        gainAndPolarity(ch, base + L::OutGain, base + L::OutPolarity);
         in.Store(2);
         send(CM_MCS_DELAY(unit, ch, uc.GetImageWord(base + L::OutDelay)));
-        in.Store(2);
-        send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(base + L::OutLinkMask))));
+        linkMask(ch, base + L::OutLinkMask);
     }
 
-    in.Store(2);
-    const uint16_t inputMutes = uc.GetImageWord(L::InputMuteMask);
-    for (int i = 0; i < 4; ++i)
-        send(CM_MCS_MUTE(unit, uint8_t(i), uint8_t(inputMutes >> i & 1)));
-    in.Store(2);
-    const uint16_t outputMutes = uc.GetImageWord(L::OutputMuteMask);
-    for (int o = 0; o < 4; ++o)
-        send(CM_MCS_MUTE(unit, uint8_t(o + 4), uint8_t(outputMutes >> o & 1)));
+    // A side's mute mask: bit k mutes the side's channel k.
+    for (const int first : {0, 4}) {
+        in.Store(2);
+        const uint16_t mutes = uc.GetImageWord(first == 0 ? L::InputMuteMask : L::OutputMuteMask);
+        for (int k = 0; k < 4; ++k)
+            send(CM_MCS_MUTE(unit, uint8_t(first + k), uint8_t(mutes >> k & 1)));
+    }
 
     for (int o = 0; o < 4; ++o) {
         in.Store(2);
