@@ -552,9 +552,26 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
     g.band(3, 0, 0.0, 3000.0, 1.0);                          // gain 0: texts above
     g.plot.Slots[4]->SetCurveParameter(0, 200.0, 1.0, 10);   // bypassed band
     g.plot.PlaceBlock(4, 0.0f, BlockKindBand);
+    g.band(5, 0, -8.0, 1000.0, 2.0); // the selected band's twin
     g.control.SetParameterDisplay(true);
     g.texts.clear();
     g.control.UpdateCurvePage();
+    // Whether a text is inked (partly) in a colour where it was written.
+    auto inked = [&](const QString &text, TColor colour) {
+        const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
+        for (const SeenText &t : g.on(QStringLiteral("plot")))
+            if (t.text == text) {
+                const QRect box = QRect(t.x, t.y, fm.horizontalAdvance(text), fm.height()) & g.page().rect();
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        if (g.at(x, y) == canvas::toQColor(colour))
+                            return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inked(QStringLiteral("Q:2.00"), 0x00FFFF));
+    EXPECT_TRUE(inked(QStringLiteral("80.0Hz"), 0xFFFFFF));
+    EXPECT_FALSE(inked(QStringLiteral("Q:2.00"), 0xFFFFFF));
     auto expectAt = [&](const QString &text, double x, double gain, int dy) {
         const int sx = Pixel(g.control.ScreenX(x)), sy = Pixel(g.control.ScreenY(gain));
         bool found = false;
@@ -581,7 +598,7 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
     int selectedQ = 0;
     for (const SeenText &t : g.on(QStringLiteral("plot")))
         selectedQ += t.text == QStringLiteral("Q:2.00");
-    EXPECT_EQ(selectedQ, 1); // yellow only, never a white copy at its own handle
+    EXPECT_EQ(selectedQ, 1); // yellow only, never a white copy at its own handle or its twin's
 }
 
 TEST(LMyFFTDrawPhase, ParameterDisplayShowsAtTheNextPaintRequest)
