@@ -60,7 +60,7 @@ const char *const kTypes[] = {"Peak", "Low Shelf", "High Shelf"};
 TMyPEQ::TMyPEQ(QWidget *parent) : PeqPanelBase(parent)
 {
     setTitle(QString());
-    resize(NewWidth, NewHeight);
+    setNewSize(NewWidth, NewHeight);
     computeGrid();
 
     for (int k = 0; k < 5; ++k)
@@ -127,21 +127,9 @@ QLabel *TMyPEQ::TitleLabel(int k) const
 {
     return k >= 0 && k < 5 ? m_titles[std::size_t(k)] : nullptr;
 }
-QLabel *TMyPEQ::NumberLabel(int row) const
+const PeqPanelBase::RowControls *TMyPEQ::rowControls(int row) const
 {
-    return validRow(row) ? m_rows[std::size_t(row)].number : nullptr;
-}
-PeqValueBox *TMyPEQ::FreqBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].freq : nullptr;
-}
-PeqValueBox *TMyPEQ::QBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].q : nullptr;
-}
-PeqValueBox *TMyPEQ::GainBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].gain : nullptr;
+    return validRow(row) ? &m_rows[std::size_t(row)] : nullptr;
 }
 PeqUpDown *TMyPEQ::FreqButton(int row) const
 {
@@ -154,10 +142,6 @@ PeqUpDown *TMyPEQ::QButton(int row) const
 PeqUpDown *TMyPEQ::GainButton(int row) const
 {
     return validRow(row) ? m_rows[std::size_t(row)].gainButton : nullptr;
-}
-PeqTypeList *TMyPEQ::TypeList(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].type : nullptr;
 }
 QCheckBox *TMyPEQ::BypassBox(int row) const
 {
@@ -288,10 +272,8 @@ void TMyPEQ::placeTitles()
 
 void TMyPEQ::layoutRows()
 {
-    if (width() == m_laidWidth && height() == m_laidHeight)
+    if (!takeNewSize())
         return;
-    m_laidWidth = width();
-    m_laidHeight = height();
     computeGrid();
     placeTitles();
     const int cw = m_columnWidth;

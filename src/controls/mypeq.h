@@ -72,34 +72,23 @@ public:
     void SetChannelNumber(int v);
     void SetColor(int row, TColor colour);
 
-    // The row controls, for tests.
+    // The controls beyond those of every band row, for tests.
     QLabel *TitleLabel(int k) const;
-    QLabel *NumberLabel(int row) const;
-    PeqValueBox *FreqBox(int row) const;
-    PeqValueBox *QBox(int row) const;
-    PeqValueBox *GainBox(int row) const;
     PeqUpDown *FreqButton(int row) const;
     PeqUpDown *QButton(int row) const;
     PeqUpDown *GainButton(int row) const;
-    PeqTypeList *TypeList(int row) const;
     QCheckBox *BypassBox(int row) const;
-    int ColumnWidth() const { return m_columnWidth; }
-    int RowHeight() const { return m_rowHeight; }
 
 protected:
     void layoutRows() override;
+    const RowControls *rowControls(int row) const override;
 
 private:
-    struct Row
+    struct Row : RowControls
     {
-        QLabel *number = nullptr;
-        PeqValueBox *freq = nullptr;
-        PeqValueBox *q = nullptr;
-        PeqValueBox *gain = nullptr;
         PeqUpDown *freqButton = nullptr;
         PeqUpDown *qButton = nullptr;
         PeqUpDown *gainButton = nullptr;
-        PeqTypeList *type = nullptr;
         QCheckBox *bypass = nullptr;
     };
 
@@ -120,8 +109,4 @@ private:
     std::array<QLabel *, 5> m_titles{};
     std::array<Row, MaxRows> m_rows{};
     int m_rowCount = MaxRows;
-    int m_laidWidth = NewWidth;
-    int m_laidHeight = NewHeight;
-    int m_columnWidth = 0;
-    int m_rowHeight = 0;
 };

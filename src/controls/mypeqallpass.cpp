@@ -149,6 +149,35 @@ void PeqPanelBase::paintEvent(QPaintEvent *event)
     layoutRows();
 }
 
+template<typename T>
+T *PeqPanelBase::rowControl(int row, T *RowControls::*control) const
+{
+    const RowControls *r = rowControls(row);
+    return r ? r->*control : nullptr;
+}
+
+QLabel *PeqPanelBase::NumberLabel(int row) const { return rowControl(row, &RowControls::number); }
+PeqValueBox *PeqPanelBase::FreqBox(int row) const { return rowControl(row, &RowControls::freq); }
+PeqValueBox *PeqPanelBase::QBox(int row) const { return rowControl(row, &RowControls::q); }
+PeqValueBox *PeqPanelBase::GainBox(int row) const { return rowControl(row, &RowControls::gain); }
+PeqTypeList *PeqPanelBase::TypeList(int row) const { return rowControl(row, &RowControls::type); }
+
+void PeqPanelBase::setNewSize(int width, int height)
+{
+    resize(width, height);
+    m_laidWidth = width;
+    m_laidHeight = height;
+}
+
+bool PeqPanelBase::takeNewSize()
+{
+    if (width() == m_laidWidth && height() == m_laidHeight)
+        return false;
+    m_laidWidth = width();
+    m_laidHeight = height();
+    return true;
+}
+
 void PeqPanelBase::Change()
 {
     if (OnChange)
@@ -177,9 +206,7 @@ PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
     m_typeNames = m_kind.typeNames;
     m_bypassCaption = QString::fromLatin1(EqTypeNames[7]);
     setTitle(QString());
-    resize(NewWidth, NewHeight);
-    m_laidWidth = NewWidth;
-    m_laidHeight = NewHeight;
+    setNewSize(NewWidth, NewHeight);
     computeGrid();
 
     QFont numberFont = font();
@@ -225,25 +252,9 @@ PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
     m_normalFontColor = m_rows[0].freq->palette().color(QPalette::Text);
 }
 
-QLabel *PeqBandTable::NumberLabel(int row) const
+const PeqPanelBase::RowControls *PeqBandTable::rowControls(int row) const
 {
-    return validRow(row) ? m_rows[std::size_t(row)].number : nullptr;
-}
-PeqValueBox *PeqBandTable::FreqBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].freq : nullptr;
-}
-PeqValueBox *PeqBandTable::QBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].q : nullptr;
-}
-PeqValueBox *PeqBandTable::GainBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].gain : nullptr;
-}
-PeqTypeList *PeqBandTable::TypeList(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].type : nullptr;
+    return validRow(row) ? &m_rows[std::size_t(row)] : nullptr;
 }
 QPushButton *PeqBandTable::BypassButton(int row) const
 {
@@ -561,10 +572,8 @@ void PeqBandTable::placeRow(int i)
 
 void PeqBandTable::layoutRows()
 {
-    if (m_rows.empty() || (width() == m_laidWidth && height() == m_laidHeight))
+    if (m_rows.empty() || !takeNewSize())
         return;
-    m_laidWidth = width();
-    m_laidHeight = height();
     computeGrid();
     // The colour of a row that is not highlighted; a highlighted row 0 does not set it.
     const QColor row0 = m_rows[0].freq->palette().color(QPalette::Text);

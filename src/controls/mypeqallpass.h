@@ -67,8 +67,9 @@ private:
     WheelHandler m_wheel;
 };
 
-// What the band-table panels share: the change event, the now index and the
-// confirmation of a typed value.
+// What the band-table panels share: the change event, the now index, the
+// controls every row has, the grid of the layout and the confirmation of a
+// typed value.
 class PeqPanelBase : public QGroupBox
 {
     Q_OBJECT
@@ -84,7 +85,36 @@ public:
     // Fires OnChange with the panel as sender, when assigned.
     virtual void Change();
 
+    // The controls of a row, for the owner's focus handling and for tests;
+    // null for a row that was not built.
+    QLabel *NumberLabel(int row) const;
+    PeqValueBox *FreqBox(int row) const;
+    PeqValueBox *QBox(int row) const;
+    PeqValueBox *GainBox(int row) const;
+    PeqTypeList *TypeList(int row) const;
+    int ColumnWidth() const { return m_columnWidth; }
+    int RowHeight() const { return m_rowHeight; }
+
 protected:
+    // The controls that every band row has.
+    struct RowControls
+    {
+        QLabel *number = nullptr;
+        PeqValueBox *freq = nullptr;
+        PeqValueBox *q = nullptr;
+        PeqValueBox *gain = nullptr;
+        PeqTypeList *type = nullptr;
+    };
+    // The controls of a built row, or null.
+    virtual const RowControls *rowControls(int row) const = 0;
+    template<typename T>
+    T *rowControl(int row, T *RowControls::*control) const;
+
+    // Gives the panel the size of a new one, which counts as laid out.
+    void setNewSize(int width, int height);
+    // True when the size differs from the one of the last layout, which it
+    // then becomes.
+    bool takeNewSize();
     // A confirmed box: a parsed position replaces `position`; in every case the
     // box shows the text of the position that holds, and after an invalid text
     // the caret goes to the end.
@@ -97,6 +127,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
     int m_nowIndex = 0;
+    int m_columnWidth = 0;
+    int m_rowHeight = 0;
+
+private:
+    int m_laidWidth = 0;
+    int m_laidHeight = 0;
 };
 
 // The kind of a band table: what differs between the panels of the set.
@@ -171,16 +207,8 @@ public:
 
     void Change() override;
 
-    // The row controls, for the owner's focus handling and for tests.
     int RowsBuilt() const { return int(m_rows.size()); }
-    QLabel *NumberLabel(int row) const;
-    PeqValueBox *FreqBox(int row) const;
-    PeqValueBox *QBox(int row) const;
-    PeqValueBox *GainBox(int row) const;
-    PeqTypeList *TypeList(int row) const;
     QPushButton *BypassButton(int row) const;
-    int ColumnWidth() const { return m_columnWidth; }
-    int RowHeight() const { return m_rowHeight; }
 
 protected:
     PeqBandTable(const PeqBandTableKind &kind, QWidget *parent);
@@ -195,15 +223,11 @@ protected:
     void setEqParams(int row, double hz, double qIndex, double db, int type, bool bypass, bool single);
 
     void layoutRows() override;
+    const RowControls *rowControls(int row) const override;
 
 private:
-    struct Row
+    struct Row : RowControls
     {
-        QLabel *number = nullptr;
-        PeqValueBox *freq = nullptr;
-        PeqValueBox *q = nullptr;
-        PeqValueBox *gain = nullptr;
-        PeqTypeList *type = nullptr;
         QPushButton *bypass = nullptr;
         int freqPosition = 0;
         int qPosition = 0;
@@ -245,10 +269,6 @@ private:
     TColor m_labelColor = 0;
     TColor m_editBackColor = 0;
     TColor m_bypassBackColor = 0;
-    int m_laidWidth = NewWidth;
-    int m_laidHeight = NewHeight;
-    int m_columnWidth = 0;
-    int m_rowHeight = 0;
     int m_previousIndex = 0;
     QColor m_normalFontColor;
 };
