@@ -218,12 +218,12 @@ void Connection::SendCommand(const LCmd &record, bool noMerge, bool framed)
 
 void Connection::SendCmd(uint8_t code, bool noMerge)
 {
-    SendCommand(CM_MCS_CMD(uint8_t(UnitId), code), noMerge);
+    SendTo(UnitId, code, noMerge);
 }
 
 void Connection::SendCmd(uint8_t code, uint8_t b1, bool noMerge)
 {
-    SendCommand(CM_MCS_CMD(uint8_t(UnitId), code, b1), noMerge);
+    SendTo(UnitId, code, b1, noMerge);
 }
 
 void Connection::SendTo(int unit, uint8_t code, bool noMerge)
