@@ -26,8 +26,9 @@
 // NetEndpoint for the whole run, makes a ProcLinkFactory over them
 // (connectionlinks.h) and a Connection over that factory and itself as the
 // ConnectionHost; the parameter image is the Connection's. The connect dialog
-// shows what Scan() tells its ConnectScanView, and its scan button calls
-// StartScanClick. The USB controller's DeviceUnplugged starts tmLinkBroken;
+// shows what Scan() tells its ConnectScanView, its scan button calls
+// StartScanClick and its Demo button Scan().StopScan(). The USB controller's
+// DeviceUnplugged starts tmLinkBroken;
 // a processor picked from the discovery list goes to UseDeviceIp; the
 // start-up timer, the link button and the menu item call rzbMenuLinkClick.
 

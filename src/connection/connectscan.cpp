@@ -76,6 +76,15 @@ void ConnectScan::StartScan()
     ScanPorts();
 }
 
+void ConnectScan::StopScan()
+{
+    const bool running = IsScanning();
+    for (QTimer *t : {&tmConnect, &tmWatchDog, &tmRunUsbConnect, &tmRunNetConnect, &tmRunComConnect})
+        t->stop();
+    if (running && ConnectOk == 0)
+        Target.Disconnect();
+}
+
 void ConnectScan::ShowAttempt()
 {
     if (!View)

@@ -68,6 +68,10 @@ public:
     void SetPortLister(std::function<QStringList()> lister) { PortLister = std::move(lister); }
 
     void StartScan();
+    // The dialog's Demo button: a scan that is still under way (its buttons
+    // come back after a port that cannot be opened) starts no further attempt,
+    // and the attempt's link is dropped.
+    void StopScan();
     void ConnectResult(bool ok);
     void LinkBroken();
 

@@ -169,6 +169,30 @@ TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
     EXPECT_EQ(view.Texts.last(), "SID_SCAN/dev/ttyS1 ......");
 }
 
+TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
+{
+    FakeTarget target;
+    FakeView view;
+    ConnectScan scan(target);
+    target.Scan = &scan;
+    target.Outcomes = {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Succeed}};
+    scan.SetView(&view);
+    scan.SetTimings({1, 1, 1, 2000, 40});
+    scan.SetPortLister([] { return QStringList{"/dev/ttyS0", "/dev/ttyS1"}; });
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ButtonsEnabled; }, 2000)); // "Link Broken"
+    scan.StopScan(); // the user goes on without a processor
+    EXPECT_FALSE(scan.IsScanning());
+    EXPECT_EQ(target.Disconnects, 1);
+    // Well past the attempt's watchdog, no further port has been tried.
+    QTest::qWait(200);
+    EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
+    EXPECT_FALSE(view.Closed);
+    // A scan that has ended leaves nothing to stop.
+    scan.StopScan();
+    EXPECT_EQ(target.Disconnects, 1);
+}
+
 TEST(ConnectScan, EarlierSuccessDoesNotPassASilentAttempt)
 {
     // A connection that was ended without the dialog (a lock dialog's
