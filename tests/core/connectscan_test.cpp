@@ -74,6 +74,25 @@ struct FakeView : ConnectScanView
     void CloseProgress() override {}
 };
 
+// A scan over the fakes: the system lists `ports`, candidates answer as
+// `outcomes` says, and the watchdogs run for the given times.
+struct ScanRig
+{
+    FakeTarget target;
+    FakeView view;
+    ConnectScan scan{target};
+
+    ScanRig(const QStringList &ports, const std::map<QString, Outcome> &outcomes, int watchDogLink,
+            int watchDogSerial)
+    {
+        target.Scan = &scan;
+        target.Outcomes = outcomes;
+        scan.SetView(&view);
+        scan.SetTimings({1, 1, 1, watchDogLink, watchDogSerial});
+        scan.SetPortLister([ports] { return ports; });
+    }
+};
+
 struct ScanCase
 {
     const char *name;
@@ -98,16 +117,10 @@ class ConnectScanTable : public ::testing::TestWithParam<ScanCase>
 TEST_P(ConnectScanTable, TriesCandidatesInOrderAndGivesItsVerdict)
 {
     const ScanCase &c = GetParam();
-    FakeTarget target;
-    FakeView view;
-    ConnectScan scan(target);
-    target.Scan = &scan;
+    ScanRig rig(c.ports, c.outcomes, 40, 60);
+    auto &[target, view, scan] = rig;
     target.Usb = c.usb;
     target.Ip = c.ip;
-    target.Outcomes = c.outcomes;
-    scan.SetView(&view);
-    scan.SetTimings({1, 1, 1, 40, 60});
-    scan.SetPortLister([&] { return c.ports; });
 
     scan.StartScan();
     EXPECT_FALSE(view.ButtonsEnabled);
@@ -153,14 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
 {
-    FakeTarget target;
-    FakeView view;
-    ConnectScan scan(target);
-    target.Scan = &scan;
-    target.Outcomes = {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Silent}};
-    scan.SetView(&view);
-    scan.SetTimings({1, 1, 1, 2000, 500});
-    scan.SetPortLister([] { return QStringList{"/dev/ttyS0", "/dev/ttyS1"}; });
+    ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
+                {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Silent}}, 2000, 500);
+    auto &[target, view, scan] = rig;
     scan.StartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.Texts.contains("SID_LINK_BROKEN"); }, 2000));
     EXPECT_TRUE(view.ButtonsEnabled);
@@ -171,14 +179,9 @@ TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
 
 TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
 {
-    FakeTarget target;
-    FakeView view;
-    ConnectScan scan(target);
-    target.Scan = &scan;
-    target.Outcomes = {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Succeed}};
-    scan.SetView(&view);
-    scan.SetTimings({1, 1, 1, 2000, 40});
-    scan.SetPortLister([] { return QStringList{"/dev/ttyS0", "/dev/ttyS1"}; });
+    ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
+                {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Succeed}}, 2000, 40);
+    auto &[target, view, scan] = rig;
     scan.StartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.ButtonsEnabled; }, 2000)); // "Link Broken"
     scan.StopScan(); // the user goes on without a processor
@@ -197,15 +200,9 @@ TEST(ConnectScan, EarlierSuccessDoesNotPassASilentAttempt)
 {
     // A connection that was ended without the dialog (a lock dialog's
     // disconnect) leaves the last verdict behind; the next scan starts afresh.
-    FakeTarget target;
-    FakeView view;
-    ConnectScan scan(target);
-    target.Scan = &scan;
+    ScanRig rig({}, {{"NET", Outcome::Succeed}}, 40, 60);
+    auto &[target, view, scan] = rig;
     target.Ip = true;
-    target.Outcomes = {{"NET", Outcome::Succeed}};
-    scan.SetView(&view);
-    scan.SetTimings({1, 1, 1, 40, 60});
-    scan.SetPortLister([] { return QStringList(); });
     scan.StartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed; }, 2000));
 
