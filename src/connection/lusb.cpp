@@ -259,7 +259,6 @@ void UsbController::Enumerate()
 
 bool UsbController::HasDevice() const
 {
-    std::lock_guard g(deviceLock_);
     return device_ != nullptr;
 }
 
@@ -287,10 +286,7 @@ bool UsbController::CheckOut(const HidDeviceInfo &info)
     }
     std::shared_ptr<HidHandle> device(std::move(handle));
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    {
-        std::lock_guard g(deviceLock_);
-        device_ = device;
-    }
+    device_ = device;
     devicePath_ = info.Path;
     failedPath_.clear();
     readerStop_ = stop;
@@ -322,7 +318,6 @@ void UsbController::CheckIn()
     if (reader_.joinable())
         reader_.join();
     readerStop_.reset();
-    std::lock_guard g(deviceLock_);
     device_.reset();
     devicePath_.clear();
 }
@@ -344,40 +339,32 @@ void UsbController::OnInputReport(const LinkFrame &report)
     const std::size_t n = ShownFrameBytes(report.data(), report.size());
     if (!link_)
         return;
-    if (TrafficLog *log = log_.load())
-        log->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
+    if (log_)
+        log_->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
     link_->Receive(report.data(), n);
 }
 
 void UsbController::UsbWrite(const LinkFrame &frame)
 {
-    if (!linkExists_.load() || frame.empty())
+    if (!link_ || !device_ || frame.empty())
         return;
-    {
-        std::lock_guard g(deviceLock_);
-        if (!device_)
-            return;
-        const std::size_t length = std::max(device_->OutputReportLength(), frame.size());
-        LinkFrame report(1 + length, 0);
-        std::copy(frame.begin(), frame.end(), report.begin() + 1);
-        device_->Write(report.data(), report.size());
-    }
-    if (TrafficLog *log = log_.load())
-        log->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+    const std::size_t length = std::max(device_->OutputReportLength(), frame.size());
+    LinkFrame report(1 + length, 0);
+    std::copy(frame.begin(), frame.end(), report.begin() + 1);
+    device_->Write(report.data(), report.size());
+    if (log_)
+        log_->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }
 
 void UsbController::AttachLink(LUsbProc *link)
 {
     link_ = link;
-    linkExists_.store(true);
 }
 
 void UsbController::DetachLink(LUsbProc *link)
 {
-    if (link_ == link || !link_) {
+    if (link_ == link)
         link_ = nullptr;
-        linkExists_.store(false);
-    }
 }
 
 // ---- LUsbProc ----
@@ -386,7 +373,13 @@ namespace {
 class UsbPort : public LinkPort {
 public:
     explicit UsbPort(UsbController *controller) : controller_(controller) {}
-    void Write(const LinkFrame &frame, bool) override { controller_->UsbWrite(frame); }
+    void Write(const LinkFrame &frame, bool) override
+    {
+        // hidapi wants every call but the reads on one thread: the
+        // controller's.
+        UsbController *c = controller_;
+        QMetaObject::invokeMethod(c, [c, frame] { c->UsbWrite(frame); }, Qt::QueuedConnection);
+    }
 
 private:
     UsbController *controller_;

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,8 +27,8 @@ struct HidDeviceInfo {
     std::uint16_t ProductId = 0;
 };
 
-// One opened HID device. Write is called by one thread at a time (under the
-// controller's lock), Read only by the controller's reader thread.
+// One opened HID device. It is opened, written and closed on the thread of
+// its controller; only Read runs on another thread, the controller's reader.
 class HidHandle {
 public:
     virtual ~HidHandle() = default;
@@ -90,12 +89,12 @@ public:
     // Checks the device in and out again.
     void ReopenDevice();
 
-    void SetTrafficLog(TrafficLog *log) { log_.store(log); }
+    void SetTrafficLog(TrafficLog *log) { log_ = log; }
 
     // Writes one frame as an output report: report ID 0, the frame, then zero
-    // filler up to the device's output report length. Called by the USB
-    // link's worker; writes nothing while no device is held or no USB link
-    // exists.
+    // filler up to the device's output report length. The USB link's worker
+    // hands its frames over to the controller's thread for it; nothing is
+    // written while no device is held or no USB link exists.
     void UsbWrite(const LinkFrame &frame);
 
 signals:
@@ -120,14 +119,12 @@ private:
     std::unique_ptr<HidBackend> backend_;
     QSocketNotifier *notifier_ = nullptr;
     QTimer rescan_;
-    std::atomic<TrafficLog *> log_{nullptr};
+    TrafficLog *log_ = nullptr;
     QPointer<LUsbProc> link_;
-    std::atomic<bool> linkExists_{false};
     std::string devicePath_;
     std::string failedPath_;
 
-    // The held device, shared with the link's worker (writes) and the reader.
-    mutable std::mutex deviceLock_;
+    // The held device, shared with the reader.
     std::shared_ptr<HidHandle> device_;
     std::thread reader_;
     std::shared_ptr<std::atomic<bool>> readerStop_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "connection/lusb.h"
@@ -15,6 +16,7 @@ struct FakeHidDevice {
     std::mutex m;
     std::condition_variable cv;
     std::vector<LinkFrame> written; // whole output reports, report ID first
+    std::vector<std::thread::id> writers; // the thread of each write
     std::deque<LinkFrame> input;
     bool failRead = false;
     std::size_t outputLength = 64;
@@ -45,6 +47,7 @@ public:
         {
             std::lock_guard g(device_->m);
             device_->written.push_back(r);
+            device_->writers.push_back(std::this_thread::get_id());
             responder = device_->responder;
         }
         if (responder) {

@@ -136,6 +136,22 @@ TEST(UsbLink, OutputReportIsReportIdFrameAndFiller)
     EXPECT_EQ(device->written[0], expected);
 }
 
+TEST(UsbLink, DeviceIsWrittenOnlyOnTheThreadThatOpenedIt)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate(); // opens the device on this thread
+    LUsbProc link(f.controller.get());
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(10);
+    link.SetRetries(1);
+    link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 2; })); // the first write and a resend
+    std::lock_guard g(device->m);
+    for (const std::thread::id writer : device->writers)
+        EXPECT_EQ(writer, std::this_thread::get_id());
+}
+
 TEST(UsbLink, TalksToTheSimulatedProcessorThroughTheFakeDevice)
 {
     struct Shape {
