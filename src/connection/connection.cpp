@@ -729,8 +729,8 @@ void Connection::Disconnect()
     DeviceConnected = 0;
     Online = 0;
     tmInLevelDet.stop();
-    tmUpload.stop();
     tmUploadWait.stop();
+    // An upload that has read every preset still writes its unit file.
     if (transferRunning)
         CloseProgress();
 

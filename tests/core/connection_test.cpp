@@ -927,6 +927,26 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     EXPECT_FALSE(conn.tmUpload.isActive());
 }
 
+TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
+{
+    QTemporaryDir dir;
+    host.SaveName = dir.filePath("rack");
+    script.Flags[0] = 0xFF;
+    Online();
+    conn.UploadAllPresets();
+    Drain(); // every page is in
+    ASSERT_TRUE(conn.tmUpload.isActive());
+    link->Status(0);
+    EXPECT_FALSE(conn.IsOnline());
+    EXPECT_TRUE(Until([&] { return QFile::exists(dir.filePath("rack.unt")); }));
+    QFile f(dir.filePath("rack.unt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), UnitFileSize);
+    EXPECT_FALSE(conn.tmInLevelDet.isActive()); // levels stay off while offline
+    Spin(4 * FastTimings().UploadWait);
+    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+}
+
 TEST_F(ConnectionTest, DisconnectAfterAFailedAttemptKeepsCaptions)
 {
     Start();
