@@ -10,8 +10,11 @@
 #include <cstring>
 #include <map>
 
+#include <fcntl.h>
 #include <hidapi/hidapi.h>
 #include <libudev.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include "connection/trafficlog.h"
@@ -81,35 +84,93 @@ std::size_t OutputReportLengthOf(const std::vector<std::uint8_t> &d)
     return length > LargestReport ? 0 : std::size_t(length);
 }
 
-// ---- hidapi and libudev ----
+// ---- hidraw ----
 
 namespace {
 
-class HidapiHandle : public HidHandle {
-public:
-    HidapiHandle(hid_device *device, std::size_t outputLength) : device_(device), outputLength_(outputLength) {}
-    ~HidapiHandle() override { hid_close(device_); }
+QString ErrnoText(int error)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
+}
 
-    int Write(const std::uint8_t *report, std::size_t n) override { return hid_write(device_, report, n); }
+// Reads and writes go straight to the node: the kernel lets one thread read
+// while another writes, and the handle keeps no state that both touch.
+class HidrawHandle : public HidHandle {
+public:
+    HidrawHandle(int fd, int wake, std::size_t outputLength) : fd_(fd), wake_(wake), outputLength_(outputLength) {}
+    ~HidrawHandle() override
+    {
+        ::close(wake_);
+        ::close(fd_);
+    }
+
+    int Write(const std::uint8_t *report, std::size_t n) override
+    {
+        for (;;) {
+            const ssize_t r = ::write(fd_, report, n);
+            if (r >= 0)
+                return int(r);
+            if (errno != EINTR)
+                return -1;
+        }
+    }
 
     int Read(std::uint8_t *buffer, std::size_t n, int timeoutMs) override
     {
-        errno = 0;
-        const int r = hid_read_timeout(device_, buffer, n, timeoutMs);
-        if (r < 0)
-            readError_ = errno ? QString::fromLocal8Bit(std::strerror(errno))
-                               : QStringLiteral("the device does not answer");
-        return r;
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeoutMs);
+        if (ready < 0)
+            return errno == EINTR ? 0 : Fail(errno);
+        if (ready == 0 || (fds[1].revents & POLLIN))
+            return 0;
+        if (!(fds[0].revents & POLLIN))
+            return (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) ? Fail(0) : 0;
+        const ssize_t r = ::read(fd_, buffer, n);
+        if (r > 0)
+            return int(r);
+        if (r == 0)
+            return Fail(0);
+        return (errno == EINTR || errno == EAGAIN) ? 0 : Fail(errno);
+    }
+
+    void CancelRead() override
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t r = ::write(wake_, &one, sizeof one);
     }
 
     std::size_t OutputReportLength() const override { return outputLength_; }
     QString ReadErrorText() const override { return readError_; }
 
 private:
-    hid_device *device_;
-    std::size_t outputLength_;
-    QString readError_;
+    int Fail(int error)
+    {
+        readError_ = error ? ErrnoText(error) : QStringLiteral("the device has gone");
+        return -1;
+    }
+
+    const int fd_;
+    const int wake_; // readable once CancelRead has been called
+    const std::size_t outputLength_;
+    QString readError_; // the reader's own
 };
+
+} // namespace
+
+std::unique_ptr<HidHandle> CreateHidrawHandle(int fd, std::size_t outputReportLength)
+{
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<HidrawHandle>(fd, wake, outputReportLength);
+}
+
+// ---- hidapi and libudev ----
+
+namespace {
 
 std::size_t OutputLengthFromSysfs(const std::string &path)
 {
@@ -161,16 +222,17 @@ public:
 
     std::unique_ptr<HidHandle> Open(const std::string &path, QString &error) override
     {
-        hid_device *device = hid_open_path(path.c_str());
-        if (!device) {
-            if (::access(path.c_str(), R_OK | W_OK) != 0)
-                error = QStringLiteral("%1: %2").arg(QString::fromStdString(path),
-                                                     QString::fromLocal8Bit(std::strerror(errno)));
-            else
-                error = QStringLiteral("%1: the device cannot be opened").arg(QString::fromStdString(path));
+        // hidapi only finds the device: its own reads and writes share an
+        // error text that they rewrite without a lock.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            error = QStringLiteral("%1: %2").arg(QString::fromStdString(path), ErrnoText(errno));
             return nullptr;
         }
-        return std::make_unique<HidapiHandle>(device, OutputLengthFromSysfs(path));
+        std::unique_ptr<HidHandle> handle = CreateHidrawHandle(fd, OutputLengthFromSysfs(path));
+        if (!handle)
+            error = QStringLiteral("%1: the device cannot be opened").arg(QString::fromStdString(path));
+        return handle;
     }
 
     int EventFd() override { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
@@ -315,6 +377,8 @@ void UsbController::CheckIn()
 {
     if (readerStop_)
         readerStop_->store(true);
+    if (device_)
+        device_->CancelRead();
     if (reader_.joinable())
         reader_.join();
     readerStop_.reset();
@@ -375,7 +439,7 @@ public:
     explicit UsbPort(UsbController *controller) : controller_(controller) {}
     void Write(const LinkFrame &frame, bool) override
     {
-        // hidapi wants every call but the reads on one thread: the
+        // The device is opened, written and closed on one thread: the
         // controller's.
         UsbController *c = controller_;
         QMetaObject::invokeMethod(c, [c, frame] { c->UsbWrite(frame); }, Qt::QueuedConnection);

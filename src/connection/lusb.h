@@ -28,23 +28,35 @@ struct HidDeviceInfo {
 };
 
 // One opened HID device. It is opened, written and closed on the thread of
-// its controller; only Read runs on another thread, the controller's reader.
+// its controller; only Read and ReadErrorText run on another thread, the
+// controller's reader, and CancelRead may come from any thread. The handle is
+// destroyed only after its reader has ended.
 class HidHandle {
 public:
     virtual ~HidHandle() = default;
     // Writes one output report, report ID first. Bytes written, or -1.
     virtual int Write(const std::uint8_t *report, std::size_t n) = 0;
     // Reads one input report (its data, without a report ID), waiting at most
-    // timeoutMs. Bytes read, 0 on time-out, -1 when the device failed.
+    // timeoutMs (-1: until a report comes). Bytes read, 0 on time-out or
+    // after CancelRead, -1 when the device failed.
     virtual int Read(std::uint8_t *buffer, std::size_t n, int timeoutMs) = 0;
+    // Wakes a Read that is waiting; every later Read returns 0 at once.
+    virtual void CancelRead() {}
     // Length of an output report's data, after the report ID.
     virtual std::size_t OutputReportLength() const = 0;
     // Text of the last read error.
     virtual QString ReadErrorText() const = 0;
 };
 
-// Access to the system's HID devices: hidapi (hidraw) with a libudev monitor
-// in the editor, a fake device in the tests.
+// A HID device reached through its hidraw node. fd is an open descriptor of
+// /dev/hidrawN, or of anything else that carries one report per read and per
+// write; the handle owns it and closes it when destroyed. Null (and fd
+// closed) when the handle cannot be set up.
+std::unique_ptr<HidHandle> CreateHidrawHandle(int fd, std::size_t outputReportLength);
+
+// Access to the system's HID devices: hidapi (hidraw) finds them and a
+// libudev monitor watches them in the editor, which reads and writes the
+// hidraw node itself; a fake device in the tests.
 class HidBackend {
 public:
     virtual ~HidBackend() = default;

@@ -2,6 +2,14 @@
 
 #include <QSignalSpy>
 
+#include <cstring>
+#include <future>
+#include <utility>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "connection/lusb.h"
 #include "connection/trafficlog.h"
 #include "fakehid.h"
@@ -306,6 +314,193 @@ TEST(HidDescriptor, OutputReportLength)
     };
     for (const Case &c : cases)
         EXPECT_EQ(OutputReportLengthOf(c.descriptor), c.expected) << c.name;
+}
+
+// ---- the system's device I/O over a stand-in for the hidraw node ----
+
+// A sequenced-packet socket carries one report per read and per write, as a
+// hidraw node does: the handle gets one end, the test plays the device at the
+// other.
+struct SocketHid {
+    int handleEnd = -1;
+    int device = -1;
+
+    SocketHid()
+    {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) == 0) {
+            handleEnd = fds[0];
+            device = fds[1];
+        }
+    }
+    ~SocketHid() { CloseDevice(); }
+    void CloseDevice()
+    {
+        if (device >= 0)
+            ::close(device);
+        device = -1;
+    }
+    // Hands the handle's end over (the handle closes it).
+    int TakeHandleEnd() { return std::exchange(handleEnd, -1); }
+
+    bool DeviceReadable() const
+    {
+        pollfd p{device, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+    // The next report the handle wrote; empty at the end of the stream.
+    LinkFrame Received()
+    {
+        LinkFrame report(4096);
+        const ssize_t n = ::recv(device, report.data(), report.size(), 0);
+        report.resize(n > 0 ? std::size_t(n) : 0);
+        return report;
+    }
+    bool Send(const LinkFrame &report)
+    {
+        return ::send(device, report.data(), report.size(), MSG_NOSIGNAL) == ssize_t(report.size());
+    }
+};
+
+// The system's handle on a socket end, listed as the processor's device.
+class SocketHidBackend : public HidBackend {
+public:
+    SocketHidBackend(SocketHid &hid, std::size_t outputLength) : hid_(hid), outputLength_(outputLength) {}
+    bool listed = true;
+
+    std::vector<HidDeviceInfo> Enumerate() override
+    {
+        if (!listed)
+            return {};
+        return {{ProcessorPath, UsbVendorId, UsbProductId}};
+    }
+    std::unique_ptr<HidHandle> Open(const std::string &, QString &error) override
+    {
+        const int fd = hid_.TakeHandleEnd();
+        if (fd < 0) {
+            error = QStringLiteral("opened twice");
+            return nullptr;
+        }
+        return CreateHidrawHandle(fd, outputLength_);
+    }
+
+private:
+    SocketHid &hid_;
+    std::size_t outputLength_;
+};
+
+TEST(HidrawDevice, WritesReportIdFrameAndFillerAndDeliversReadFrames)
+{
+    struct Case {
+        const char *name;
+        std::size_t outputLength;
+    } const cases[] = {{"report longer than the frame", 64}, {"report shorter than the frame", 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketHid hid;
+        ASSERT_GE(hid.device, 0);
+        UsbController controller(std::make_unique<SocketHidBackend>(hid, c.outputLength));
+        controller.Enumerate();
+        ASSERT_TRUE(controller.HasDevice());
+        LUsbProc link(&controller);
+        Recorder rec;
+        rec.Attach(link);
+        ASSERT_TRUE(link.Open());
+        link.SetPollInterval(60000);
+        const LinkFrame request = LCmd::Pack(LCmd(1, MCS_GET_MODEL), true);
+        link.Transmit(request, true);
+        ASSERT_TRUE(WaitUntil([&] { return hid.DeviceReadable(); }));
+        LinkFrame expected{0x00};
+        expected.insert(expected.end(), request.begin(), request.end());
+        expected.resize(std::max(1 + c.outputLength, expected.size()), 0x00);
+        EXPECT_EQ(hid.Received(), expected);
+        // The answer comes as an input report without a report ID, padded.
+        procsim::SimProcessor sim;
+        const LinkFrame reply = sim.Handle(request);
+        ASSERT_FALSE(reply.empty());
+        ASSERT_TRUE(hid.Send(Padded(reply)));
+        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 1; }));
+        EXPECT_EQ(rec.frames[0], reply);
+    }
+}
+
+TEST(HidrawDevice, CancelEndsAWaitingReadAndEveryLaterOne)
+{
+    SocketHid hid;
+    ASSERT_GE(hid.device, 0);
+    const std::unique_ptr<HidHandle> handle = CreateHidrawHandle(hid.TakeHandleEnd(), 64);
+    ASSERT_TRUE(handle);
+    auto read = [&] {
+        return std::async(std::launch::async, [&] {
+            std::uint8_t buffer[64];
+            return handle->Read(buffer, sizeof buffer, -1);
+        });
+    };
+    std::future<int> waiting = read();
+    handle->CancelRead();
+    const bool woken = waiting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!woken)
+        hid.Send(LinkFrame(64, 0)); // let the reader go before failing
+    ASSERT_TRUE(woken);
+    EXPECT_EQ(waiting.get(), 0);
+    std::future<int> later = read();
+    const bool ended = later.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!ended)
+        hid.Send(LinkFrame(64, 0));
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(later.get(), 0);
+}
+
+TEST(HidrawDevice, ControllerClosesTheNodeOnlyAfterItsReaderHasEnded)
+{
+    // Closing with the reader waiting on the node: the controller ends the
+    // reader, then closes the node, which the device sees as the end.
+    SocketHid hid;
+    ASSERT_GE(hid.device, 0);
+    {
+        UsbController controller(std::make_unique<SocketHidBackend>(hid, 64));
+        controller.Enumerate();
+        ASSERT_TRUE(controller.HasDevice());
+        LUsbProc link(&controller);
+        ASSERT_TRUE(link.Open());
+        link.Close();
+    }
+    EXPECT_TRUE(hid.DeviceReadable());
+    EXPECT_TRUE(hid.Received().empty());
+}
+
+TEST(HidrawDevice, DeviceThatGoesAwayIsAReadErrorOrAnUnplug)
+{
+    for (const bool unlisted : {false, true}) {
+        SCOPED_TRACE(unlisted ? "no longer listed" : "still listed");
+        SocketHid hid;
+        ASSERT_GE(hid.device, 0);
+        auto owned = std::make_unique<SocketHidBackend>(hid, 64);
+        SocketHidBackend *backend = owned.get();
+        UsbController controller(std::move(owned));
+        QSignalSpy error(&controller, &UsbController::ReadError);
+        QSignalSpy unplugged(&controller, &UsbController::DeviceUnplugged);
+        controller.Enumerate();
+        ASSERT_TRUE(controller.HasDevice());
+        backend->listed = !unlisted;
+        hid.CloseDevice();
+        ASSERT_TRUE(WaitUntil([&] { return error.count() + unplugged.count() > 0; }));
+        EXPECT_FALSE(controller.HasDevice());
+        if (unlisted) {
+            EXPECT_EQ(error.count(), 0);
+        } else {
+            ASSERT_EQ(error.count(), 1);
+            EXPECT_EQ(error[0][0].toString(), "READ ERROR: the device has gone");
+        }
+    }
+}
+
+TEST(HidrawDevice, NodeThatCannotBeOpenedSaysWhy)
+{
+    const std::unique_ptr<HidBackend> backend = CreateSystemHidBackend();
+    QString error;
+    EXPECT_FALSE(backend->Open("/nonexistent/hidraw99", error));
+    EXPECT_EQ(error, QStringLiteral("/nonexistent/hidraw99: ") + QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 } // namespace
