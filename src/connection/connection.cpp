@@ -430,7 +430,7 @@ void Connection::OnLinkStatus(int code, int param)
         Disconnect();
         Host.ResetScanProgress();
         ScanLogic.LinkBroken();
-        DeferModal([this] { Host.ShowConnectDialog(); });
+        ShowConnectDialogLater();
     }
 }
 
@@ -440,6 +440,15 @@ void Connection::OnLinkStatus(int code, int param)
 void Connection::DeferModal(std::function<void()> show)
 {
     QTimer::singleShot(0, this, std::move(show));
+}
+
+void Connection::ShowConnectDialogLater()
+{
+    // A dialog that is already up (a scan under way) is not shown a second time.
+    DeferModal([this] {
+        if (!Host.IsConnectDialogVisible())
+            Host.ShowConnectDialog();
+    });
 }
 
 void Connection::Inform(const QString &key)
@@ -767,7 +776,7 @@ void Connection::tmLinkBrokenTimer()
     Disconnect();
     Host.ResetScanProgress();
     ScanLogic.LinkBroken();
-    DeferModal([this] { Host.ShowConnectDialog(); });
+    ShowConnectDialogLater();
 }
 
 void Connection::rzbMenuLinkClick()
@@ -780,7 +789,7 @@ void Connection::rzbMenuLinkClick()
     }
     StartScanClick();
     Host.SetConnectCaption(true);
-    DeferModal([this] { Host.ShowConnectDialog(); });
+    ShowConnectDialogLater();
 }
 
 void Connection::tmStartConnectTimer()

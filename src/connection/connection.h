@@ -309,6 +309,7 @@ private:
     void FinishDownload();
     void Inform(const QString &key);
     void DeferModal(std::function<void()> show);
+    void ShowConnectDialogLater();
 
     ConnectionHost &Host;
     LinkFactory &Links;

@@ -916,6 +916,7 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     ASSERT_EQ(link->Log.back().Code(), MCS_READ_PRESET_PAGE);
     Until([&] { return host.ProgressOpen; }); // the progress dialog is up
     EXPECT_TRUE(host.ProgressOpen);
+    host.DialogVisible = false; // closed since the connection passed the model check
     link->Status(0);
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
@@ -945,6 +946,20 @@ TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
     EXPECT_FALSE(conn.tmInLevelDet.isActive()); // levels stay off while offline
     Spin(4 * FastTimings().UploadWait);
     EXPECT_FALSE(conn.tmInLevelDet.isActive());
+}
+
+TEST_F(ConnectionTest, AttemptLostDuringAScanLeavesTheOpenDialogAlone)
+{
+    // The connect dialog is up while the scan runs; an attempt that got the
+    // connect reply and then no more ends, and the dialog is not shown again.
+    ASSERT_TRUE(host.DialogVisible);
+    Start();
+    Drain(1);
+    link->Status(0);
+    EXPECT_FALSE(conn.HasLink());
+    Spin();
+    EXPECT_FALSE(host.Calls.contains("connect dialog"));
+    EXPECT_TRUE(host.Calls.contains("scan progress 0"));
 }
 
 TEST_F(ConnectionTest, DisconnectAfterAFailedAttemptKeepsCaptions)
@@ -1059,6 +1074,7 @@ TEST_F(ConnectionTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline)
 {
     conn.UseDeviceIp(0);
     conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });
+    host.DialogVisible = false; // at start nothing is shown
     conn.tmStartConnect.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 2000));
     EXPECT_EQ(links.Last()->OpenedWith, "/dev/ttyS0");

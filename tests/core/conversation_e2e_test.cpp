@@ -391,6 +391,7 @@ TEST_F(ConversationE2E, LinkLostMidTransfer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
     conn.StorePreset(1, "B");
     ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    host.DialogVisible = false; // closed since the connection passed the model check
     conn.UploadAllPresets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Calls.contains("connect dialog"); }, 10000));
     EXPECT_FALSE(conn.HasLink());
