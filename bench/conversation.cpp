@@ -3,7 +3,7 @@
 // its 125 records.
 
 #include "bench.h"
-#include "connection/connection.h"
+#include "connection/conversation/connection.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "bench.h"
-#include "connection/conversions.h"
-#include "controls/crossover.h"
-#include "controls/plot.h"
+#include "connection/protocol/conversions.h"
+#include "controls/response/crossover.h"
+#include "controls/response/plot.h"
 
 // The response maths as the editor runs it: one section, one band edit with its
 // total, one cut rebuilt with its total, and the refill of every graph.

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "bench.h"
-#include "connection/lcomm.h"
-#include "connection/linkengine.h"
+#include "connection/links/lcomm.h"
+#include "connection/links/linkengine.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "bench.h"
-#include "controls/crossover.h"
-#include "controls/lmyfftdrawphase.h"
-#include "controls/lprogressbar.h"
-#include "controls/plot.h"
+#include "controls/response/crossover.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/meter/lprogressbar.h"
+#include "controls/response/plot.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "simserver.h"
 
-#include "connection/conversions.h"
+#include "connection/protocol/conversions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

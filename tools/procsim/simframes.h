@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection/lcmd.h"
+#include "connection/protocol/lcmd.h"
 
 #include <cstddef>
 #include <cstdint>

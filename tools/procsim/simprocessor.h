@@ -2,7 +2,7 @@
 
 #include "simframes.h"
 
-#include "connection/lunitcontrol.h"
+#include "connection/protocol/lunitcontrol.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,0 @@
-#include "connection/constants.h"
-
-static_assert(RatioNames.size() == 16);
-static_assert(EqTypeNames.size() == 8);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+#include "connection/protocol/lcmd.h"
+
+// What the conversation needs of a link to the processor, whichever kind it
+// is. The conversation holds at most one link object at a time and creates
+// it through a LinkFactory; connectionlinks.h gives the real ones.
+
+enum class LinkKind { Com, Usb, Net };
+
+// One open link to the processor (serial port, USB HID or network).
+class ConnectionLink
+{
+public:
+    virtual ~ConnectionLink() = default;
+    // Com: the serial device path; Net: the processor's address; Usb: unused.
+    virtual bool Open(const QString &where) = 0;
+    virtual void Close() = 0;
+    virtual void Transmit(const ByteVector &frame, bool noMerge) = 0;
+    virtual void SetTimeout(int ms) = 0;
+    virtual void SetRetries(int count) = 0;
+    virtual void SetUncountedResends(int count) = 0;
+    virtual void SetPollPaused(bool paused) = 0;
+    virtual void SetPollUnitId(int unit) = 0;
+};
+
+// Where a link reports to. Each link object is created with a serial number;
+// reports name it, so that a report of a link that has been replaced or
+// destroyed can be told apart. Both are called on the GUI thread: a frame
+// while the link waits for its handling, a status as a posted event.
+class LinkEvents
+{
+public:
+    virtual ~LinkEvents() = default;
+    // requestCode: the command code of the request that was outstanding when
+    // the frame came, or -1 when none was.
+    virtual void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) = 0;
+    virtual void StatusFromLink(quint64 serial, int code, int param) = 0;
+};
+
+class LinkFactory
+{
+public:
+    virtual ~LinkFactory() = default;
+    virtual std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial,
+                                                       LinkEvents &events) = 0;
+    virtual bool HasUsbDevice() const = 0;
+    virtual void RefreshUsbDevices() = 0; // re-enumerate the HID devices
+    virtual void ReopenUsbDevice() = 0;   // check the device in and out again
+    virtual void SetDeviceAddress(const QString &address) = 0; // the network endpoints' target
+};

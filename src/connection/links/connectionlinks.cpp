@@ -1,0 +1,141 @@
+#include "connection/links/connectionlinks.h"
+
+#include "connection/links/lcomm.h"
+#include "connection/links/lnet.h"
+#include "connection/links/lusb.h"
+
+// ---------------------------------------------------------------------------
+// The adapter over LCommProc, LUsbProc and LNetProc.
+
+namespace {
+
+class ProcLink : public ConnectionLink
+{
+public:
+    ProcLink(LinkKind kind, LinkProc *link, NetEndpoint *net, quint64 serial, LinkEvents &events)
+        : Kind(kind), Link(link), Net(net)
+    {
+        // The link names the request whose reply was outstanding.
+        QObject::connect(link, &LinkProc::FrameReceived, link,
+                         [serial, &events](const LinkFrame &frame, quint32 ms, const LinkFrame &request) {
+                             const int code = request.size() > 5 ? request[5] : -1;
+                             events.FrameFromLink(serial, frame, ms, code);
+                         });
+        QObject::connect(link, &LinkProc::LinkStatus, link, [serial, &events](int code, int param) {
+            events.StatusFromLink(serial, code, param);
+        });
+    }
+
+    ~ProcLink() override
+    {
+        if (Link) {
+            Link->disconnect();
+            Link->Close();
+            // A link may be dropped from inside its own frame hand-off.
+            Link->deleteLater();
+        }
+    }
+
+    bool Open(const QString &where) override
+    {
+        switch (Kind) {
+        case LinkKind::Com:
+            return static_cast<LCommProc *>(Link.data())->Open(where);
+        case LinkKind::Usb:
+            return static_cast<LUsbProc *>(Link.data())->Open();
+        case LinkKind::Net: {
+            if (!Net)
+                return false;
+            if (const quint32 ip = IpFromText(where))
+                Net->SetDeviceIp(ip);
+            if (!static_cast<LNetProc *>(Link.data())->Open())
+                return false;
+            Net->SetTcpActive(true);
+            return true;
+        }
+        }
+        return false;
+    }
+
+    void Close() override
+    {
+        if (!Link)
+            return;
+        Link->Close();
+        if (Kind == LinkKind::Net && Net)
+            Net->SetTcpActive(false);
+    }
+
+    void Transmit(const ByteVector &frame, bool noMerge) override
+    {
+        if (!Link || !Link->IsOpen())
+            return;
+        Link->Transmit(frame, noMerge);
+    }
+
+    void SetTimeout(int ms) override { Forward(&LinkProc::SetTimeout, ms); }
+    void SetRetries(int count) override { Forward(&LinkProc::SetRetries, count); }
+    void SetUncountedResends(int count) override { Forward(&LinkProc::SetUncountedResends, count); }
+    void SetPollPaused(bool paused) override { Forward(&LinkProc::SetPollPaused, paused); }
+    void SetPollUnitId(int unit) override { Forward(&LinkProc::SetPollUnitId, unit); }
+
+private:
+    // A setter of the link object, while it exists.
+    template <typename Arg, typename Value> void Forward(void (LinkProc::*setter)(Arg), Value value)
+    {
+        if (Link)
+            (Link.data()->*setter)(value);
+    }
+
+    LinkKind Kind;
+    QPointer<LinkProc> Link;
+    QPointer<NetEndpoint> Net;
+};
+
+} // namespace
+
+ProcLinkFactory::ProcLinkFactory(UsbController *usb, NetEndpoint *net) : Usb(usb), Net(net) {}
+
+std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint64 serial, LinkEvents &events)
+{
+    LinkProc *link = nullptr;
+    switch (kind) {
+    case LinkKind::Com:
+        link = new LCommProc();
+        break;
+    case LinkKind::Usb:
+        link = new LUsbProc(Usb.data());
+        break;
+    case LinkKind::Net:
+        link = new LNetProc(Net.data());
+        break;
+    }
+    if (Traffic)
+        link->SetTrafficLog(Traffic);
+    return std::make_unique<ProcLink>(kind, link, Net.data(), serial, events);
+}
+
+bool ProcLinkFactory::HasUsbDevice() const
+{
+    return Usb && Usb->HasDevice();
+}
+
+void ProcLinkFactory::RefreshUsbDevices()
+{
+    if (Usb)
+        Usb->Enumerate();
+}
+
+void ProcLinkFactory::ReopenUsbDevice()
+{
+    if (Usb)
+        Usb->ReopenDevice();
+}
+
+void ProcLinkFactory::SetDeviceAddress(const QString &address)
+{
+    // The endpoint retargets its UDP destination and its TCP client itself.
+    if (Net)
+        if (const quint32 ip = IpFromText(address))
+            Net->SetDeviceIp(ip);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+
+#include "connection/links/connectionlink.h"
+#include "connection/links/trafficlog.h"
+
+class LinkProc;
+class NetEndpoint;
+class TrafficLog;
+class UsbController;
+
+// The links the editor really uses: the serial port, USB HID through the
+// controller and the network through the endpoint.
+class ProcLinkFactory : public LinkFactory
+{
+public:
+    ProcLinkFactory(UsbController *usb, NetEndpoint *net);
+
+    std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial, LinkEvents &events) override;
+    bool HasUsbDevice() const override;
+    void RefreshUsbDevices() override;
+    void ReopenUsbDevice() override;
+    void SetDeviceAddress(const QString &address) override;
+    // Where every link made from now on writes its traffic lines.
+    void SetTrafficLog(TrafficLog *log) { Traffic = log; }
+
+private:
+    QPointer<TrafficLog> Traffic;
+    QPointer<UsbController> Usb;
+    QPointer<NetEndpoint> Net;
+};

@@ -1,0 +1,423 @@
+#include "connection/links/linkproc.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "connection/links/trafficlog.h"
+
+namespace {
+// Bytes received but not yet taken by the worker; more is dropped.
+constexpr std::size_t ReceiveBacklogLimit = 64 * 1024;
+
+std::int64_t NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+// Everything the worker uses. The worker holds its own reference, so a worker
+// that outlives Close (or the link object) never touches freed memory.
+struct LinkProc::Shared {
+    explicit Shared(const LinkProfile &profile) : engine(profile) {}
+    ~Shared()
+    {
+        port.reset();
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+
+    void Wake() const
+    {
+        if (wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t r = ::write(wakeFd, &one, sizeof one);
+        }
+    }
+
+    // Both with m held.
+    void PostStatus(int code, int param)
+    {
+        if (!owner)
+            return;
+        LinkProc *o = owner;
+        QMetaObject::invokeMethod(
+            o, [o, code, param] { emit o->LinkStatus(code, param); }, Qt::QueuedConnection);
+    }
+    // Port calls run without the lock: a slow or stuck port must not block
+    // the GUI thread's Transmit or Close.
+    void Write(std::unique_lock<std::mutex> &lk, const LinkFrame &frame, bool resend)
+    {
+        LinkPort *p = port.get();
+        lk.unlock();
+        p->Write(frame, resend);
+        lk.lock();
+    }
+    void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
+                 const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
+    void Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                 const LinkFrame &bytes);
+
+    std::mutex m;
+    std::condition_variable cv;
+    LinkEngine engine;
+    std::unique_ptr<LinkPort> port;
+    int wakeFd = -1;
+    bool running = false;  // open: from Open until the worker ends or Close
+    bool stop = false;
+    bool finished = false;
+    LinkFrame rxPending;
+    std::uint64_t handoffSeq = 0;
+    bool handoffDone = false;
+    LinkProc *owner = nullptr; // cleared when the link object goes
+    TrafficLog *log = nullptr;
+};
+
+void LinkProc::Shared::HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
+                               const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request)
+{
+    if (!owner)
+        return;
+    const std::uint64_t seq = ++handoffSeq;
+    handoffDone = false;
+    LinkProc *o = owner;
+    QMetaObject::invokeMethod(
+        o,
+        [self = std::move(self), o, frame, roundTrip, request, seq] {
+            {
+                std::lock_guard g(self->m);
+                if (self->stop || self->handoffSeq != seq || self->handoffDone)
+                    return; // closed meanwhile: the worker no longer waits
+            }
+            emit o->FrameReceived(frame, roundTrip, request);
+            std::lock_guard g(self->m);
+            if (self->handoffSeq == seq)
+                self->handoffDone = true;
+            self->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    // The lock is released while the GUI thread handles the frame, so that
+    // Transmit from the handler can queue, and Close can cancel the wait.
+    cv.wait(lk, [this] { return handoffDone || stop; });
+}
+
+void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                               const LinkFrame &bytes)
+{
+    std::vector<LinkFrame> frames;
+    for (std::uint8_t b : bytes) {
+        frames.clear();
+        engine.OnBytes(&b, 1, frames);
+        for (const LinkFrame &frame : frames) {
+            const std::int64_t now = NowMs();
+            const std::uint32_t roundTrip = engine.RoundTripMs(now);
+            const LinkFrame request = engine.AnsweredRequest();
+            LinkPort *p = port.get();
+            lk.unlock();
+            p->OnFrameAssembled(frame);
+            lk.lock();
+            if (stop)
+                return;
+            if (p->DeliverFrames())
+                HandOff(lk, self, frame, roundTrip, request);
+            if (stop)
+                return;
+            if (engine.SendNext(NowMs())) {
+                if (auto next = engine.TakePendingSend())
+                    Write(lk, *next, false);
+            }
+        }
+    }
+}
+
+void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
+{
+    std::unique_lock lk(s->m);
+    LinkFrame chunk;
+    while (!s->stop) {
+        if (auto frame = s->engine.TakePendingSend()) {
+            s->Write(lk, *frame, false);
+            continue;
+        }
+        if (!s->rxPending.empty()) {
+            chunk.swap(s->rxPending);
+            s->rxPending.clear();
+            s->Consume(lk, s, chunk);
+            chunk.clear();
+            continue;
+        }
+        // The reply time-out is read at every wait.
+        const int timeout = std::max(1, s->engine.Timeout());
+        const int fd = s->port->PollFd();
+        pollfd fds[2] = {{s->wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+        lk.unlock();
+        const int r = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
+        const int err = errno;
+        lk.lock();
+        if (s->stop)
+            break;
+        if (r < 0) {
+            if (err == EINTR)
+                continue;
+            if (s->port->ReportsFailures())
+                s->PostStatus(LinkStatusArmFailed, 0);
+            break;
+        }
+        if (r == 0) {
+            const LinkEngine::TimeoutAction action = s->engine.OnTimeout();
+            if (action.What == LinkEngine::TimeoutAction::Resend)
+                s->Write(lk, action.Frame, true);
+            else if (action.What == LinkEngine::TimeoutAction::GiveUp)
+                s->PostStatus(LinkStatusNoReply, action.UnitByte);
+            continue;
+        }
+        if (fds[0].revents & POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] ssize_t n = ::read(s->wakeFd, &count, sizeof count);
+        }
+        if (fd >= 0 && fds[1].revents) {
+            chunk.clear();
+            LinkPort *p = s->port.get();
+            lk.unlock();
+            const bool ok = p->ReadAvailable(chunk) && !(fds[1].revents & (POLLERR | POLLNVAL));
+            lk.lock();
+            if (!chunk.empty())
+                s->Consume(lk, s, chunk);
+            chunk.clear();
+            if (!ok || (fds[1].revents & POLLHUP)) {
+                if (s->port->ReportsFailures() && !s->stop)
+                    s->PostStatus(LinkStatusWaitFailed, s->engine.TxUnitByte());
+                break;
+            }
+        }
+    }
+    // A frame handed over just before Close (the closing MCS_DISCONNECT)
+    // still goes out.
+    if (s->stop) {
+        if (auto frame = s->engine.TakePendingSend())
+            s->Write(lk, *frame, false);
+    }
+    // A port that failed is let go at once, so that an unplugged adapter can
+    // come back; after Close the link lets go of it itself.
+    if (!s->stop)
+        s->port.reset();
+    s->running = false;
+    s->finished = true;
+    s->cv.notify_all();
+}
+
+LinkProc::LinkProc(const LinkProfile &profile, QObject *parent)
+    : QObject(parent), shared_(std::make_shared<Shared>(profile))
+{
+    shared_->owner = this;
+    pollTimer_.setSingleShot(false);
+    connect(&pollTimer_, &QTimer::timeout, this, &LinkProc::OnPollTimer);
+}
+
+LinkProc::~LinkProc()
+{
+    Close();
+    std::lock_guard g(shared_->m);
+    shared_->owner = nullptr;
+}
+
+bool LinkProc::OpenPort(std::unique_ptr<LinkPort> port)
+{
+    if (worker_.joinable() || !port)
+        return false;
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0)
+        return false;
+    {
+        std::lock_guard g(shared_->m);
+        if (shared_->wakeFd >= 0)
+            ::close(shared_->wakeFd);
+        shared_->wakeFd = fd;
+        shared_->port = std::move(port);
+        shared_->stop = false;
+        shared_->finished = false;
+        shared_->rxPending.clear();
+        shared_->running = true;
+    }
+    try {
+        worker_ = std::thread(&LinkProc::WorkerMain, shared_);
+    } catch (const std::system_error &) {
+        std::lock_guard g(shared_->m);
+        shared_->running = false;
+        shared_->port.reset();
+        return false;
+    }
+    pollTimer_.start(pollInterval_);
+    return true;
+}
+
+void LinkProc::Close()
+{
+    pollTimer_.stop();
+    std::unique_lock lk(shared_->m);
+    shared_->engine.ClearQueue();
+    if (!worker_.joinable()) {
+        shared_->running = false;
+        return;
+    }
+    shared_->stop = true;
+    shared_->Wake();
+    shared_->cv.notify_all();
+    const bool ended = shared_->cv.wait_for(lk, std::chrono::milliseconds(closeTimeout_),
+                                            [this] { return shared_->finished; });
+    if (ended) {
+        lk.unlock();
+        worker_.join();
+        std::lock_guard g(shared_->m);
+        shared_->port.reset();
+        shared_->running = false;
+        return;
+    }
+    // The worker is stuck: leave it what it uses and let it end on its own.
+    shared_->owner = nullptr;
+    shared_->running = false;
+    lk.unlock();
+    worker_.detach();
+    auto fresh = std::make_shared<Shared>(shared_->engine.Profile());
+    fresh->owner = this;
+    fresh->log = shared_->log;
+    shared_ = std::move(fresh);
+    QMetaObject::invokeMethod(
+        this, [this] { emit LinkStatus(LinkStatusStopTimeout, 0); }, Qt::QueuedConnection);
+}
+
+bool LinkProc::IsOpen() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->running;
+}
+
+void LinkProc::Transmit(const LinkFrame &frame, bool noMerge)
+{
+    std::unique_lock lk(shared_->m);
+    if (!shared_->running)
+        return;
+    if (shared_->engine.Transmit(frame, noMerge, NowMs()))
+        shared_->Wake();
+    lk.unlock();
+    // The idle poll comes PollInterval after the last frame handed over.
+    pollTimer_.start(pollInterval_);
+}
+
+void LinkProc::Receive(const std::uint8_t *data, std::size_t n)
+{
+    std::lock_guard g(shared_->m);
+    if (!shared_->running || n == 0)
+        return;
+    const std::size_t room = ReceiveBacklogLimit - std::min(ReceiveBacklogLimit, shared_->rxPending.size());
+    shared_->rxPending.insert(shared_->rxPending.end(), data, data + std::min(n, room));
+    shared_->Wake();
+}
+
+void LinkProc::OnPollTimer()
+{
+    std::optional<LinkFrame> poll;
+    {
+        std::lock_guard g(shared_->m);
+        if (!shared_->running)
+            return;
+        poll = shared_->engine.OnPollTimer();
+    }
+    if (poll)
+        Transmit(*poll, false);
+}
+
+void LinkProc::SetTimeout(int ms)
+{
+    std::lock_guard g(shared_->m);
+    shared_->engine.SetTimeout(ms);
+}
+
+void LinkProc::SetRetries(int count)
+{
+    std::lock_guard g(shared_->m);
+    shared_->engine.SetRetries(count);
+}
+
+void LinkProc::SetUncountedResends(int count)
+{
+    std::lock_guard g(shared_->m);
+    shared_->engine.SetUncountedResends(count);
+}
+
+void LinkProc::SetPollPaused(bool paused)
+{
+    std::lock_guard g(shared_->m);
+    shared_->engine.SetPollPaused(paused);
+}
+
+void LinkProc::SetPollUnitId(int unit)
+{
+    std::lock_guard g(shared_->m);
+    shared_->engine.SetPollUnitId(unit);
+}
+
+void LinkProc::SetPollInterval(int ms)
+{
+    pollInterval_ = ms;
+    if (pollTimer_.isActive())
+        pollTimer_.start(pollInterval_);
+}
+
+void LinkProc::SetTrafficLog(TrafficLog *log)
+{
+    std::lock_guard g(shared_->m);
+    shared_->log = log;
+}
+
+TrafficLog *LinkProc::Log() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->log;
+}
+
+bool LinkProc::Busy() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.Busy();
+}
+
+int LinkProc::Timeout() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.Timeout();
+}
+
+int LinkProc::RetryLimit() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.RetryLimit();
+}
+
+int LinkProc::UncountedResends() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.UncountedResends();
+}
+
+int LinkProc::LastCode() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.LastCode();
+}
+
+std::size_t LinkProc::QueuedFrames() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->engine.SendQueue().size();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "connection/links/linkengine.h"
+
+class TrafficLog;
+
+// The transport under a link, used by the link's worker thread only.
+class LinkPort {
+public:
+    virtual ~LinkPort() = default;
+    // A descriptor the worker waits on for received bytes, or -1 when bytes
+    // arrive through LinkProc::Receive.
+    virtual int PollFd() const { return -1; }
+    // Reads what the descriptor holds. False: the port failed.
+    virtual bool ReadAvailable(LinkFrame &bytes)
+    {
+        (void)bytes;
+        return true;
+    }
+    // Writes one frame; resend is true for the worker's resends.
+    virtual void Write(const LinkFrame &frame, bool resend) = 0;
+    // Called with every assembled frame before it is handed on.
+    virtual void OnFrameAssembled(const LinkFrame &frame) { (void)frame; }
+    // Whether assembled frames are handed to the owner.
+    virtual bool DeliverFrames() const { return true; }
+    // Whether a failed wait or read is reported (status 1 or 6).
+    virtual bool ReportsFailures() const { return false; }
+};
+
+// One link to the processor: a LinkEngine, one worker thread, the idle poll
+// timer and the hand-off of received frames to the GUI thread. LCommProc,
+// LUsbProc and LNetProc derive from it and add their transport.
+//
+// How a link reports to its owner (all on the thread that created the link,
+// the GUI thread):
+//  - FrameReceived(frame, roundTripMs, request): one received frame, and the
+//    request whose reply was outstanding when it came (the frame written
+//    last; empty when none was outstanding, e.g. after a give-up). The
+//    request may be the link's own idle poll. The worker waits
+//    until every connected slot has returned, and the link stays Busy
+//    meanwhile, so frames transmitted from a slot are queued and leave right
+//    after it. Connect it directly (the default connection does so). A slot
+//    may call Close (the worker's wait is then cancelled), but must not delete
+//    the link: close it and delete it later (deleteLater).
+//  - LinkStatus(code, param): a LinkStatusCode, posted by the worker; the
+//    owner reads the code (param is the unit byte of a frame given up).
+// Frames and statuses still on their way when the link object is deleted are
+// dropped; frames still on their way when it is closed are dropped.
+//
+// Calling order: construct, Open (in the derived class), Transmit and the
+// setters, Close, delete. Everything but the signals' emission by the worker
+// machinery is called on the GUI thread.
+class LinkProc : public QObject {
+    Q_OBJECT
+public:
+    ~LinkProc() override;
+
+    bool IsOpen() const;
+
+    // Hands a frame to the link: sent at once when the link is idle, else
+    // queued behind the outstanding reply. Merging: a frame replaces the
+    // waiting queued frame when both set the same parameter and the frame
+    // handed over just before set it too, unless noMerge. Frames handed to a
+    // link that is not open vanish.
+    void Transmit(const LinkFrame &frame, bool noMerge);
+    // Transmit with merging allowed.
+    void Send(const LinkFrame &frame) { Transmit(frame, false); }
+
+    // Stops the poll, empties the queue and stops the worker, waiting at most
+    // CloseTimeout (5000 ms); a worker that does not end in that time is left
+    // to end on its own with what it uses, and status 5 is posted.
+    void Close();
+
+    // Bytes received from the device (USB and network links; GUI thread).
+    void Receive(const std::uint8_t *data, std::size_t n);
+
+    void SetTimeout(int ms);
+    void SetRetries(int count);
+    void SetUncountedResends(int count);
+    void SetPollPaused(bool paused);
+    void SetPollUnitId(int unit);
+    void SetPollInterval(int ms);
+    int PollInterval() const { return pollInterval_; }
+    void SetCloseTimeout(int ms) { closeTimeout_ = ms; }
+    // The serial link's traffic lines go to this log (set it before Open);
+    // the USB and network lines come from their controller and endpoint.
+    void SetTrafficLog(TrafficLog *log);
+
+    // State, for the owner's tests and diagnostics.
+    bool Busy() const;
+    int Timeout() const;
+    int RetryLimit() const;
+    int UncountedResends() const;
+    int LastCode() const;
+    std::size_t QueuedFrames() const;
+
+signals:
+    void FrameReceived(const LinkFrame &frame, quint32 roundTripMs, const LinkFrame &request);
+    void LinkStatus(int code, int param);
+
+protected:
+    LinkProc(const LinkProfile &profile, QObject *parent);
+
+    // Starts the poll timer and the worker over the port. False when already
+    // open or the worker cannot start.
+    bool OpenPort(std::unique_ptr<LinkPort> port);
+    TrafficLog *Log() const;
+
+private:
+    struct Shared;
+    static void WorkerMain(std::shared_ptr<Shared> s);
+    void OnPollTimer();
+
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+    QTimer pollTimer_;
+    int pollInterval_ = DefaultPollInterval;
+    int closeTimeout_ = 5000;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "connection/links/linkproc.h"
+
+class QTcpSocket;
+class QUdpSocket;
+class TrafficLog;
+
+inline constexpr quint16 NetUdpPort = 39030;
+inline constexpr quint16 NetTcpPort = 9761;
+inline constexpr quint16 DiscoveryTextPort = 30303;
+inline constexpr const char *DiscoveryGroup = "239.254.50.123";
+inline constexpr const char *DiscoveryText = "Discovery: Who is out there?";
+
+// IPv4 addresses as the editor keeps them (DeviceIp): 4 bytes, the first
+// octet in the low byte.
+quint32 IpFromText(const QString &text); // 0 when not a dotted IPv4 address
+quint32 IpFromHostAddress(const QHostAddress &address);
+QHostAddress HostAddressOf(quint32 ip);
+QString IpText(quint32 ip); // "%d.%d.%d.%d"
+// The address with its last octet set to 255, as "%d.%d.%d.%d".
+QString BroadcastAddressFor(const QString &localAddress);
+
+// The processors that answered a discovery, in ascending order of their
+// address read as a little-endian number (the last octet weighs most).
+class ProcessorList {
+public:
+    // Adds the sender of a datagram. Returns true when the list changed; the
+    // first entry is then the selected one.
+    bool Add(quint32 ip);
+    const std::vector<quint32> &Entries() const { return entries_; }
+    int Selected() const { return selected_; }
+    void Select(int index);
+    void Clear();
+
+private:
+    std::vector<quint32> entries_;
+    int selected_ = -1;
+};
+
+// A datagram of the discovery.
+struct DiscoveryDatagram {
+    QString Address;
+    quint16 Port;
+    QByteArray Bytes;
+};
+// The two discovery datagrams: MCS_DISCOVER to the group, the text with a
+// closing zero byte to the broadcast address.
+std::vector<DiscoveryDatagram> DiscoveryDatagrams(const QString &broadcastAddress);
+
+class LNetProc;
+
+// The editor's network endpoints: the UDP endpoint (bound to port 39030,
+// sending to DeviceIp port 39030), the TCP client to DeviceIp port 9761, the
+// discovery and the list of processors found. Lives on the GUI thread for
+// the whole run and must outlive every LNetProc made with it.
+//
+// While a network link exists, UDP datagrams and TCP data are frames for it,
+// accepted only from DeviceIp; while none exists, every datagram's sender
+// joins the processor list.
+class NetEndpoint : public QObject {
+    Q_OBJECT
+public:
+    explicit NetEndpoint(QObject *parent = nullptr);
+    ~NetEndpoint() override;
+
+    // Binds the UDP endpoint; false when the port is taken.
+    bool Bind(const QHostAddress &address = QHostAddress(QHostAddress::AnyIPv4),
+              quint16 port = NetUdpPort);
+    quint16 BoundPort() const;
+    // The processor's ports (39030 and 9761 unless changed).
+    void SetPeerPorts(quint16 udpPort, quint16 tcpPort);
+
+    quint32 DeviceIp() const { return deviceIp_; }
+    // DeviceIp := ip and retarget the UDP destination and the TCP client;
+    // DeviceIpChanged follows.
+    void SetDeviceIp(quint32 ip);
+
+    // The TCP client: active connects to DeviceIp, inactive closes.
+    void SetTcpActive(bool active);
+    bool TcpConnected() const;
+
+    // The PC's own IPv4 address (the first address outside 127.0.0.0/8 of an
+    // interface that is up, else 127.0.0.1) and its broadcast address.
+    void GetLocalAddress();
+    QString LocalAddress() const { return localAddress_; }
+    QString BroadcastAddress() const { return broadcastAddress_; }
+    // Sends the discovery datagrams and retargets both endpoints at DeviceIp.
+    void SendDiscovery();
+
+    const ProcessorList &Processors() const { return processors_; }
+    // Empties the list (before a rescan).
+    void ClearProcessors();
+    // The user picked entry `index`: DeviceIp := that address.
+    void SelectProcessor(int index);
+
+    // The frame as a UDP datagram and a TCP write (while connected); kept as
+    // the last frame for a TCP re-write. GUI thread.
+    void NetWrite(const LinkFrame &frame);
+
+    void SetTrafficLog(TrafficLog *log) { log_ = log; }
+    bool HasLink() const { return !link_.isNull(); }
+
+signals:
+    void ProcessorsChanged();
+    void DeviceIpChanged(quint32 ip);
+    void TcpConnecting();
+    void TcpConnected(const QString &remoteAddress);
+
+private:
+    friend class LNetProc;
+    void AttachLink(LNetProc *link);
+    void DetachLink(LNetProc *link);
+    void OnUdpReadyRead();
+    void OnTcpReadyRead();
+    void RewriteLastFrame();
+
+    QUdpSocket *udp_;
+    QTcpSocket *tcp_;
+    quint16 peerUdpPort_ = NetUdpPort;
+    quint16 peerTcpPort_ = NetTcpPort;
+    quint32 deviceIp_;
+    bool tcpActive_ = false;
+    QString localAddress_;
+    QString broadcastAddress_;
+    ProcessorList processors_;
+    LinkFrame lastNetFrame_;
+    FrameAssembler tcpStream_{NetLinkProfile.LengthTestFrom};
+    QPointer<LNetProc> link_;
+    TrafficLog *log_ = nullptr;
+};
+
+// The network link: every frame goes out as a UDP datagram and a TCP write
+// through the endpoint; frames come back on either path. Traffic lines:
+// "NET W " for every write, "NET R ", "NET RW " and "UDP R " from the
+// endpoint.
+class LNetProc : public LinkProc {
+    Q_OBJECT
+public:
+    explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr);
+    ~LNetProc() override;
+
+    // Starts the link. False when already open.
+    bool Open();
+
+private:
+    QPointer<NetEndpoint> endpoint_;
+};

@@ -1,0 +1,235 @@
+#include "connection/protocol/presetfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+QString FileNameForWrite(const QString &chosen, FileKind kind)
+{
+    const QString lower = kind == FileKind::Preset ? QStringLiteral(".prs") : QStringLiteral(".unt");
+    const QString upper = lower.toUpper();
+    QString name = chosen;
+    // Case-sensitive on purpose: only the all-lower or all-upper form counts.
+    if (name.endsWith(lower, Qt::CaseSensitive) || name.endsWith(upper, Qt::CaseSensitive))
+        name.chop(lower.size());
+    return name + lower;
+}
+
+QByteArray SerializePreset(std::span<const uint8_t> image)
+{
+    QByteArray out(FileMagic, FileMagicSize);
+    for (int i = 0; i < PresetBodySize; ++i) {
+        const size_t at = size_t(PresetBodyFirst + i);
+        out.append(char(at < image.size() ? image[at] : 0));
+    }
+    return out;
+}
+
+QByteArray PresetFileBytes(std::span<const uint8_t> image)
+{
+    QByteArray out = SerializePreset(image);
+    out.append("\r\n", 2);
+    return out;
+}
+
+bool IsPresetFile(const QByteArray &bytes)
+{
+    return bytes.size() == PresetFileSize &&
+           bytes.left(FileMagicSize) == QByteArray(FileMagic, FileMagicSize);
+}
+
+QByteArray UnitFileBytes(std::span<const uint8_t> info, std::span<const uint8_t> slotFlags,
+                         std::span<const SlotImage> slotImages)
+{
+    QByteArray out(FileMagic, FileMagicSize);
+    for (int i = 0; i < UnitInfoSize; ++i)
+        out.append(char(size_t(i) < info.size() ? info[size_t(i)] : 0));
+    for (int k = 0; k < SlotCount; ++k) {
+        const bool used = size_t(k) < slotFlags.size() && slotFlags[size_t(k)] != 0 &&
+                          size_t(k) < slotImages.size();
+        if (used)
+            out.append(reinterpret_cast<const char *>(slotImages[size_t(k)].data()), UnitSlotSize);
+        else
+            out.append(UnitSlotSize, char(EmptySlotByte));
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QByteArray UnitFileBytes(const LUnitControl &unitControl)
+{
+    std::array<SlotImage, SlotCount> images{};
+    for (int n = 1; n <= SlotCount; ++n)
+        if (const SlotImage *image = unitControl.GetSlotImage(n))
+            images[size_t(n - 1)] = *image;
+    return UnitFileBytes(unitControl.Info(), unitControl.SlotFlags(), images);
+}
+
+namespace {
+
+// The body ran out in the middle of the load.
+struct BodyEnded
+{
+};
+
+// Takes the body of a preset file in order: each field is stored at its place
+// in the image (body byte i is image byte i + 2) before it is sent.
+class BodyReader
+{
+public:
+    BodyReader(LUnitControl &unitControl, ByteSpan bytes) : UnitControl(unitControl), Bytes(bytes) {}
+
+    // Stores the next n bytes; throws BodyEnded (storing nothing) when fewer are left.
+    void Store(int n)
+    {
+        if (Pos + size_t(n) > Bytes.size())
+            throw BodyEnded();
+        UnitControl.SetImageBytes(int(Pos) + PresetBodyFirst, Bytes.subspan(Pos, size_t(n)));
+        Pos += size_t(n);
+    }
+
+private:
+    LUnitControl &UnitControl;
+    ByteSpan Bytes;
+    size_t Pos = 0;
+};
+
+// Loads the body field by field; throws BodyEnded at the first missing byte.
+void ApplyBody(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
+{
+    namespace L = ImageLayout;
+    BodyReader in(uc, bytes);
+    const auto unit = uint8_t(host.GetUnitId());
+    auto send = [&](const LCmd &record) { host.SendCommand(record, true, true); };
+    auto image = [&] { return ByteSpan(uc.Image()); };
+    auto name = [&](int offset, int width) { return image().subspan(size_t(offset), size_t(width)); };
+
+    // Fields that inputs and outputs share, each stored and then sent.
+    auto channelName = [&](uint8_t ch, int at) {
+        in.Store(ChannelNameWidth);
+        send(CM_MCS_CHANNEL_NAME(unit, ch, name(at, ChannelNameWidth)));
+    };
+    auto gainAndPolarity = [&](uint8_t ch, int gainAt, int polarityAt) {
+        in.Store(2);
+        send(CM_MCS_GAIN(unit, ch, uc.GetImageWord(gainAt)));
+        in.Store(2);
+        send(CM_MCS_POLARITY(unit, ch, uc.GetImageWord(polarityAt)));
+    };
+    auto linkMask = [&](uint8_t ch, int at) {
+        in.Store(2);
+        send(CM_MCS_CMD(unit, MCS_LINK, ch, uint8_t(uc.GetImageWord(at))));
+    };
+
+    in.Store(PresetNameWidth);
+    send(CM_MCS_PRESETNAME(unit, name(L::PresetName, PresetNameWidth)));
+
+    for (int i = 0; i < 4; ++i) {
+        const int base = L::Inputs + L::InputSize * i;
+        const auto ch = uint8_t(i);
+        channelName(ch, base + L::InName);
+        in.Store(2);
+        send(CM_MCS_CMD(unit, MCS_INPUT_SOURCE, ch, uint8_t(uc.GetImageWord(base + L::InSource))));
+        for (int field = 0; field < 4; ++field)
+            in.Store(2);
+        send(CM_MCS_GATE(unit, ch, LUnitControl::ReadGate(image(), base + L::InGate)));
+        gainAndPolarity(ch, base + L::InGain, base + L::InPolarity);
+        linkMask(ch, base + L::InLinkMask);
+    }
+
+    for (int o = 0; o < 4; ++o) {
+        const int base = L::Outputs + L::OutputSize * o;
+        const auto ch = uint8_t(o + 4);
+        channelName(ch, base + L::OutName);
+        in.Store(2);
+        send(CM_MCS_MATRIX(unit, ch, uc.GetImageWord(base + L::OutMatrix)));
+        for (int size : {2, 2, 1, 1})
+            in.Store(size);
+        const CrossoverRecord cut = LUnitControl::ReadCrossover(image(), base + L::OutCrossover);
+        send(CM_MCS_HIGH_PASS(unit, ch, cut.HighPassFreq, cut.HighPassSlope));
+        send(CM_MCS_LOW_PASS(unit, ch, cut.LowPassFreq, cut.LowPassSlope));
+        for (int band = 0; band < BandCount; ++band)
+            for (int size : {2, 2, 1, 1})
+                in.Store(size);
+        for (int size : {1, 1, 2, 2, 2})
+            in.Store(size);
+        send(CM_MCS_COMP(unit, ch, LUnitControl::ReadCompressor(image(), base + L::OutCompressor)));
+        gainAndPolarity(ch, base + L::OutGain, base + L::OutPolarity);
+        in.Store(2);
+        send(CM_MCS_DELAY(unit, ch, uc.GetImageWord(base + L::OutDelay)));
+        linkMask(ch, base + L::OutLinkMask);
+    }
+
+    // A side's mute mask: bit k mutes the side's channel k.
+    for (const int first : {0, 4}) {
+        in.Store(2);
+        const uint16_t mutes = uc.GetImageWord(first == 0 ? L::InputMuteMask : L::OutputMuteMask);
+        for (int k = 0; k < 4; ++k)
+            send(CM_MCS_MUTE(unit, uint8_t(first + k), uint8_t(mutes >> k & 1)));
+    }
+
+    for (int o = 0; o < 4; ++o) {
+        in.Store(2);
+        const uint16_t bypass = uc.GetImageWord(L::BandBypassMasks + 2 * o);
+        const int base = L::Outputs + L::OutputSize * o;
+        for (int band = 0; band < BandCount; ++band) {
+            const PeqBandRecord peq =
+                LUnitControl::ReadPeqBand(image(), base + L::OutBands + L::BandSize * band);
+            send(CM_MCS_PEQ(unit, uint8_t(o + 4), uint8_t(band), peq, (bypass >> band & 1) != 0));
+            send(CM_MCS_CMD(unit, MCS_POLL));
+        }
+    }
+}
+
+} // namespace
+
+bool ApplyPresetBytes(LUnitControl &uc, LUnitHost &host, ByteSpan bytes)
+{
+    try {
+        ApplyBody(uc, host, bytes);
+    } catch (const BodyEnded &) {
+        return false; // what was stored and sent stays
+    }
+    return true;
+}
+
+int UnitFileContents::DownloadableCount() const
+{
+    int n = 0;
+    for (int k = 0; k < SlotCount; ++k)
+        n += IsDownloadable(k) ? 1 : 0;
+    return n;
+}
+
+bool ReadUnitFile(const QByteArray &bytes, UnitFileContents &out)
+{
+    if (bytes.size() < UnitFileMinimum)
+        return false;
+    if (bytes.left(FileMagicSize) != QByteArray(FileMagic, FileMagicSize))
+        return false;
+    out = UnitFileContents{};
+    const auto *p = reinterpret_cast<const uint8_t *>(bytes.constData());
+    std::copy_n(p + FileMagicSize, UnitInfoSize, out.Info.begin());
+    const int first = FileMagicSize + UnitInfoSize;
+    for (int k = 0; k < SlotCount; ++k) {
+        const int at = first + k * UnitSlotStride;
+        if (at >= bytes.size())
+            break;
+        const int n = std::min<int>(UnitSlotStride, int(bytes.size()) - at);
+        std::copy_n(p + at, n, out.Slots[size_t(k)].begin());
+        out.Complete[size_t(k)] = n >= UnitSlotSize;
+    }
+    return true;
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,7 +1,0 @@
-#include "controls/mypeqgain.h"
-
-TMyPEQGain::TMyPEQGain(QWidget *parent)
-    : PeqBandTable(PeqBandTableKind{50, FirstTypeNames(5), false, true, false, false},
-                   parent)
-{
-}

@@ -1,0 +1,458 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPolygonF>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <vector>
+
+#include "controls/common/canvas.h"
+#include "controls/response/plot.h"
+
+enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
+enum class TMyAxisFormat { Linear, Log };
+enum class TFFTNumber { n256, n512, n1024, n2048, n4096 };
+enum class TSampleRate { n48000, n96000, n192000 };
+enum class TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
+
+// ---------------------------------------------------------------------------
+// Computations of the plot control that need no widget.
+namespace plotmath {
+
+// A label number in the given float format: `precision` significant digits;
+// `digits` is the least number of exponent digits (general and exponent forms)
+// or the number of decimals (fixed). Always with "." as decimal separator.
+QString FormatLabel(double value, TStringFloatFormat format, int precision, int digits);
+
+// The mapping between axis values and plot-page pixels.
+struct AxisMapping {
+    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+    bool xLog = false, yLog = false;
+    double logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
+    int width = 0, height = 0;     // plot page size
+    int pageLeft = 0, pageTop = 0; // plot page position on the control
+
+    double ScreenX(double v) const;
+    double ScreenY(double v) const;
+    double PlotX(double px) const;
+    double PlotY(double py) const;
+};
+
+// A mapped position as a pixel: truncated toward zero, kept within a range that
+// any later pixel arithmetic survives; not-a-number gives the lower bound.
+int Pixel(double v);
+
+// The horizontal axis value of a frequency for a response of `points` points
+// whose last point stands for `topFrequency`.
+double FrequencyAxisValue(double frequency, int points, double topFrequency);
+
+// What the page layout needs to know about the texts and the switches.
+struct LayoutInput {
+    int width = 0, height = 0;
+    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
+    bool showPlotTitle = false, showCoordinates = false;
+    int xLabelHeight = 0;    // text height of XMin as an X label
+    int xTitleHeight = 0;
+    int yLabelWidth = 0;     // widest possible level label
+    int yTitleHeight = 0, yTitleWidth = 0;
+    int plotTitleHeight = 0;
+    int coordWidth = 0, coordHeight = 0; // widest readout text, its height
+};
+
+struct LayoutResult {
+    bool placed = false; // false: the pages keep their previous rectangles
+    QRect plot, xLabel, xTitle, yLabel, yTitle, yTitleBuffer, plotTitle, rightMargin, mouseCoord;
+    // The switches after the layout (a layout that does not fit turns labels
+    // and titles off).
+    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
+    bool showPlotTitle = false;
+};
+
+LayoutResult Layout(LayoutInput in);
+
+// The points of a curve as drawn at a page width: per pixel column at most the
+// entering, lowest, highest and leaving point, and no point twice in a row.
+// Points outside [-2W, 3W) x [-2H, 3H) or not finite break the line.
+struct Polyline {
+    std::vector<QPoint> points;
+};
+std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
+
+// The text type of a handle's parameter texts for a band's filter code.
+int TextTypeOfFilterType(double filterType);
+
+// The parameter texts of a band: Q, frequency and gain, each with its vertical
+// offset from the handle; which of them a text type shows and whether they
+// stand above (gain <= 0) or below.
+struct ParamText {
+    QString text;
+    int dy;
+};
+std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q);
+
+// A cardinal spline (tension t) through the points as cubic Bezier segments:
+// for each segment the two control points and the end point.
+void CardinalToBeziers(const std::vector<QPointF> &points, double tension, std::vector<QPointF> &out);
+
+// Appends the points of the cubic Bezier from p0 (not itself appended) to p3,
+// in pieces of about two pixels.
+void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out);
+
+// Blends a translucent colour into a 32-bit image: every pixel whose centre
+// lies inside the polygon (odd-even rule) once, or every pixel of a polyline
+// once. Pixels outside the image are left alone.
+void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour);
+void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour);
+
+} // namespace plotmath
+
+// ---------------------------------------------------------------------------
+
+// The response-plot control: curves by plot id on a point-index axis with
+// grid, labels and titles, band handles with their parameter texts, the
+// selected band's filled curve, and a line and a text overlay. Everything is
+// drawn onto off-screen pages that are copied to the control.
+class LMyFFTDrawPhase : public QWidget, public PlotSurface {
+    Q_OBJECT
+public:
+    static constexpr int BlockCount = 50;
+    static constexpr int MaxCurvePoints = 4096;
+
+    struct PlotFont {
+        QFont font;
+        TColor colour = 0;
+    };
+
+    struct PlotListMember {
+        std::vector<double> x, y;
+        TColor colour = 0;
+        TMyPlotStyle style = TMyPlotStyle::Line;
+        int id = 0;
+    };
+
+    struct PaintPage {
+        QImage image;
+        QRect rect;
+        // By its edges (right and bottom left out), or as a rectangle.
+        void SetRect(int left, int top, int right, int bottom);
+        void SetRect(const QRect &r);
+    };
+
+    explicit LMyFFTDrawPhase(QWidget *parent = nullptr);
+    LMyFFTDrawPhase(const LMyFFTDrawPhase &other);
+    ~LMyFFTDrawPhase() override;
+
+    // The values the main window gives its graphs (magnitude view).
+    void ApplyEditorGraphSettings();
+
+    // Properties.
+    bool AutoRedraw() const { return m_autoRedraw; }
+    TColor AxisColor() const { return m_axisColor; }
+    TMyAxisStyle AxisStyle() const { return m_axisStyle; }
+    TMyAxisFormat XAxisFormat() const { return m_xAxisFormat; }
+    TMyAxisFormat YAxisFormat() const { return m_yAxisFormat; }
+    bool ShowXLabel() const { return m_showXLabel; }
+    bool ShowYLabel() const { return m_showYLabel; }
+    bool ShowCoordinates() const { return m_showCoordinates; }
+    bool YAutoScale() const { return m_yAutoScale; }
+    bool XAutoScale() const { return m_xAutoScale; }
+    bool MouseControl() const { return m_mouseControl; }
+    int PointSize() const { return m_pointSize; }
+    double YLabelScale() const { return m_yLabelScale; }
+    double YMax() const { return m_yMax; }
+    double YMin() const { return m_yMin; }
+    double XMax() const { return m_xMax; }
+    double XMin() const { return m_xMin; }
+    double MouseX() const { return m_mouseX; }
+    double MouseY() const { return m_mouseY; }
+    int XLabelPrecision() const { return m_xLabelPrecision; }
+    int YLabelPrecision() const { return m_yLabelPrecision; }
+    int XLabelDigits() const { return m_xLabelDigits; }
+    int YLabelDigits() const { return m_yLabelDigits; }
+    TStringFloatFormat YLabelFormat() const { return m_yLabelFormat; }
+    TStringFloatFormat XLabelFormat() const { return m_xLabelFormat; }
+    bool ShowVertGrid() const { return m_showVertGrid; }
+    bool ShowHorzGrid() const { return m_showHorzGrid; }
+    int NumVertGrid() const { return m_numVertGrid; }
+    int NumHorzGrid() const { return m_numHorzGrid; }
+    bool ShowVertTicks() const { return m_showVertTicks; }
+    bool ShowHorzTicks() const { return m_showHorzTicks; }
+    int VertTickLength() const { return m_vertTickLength; }
+    int HorzTickLength() const { return m_horzTickLength; }
+    TColor GridColor() const { return m_gridColor; }
+    bool ShowXTitle() const { return m_showXTitle; }
+    bool ShowYTitle() const { return m_showYTitle; }
+    bool ShowPlotTitle() const { return m_showPlotTitle; }
+    QString XTitle() const { return m_xTitle; }
+    QString YTitle() const { return m_yTitle; }
+    QString YLabel() const { return m_yLabel; }
+    QString PlotTitle() const { return m_plotTitle; }
+    const PlotFont &PlotTitleFont() const { return m_plotTitleFont; }
+    const PlotFont &AxisTitleFont() const { return m_axisTitleFont; }
+    const PlotFont &AxisLabelFont() const { return m_axisLabelFont; }
+    const PlotFont &MouseCoordFont() const { return m_mouseCoordFont; }
+    TFFTNumber FFTNuimber() const { return m_fftNumber; }
+    TSampleRate SampleRate() const { return m_sampleRate; }
+    TColor Color() const { return m_color; }
+
+    void SetAxisColor(TColor v);
+    void SetAxisStyle(TMyAxisStyle v);
+    void SetYAxisFormat(TMyAxisFormat v);
+    void SetXAxisFormat(TMyAxisFormat v);
+    void SetYLabelFormat(TStringFloatFormat v);
+    void SetXLabelFormat(TStringFloatFormat v);
+    void SetYLabelPrecision(int v);
+    void SetXLabelPrecision(int v);
+    void SetYLabelDigits(int v);
+    void SetXLabelDigits(int v);
+    void SetShowXLabel(bool v);
+    void SetShowYLabel(bool v);
+    void SetShowCoordinates(bool v);
+    void SetYAutoScale(bool v);
+    void SetXAutoScale(bool v);
+    void SetYLabelScale(double v);
+    void SetYMax(double v);
+    void SetYMin(double v);
+    void SetXMax(double v);
+    void SetXMin(double v);
+    void SetPointSize(int v);
+    void SetShowHorzGrid(bool v);
+    void SetShowVertGrid(bool v);
+    void SetShowHorzTicks(bool v);
+    void SetShowVertTicks(bool v);
+    void SetHorzTickLength(int v);
+    void SetVertTickLength(int v);
+    void SetNumHorzGrid(int v);
+    void SetNumVertGrid(int v);
+    void SetGridColor(TColor v);
+    void SetAutoRedraw(bool v);
+    void SetShowXTitle(bool v);
+    void SetShowYTitle(bool v);
+    void SetShowPlotTitle(bool v);
+    void SetXTitle(const QString &v);
+    void SetYTitle(const QString &v);
+    void SetYLabel(const QString &v);
+    void SetPlotTitle(const QString &v);
+    void SetPlotTitleFont(const PlotFont &f);
+    void SetAxisTitleFont(const PlotFont &f);
+    void SetAxisLabelFont(const PlotFont &f);
+    void SetMouseCoordFont(const PlotFont &f);
+    void SetMouseControl(bool v) { m_mouseControl = v; }
+    void SetFFTNuimber(TFFTNumber v) { m_fftNumber = v; }
+    void SetSampleRate(TSampleRate v) { m_sampleRate = v; }
+    void SetColor(TColor v) { m_color = v; }
+
+    // Plot list.
+    void FFTDraw(const double *y, int n, int id, TColor colour, TMyPlotStyle style) override;
+    bool FFTDraw(const double *x, const double *y, int n, int id, TColor colour, TMyPlotStyle style);
+    bool FFTDraw(const double *y, int n, double a, double b, int id, TColor colour, TMyPlotStyle style);
+    bool RemovePlot(int id) override;
+    bool SetPlotColor(TColor colour, int id);
+    bool SetPlotStyle(TMyPlotStyle style, int id);
+    bool GetPlotColor(TColor &out, int id) const;
+    bool GetPlotStyle(TMyPlotStyle &out, int id) const;
+    bool GetPlotNumPoints(int &out, int id) const;
+    bool GetPlotX(double *out, int id) const;
+    bool GetPlotY(double *out, int id) const;
+    // The members from the head of the list (the most recently added first).
+    const std::vector<PlotListMember> &Plots() const { return m_plots; }
+    void AssignPlot(const LMyFFTDrawPhase *other);
+    void AssignPlotData(const LMyFFTDrawPhase *other);
+    void AppendPlotData(const LMyFFTDrawPhase *other);
+    void AssignPlotProperties(const LMyFFTDrawPhase *other);
+
+    // Drawing and mapping.
+    void Change();
+    void Redraw();
+    void DrawPlotsAndLabels();
+    void DrawPlotsAndLabelsNoUpdate();
+    void DrawAllPlots();
+    void DrawOnePlot(const PlotListMember &member);
+    void DrawGrid();
+    void DrawTicks();
+    void DrawAxis();
+    void DrawXAxisLabels();
+    void DrawYAxisLabels();
+    void DrawTitles();
+    void DrawMouseCoord();
+    void ClearPlot();
+    void RedrawScreen();
+    void UpdatePaintPage(PaintPage &page);
+    void ResizePaintPage();
+    double ScreenX(double v) const { return Mapping().ScreenX(v); }
+    double ScreenY(double v) const { return Mapping().ScreenY(v); }
+    double FFTScreenX(double v) const { return ScreenX(v); }
+    double FFTScreenY(double v) const { return ScreenY(v); }
+    double PlotX(double px) const { return Mapping().PlotX(px); }
+    double PlotY(double py) const { return Mapping().PlotY(py); }
+    plotmath::AxisMapping Mapping() const;
+    // The axis value of a frequency on this control's axis.
+    double FrequencyAxis(double frequency) const;
+    // The axis value of the grid frequency multiple * 10^decade (multiple 1..10).
+    double FrequencyLineAxis(int decade, int multiple) const;
+    void FindXMaxMin();
+    void FindYMaxMin();
+    void CompareMaxMin();
+    void CalculateLogMaxMin();
+    void SetXYMinMax(double xMin, double xMax, double yMin, double yMax);
+    bool SetPlotWidth(int width);
+    int GetPlotWidth() const { return m_plotPage.image.width(); }
+    int GetPlotHeight() const { return m_plotPage.image.height(); }
+
+    // Band handles.
+    void DrawBlock(double y, double x, TColor colour, int pos, bool hidden, int kind) override;
+    void SetBlockParameter(int pos, double frequency, double gain, double q, int type) override;
+    void SetBlockPosition(double sx, double sy, int pos);
+    QPoint GetBlockPos(int i) const;
+    void BlockPaint();
+    void SetParameterDisplay(bool on);
+    bool ParameterDisplay() const { return m_parameterDisplay; }
+
+    // Selected band.
+    void ShowParam(int type, double gain, double x, float frequency, double q, TColor colour);
+    void DrawParam(int type, double gain, double x, float frequency, double q, TColor colour) override;
+    void DrawCurveFill(int type, const double *curve, int n) override;
+    void SetCurveDisplay(bool show) override { m_curveDisplay = show; }
+    bool CurveDisplay() const { return m_curveDisplay; }
+    void CuveDisplayPaint();
+
+    // Line and text overlays.
+    void DrawLine(double x, TColor colour, bool dot);
+    void LinePaint();
+    void DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text);
+    void TextPaint();
+    void UpdateCurvePage();
+
+    // Mouse gestures (the editor handles the graphs' mouse in its window).
+    void MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseMove1(Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void DblClick1();
+
+    // The pages, for inspection.
+    const PaintPage &PlotPage() const { return m_plotPage; }
+    const PaintPage &XLabelPage() const { return m_xLabelPage; }
+    const PaintPage &YLabelPage() const { return m_yLabelPage; }
+    const PaintPage &PlotTitlePage() const { return m_plotTitlePage; }
+    const PaintPage &XTitlePage() const { return m_xTitlePage; }
+    const PaintPage &YTitlePage() const { return m_yTitlePage; }
+    const PaintPage &RightMarginPage() const { return m_rightMarginPage; }
+    const PaintPage &MouseCoordPage() const { return m_mouseCoordPage; }
+
+    // Receives every text the control writes, with the page's name ("plot",
+    // "xlabel", "ylabel", "plottitle", "xtitle", "ytitle", "ytitlebuffer",
+    // "mousecoord") and its top-left position on that page.
+    void SetTextSink(canvas::TextSink sink) { m_textSink = std::move(sink); }
+
+    std::function<void(LMyFFTDrawPhase *)> OnChange;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void SetProperties();
+    void Initialize();
+    void CleanUp();
+    bool VisibleProperty() const;
+    bool AddOrReplace(std::vector<double> x, std::vector<double> y, int id, TColor colour, TMyPlotStyle style);
+    void AfterListChange();
+    PlotListMember *Find(int id);
+    const PlotListMember *Find(int id) const;
+    void FillPage(PaintPage &page);
+    canvas::Canvas PageCanvas(PaintPage &page, const char *name);
+    void PaintOverlays();
+    // The plot-page rows of the horizontal grid levels.
+    void HorzGridRows(std::vector<int> &rows) const;
+    // The plot-page columns of the vertical grid lines; `decade` marks the
+    // decade lines of the frequency grid.
+    void VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const;
+    // Asks for the area to be copied to the screen at the next paint.
+    void CopyToScreen(const QRect &area);
+    void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts);
+    void PaintBlocks(canvas::Canvas &c);
+    void PaintSelection(canvas::Canvas &c);
+    void PaintLine(canvas::Canvas &c, bool dashed);
+    void PaintText(canvas::Canvas &c);
+    void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
+                         TColor colour);
+    void PaintFill(int n, bool outlineWholePath);
+    QString XLabelText(double v) const;
+    QString YLabelText(double v) const;
+    void UpdateLayoutSize();
+    // CompareMaxMin and CalculateLogMaxMin until the ends are apart and the
+    // log values follow them.
+    void SettleRange();
+
+    // Published values.
+    bool m_autoRedraw = true;
+    TColor m_axisColor = 0x008C00;
+    TMyAxisStyle m_axisStyle = TMyAxisStyle::CenteredBox;
+    TMyAxisFormat m_xAxisFormat = TMyAxisFormat::Linear;
+    TMyAxisFormat m_yAxisFormat = TMyAxisFormat::Linear;
+    bool m_showXLabel = true, m_showYLabel = true, m_showCoordinates = true;
+    bool m_yAutoScale = true, m_xAutoScale = true, m_mouseControl = true;
+    int m_pointSize = 2;
+    double m_yLabelScale = 1.0;
+    double m_yMax = 18.0, m_yMin = -18.0, m_xMax = 4130.0, m_xMin = 1030.0;
+    double m_mouseX = 0, m_mouseY = 0;
+    int m_xLabelPrecision = 4, m_yLabelPrecision = 5, m_xLabelDigits = 4, m_yLabelDigits = 4;
+    TStringFloatFormat m_yLabelFormat = TStringFloatFormat::sffGeneral;
+    TStringFloatFormat m_xLabelFormat = TStringFloatFormat::sffGeneral;
+    bool m_showVertGrid = true, m_showHorzGrid = true;
+    int m_numVertGrid = 10, m_numHorzGrid = 11;
+    bool m_showVertTicks = true, m_showHorzTicks = true;
+    int m_vertTickLength = 0, m_horzTickLength = 0;
+    TColor m_gridColor = 0x004800;
+    bool m_showXTitle = false, m_showYTitle = false, m_showPlotTitle = false;
+    QString m_xTitle = QStringLiteral("Frequency "), m_yTitle = QStringLiteral("dB");
+    QString m_yLabel = QStringLiteral("dB"), m_plotTitle = QStringLiteral("Frequency Response");
+    PlotFont m_plotTitleFont, m_axisTitleFont, m_axisLabelFont, m_mouseCoordFont;
+    TFFTNumber m_fftNumber = TFFTNumber::n4096;
+    TSampleRate m_sampleRate = TSampleRate::n48000;
+    TColor m_color = 0x000000;
+
+    std::vector<PlotListMember> m_plots; // head first
+    int m_laidOutWidth = 0, m_laidOutHeight = 0;
+    double m_logXMin = 0, m_logXMax = 0, m_logYMin = 0, m_logYMax = 0;
+    int m_lastMouseX = 0, m_lastMouseY = 0, m_bandOriginX = 0, m_bandOriginY = 0;
+    bool m_panning = false, m_zooming = false, m_rubberBanding = false;
+    QRect m_rubberBand;
+
+    PaintPage m_plotPage, m_xLabelPage, m_yLabelPage, m_plotTitlePage, m_xTitlePage, m_yTitlePage,
+        m_rightMarginPage, m_yTitleBufferPage, m_mouseCoordPage;
+    bool m_mouseCoordOnTop = false;
+    TColor m_plotBrushColour = 0; // the plot page's current brush colour
+
+    // Handles and overlays.
+    std::array<double, BlockCount> m_blockX{}, m_blockY{}, m_blockFrequency{}, m_blockGain{}, m_blockQ{},
+        m_blockFilterType{};
+    std::array<TColor, BlockCount> m_blockColour{};
+    std::array<QPoint, BlockCount> m_blockPoint{};
+    bool m_curveDisplay = false;
+    int m_selectedType = 0;
+    double m_selectedGain = 0, m_selectedX = 0;
+    float m_selectedFrequency = 0;
+    double m_selectedQ = 0;
+    TColor m_selectedColour = 0;
+    std::vector<double> m_selectedCurve;
+    bool m_parameterDisplay = false;
+    double m_lineX = 0;
+    int m_lineDotX = 0;
+    TColor m_lineColour = 0;
+    bool m_lineDot = false, m_lineOn = false;
+    int m_textX = 0, m_textY = 0, m_textSize = 0;
+    QString m_textFont, m_text;
+    TColor m_textColour = 0;
+    std::array<double, BlockCount> m_blockScreenX{}, m_blockScreenY{};
+    std::array<bool, BlockCount> m_blockHidden{};
+    std::array<int, BlockCount> m_blockKind{};
+
+    canvas::TextSink m_textSink;
+    bool m_inPaint = false;
+    bool m_screenCopyPending = false; // an update() of our own is on its way
+};

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QTest>
+
+#include <map>
+
+#include "connection/conversation/connectscan.h"
+
+namespace {
+
+// How a candidate answers an attempt.
+enum class Outcome { Fail, Succeed, Silent, OpenFails };
+
+struct FakeTarget : ScanTarget
+{
+    ConnectScan *Scan = nullptr;
+    bool Usb = false;
+    bool Ip = false;
+    QString Port;
+    QStringList Attempts;
+    int Disconnects = 0;
+    std::map<QString, Outcome> Outcomes; // by attempt name; Fail otherwise
+
+    void Answer(const QString &name)
+    {
+        Attempts << name;
+        const auto it = Outcomes.find(name);
+        switch (it == Outcomes.end() ? Outcome::Fail : it->second) {
+        case Outcome::Fail:
+            Scan->ConnectResult(false);
+            break;
+        case Outcome::Succeed:
+            Scan->ConnectResult(true);
+            break;
+        case Outcome::Silent:
+            break;
+        case Outcome::OpenFails:
+            Scan->LinkBroken();
+            break;
+        }
+    }
+    void ConnectUsb() override { Answer("USB"); }
+    void ConnectNet() override { Answer("NET"); }
+    void ConnectCom() override { Answer(Port); }
+    void Disconnect() override { ++Disconnects; }
+    bool HasUsbDevice() const override { return Usb; }
+    bool HasDeviceIp() const override { return Ip; }
+    void SetComPortName(const QString &name) override { Port = name; }
+};
+
+struct FakeView : ConnectScanView
+{
+    QStringList Texts;        // lblScan, key + suffix
+    QStringList AttemptTexts; // lblDeviceID, non-empty ones
+    bool ButtonsEnabled = true;
+    bool Closed = false;
+    int ProgressMax = -1, ProgressPos = -1;
+
+    void SetScanText(const QString &key, const QString &suffix) override { Texts << key + suffix; }
+    void SetAttemptText(const QString &text) override
+    {
+        if (!text.isEmpty())
+            AttemptTexts << text;
+    }
+    void SetScanProgress(int maximum, int position) override
+    {
+        ProgressMax = maximum;
+        ProgressPos = position;
+    }
+    void SetScanButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
+    void CloseDialog() override { Closed = true; }
+    void CloseProgress() override {}
+};
+
+// A scan over the fakes: the system lists `ports`, candidates answer as
+// `outcomes` says, and the watchdogs run for the given times.
+struct ScanRig
+{
+    FakeTarget target;
+    FakeView view;
+    ConnectScan scan{target};
+
+    ScanRig(const QStringList &ports, const std::map<QString, Outcome> &outcomes, int watchDogLink,
+            int watchDogSerial)
+    {
+        target.Scan = &scan;
+        target.Outcomes = outcomes;
+        scan.SetView(&view);
+        scan.SetTimings({1, 1, 1, watchDogLink, watchDogSerial});
+        scan.SetPortLister([ports] { return ports; });
+    }
+};
+
+struct ScanCase
+{
+    const char *name;
+    bool usb;
+    bool ip;
+    QStringList ports;                   // as the system lists them
+    std::map<QString, Outcome> outcomes;
+    QStringList attempts;                // expected, in order
+    QStringList attemptTexts;
+    bool closed;                         // the dialog closed on success
+};
+
+void PrintTo(const ScanCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ConnectScanTable : public ::testing::TestWithParam<ScanCase>
+{
+};
+
+TEST_P(ConnectScanTable, TriesCandidatesInOrderAndGivesItsVerdict)
+{
+    const ScanCase &c = GetParam();
+    ScanRig rig(c.ports, c.outcomes, 40, 60);
+    auto &[target, view, scan] = rig;
+    target.Usb = c.usb;
+    target.Ip = c.ip;
+
+    scan.StartScan();
+    EXPECT_FALSE(view.ButtonsEnabled);
+    const bool ended = QTest::qWaitFor(
+        [&] { return view.Closed || (view.ButtonsEnabled && !scan.IsScanning()); }, 5000);
+    ASSERT_TRUE(ended);
+    // Give a watchdog that might still run the chance to act wrongly.
+    QTest::qWait(80);
+
+    EXPECT_EQ(target.Attempts, c.attempts);
+    EXPECT_EQ(view.AttemptTexts, c.attemptTexts);
+    EXPECT_EQ(view.Closed, c.closed);
+    if (!c.closed) {
+        ASSERT_FALSE(view.Texts.isEmpty());
+        EXPECT_EQ(view.Texts.last(), "SID_NO_DEVICE");
+        EXPECT_EQ(view.ProgressPos, view.ProgressMax);
+        EXPECT_TRUE(view.ButtonsEnabled);
+    } else {
+        EXPECT_FALSE(scan.IsScanning());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, ConnectScanTable,
+    ::testing::Values(
+        ScanCase{"PortsInNumericOrder", false, false,
+                 {"/dev/ttyS10", "/dev/ttyS3", "/dev/ttyS4"}, {},
+                 {"/dev/ttyS3", "/dev/ttyS4", "/dev/ttyS10"}, {"1/3", "2/3", "3/3"}, false},
+        ScanCase{"UsbFirstThenPorts", true, true, {"/dev/ttyUSB1", "/dev/ttyUSB0"}, {},
+                 {"USB", "/dev/ttyUSB0", "/dev/ttyUSB1"}, {"1/3", "2/3", "3/3"}, false},
+        ScanCase{"NetworkAlone", false, true, {}, {}, {"NET"}, {"1/1"}, false},
+        ScanCase{"NothingToTry", false, false, {}, {}, {}, {"1/0"}, false},
+        ScanCase{"SecondPortAnswers", false, false, {"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"},
+                 {{"/dev/ttyS2", Outcome::Succeed}}, {"/dev/ttyS1", "/dev/ttyS2"}, {"1/3", "2/3"},
+                 true},
+        ScanCase{"SilentCandidateEndsByWatchdog", false, true, {"/dev/ttyS0"},
+                 {{"NET", Outcome::Silent}, {"/dev/ttyS0", Outcome::Silent}}, {"NET", "/dev/ttyS0"},
+                 {"1/2", "2/2"}, false},
+        ScanCase{"UnopenablePortThenNext", false, false, {"/dev/ttyS0", "/dev/ttyS1"},
+                 {{"/dev/ttyS0", Outcome::OpenFails}}, {"/dev/ttyS0", "/dev/ttyS1"}, {"1/2", "2/2"},
+                 false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
+{
+    ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
+                {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Silent}}, 2000, 500);
+    auto &[target, view, scan] = rig;
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Texts.contains("SID_LINK_BROKEN"); }, 2000));
+    EXPECT_TRUE(view.ButtonsEnabled);
+    EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return target.Attempts.size() == 2; }, 2000));
+    EXPECT_EQ(view.Texts.last(), "SID_SCAN/dev/ttyS1 ......");
+}
+
+TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
+{
+    ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
+                {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Succeed}}, 2000, 40);
+    auto &[target, view, scan] = rig;
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ButtonsEnabled; }, 2000)); // "Link Broken"
+    scan.StopScan(); // the user goes on without a processor
+    EXPECT_FALSE(scan.IsScanning());
+    EXPECT_EQ(target.Disconnects, 1);
+    // Well past the attempt's watchdog, no further port has been tried.
+    QTest::qWait(200);
+    EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
+    EXPECT_FALSE(view.Closed);
+    // A scan that has ended leaves nothing to stop.
+    scan.StopScan();
+    EXPECT_EQ(target.Disconnects, 1);
+}
+
+TEST(ConnectScan, EarlierSuccessDoesNotPassASilentAttempt)
+{
+    // A connection that was ended without the dialog (a lock dialog's
+    // disconnect) leaves the last verdict behind; the next scan starts afresh.
+    ScanRig rig({}, {{"NET", Outcome::Succeed}}, 40, 60);
+    auto &[target, view, scan] = rig;
+    target.Ip = true;
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed; }, 2000));
+
+    view.Closed = false;
+    target.Outcomes = {{"NET", Outcome::Silent}};
+    const int disconnects = target.Disconnects;
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Closed || view.ButtonsEnabled; }, 2000));
+    EXPECT_FALSE(view.Closed);
+    EXPECT_EQ(target.Disconnects, disconnects + 1); // the silent attempt's link is dropped
+    EXPECT_EQ(view.Texts.last(), "SID_NO_DEVICE");
+}
+
+TEST(ConnectScan, SortKeepsSystemOrderForEqualNumbers)
+{
+    EXPECT_EQ(SortPortNames({"/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyACM2", "/dev/ttyS1"}),
+              (QStringList{"/dev/ttyUSB0", "/dev/ttyS0", "/dev/ttyS1", "/dev/ttyACM2"}));
+    EXPECT_EQ(SortPortNames({"COM10", "COM3", "COM4"}), (QStringList{"COM3", "COM4", "COM10"}));
+}
+
+} // namespace

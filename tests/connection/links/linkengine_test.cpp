@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "connection/links/linkengine.h"
+#include "linktestsupport.h"
+
+using linktest::MakeFrame;
+
+namespace {
+
+constexpr std::uint8_t Gain = 0x34, Peq = 0x33, Link = 0x3B, Levels = 0x40, Store = 0x21;
+
+struct Hand {
+    std::uint8_t code;
+    std::vector<std::uint8_t> payload;
+    bool noMerge;
+};
+
+struct MergeCase {
+    const char *name;
+    std::vector<Hand> handed;         // handed over while a reply is outstanding
+    std::vector<int> expectedQueue;   // indices into handed, in queue order
+};
+
+class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTest, QueueHoldsTheRightFrames)
+{
+    const MergeCase &c = GetParam();
+    LinkEngine engine(SerialLinkProfile);
+    ASSERT_TRUE(engine.Transmit(MakeFrame(1, 0x12), false, 0)); // busy from here on
+    std::vector<LinkFrame> frames;
+    for (const Hand &h : c.handed) {
+        frames.push_back(MakeFrame(1, h.code, h.payload));
+        EXPECT_FALSE(engine.Transmit(frames.back(), h.noMerge, 0));
+    }
+    std::vector<LinkFrame> expected;
+    for (int i : c.expectedQueue)
+        expected.push_back(frames[std::size_t(i)]);
+    EXPECT_EQ(std::vector<LinkFrame>(engine.SendQueue().begin(), engine.SendQueue().end()), expected);
+    EXPECT_EQ(engine.LastCode(), c.handed.back().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkEngine, MergeTest,
+    ::testing::Values(
+        MergeCase{"BurstOnOneChannelLeavesTheLast",
+                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, false}, {Gain, {4, 3, 0}, false}}, {2}},
+        MergeCase{"OtherChannelIsNeverReplaced",
+                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, false}, {Gain, {4, 3, 0}, false}}, {0, 1, 2}},
+        MergeCase{"NoMergeBetweenSameCodeKeepsThree",
+                  {{Gain, {4, 1, 0}, false}, {Link, {4, 3}, true}, {Gain, {4, 2, 0}, false}}, {0, 1, 2}},
+        MergeCase{"NoMergeOfSameCodeLetsTheThirdReplaceTheFirst",
+                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, true}, {Gain, {4, 3, 0}, false}}, {2, 1}},
+        MergeCase{"NoMergeOfAnotherChannelDoesNotLetItsCodeReplace",
+                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, true}, {Gain, {5, 3, 0}, false}}, {0, 1, 2}},
+        MergeCase{"NoMergeFramesStayApart",
+                  {{Gain, {4, 1, 0}, true}, {Gain, {4, 2, 0}, true}}, {0, 1}},
+        MergeCase{"EqualiserBandsAreSeparateParameters",
+                  {{Peq, {4, 0, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}}, {0, 1}},
+        MergeCase{"OneEqualiserBandCollapses",
+                  {{Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 9, 0, 2, 0, 3, 0, 0}, false}}, {1}},
+        MergeCase{"RequestsWithoutPayloadMergeByCode",
+                  {{Levels, {}, false}, {Levels, {}, false}, {Levels, {}, false}}, {2}},
+        MergeCase{"DifferentCodesAppend",
+                  {{Gain, {4, 1, 0}, false}, {Levels, {}, false}, {Gain, {4, 2, 0}, false}}, {0, 1, 2}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LinkEngineQueue, FrameAfterTheWaitingOneWasSentIsAppended)
+{
+    LinkEngine engine(SerialLinkProfile);
+    engine.Transmit(MakeFrame(1, Gain, {4, 1, 0}), false, 0);
+    engine.Transmit(MakeFrame(1, Gain, {4, 2, 0}), false, 0); // queued, waiting
+    ASSERT_TRUE(engine.SendNext(0));                           // the waiting frame leaves
+    EXPECT_FALSE(engine.Waiting().has_value());
+    engine.Transmit(MakeFrame(1, Gain, {4, 3, 0}), false, 0);
+    ASSERT_EQ(engine.SendQueue().size(), 1u);
+    EXPECT_EQ(engine.SendQueue().front(), MakeFrame(1, Gain, {4, 3, 0}));
+}
+
+TEST(LinkEngineQueue, SendNextDrainsInOrderThenGoesIdle)
+{
+    LinkEngine engine(UsbLinkProfile);
+    EXPECT_TRUE(engine.Transmit(MakeFrame(1, 0x10), false, 0));
+    EXPECT_EQ(engine.TakePendingSend(), MakeFrame(1, 0x10));
+    engine.Transmit(MakeFrame(1, 0x13), true, 0);
+    engine.Transmit(MakeFrame(1, 0x2C), true, 0);
+    EXPECT_TRUE(engine.SendNext(0));
+    EXPECT_EQ(engine.TakePendingSend(), MakeFrame(1, 0x13));
+    EXPECT_TRUE(engine.SendNext(0));
+    EXPECT_EQ(engine.TakePendingSend(), MakeFrame(1, 0x2C));
+    EXPECT_TRUE(engine.Busy());
+    EXPECT_FALSE(engine.SendNext(0));
+    EXPECT_FALSE(engine.Busy());
+}
+
+TEST(LinkEngineQueue, UnsendableFramesDoNotMakeTheLinkBusy)
+{
+    LinkEngine engine(UsbLinkProfile);
+    EXPECT_FALSE(engine.Transmit({}, false, 0));
+    EXPECT_FALSE(engine.Transmit(LinkFrame(129, 0x10), false, 0));
+    EXPECT_FALSE(engine.Busy());
+    LinkEngine serial(SerialLinkProfile);
+    EXPECT_TRUE(serial.Transmit(LinkFrame(1024, 0x10), false, 0));
+}
+
+// ---- time-outs and resends ----
+
+struct RetryCase {
+    const char *name;
+    LinkProfile profile;
+    int retryLimit;
+    int uncounted;
+    int expectedWrites;  // first write and resends
+    int giveUpAtTimeout; // 1-based
+};
+
+class RetryTest : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(RetryTest, WritesAndGivesUpAtTheRightTimeOut)
+{
+    const RetryCase &c = GetParam();
+    LinkEngine engine(c.profile);
+    engine.SetRetries(c.retryLimit);
+    engine.SetUncountedResends(c.uncounted);
+    const LinkFrame frame = MakeFrame(7, Gain, {4, 1, 0});
+    engine.Transmit(frame, false, 0);
+    ASSERT_TRUE(engine.TakePendingSend());
+    int writes = 1;
+    int giveUp = 0;
+    int unit = -1;
+    for (int t = 1; t <= 20 && giveUp == 0; ++t) {
+        const auto action = engine.OnTimeout();
+        if (action.What == LinkEngine::TimeoutAction::Resend) {
+            EXPECT_EQ(action.Frame, frame);
+            ++writes;
+        } else if (action.What == LinkEngine::TimeoutAction::GiveUp) {
+            giveUp = t;
+            unit = action.UnitByte;
+        }
+    }
+    EXPECT_EQ(writes, c.expectedWrites);
+    EXPECT_EQ(giveUp, c.giveUpAtTimeout);
+    EXPECT_EQ(unit, 7);
+    // Nothing is left to resend, and the link stays busy until its owner acts.
+    EXPECT_FALSE(engine.HasResendFrame());
+    EXPECT_TRUE(engine.Busy());
+    for (int t = 0; t < 10; ++t)
+        EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkEngine, RetryTest,
+    ::testing::Values(RetryCase{"SerialTwoResends", SerialLinkProfile, 2, 0, 3, 3},
+                      RetryCase{"SerialNoResend", SerialLinkProfile, 0, 0, 1, 1},
+                      RetryCase{"SerialUncountedResend", SerialLinkProfile, 0, 1, 2, 2},
+                      RetryCase{"SerialUncountedAndCounted", SerialLinkProfile, 2, 1, 4, 4},
+                      RetryCase{"UsbThreeResendsFourSilentWaits", UsbLinkProfile, 3, 0, 4, 8},
+                      RetryCase{"UsbNoResend", UsbLinkProfile, 0, 0, 1, 5},
+                      RetryCase{"UsbHasNoUncountedResends", UsbLinkProfile, 0, 1, 1, 5},
+                      RetryCase{"NetworkHasNoUncountedResends", NetLinkProfile, 1, 1, 2, 2},
+                      RetryCase{"NetworkTwoResends", NetLinkProfile, 2, 0, 3, 3},
+                      RetryCase{"NetworkNoResend", NetLinkProfile, 0, 0, 1, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LinkEngineTimeout, UsbSecondGiveUpWithoutResendComesAtTheFirstTimeOut)
+{
+    LinkEngine engine(UsbLinkProfile);
+    engine.SetRetries(0);
+    engine.Transmit(MakeFrame(1, 0x10), false, 0);
+    engine.TakePendingSend();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None);
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
+    // The owner reacts; the next frame the link writes gives up at once.
+    engine.Send(MakeFrame(1, 0x13));
+    engine.TakePendingSend();
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
+}
+
+TEST(LinkEngineTimeout, AnsweredFrameIsNeverResent)
+{
+    for (const LinkProfile &profile : {SerialLinkProfile, UsbLinkProfile, NetLinkProfile}) {
+        LinkEngine engine(profile);
+        engine.SetUncountedResends(1);
+        const LinkFrame store = MakeFrame(1, Store, {3});
+        engine.Transmit(store, true, 0);
+        engine.TakePendingSend();
+        std::vector<LinkFrame> frames;
+        const LinkFrame ack = MakeFrame(1, 0x01);
+        engine.OnBytes(ack.data(), ack.size(), frames);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_FALSE(engine.SendNext(0));
+        for (int t = 0; t < 20; ++t)
+            EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None);
+        EXPECT_FALSE(engine.Busy());
+        EXPECT_EQ(engine.UncountedResends(), 1); // kept for the next outstanding reply
+    }
+}
+
+TEST(LinkEngineTimeout, ResendCountStartsAgainWithEveryFrame)
+{
+    LinkEngine engine(SerialLinkProfile);
+    engine.SetRetries(1);
+    engine.Transmit(MakeFrame(1, 0x13), false, 0);
+    engine.TakePendingSend();
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::Resend);
+    std::vector<LinkFrame> frames;
+    const LinkFrame reply = MakeFrame(1, 0x13, {'O'});
+    engine.Transmit(MakeFrame(1, 0x2C), true, 0);
+    engine.OnBytes(reply.data(), reply.size(), frames);
+    ASSERT_TRUE(engine.SendNext(0));
+    engine.TakePendingSend();
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::Resend);
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
+}
+
+TEST(LinkEngineTimeout, EachFrameNamesTheRequestItAnswered)
+{
+    LinkEngine engine(NetLinkProfile);
+    engine.SetRetries(0);
+    const LinkFrame connect = MakeFrame(1, 0x10), model = MakeFrame(1, 0x13);
+    const LinkFrame reply = MakeFrame(1, 0x10, {}, 1);
+    std::vector<LinkFrame> frames;
+    engine.Transmit(connect, true, 0);
+    engine.TakePendingSend();
+    engine.Transmit(model, true, 0);
+    engine.OnBytes(reply.data(), reply.size(), frames);
+    EXPECT_EQ(engine.AnsweredRequest(), connect);
+    engine.SendNext(0);
+    engine.TakePendingSend();
+    EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::GiveUp);
+    engine.OnBytes(reply.data(), reply.size(), frames); // late, after the give-up
+    EXPECT_TRUE(engine.AnsweredRequest().empty());
+    EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
+{
+    const LinkFrame stray = MakeFrame(1, 0x01, {}, 1);
+    const LinkFrame first = MakeFrame(1, Gain, {4, 1, 0}), second = MakeFrame(1, Gain, {5, 1, 0});
+    std::vector<LinkFrame> frames;
+
+    // Handed over while idle, and a stray frame completes before the worker
+    // has written it.
+    LinkEngine early(SerialLinkProfile);
+    ASSERT_TRUE(early.Transmit(first, false, 0));
+    early.OnBytes(stray.data(), stray.size(), frames);
+    EXPECT_TRUE(early.AnsweredRequest().empty());
+    EXPECT_TRUE(early.SendNext(0));
+    EXPECT_EQ(early.TakePendingSend(), first);
+    EXPECT_TRUE(early.Busy());
+
+    // Handed over by the handler of a stray frame that came while idle.
+    LinkEngine handler(SerialLinkProfile);
+    handler.OnBytes(stray.data(), stray.size(), frames);
+    ASSERT_TRUE(handler.Transmit(first, false, 0));
+    EXPECT_TRUE(handler.SendNext(0));
+    EXPECT_EQ(handler.TakePendingSend(), first);
+    EXPECT_TRUE(handler.Busy());
+    EXPECT_FALSE(handler.Transmit(second, false, 0)); // queued behind the first
+    ASSERT_EQ(handler.SendQueue().size(), 1u);
+    EXPECT_EQ(handler.OnTimeout().Frame, first);
+}
+
+// ---- idle poll ----
+
+TEST(LinkEnginePoll, PollsOnlyWhenIdleAndSetsTheLinksTimeout)
+{
+    struct {
+        LinkProfile profile;
+        int timeout;
+    } const cases[] = {{SerialLinkProfile, 2000}, {UsbLinkProfile, 5000}, {NetLinkProfile, 5000}};
+    for (const auto &c : cases) {
+        LinkEngine engine(c.profile);
+        engine.SetPollUnitId(9);
+        const auto poll = engine.OnPollTimer();
+        ASSERT_TRUE(poll.has_value());
+        EXPECT_EQ(*poll, MakeFrame(9, 0x12));
+        EXPECT_EQ(engine.Timeout(), c.timeout);
+
+        engine.SetTimeout(100);
+        engine.SetPollPaused(true);
+        EXPECT_FALSE(engine.OnPollTimer().has_value());
+        engine.SetPollPaused(false);
+        engine.Transmit(MakeFrame(1, 0x10), false, 0);
+        EXPECT_FALSE(engine.OnPollTimer().has_value()); // busy
+        EXPECT_EQ(engine.Timeout(), 100);
+    }
+}
+
+// ---- assembler ----
+
+struct AssemblerCase {
+    const char *name;
+    LinkProfile profile;
+    std::vector<std::uint8_t> bytes;
+    std::vector<LinkFrame> expected;
+};
+
+class AssemblerTest : public ::testing::TestWithParam<AssemblerCase> {};
+
+TEST_P(AssemblerTest, CutsTheRightFrames)
+{
+    const AssemblerCase &c = GetParam();
+    LinkEngine engine(c.profile);
+    std::vector<LinkFrame> frames;
+    engine.OnBytes(c.bytes.data(), c.bytes.size(), frames);
+    EXPECT_EQ(frames, c.expected);
+}
+
+std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>> parts)
+{
+    std::vector<std::uint8_t> out;
+    for (const auto &p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const LinkFrame Reply = MakeFrame(1, 0x14, {5, 9}, 7); // LEN 3, 11 bytes
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkEngine, AssemblerTest,
+    ::testing::Values(
+        AssemblerCase{"NoiseAndRepeatedStartAreDropped", SerialLinkProfile,
+                      Concat({{0x55, 0x10}, Reply}), {Reply}},
+        AssemblerCase{"TwoFramesInOneRead", UsbLinkProfile, Concat({Reply, Reply}), {Reply, Reply}},
+        AssemblerCase{"SerialDeliversLengthZeroAtEightBytes", SerialLinkProfile,
+                      {0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}, {{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}}},
+        AssemblerCase{"UsbLengthZeroDoesNotJam", UsbLinkProfile,
+                      Concat({{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03, 0x00}, Reply}), {Reply}},
+        AssemblerCase{"NetworkLengthZeroDoesNotJam", NetLinkProfile,
+                      Concat({{0x10, 0x02, 0x00, 0x00, 0x00}, Reply}), {Reply}},
+        AssemblerCase{"JunkOnly", UsbLinkProfile, std::vector<std::uint8_t>(500, 0x55), {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LinkEngineAssembler, FrameIsCompleteAtItsLengthByte)
+{
+    LinkEngine engine(SerialLinkProfile);
+    std::vector<LinkFrame> frames;
+    engine.OnBytes(Reply.data(), 10, frames);
+    EXPECT_TRUE(frames.empty());
+    engine.OnBytes(Reply.data() + 10, 1, frames);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], Reply);
+    EXPECT_TRUE(engine.RxFrame().empty());
+}
+
+TEST(LinkEngineAssembler, FalseStartInNoiseStaysBounded)
+{
+    // A start followed by the largest length absorbs at most 263 bytes, then
+    // the assembler finds the next frame again.
+    std::vector<std::uint8_t> bytes{0x10, 0x02, 0x00, 0x01, 0xFF};
+    bytes.resize(263, 0x55);
+    bytes.insert(bytes.end(), Reply.begin(), Reply.end());
+    for (const LinkProfile &profile : {SerialLinkProfile, UsbLinkProfile}) {
+        LinkEngine engine(profile);
+        std::vector<LinkFrame> frames;
+        for (std::uint8_t b : bytes) {
+            engine.OnBytes(&b, 1, frames);
+            ASSERT_LE(engine.RxFrame().size(), 263u);
+        }
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].size(), 263u);
+        EXPECT_EQ(frames[1], Reply);
+    }
+}
+
+TEST(LinkEngineRoundTrip, MeasuredFromTheSendAndCapped)
+{
+    LinkEngine engine(NetLinkProfile);
+    engine.Transmit(MakeFrame(1, 0x10), false, 1000);
+    EXPECT_EQ(engine.RoundTripMs(1042), 42u);
+    EXPECT_EQ(engine.RoundTripMs(1000 + (std::int64_t(1) << 33)), 0xFFFFFFFFu);
+    EXPECT_EQ(engine.RoundTripMs(500), 0u);
+}
+
+} // namespace
