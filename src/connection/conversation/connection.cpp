@@ -791,6 +791,11 @@ void Connection::rzbMenuLinkClick()
     ShowConnectDialogLater();
 }
 
+void Connection::StartConnectLater()
+{
+    tmStartConnect.start();
+}
+
 void Connection::tmStartConnectTimer()
 {
     tmStartConnect.stop();

@@ -198,6 +198,10 @@ public:
     // The connect dialog's scan button: re-enumerate USB, then scan.
     void StartScanClick();
 
+    // Start-up: looks for a processor (by clicking the link button) once the
+    // window is up, after the StartConnect interval.
+    void StartConnectLater();
+
     // ---- preset transfers ----
     void StorePreset(int row, const QByteArray &name);
     void RecallPreset(int presetNumber);
