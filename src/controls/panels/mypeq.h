@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controls/panels/mypeqallpass.h"
+#include "controls/common/canvas.h"
+#include "controls/panels/peqpanelbase.h"
 
 #include <array>
 
