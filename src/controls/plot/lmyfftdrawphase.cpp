@@ -138,6 +138,14 @@ canvas::Canvas LMyFFTDrawPhase::PageCanvas(PaintPage &page, const char *name)
     return canvas::Canvas(page.image, QString::fromLatin1(name), &m_textSink);
 }
 
+void LMyFFTDrawPhase::PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint)
+{
+    if (m_plotPage.image.isNull())
+        return;
+    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+    paint(c);
+}
+
 void LMyFFTDrawPhase::UpdatePaintPage(PaintPage &page)
 {
     PaintOverlays();

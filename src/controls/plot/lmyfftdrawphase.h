@@ -270,6 +270,8 @@ private:
     const PlotListMember *Find(int id) const;
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
+    // Paints on the plot page; nothing while it has no size.
+    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint);
     void PaintOverlays();
     // The plot-page rows of the horizontal grid levels.
     void HorzGridRows(std::vector<int> &rows) const;

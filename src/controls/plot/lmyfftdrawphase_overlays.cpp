@@ -50,10 +50,7 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockY[i] = y;
     m_blockColour[i] = colour;
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
-    if (!m_plotPage.image.isNull()) {
-        canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-        PaintBlock(c, pos, kind, 1, false);
-    }
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false); });
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
 }
@@ -104,10 +101,7 @@ void LMyFFTDrawPhase::SetParameterDisplay(bool on)
 
 void LMyFFTDrawPhase::BlockPaint()
 {
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintBlocks(c);
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintBlocks(c); });
 }
 
 // --- selected band ------------------------------------------------------------
@@ -124,10 +118,7 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 
 void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
 {
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    WriteParamTexts(c, type, gain, x, frequency, q, colour);
+    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); });
 }
 
 void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -237,10 +228,7 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintSelection(c);
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintSelection(c); });
 }
 
 void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c)
@@ -260,18 +248,13 @@ void LMyFFTDrawPhase::DrawLine(double x, TColor colour, bool dot)
     m_lineColour = colour;
     m_lineDot = dot;
     m_lineOn = true;
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintLine(c, true);
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintLine(c, true); });
 }
 
 void LMyFFTDrawPhase::LinePaint()
 {
-    if (!m_lineOn || m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintLine(c, false);
+    if (m_lineOn)
+        PaintOnPlotPage([this](canvas::Canvas &c) { PaintLine(c, false); });
 }
 
 void LMyFFTDrawPhase::PaintLine(canvas::Canvas &c, bool dashed)
@@ -301,10 +284,7 @@ void LMyFFTDrawPhase::DrawTextA(int x, int y, int size, TColor colour, const cha
 
 void LMyFFTDrawPhase::TextPaint()
 {
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintText(c);
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintText(c); });
 }
 
 void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
@@ -317,12 +297,11 @@ void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
 
 void LMyFFTDrawPhase::PaintOverlays()
 {
-    if (m_plotPage.image.isNull())
-        return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    PaintBlocks(c);
-    if (m_lineOn)
-        PaintLine(c, false);
-    PaintText(c);
-    PaintSelection(c);
+    PaintOnPlotPage([this](canvas::Canvas &c) {
+        PaintBlocks(c);
+        if (m_lineOn)
+            PaintLine(c, false);
+        PaintText(c);
+        PaintSelection(c);
+    });
 }
