@@ -1,3 +1,5 @@
+// The plot control itself: its pages and their layout, the curves, grid,
+// axis, labels and titles, the copy to the screen and the mouse gestures.
 #include "controls/plot/lmyfftdrawphase.h"
 
 #include <QFontMetrics>
