@@ -106,15 +106,9 @@ plotmath::AxisMapping LMyFFTDrawPhase::Mapping() const
 
 double LMyFFTDrawPhase::FrequencyLineAxis(int decade, int multiple) const
 {
-    // log10(m * 10^d) = d + log10(m), from a table: no logarithm per line.
-    static constexpr double log10Multiple[11] = {0.0, 0.0, 0.30102999566398120, 0.47712125471966244,
-                                                 0.60205999132796240, 0.69897000433601886, 0.77815125038364363,
-                                                 0.84509804001425681, 0.90308998699194354, 0.95424250943932487, 1.0};
     const int points = 256 << int(m_fftNumber);
     const double top = 24000.0 * (int(m_sampleRate) + 1);
-    if (multiple < 1 || multiple > 10)
-        return 0.0;
-    return points * (decade + log10Multiple[multiple]) / std::log10(top);
+    return plotmath::FrequencyLineAxisValue(decade, multiple, points, top);
 }
 
 double LMyFFTDrawPhase::FrequencyAxis(double frequency) const
@@ -236,57 +230,19 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawOnePlot(m);
 }
 
-namespace {
-
-// The levels of a grid on one axis, as pixel positions along it: evenly
-// spaced on a linear axis, decades and `count` lines between them on a log one.
-// `cap` bounds the number of lines (beyond one per pixel nothing more shows).
-template <typename Map>
-void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int count, int cap, Map map,
-                std::vector<int> &out, std::vector<bool> *decade = nullptr)
-{
-    out.clear();
-    if (decade)
-        decade->clear();
-    const int n = std::min(count, cap);
-    if (!log) {
-        for (int k = 1; k <= n; ++k) {
-            out.push_back(Pixel(map(lo + k * (hi - lo) / (count + 1.0))));
-            if (decade)
-                decade->push_back(false);
-        }
-        return;
-    }
-    if (!std::isfinite(logLo) || !std::isfinite(logHi))
-        return;
-    for (double d = std::floor(logLo); d < logHi && out.size() < std::size_t(cap) * 4; d += 1.0) {
-        const double a = std::pow(10.0, d), b = std::pow(10.0, d + 1);
-        out.push_back(Pixel(map(a)));
-        if (decade)
-            decade->push_back(true);
-        for (int j = 1; j <= n; ++j) {
-            out.push_back(Pixel(map(a + j * (b - a) / (count + 1.0))));
-            if (decade)
-                decade->push_back(false);
-        }
-    }
-}
-
-} // namespace
-
 void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
 {
     const plotmath::AxisMapping map = Mapping();
-    GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax, m_numHorzGrid,
-               2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
+    plotmath::GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax,
+                         m_numHorzGrid, 2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
 }
 
 void LMyFFTDrawPhase::VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const
 {
     const plotmath::AxisMapping map = Mapping();
     if (m_xAxisFormat == TMyAxisFormat::Log) {
-        GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
-                   [&](double v) { return map.ScreenX(v); }, columns, &decade);
+        plotmath::GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
+                             [&](double v) { return map.ScreenX(v); }, columns, &decade);
         return;
     }
     // The frequency grid: m * 10^d Hz for d = 1 to 14 and m = 1 to 10, the

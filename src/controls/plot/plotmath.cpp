@@ -134,6 +134,47 @@ double FrequencyAxisValue(double frequency, int points, double topFrequency)
     return points * std::log10(frequency) / std::log10(topFrequency);
 }
 
+double FrequencyLineAxisValue(int decade, int multiple, int points, double topFrequency)
+{
+    // log10(m * 10^d) = d + log10(m), from a table: no logarithm per line.
+    static constexpr double log10Multiple[11] = {0.0, 0.0, 0.30102999566398120, 0.47712125471966244,
+                                                 0.60205999132796240, 0.69897000433601886, 0.77815125038364363,
+                                                 0.84509804001425681, 0.90308998699194354, 0.95424250943932487, 1.0};
+    if (multiple < 1 || multiple > 10 || !(topFrequency > 1))
+        return 0.0;
+    return points * (decade + log10Multiple[multiple]) / std::log10(topFrequency);
+}
+
+void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int count, int cap,
+                const std::function<double(double)> &map, std::vector<int> &out, std::vector<bool> *decade)
+{
+    out.clear();
+    if (decade)
+        decade->clear();
+    const int n = std::min(count, cap);
+    if (!log) {
+        for (int k = 1; k <= n; ++k) {
+            out.push_back(Pixel(map(lo + k * (hi - lo) / (count + 1.0))));
+            if (decade)
+                decade->push_back(false);
+        }
+        return;
+    }
+    if (!std::isfinite(logLo) || !std::isfinite(logHi))
+        return;
+    for (double d = std::floor(logLo); d < logHi && out.size() < std::size_t(cap) * 4; d += 1.0) {
+        const double a = std::pow(10.0, d), b = std::pow(10.0, d + 1);
+        out.push_back(Pixel(map(a)));
+        if (decade)
+            decade->push_back(true);
+        for (int j = 1; j <= n; ++j) {
+            out.push_back(Pixel(map(a + j * (b - a) / (count + 1.0))));
+            if (decade)
+                decade->push_back(false);
+        }
+    }
+}
+
 LayoutResult Layout(LayoutInput in)
 {
     LayoutResult r;

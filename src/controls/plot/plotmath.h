@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The float forms of the axis labels.
@@ -41,6 +42,19 @@ int Pixel(double v);
 // The horizontal axis value of a frequency for a response of `points` points
 // whose last point stands for `topFrequency`.
 double FrequencyAxisValue(double frequency, int points, double topFrequency);
+
+// The horizontal axis value of the grid frequency multiple * 10^decade
+// (multiple 1..10) on that axis; 0 for any other multiple.
+double FrequencyLineAxisValue(int decade, int multiple, int points, double topFrequency);
+
+// The levels of a grid on one axis, as pixel positions along it (through
+// `map`): `count` lines evenly spaced on a linear axis; on a log one the
+// decades and `count` lines between each two, `decade` (when given) marking the
+// decade lines. `cap` bounds the number of lines (beyond one per pixel nothing
+// more shows).
+void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int count, int cap,
+                const std::function<double(double)> &map, std::vector<int> &out,
+                std::vector<bool> *decade = nullptr);
 
 // What the page layout needs to know about the texts and the switches.
 struct LayoutInput {

@@ -120,6 +120,45 @@ TEST(PlotMath, MappingAndPixels)
     EXPECT_EQ(plotmath::FrequencyAxisValue(-5, 4096, 48000), 0);
 }
 
+TEST(PlotMath, GridLevels)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char *what;
+        bool log;
+        double lo, hi;
+        int count, cap;
+        std::vector<int> levels;
+        std::vector<bool> decades;
+    };
+    const Case cases[] = {
+        {"linear, evenly spaced", false, 0, 10, 4, 100, {20, 40, 60, 80}, {false, false, false, false}},
+        {"linear, capped", false, 0, 10, 4, 2, {20, 40}, {false, false}},
+        {"linear, no lines", false, 0, 10, 0, 100, {}, {}},
+        {"log, decades and lines between", true, 1, 100, 1, 100, {10, 55, 100, 550}, {true, false, true, false}},
+        {"log, ends not finite", true, nan, 100, 1, 100, {}, {}},
+        // Forty decades at most, all far below the first pixel.
+        {"log, a huge span stays bounded", true, 1e-300, 1e300, 0, 10, std::vector<int>(40, 0),
+         std::vector<bool>(40, true)},
+    };
+    for (const Case &c : cases) {
+        std::vector<int> levels{7};
+        std::vector<bool> decades{true};
+        plotmath::GridLevels(c.log, c.lo, c.hi, std::log10(c.lo), std::log10(c.hi), c.count, c.cap,
+                             [](double v) { return v * 10; }, levels, &decades);
+        EXPECT_EQ(levels, c.levels) << c.what;
+        EXPECT_EQ(decades, c.decades) << c.what;
+    }
+    // The frequency grid's lines: m * 10^d on an axis whose last point stands
+    // for the top frequency.
+    EXPECT_DOUBLE_EQ(plotmath::FrequencyLineAxisValue(4, 1, 4096, 10000), 4096);
+    EXPECT_NEAR(plotmath::FrequencyLineAxisValue(1, 2, 1000, 10), 1301.03, 0.001);
+    EXPECT_DOUBLE_EQ(plotmath::FrequencyLineAxisValue(3, 10, 4096, 10000), 4096);
+    for (const int multiple : {0, 11, -1})
+        EXPECT_EQ(plotmath::FrequencyLineAxisValue(2, multiple, 4096, 48000), 0) << multiple;
+    EXPECT_EQ(plotmath::FrequencyLineAxisValue(2, 5, 4096, 1), 0);
+}
+
 TEST(PlotMath, Layout)
 {
     plotmath::LayoutInput in;
