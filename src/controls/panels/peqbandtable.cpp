@@ -151,11 +151,6 @@ double PeqBandTable::GetGainValue(int row) const
     return m_kind.halfDbGain ? p * 0.5 : p * 0.1;
 }
 
-int PeqBandTable::GetTypeValue(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].type->currentIndex() : -1;
-}
-
 bool PeqBandTable::GetBypassValue(int row) const
 {
     return validRow(row) && m_rows[std::size_t(row)].bypassed;
@@ -224,14 +219,6 @@ void PeqBandTable::SetGainValue(int row, double db)
     if (!validRow(row))
         return;
     setGain(row, db, false);
-    Change();
-}
-
-void PeqBandTable::SetTypeValue(int row, int type)
-{
-    if (!validRow(row))
-        return;
-    m_rows[std::size_t(row)].type->selectType(type);
     Change();
 }
 

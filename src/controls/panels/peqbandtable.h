@@ -49,13 +49,11 @@ public:
     double GetQValue(int row) const;
     double GetFreqValue(int row) const;
     double GetGainValue(int row) const;
-    int GetTypeValue(int row) const;
     bool GetBypassValue(int row) const;
 
     void SetQValue(int row, double qIndex);
     void SetFreqValue(int row, double hz);
     void SetGainValue(int row, double db);
-    void SetTypeValue(int row, int type);
     void SetBypassValue(int row, bool bypass);
     void SetEqParamValue(int row, double hz, double qIndex, double db, int type, bool bypass);
 

@@ -152,6 +152,21 @@ void PeqPanelBase::Change()
         OnChange(this);
 }
 
+int PeqPanelBase::GetTypeValue(int row) const
+{
+    const PeqTypeList *list = TypeList(row);
+    return list ? list->currentIndex() : -1;
+}
+
+void PeqPanelBase::SetTypeValue(int row, int type)
+{
+    PeqTypeList *list = TypeList(row);
+    if (!list)
+        return;
+    list->selectType(type);
+    Change();
+}
+
 void PeqPanelBase::confirmBox(QLineEdit *box, int &position, std::optional<int> parsed,
                               const std::function<QString(int)> &text)
 {

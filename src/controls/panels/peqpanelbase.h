@@ -82,6 +82,11 @@ public:
     // Fires OnChange with the panel as sender, when assigned.
     virtual void Change();
 
+    // The type selected in a row (-1 for none or for a row not built); setting
+    // it reports a change (an index outside the list keeps the selection).
+    int GetTypeValue(int row) const;
+    void SetTypeValue(int row, int type);
+
     // The controls of a row, for the owner's focus handling and for tests;
     // null for a row that was not built.
     QLabel *NumberLabel(int row) const;
