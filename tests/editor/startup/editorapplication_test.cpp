@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "editor/startup/editorapplication.h"
+
+namespace {
+
+// Records the messages instead of showing boxes; restores the box at the end.
+class ExceptionBox : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App = qobject_cast<EditorApplication *>(QCoreApplication::instance());
+        ASSERT_NE(App, nullptr);
+        App->SetExceptionReporter([this](const QString &m) { Messages << m; });
+    }
+    void TearDown() override
+    {
+        if (App)
+            App->SetExceptionReporter(nullptr);
+    }
+    EditorApplication *App = nullptr;
+    QStringList Messages;
+};
+
+TEST_F(ExceptionBox, ExceptionInASlotIsShownAndTheLoopGoesOn)
+{
+    bool later = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("READ ERROR: disk gone"); });
+    QTimer::singleShot(1, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 2000));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "READ ERROR: disk gone");
+}
+
+TEST_F(ExceptionBox, ForeignExceptionFromAClickIsShownWithAGeneralText)
+{
+    QPushButton button("go");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        throw 42;
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton); // the button still works
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(Messages.size(), 2);
+    EXPECT_EQ(Messages[0], EditorApplication::UnknownExceptionText());
+}
+
+TEST_F(ExceptionBox, AnExceptionWhileTheBoxIsUpOpensNoSecondBox)
+{
+    int shown = 0;
+    App->SetExceptionReporter([&](const QString &) {
+        ++shown;
+        // The box's own loop delivers another throwing event.
+        QTimer::singleShot(0, [] { throw std::logic_error("again"); });
+        QTest::qWait(5);
+    });
+    QTimer::singleShot(0, [] { throw std::logic_error("first"); });
+    QTest::qWait(20);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST(EditorApplication, NamesTheProgram)
+{
+    EXPECT_EQ(QCoreApplication::applicationName(), "orbilon-editor");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "the Velmora DSP Orbilon Editor V1.04");
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+} // namespace
