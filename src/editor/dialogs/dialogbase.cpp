@@ -14,6 +14,8 @@ MessageDialog::MessageDialog(const Names &names, const QSize &clientSize, Icon i
 {
     setObjectName(names.Form);
     setModal(true);
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(clientSize);
     SetDialogBackground(this);
 

@@ -13,6 +13,8 @@ TfmAbout::TfmAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("fmAbout"));
     setModal(true);
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(429, 119);
     SetDialogBackground(this);
 

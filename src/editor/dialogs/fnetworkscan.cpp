@@ -31,6 +31,8 @@ TfmNetwork::TfmNetwork(Connection &connection, QWidget *parent)
 {
     setObjectName(QStringLiteral("fmNetwork"));
     setModal(true);
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(ClientWidth, ClientHeight);
 
     imBase = new QWidget(this);

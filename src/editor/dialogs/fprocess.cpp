@@ -11,6 +11,8 @@ TfmProcess::TfmProcess(QWidget *parent)
     : QDialog(parent, NoBorderIconFlags() | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("fmProcess"));
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(454, 95);
     SetDialogBackground(this);
 

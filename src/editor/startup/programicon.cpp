@@ -51,5 +51,5 @@ QIcon ProgramIcon()
         p.end();
         drawn.addPixmap(pm);
     }
-    return QIcon::fromTheme(QStringLiteral("orbilon-editor"), drawn);
+    return drawn;
 }

@@ -10,6 +10,6 @@ class QRectF;
 // same drawing as the installed icon packaging/orbilon-editor.svg.
 void DrawProgramMark(QPainter &painter, const QRectF &square);
 
-// The window icon: the installed theme icon when there is one, else the mark
-// drawn at the usual sizes.
+// The window icon: the mark drawn at the usual sizes (the same with or
+// without an SVG loader).
 QIcon ProgramIcon();

@@ -121,6 +121,28 @@ TEST(TfmPeqRst, KeepsTheChannelAndIsHiddenWhenTheResetRuns)
     EXPECT_EQ(reset.GetResetChannel(), 6);
 }
 
+TEST(OneButtonDialogs, CloseOnOkEnterEscAndTheCloseBox)
+{
+    for (Answer how : {Answer::Ok, Answer::Enter, Answer::Escape, Answer::CloseBox}) {
+        TfmInformation info;
+        WhenShown(&info, [&] { Give(info, how); });
+        info.ShowInformation("SID_INFO_ERROR_FILE");
+        EXPECT_FALSE(info.isVisible()) << int(how);
+
+        TfmAbout about;
+        WhenShown(&about, [&] {
+            if (how == Answer::CloseBox)
+                about.close();
+            else if (how == Answer::Ok)
+                about.btnOK->click();
+            else
+                QTest::keyClick(&about, how == Answer::Enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        about.ShowModal();
+        EXPECT_FALSE(about.isVisible()) << int(how);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Texts: read from the language at every show, over whatever was there.
 
@@ -182,6 +204,7 @@ TEST(MessageDialogs, KeepTheirDesignSizesAndObjectNames)
     EXPECT_EQ(factory.findChild<QLabel *>("lbMessage"), factory.lbMessage);
     EXPECT_EQ(factory.findChild<QPushButton *>("bnCancel"), factory.bnCancel);
     TfmExit exit;
+    EXPECT_FALSE(exit.testAttribute(Qt::WA_QuitOnClose)); // the main window alone ends the program
     EXPECT_EQ(exit.findChild<QLabel *>("lbExit"), exit.lbExit);
     EXPECT_EQ(exit.findChild<QPushButton *>("btnCancel"), exit.btnCancel);
 }
