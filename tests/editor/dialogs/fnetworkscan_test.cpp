@@ -221,6 +221,52 @@ TEST(TfmNetwork, HideKeepsTheScanAndResetClearsTheBar)
     EXPECT_EQ(d.lblScan->text(), GetLangText("SID_LINK_BROKEN"));
 }
 
+// The window as the main window wires it: the connection's host shows and
+// asks about the dialog, and the link button starts it all.
+struct DialogHost : RecorderHost
+{
+    TfmNetwork *Dialog = nullptr;
+    int Shows = 0;
+    void ShowConnectDialog() override
+    {
+        ++Shows;
+        Dialog->ShowModal();
+    }
+    void HideConnectDialog() override { Dialog->HideDialog(); }
+    bool IsConnectDialogVisible() const override { return Dialog->isVisible(); }
+    void ResetScanProgress() override { Dialog->ResetScanProgress(); }
+};
+
+TEST(TfmNetwork, LinkButtonOpensItThroughTheHostAndDemoLeavesOffline)
+{
+    DialogHost host;
+    FakeFactory links;
+    Connection conn(host, links);
+    conn.SetTimings(convtest::FastTimings());
+    conn.Scan().SetTimings(convtest::FastScanTimings());
+    conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });
+    TfmNetwork dialog(conn);
+    host.Dialog = &dialog;
+
+    bool sawNoDevice = false;
+    WhenShown(&dialog, [&] {
+        // The network attempt, then the serial port: both stay silent.
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(Until([&] { return links.Last() != nullptr; }));
+            links.Last()->Status(0);
+            ASSERT_TRUE(Until([&] { return links.Last() == nullptr; }));
+        }
+        sawNoDevice = Until([&] { return ButtonsEnabled(dialog); }) &&
+                      dialog.lblScan->text() == GetLangText("SID_NO_DEVICE");
+        dialog.btnExit->click();
+    });
+    conn.rzbMenuLinkClick(); // the scan starts; the dialog opens from a deferred call
+    ASSERT_TRUE(Until([&] { return host.Shows == 1 && !dialog.isVisible(); }));
+    EXPECT_TRUE(sawNoDevice);
+    EXPECT_FALSE(conn.Scan().IsScanning());
+    EXPECT_FALSE(conn.IsOnline());
+}
+
 TEST(TfmNetwork, Screenshot)
 {
     ConnectRig rig({"/dev/ttyS0", "/dev/ttyS1"});
