@@ -34,7 +34,8 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *Cancel = nullptr;
 
-    // Shows the dialog modally; true when the user chose OK.
+    // Shows the dialog modally; true when the user chose OK. Asked again
+    // while it is already open, it gives false at once (no second loop).
     bool Confirm();
 
 protected:

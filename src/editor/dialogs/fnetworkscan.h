@@ -36,7 +36,8 @@ public:
     // Shows the dialog modally until an attempt succeeds (true) or the user
     // goes on without a processor (false). Call it from a deferred call, never
     // from inside a reply handler. A scan that has already reached a
-    // processor shows nothing and gives true.
+    // processor shows nothing and gives true; a call while the dialog is up
+    // gives false at once.
     bool ShowModal();
     // Hides the dialog without the Demo path (a refused model reply).
     void HideDialog();

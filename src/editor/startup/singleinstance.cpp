@@ -1,5 +1,7 @@
 #include "editor/startup/singleinstance.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -21,6 +23,11 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::DefaultServerName()
 {
+    // The user's private runtime folder, where no other user can put a socket
+    // in the way; the shared temporary folder with the user's ID without one.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("orbilon-editor"));
     return QStringLiteral("orbilon-editor-%1").arg(getuid());
 }
 

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <unistd.h>
 #include <QWidget>
 
 #include "editor/startup/singleinstance.h"
@@ -66,9 +69,22 @@ TEST(SingleInstance, TakesOverTheSocketOfAnEditorThatIsGone)
 
 TEST(SingleInstance, DefaultNameIsPerUser)
 {
-    const QString n = SingleInstance::DefaultServerName();
-    EXPECT_TRUE(n.startsWith("orbilon-editor-"));
-    EXPECT_GT(n.size(), QString("orbilon-editor-").size());
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_EQ(SingleInstance::DefaultServerName(), runtime.filePath("orbilon-editor"));
+    // Without a runtime folder: a name with the user's ID.
+    qputenv("XDG_RUNTIME_DIR", "");
+    EXPECT_EQ(SingleInstance::DefaultServerName(), QString("orbilon-editor-%1").arg(getuid()));
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+
+    // A guard in the runtime folder works like one in the temporary folder.
+    SingleInstance first(runtime.filePath("orbilon-editor"));
+    EXPECT_TRUE(first.TryBecomePrimary());
 }
 
 TEST(RaiseWindow, RestoresAMinimisedWindow)
