@@ -1,6 +1,8 @@
 #include "editor/startup/editorapplication.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <exception>
 
@@ -45,16 +47,18 @@ bool EditorApplication::notify(QObject *receiver, QEvent *event)
 
 void EditorApplication::Report(const QString &message)
 {
-    // One box at a time: an exception while the box is up goes to the log.
+    // One box at a time: an exception while a box is up (or about to come up)
+    // goes to the log.
     if (Reporting || !Reporter) {
         qCritical("Unhandled exception: %s", qPrintable(message));
         return;
     }
     Reporting = true;
-    try {
-        Reporter(message);
-    } catch (...) {
-        qCritical("Unhandled exception: %s", qPrintable(message));
-    }
-    Reporting = false;
+    // The box comes up once the failed event handler is left, so that its
+    // loop never runs inside a paint or a half-finished handler.
+    QTimer::singleShot(0, this, [this, message] {
+        const auto done = qScopeGuard([this] { Reporting = false; });
+        if (Reporter)
+            Reporter(message);
+    });
 }

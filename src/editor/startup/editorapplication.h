@@ -6,7 +6,8 @@
 #include <functional>
 
 // The editor's application object. An exception that reaches the event loop
-// is shown in a message box and the program goes on.
+// is shown in a message box (right after the failed handler has been left)
+// and the program goes on.
 class EditorApplication : public QApplication
 {
     Q_OBJECT

@@ -34,7 +34,7 @@ TEST_F(ExceptionBox, ExceptionInASlotIsShownAndTheLoopGoesOn)
     bool later = false;
     QTimer::singleShot(0, [] { throw std::runtime_error("READ ERROR: disk gone"); });
     QTimer::singleShot(1, [&] { later = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later && !Messages.isEmpty(); }, 2000));
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "READ ERROR: disk gone");
 }
@@ -49,9 +49,10 @@ TEST_F(ExceptionBox, ForeignExceptionFromAClickIsShownWithAGeneralText)
     });
     button.show();
     QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages.size() == 1; }, 2000));
     QTest::mouseClick(&button, Qt::LeftButton); // the button still works
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Messages.size() == 2; }, 2000));
     EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(Messages.size(), 2);
     EXPECT_EQ(Messages[0], EditorApplication::UnknownExceptionText());
 }
 
@@ -59,14 +60,18 @@ TEST_F(ExceptionBox, AnExceptionWhileTheBoxIsUpOpensNoSecondBox)
 {
     int shown = 0;
     App->SetExceptionReporter([&](const QString &) {
-        ++shown;
-        // The box's own loop delivers another throwing event.
-        QTimer::singleShot(0, [] { throw std::logic_error("again"); });
-        QTest::qWait(5);
+        // The first box's own loop delivers another throwing event.
+        if (++shown == 1) {
+            QTimer::singleShot(0, [] { throw std::logic_error("again"); });
+            QTest::qWait(5);
+        }
     });
     QTimer::singleShot(0, [] { throw std::logic_error("first"); });
-    QTest::qWait(20);
-    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 2000));
+    // The box is gone: the next exception shows one again.
+    QTimer::singleShot(0, [] { throw std::logic_error("third"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 1; }, 2000));
+    EXPECT_EQ(shown, 2);
 }
 
 TEST(EditorApplication, NamesTheProgram)
