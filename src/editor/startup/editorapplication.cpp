@@ -17,7 +17,12 @@ EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc
     setApplicationVersion(QString::fromLatin1(ProgramVersion));
     setDesktopFileName(QStringLiteral("orbilon-editor"));
     setWindowIcon(ProgramIcon());
-    Reporter = [](const QString &message) {
+    Reporter = MessageBoxReporter();
+}
+
+EditorApplication::ExceptionReporter EditorApplication::MessageBoxReporter()
+{
+    return [](const QString &message) {
         QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
     };
 }

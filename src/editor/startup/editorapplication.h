@@ -21,6 +21,8 @@ public:
 
     // Replaces the message box (tests record the messages instead).
     void SetExceptionReporter(ExceptionReporter reporter);
+    // The message box, the reporter at start.
+    static ExceptionReporter MessageBoxReporter();
 
     // The text shown for an exception that is not a standard one.
     static QString UnknownExceptionText();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,7 +24,7 @@ protected:
     void TearDown() override
     {
         if (App)
-            App->SetExceptionReporter(nullptr);
+            App->SetExceptionReporter(EditorApplication::MessageBoxReporter());
     }
     EditorApplication *App = nullptr;
     QStringList Messages;
@@ -72,6 +73,28 @@ TEST_F(ExceptionBox, AnExceptionWhileTheBoxIsUpOpensNoSecondBox)
     QTimer::singleShot(0, [] { throw std::logic_error("third"); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown > 1; }, 2000));
     EXPECT_EQ(shown, 2);
+}
+
+TEST(EditorApplication, ShowsTheExceptionInAMessageBox)
+{
+    QString shownText;
+    bool later = false;
+    // The box is modal: read and close it from inside its loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(1);
+    QTimer::singleShot(0, [] { throw std::runtime_error("Check Time Out!"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownText.isEmpty(); }, 3000));
+    poll.stop();
+    EXPECT_EQ(shownText, "Check Time Out!");
+    QTimer::singleShot(0, [&] { later = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 2000));
 }
 
 TEST(EditorApplication, NamesTheProgram)
