@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+#include <cstring>
+
 #include "controls/panels/peqvalues.h"
 #include "fuzzsupport.h"
 
