@@ -651,8 +651,8 @@ void Connection::OnReadAllReply(int unit, const ByteVector &data)
     ReadExpectCode = MCS_GET_PRESET_NUMBER;
     ReadExpectIndex = -1;
     SendCmd(MCS_GET_PRESET_NUMBER, true);
-    if (!UnitControl.SetSlotFlags(data))
-        throw ReplyTooShort();
+    // A short reply clears the slots it does not cover; the read goes on.
+    UnitControl.SetSlotFlags(data);
     UnitControl.ResetSlotNames();
     Host.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
     Host.SetProgressPosition(0);
@@ -700,13 +700,16 @@ void Connection::RequestReadBlock(int unit, int block)
 
 void Connection::OnImageBlockReply(int unit, const ByteVector &data)
 {
+    Q_UNUSED(unit);
     const int b = At(data, 0);
     if (ReadExpectCode != MCS_IMAGE_BLOCK || b != ReadExpectIndex)
         return; // a block nobody asked for
     if (!UnitControl.ReceivePresetChunk(data))
         throw ReplyTooShort();
     if (b < 8) {
-        RequestReadBlock(unit, b + 1);
+        // Follow-ups go to the unit the editor talks to, whatever the reply's
+        // unit byte says.
+        RequestReadBlock(UnitId, b + 1);
         Host.SetProgressPosition(b);
         return;
     }
@@ -922,6 +925,7 @@ void Connection::ReadStoredPreset(int presetNumber)
 
 void Connection::OnPresetPageReply(int unit, const ByteVector &data)
 {
+    Q_UNUSED(unit);
     const int p = At(data, 0);
     // Only the page asked for, while an upload runs, lands in a slot image.
     if (!UploadActive || p != UploadExpectPage || UploadSlot < 1 || UploadSlot > 30)
@@ -930,7 +934,7 @@ void Connection::OnPresetPageReply(int unit, const ByteVector &data)
         throw ReplyTooShort();
     if (p < 8) {
         UploadExpectPage = p + 1;
-        SendTo(unit, MCS_READ_PRESET_PAGE, uint8_t(p + 1), true);
+        SendCmd(MCS_READ_PRESET_PAGE, uint8_t(p + 1), true);
         return;
     }
     UploadExpectPage = -1;
@@ -947,7 +951,7 @@ void Connection::OnPresetPageReply(int unit, const ByteVector &data)
     }
     SetPending(4, MCS_SELECT_PRESET);
     Host.SetProgressPosition(++UploadBar);
-    SendTo(unit, MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
+    SendCmd(MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
 }
 
 void Connection::DownloadNextPreset(int slot)

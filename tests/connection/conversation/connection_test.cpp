@@ -333,6 +333,81 @@ TEST_F(ConnectionTest, UsbTakesTheUnitIdOfWhoeverAnswers)
     EXPECT_EQ(link->Timeouts[3], 5000); // status time-out on USB
 }
 
+// Replies on USB may carry any unit byte; the unit ID stays within 1..250, and
+// every follow-up request of a full read and an upload goes to it.
+class UsbFollowUps : public ConnectionTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(UsbFollowUps, GoToTheCurrentUnit)
+{
+    script.Unit = uint8_t(GetParam());
+    script.Flags[4] = 0xFF;
+    Online(LinkKind::Usb);
+    EXPECT_EQ(host.Refills, 1);
+    conn.UploadAllPresets();
+    Drain();
+    ASSERT_EQ(conn.GetUnitId(), 1);
+    size_t blocks = 0, pages = 0;
+    for (const Sent &s : link->Log) {
+        EXPECT_EQ(s.Unit(), 1) << Hex(s.Frame).toStdString();
+        blocks += s.Code() == MCS_READ_BLOCK;
+        pages += s.Code() == MCS_READ_PRESET_PAGE;
+    }
+    EXPECT_EQ(blocks, 9u);
+    EXPECT_EQ(pages, 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectionTest, UsbFollowUps, ::testing::Values(0, 251, 253, 255),
+                         [](const auto &info) { return "ReplyUnit" + std::to_string(info.param); });
+
+TEST_F(ConnectionTest, ShortSlotFlagsReplyClearsTheSlotsItDoesNotCover)
+{
+    script.Flags = ByteVector(30, 0xFF);
+    Online();
+    for (int k = 0; k < 30; ++k)
+        ASSERT_TRUE(conn.GetUnitControl().IsSlotUsed(k)) << k;
+    // After a factory default the processor holds no preset; the re-read's
+    // flags come short.
+    script.Flags = ByteVector(10, 0x00);
+    host.RecallRows.clear();
+    host.ProgressText.clear();
+    host.ProgressMax = -1;
+    conn.RereadAfterLink();
+    Drain(2); // the poll's acknowledgement, then the flags
+    for (int k = 0; k < 30; ++k)
+        EXPECT_FALSE(conn.GetUnitControl().IsSlotUsed(k)) << k;
+    // The slot names were reset and the progress set up as for a whole reply.
+    EXPECT_EQ(host.RecallRows.size(), 30u);
+    EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
+    EXPECT_EQ(host.ProgressMax, 9);
+    Drain();
+    EXPECT_EQ(host.Refills, 2);
+}
+
+TEST_F(ConnectionTest, ShortImageBlockNeverShowsThePreviousReadsBytes)
+{
+    ParameterImage processor = LUnitControl::DefaultImage();
+    bool shortBlock3 = false;
+    script.Block = [&](int b) {
+        if (b == 3 && shortBlock3)
+            return ByteVector{};
+        return ByteVector(processor.begin() + 50 * b, processor.begin() + std::min(50 * b + 50, 430));
+    };
+    Online();
+    ASSERT_EQ(conn.GetUnitControl().GetGain(4), 280);
+    // The processor sets output 1's gain to 200; the re-read's block 3 carries
+    // only its index.
+    processor[ImageLayout::Outputs + ImageLayout::OutGain] = 200;
+    shortBlock3 = true;
+    conn.RereadAfterLink();
+    Drain();
+    EXPECT_EQ(host.Refills, 2);
+    EXPECT_NE(conn.GetUnitControl().GetGain(4), 280);
+    for (int i = 150; i < 200; ++i)
+        ASSERT_EQ(conn.GetUnitControl().Image()[size_t(i)], 0) << i;
+}
+
 TEST_F(ConnectionTest, FrameFailingTheFramingCheckIsDropped)
 {
     Online();
@@ -356,12 +431,13 @@ TEST_F(ConnectionTest, ShortRepliesStopAtTheFirstMissingByte)
     EXPECT_EQ(link->Log.back().Code(), MCS_READ_ALL);
     EXPECT_EQ(conn.GetInputSwitchStatus(), 0);
 
-    // A short flag list: the preset number request is out, the progress is not set.
+    // A short flag list is taken whole (the slots past it hold nothing): the
+    // preset number request is out and the progress is set.
     script.Flags = ByteVector(10, 0xFF);
     Drain(1);
     EXPECT_EQ(link->Log.back().Code(), MCS_GET_PRESET_NUMBER);
-    EXPECT_NE(host.ProgressText, "SID_UPLOAD_PARAMETER");
-    EXPECT_FALSE(conn.tmProcessShow.isActive());
+    EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
+    EXPECT_TRUE(conn.tmProcessShow.isActive());
 }
 
 TEST_F(ConnectionTest, ShortLevelReplyShowsNothing)
