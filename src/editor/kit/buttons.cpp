@@ -1,0 +1,209 @@
+#include "editor/kit/buttons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "editor/kit/theme.h"
+
+namespace {
+
+// The face of a raised or pressed key.
+void paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour, bool hover)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    if (down) {
+        g.setColorAt(0, downColour.lighter(115));
+        g.setColorAt(1, downColour.darker(125));
+    } else {
+        const QColor base = hover ? theme::Panel.lighter(135) : theme::Panel.lighter(118);
+        g.setColorAt(0, base.lighter(125));
+        g.setColorAt(1, base.darker(120));
+    }
+    p.setPen(QPen(down ? downColour.lighter(150) : theme::Frame, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 3, 3);
+}
+
+} // namespace
+
+TToggleButton::TToggleButton(QWidget *parent)
+    : QAbstractButton(parent)
+    , m_downColour(theme::Accent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, &TToggleButton::onClick);
+}
+
+void TToggleButton::SetCaption(const QString &caption)
+{
+    setText(caption);
+    update();
+}
+
+void TToggleButton::SetGroupIndex(int index) { m_groupIndex = index; }
+
+void TToggleButton::SetDownColor(const QColor &colour)
+{
+    m_downColour = colour;
+    update();
+}
+
+void TToggleButton::SetDown(bool down)
+{
+    if (down == m_down)
+        return;
+    if (!down && m_groupIndex != 0 && !m_allowAllUp)
+        return; // the down button of an exclusive group stays down
+    applyDown(down);
+}
+
+void TToggleButton::applyDown(bool down)
+{
+    m_down = down;
+    if (down && m_groupIndex != 0 && parentWidget()) {
+        const auto siblings =
+            parentWidget()->findChildren<TToggleButton *>(Qt::FindDirectChildrenOnly);
+        for (TToggleButton *other : siblings) {
+            if (other != this && other->m_groupIndex == m_groupIndex && other->m_down) {
+                other->m_down = false;
+                other->update();
+            }
+        }
+    }
+    update();
+}
+
+void TToggleButton::onClick()
+{
+    if (m_latching) {
+        if (m_groupIndex == 0)
+            applyDown(!m_down);
+        else if (!m_down)
+            applyDown(true);
+        else if (m_allowAllUp)
+            applyDown(false);
+    }
+    emit Clicked();
+}
+
+QSize TToggleButton::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(text()) + 16, fm.height() + 10};
+}
+
+void TToggleButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool shownDown = m_down || isDown();
+    paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown, m_downColour,
+             underMouse());
+    QColor letters = shownDown ? QColor(0x12, 0x12, 0x12) : theme::Text;
+    if (!isEnabled())
+        letters = theme::DimText;
+    p.setPen(letters);
+    QFont f = font();
+    f.setBold(shownDown);
+    p.setFont(f);
+    p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter, text());
+}
+
+TPowerButton::TPowerButton(QWidget *parent)
+    : TToggleButton(parent)
+{
+    SetDownColor(theme::Lamp);
+}
+
+QSize TPowerButton::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(text()) + fm.height() + 18, fm.height() + 10};
+}
+
+void TPowerButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool on = Down() || isDown(); // a push button lights while pressed
+    QLinearGradient g(body.topLeft(), body.bottomLeft());
+    g.setColorAt(0, theme::Panel.lighter(isDown() ? 105 : 125));
+    g.setColorAt(1, theme::Panel.darker(115));
+    p.setPen(QPen(on ? DownColor().darker(130) : theme::Frame, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(body, 4, 4);
+
+    // The lamp: a power symbol inside a round lens, lit while down.
+    const qreal d = std::min(body.height() - 6, 16.0);
+    const QRectF lens(body.left() + 4, body.center().y() - d / 2, d, d);
+    const QColor lit = on ? DownColor() : theme::LampOff;
+    if (on) {
+        QRadialGradient glow(lens.center(), d);
+        glow.setColorAt(0, QColor(lit.red(), lit.green(), lit.blue(), 110));
+        glow.setColorAt(1, Qt::transparent);
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(lens.adjusted(-4, -4, 4, 4));
+    }
+    p.setPen(QPen(theme::Well, 1));
+    p.setBrush(theme::Well);
+    p.drawEllipse(lens);
+    const QRectF ring = lens.adjusted(d * 0.22, d * 0.22, -d * 0.22, -d * 0.22);
+    p.setPen(QPen(lit, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(ring, 120 * 16, 300 * 16);
+    p.drawLine(QPointF(lens.center().x(), lens.top() + d * 0.16),
+               QPointF(lens.center().x(), lens.center().y()));
+
+    p.setPen(isEnabled() ? (on ? theme::Text : theme::DimText) : theme::DimText.darker(140));
+    const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
+    p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
+}
+
+TPageButton::TPageButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setAutoExclusive(true);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, &TPageButton::Clicked);
+}
+
+void TPageButton::SetLettering(const QColor &colour)
+{
+    m_lettering = colour;
+    update();
+}
+
+QSize TPageButton::sizeHint() const
+{
+    const QFontMetrics fm = fontMetrics();
+    return {fm.horizontalAdvance(text()) + 20, fm.height() + 12};
+}
+
+void TPageButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    if (isChecked() || isDown()) {
+        g.setColorAt(0, theme::Well.lighter(140));
+        g.setColorAt(1, theme::Well);
+    } else {
+        const QColor base = underMouse() ? theme::Panel.lighter(140) : theme::Panel.lighter(118);
+        g.setColorAt(0, base.lighter(120));
+        g.setColorAt(1, base.darker(125));
+    }
+    p.setPen(QPen(isChecked() ? m_lettering.darker(150) : theme::Frame, 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 3, 3);
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(isEnabled() ? m_lettering : theme::DimText);
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
