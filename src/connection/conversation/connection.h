@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "connection/conversation/connectscan.h"
+#include "connection/conversation/leveldecoding.h"
 #include "connection/links/connectionlink.h"
 #include "connection/protocol/lcmd.h"
 #include "connection/protocol/lunitcontrol.h"
@@ -32,23 +33,6 @@
 // DeviceUnplugged starts tmLinkBroken;
 // a processor picked from the discovery list goes to UseDeviceIp; the
 // start-up timer, the link button and the menu item call rzbMenuLinkClick.
-
-// Levels of the eight channels as meter segments, and the limiter bits.
-struct LevelReading
-{
-    std::array<int, 8> Segments{};
-    uint8_t LimiterBits = 0;
-};
-
-// The level value of three reply bytes b0, b1, b2: b1·2^24 + b0·2^16 + b2·2^8,
-// and 0 when all three are 0xFF.
-uint32_t LevelValue(uint8_t b0, uint8_t b1, uint8_t b2);
-// Level in dB, 2^27 being 0 dB.
-double LevelDb(uint32_t value);
-// Segments lit on an input (0..9) or output (0..8) meter for a level in dB.
-int LevelSegments(double db, bool output);
-// Lamp of output o (0..3): its limiter bit, unless its compressor ratio is 1.0.
-bool LimiterLamp(uint8_t limiterBits, int output, int ratioPosition);
 
 // The window as the conversation sees it. Text arguments are language keys.
 class ConnectionHost
