@@ -734,6 +734,12 @@ void Connection::StartConnectLater()
     tmStartConnect.start();
 }
 
+void Connection::UsbDeviceUnplugged()
+{
+    if (UsbLink)
+        tmLinkBroken.start();
+}
+
 void Connection::tmStartConnectTimer()
 {
     tmStartConnect.stop();

@@ -30,9 +30,9 @@
 // ConnectionHost; the parameter image is the Connection's. The connect dialog
 // shows what Scan() tells its ConnectScanView, its scan button calls
 // StartScanClick and its Demo button Scan().StopScan(). The USB controller's
-// DeviceUnplugged starts tmLinkBroken;
-// a processor picked from the discovery list goes to UseDeviceIp; the
-// start-up timer, the link button and the menu item call rzbMenuLinkClick.
+// DeviceUnplugged goes to UsbDeviceUnplugged; a processor picked from the
+// discovery list goes to UseDeviceIp; the window's creation calls
+// StartConnectLater; the link button and the menu item call rzbMenuLinkClick.
 
 // The window as the conversation sees it. Text arguments are language keys.
 class ConnectionHost
@@ -185,6 +185,9 @@ public:
     // Start-up: looks for a processor (by clicking the link button) once the
     // window is up, after the StartConnect interval.
     void StartConnectLater();
+    // The USB controller lost the processor's device: a USB link is ended a
+    // moment later (LinkBroken interval), and the connect dialog shown.
+    void UsbDeviceUnplugged();
 
     // ---- preset transfers ----
     void StorePreset(int row, const QByteArray &name);
@@ -216,12 +219,8 @@ public:
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
     void StatusFromLink(quint64 serial, int code, int param) override;
 
-    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
-        tmStartConnect;
-    // The pause after the unit file is written, before the levels run again.
-    QTimer tmUploadWait;
-
-    // The timers' handlers (also reachable for the window's own triggers).
+private:
+    // The timers' handlers.
     void tmInLevelDetTimer();
     void tmProcessShowTimer();
     void tmDisconnectTimer();
@@ -232,7 +231,6 @@ public:
     // Started once at start-up: looks for a processor by clicking the link button.
     void tmStartConnectTimer();
 
-private:
     ConnectionLink *ActiveLink() const;
     std::unique_ptr<ConnectionLink> &ActiveSlot();
     bool IsCurrentLink(quint64 serial) const;
@@ -259,6 +257,10 @@ private:
     ConnectionHost &Host;
     LinkFactory &Links;
     ConnectionTimings Timings;
+    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
+        tmStartConnect;
+    // The pause after the unit file is written, before the levels run again.
+    QTimer tmUploadWait;
     ConnectScan ScanLogic;
     LUnitControl UnitControl{this};
 

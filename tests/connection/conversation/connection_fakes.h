@@ -177,7 +177,11 @@ public:
     void ShowLevels(const LevelReading &levels) override { Levels.push_back(levels); }
     void ClearLevels() override { ++LevelClears; }
     void ShowInputSwitch(bool selectable) override { InputSwitch.push_back(selectable); }
-    QString ChooseSaveFile(FileKind) override { return SaveName; }
+    QString ChooseSaveFile(FileKind kind) override
+    {
+        Calls << (kind == FileKind::Unit ? "unit file chooser" : "preset file chooser");
+        return SaveName;
+    }
     QString ChooseOpenFile(FileKind) override { return OpenName; }
     void ResetBandSelection() override { Calls << "band selection reset"; }
     void ShowOnline(const QString &linkText) override

@@ -107,6 +107,33 @@ protected:
         ASSERT_TRUE(conn.IsOnline());
     }
 
+    // Whether the level poll runs. With its interval cut to a millisecond, a
+    // running poll asks the link for levels at once; a stopped one stays
+    // silent through a hundred intervals. The interval is put back after;
+    // the level requests stay in the log, unanswered.
+    bool LevelsPolled()
+    {
+        FakeLink *current = links.Last();
+        EXPECT_NE(current, nullptr);
+        if (!current)
+            return false;
+        const size_t from = current->Log.size();
+        const ConnectionTimings saved = conn.GetTimings();
+        ConnectionTimings fast = saved;
+        fast.LevelInterval = 1;
+        conn.SetTimings(fast);
+        const bool asked = QTest::qWaitFor(
+            [&] {
+                for (size_t i = from; i < current->Log.size(); ++i)
+                    if (current->Log[i].Code() == MCS_GET_LEVELS)
+                        return true;
+                return false;
+            },
+            100);
+        conn.SetTimings(saved);
+        return asked;
+    }
+
     std::vector<uint8_t> Codes(size_t from = 0) const
     {
         std::vector<uint8_t> codes;
@@ -160,7 +187,6 @@ TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
     EXPECT_EQ(host.LinkText, "/dev/ttyFAKE0");
     EXPECT_FALSE(host.AddressListEnabled);
     EXPECT_EQ(host.Refills, 1);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
     EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
     EXPECT_EQ(host.ProgressMax, 9);
     EXPECT_EQ(host.ProgressPos, 9);
@@ -168,6 +194,7 @@ TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal"));
     EXPECT_FALSE(host.ProgressOpen);
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, BlocksFillTheImage)
@@ -265,7 +292,7 @@ TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)
     link->Deliver(ReplyFrame(2, MCS_ACK), MCS_PRESETNAME);
     EXPECT_EQ(conn.GetPendingOperation(), pending);
     EXPECT_EQ(link->Log.size(), before + 1);
-    EXPECT_TRUE(conn.tmComScan.isActive());
+    EXPECT_NE(links.Last(), nullptr); // ended a moment later, not inside the reply handler
     Until([&] { return links.Last() == nullptr; });
     // The connect dialog is visible in this host: the attempt's link is ended.
     EXPECT_EQ(links.Last(), nullptr);
@@ -316,7 +343,8 @@ TEST_F(ConnectionTest, ShortRepliesStopAtTheFirstMissingByte)
     Drain(1);
     EXPECT_EQ(link->Log.back().Code(), MCS_GET_PRESET_NUMBER);
     EXPECT_NE(host.ProgressText, "SID_UPLOAD_PARAMETER");
-    EXPECT_FALSE(conn.tmProcessShow.isActive());
+    Spin(); // past the progress dialog's delay
+    EXPECT_FALSE(host.Calls.contains("progress modal"));
 }
 
 TEST_F(ConnectionTest, ShortLevelReplyShowsNothing)
@@ -349,7 +377,12 @@ TEST_F(ConnectionTest, LevelTimerAsksWithMergingAllowedAndInputSwitchShowsOnce)
     EXPECT_EQ(host.Levels[0].LimiterBits, 0x01);
     EXPECT_EQ(host.InputSwitch, std::vector<bool>{true});
     conn.Disconnect();
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    // A level poll left running would ask in the middle of the next handshake.
+    Start();
+    Drain(1); // the connect reply
+    ASSERT_TRUE(conn.IsConnected());
+    Spin(10 * t.LevelInterval);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{MCS_CONNECT, MCS_GET_MODEL}));
     // After a disconnect the next level reply arranges the input switch once more.
     script.Status[6] = 0;
     Online();
@@ -367,7 +400,7 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     conn.StorePreset(4, "Stage");
     EXPECT_EQ(conn.GetCurrentPreset(), 5);
     EXPECT_EQ(host.PresetLabel, "U05 Stage         ");
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    EXPECT_FALSE(LevelsPolled());
     EXPECT_EQ(conn.GetPendingOperation(), 2);
     // A poll's acknowledgement arriving first changes nothing.
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
@@ -383,9 +416,9 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     EXPECT_EQ(conn.GetPendingOperation(), 0);
     EXPECT_EQ(host.Positions.back(), 2);
     EXPECT_EQ(host.ProgressMax, 2);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
     EXPECT_TRUE(conn.GetUnitControl().IsSlotUsed(4));
     EXPECT_EQ(link->Timeouts.back(), 10000);
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, RecallReadsTheImageAgain)
@@ -403,7 +436,7 @@ TEST_F(ConnectionTest, RecallReadsTheImageAgain)
     EXPECT_EQ(Codes(from), expected);
     EXPECT_EQ(host.Refills, refills + 1);
     EXPECT_EQ(host.ProgressText, "SID_LOAD_PRESET");
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, FactoryDefaultRunsTheFullRead)
@@ -440,12 +473,12 @@ TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
 
     from = link->Log.size();
     conn.RereadAfterLink();
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_POLL));
     EXPECT_TRUE(link->Log[from].NoMerge);
+    EXPECT_FALSE(LevelsPolled());
     Drain();
     EXPECT_EQ(Codes(from)[1], MCS_READ_ALL);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, OfflineCopyAndLinkChangeWorkOnTheImage)
@@ -564,23 +597,27 @@ TEST_F(ConnectionTest, UploadAllReadsUsedSlotsThenWritesTheUnitFile)
     EXPECT_EQ(uint8_t(file[50 + 432 * 2 + 50]), 0x30);
     EXPECT_EQ(uint8_t(file[50 + 432 * 2 + 51]), 0x31);
     EXPECT_EQ(file.mid(50, 430), QByteArray(430, 'd'));
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, TransferStartedAfterTheUnitFileKeepsTheLevelsOff)
 {
     script.Flags[2] = 0xFF;
+    ConnectionTimings t = FastTimings();
+    t.UploadWait = 60000; // a pause that lasts until the test ends it
+    conn.SetTimings(t);
     Online();
     conn.UploadAllPresets();
     Drain();
-    conn.tmUpload.stop();
-    conn.tmUploadTimer(); // the unit file (cancelled here), then the pause before the levels
+    // The unit file (its chooser cancelled here), then the pause before the levels.
+    ASSERT_TRUE(Until([&] { return host.Calls.contains("unit file chooser"); }));
     conn.RecallPreset(3); // the user recalls a preset within that pause
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
-    Spin(4 * FastTimings().UploadWait);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    EXPECT_FALSE(LevelsPolled());
+    t.UploadWait = 1; // a pause still running ends now
+    conn.SetTimings(t);
+    EXPECT_FALSE(LevelsPolled());
     Drain(); // the recall's image read restarts them
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, StaleTransferRepliesChangeNothing)
@@ -600,8 +637,8 @@ TEST_F(ConnectionTest, StaleTransferRepliesChangeNothing)
         link->Deliver(reply, -1);
     EXPECT_EQ(link->Log.size(), before);
     EXPECT_EQ(*conn.GetUnitControl().GetSlotImage(1), saved);
-    Spin();
-    EXPECT_FALSE(conn.tmUpload.isActive());
+    Spin(); // past the delay of the unit file's writing
+    EXPECT_FALSE(host.Calls.contains("unit file chooser"));
     EXPECT_EQ(host.Refills, 1);
 
     // During an upload, a page other than the one asked for is dropped too.
@@ -666,7 +703,7 @@ TEST_F(ConnectionTest, DownloadWritesStoredSlotsPageByPageThenResets)
         }
     }
     EXPECT_TRUE(host.WindowEnabled);
-    EXPECT_TRUE(conn.tmDisconnect.isActive());
+    EXPECT_TRUE(conn.IsOnline()); // the disconnect follows a moment later
     Until([&] { return !conn.IsOnline(); });
     EXPECT_FALSE(conn.IsOnline());
 }
@@ -875,12 +912,12 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     link->Status(0);
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_FALSE(host.ProgressOpen);
     EXPECT_TRUE(host.Calls.contains("offline"));
     Until([&] { return host.Calls.contains("connect dialog"); });
     EXPECT_TRUE(host.Calls.contains("connect dialog"));
-    EXPECT_FALSE(conn.tmUpload.isActive());
+    Spin(); // past the delay of the unit file's writing: the upload wrote none
+    EXPECT_FALSE(host.Calls.contains("unit file chooser"));
 }
 
 TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
@@ -891,16 +928,39 @@ TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
     Online();
     conn.UploadAllPresets();
     Drain(); // every page is in
-    ASSERT_TRUE(conn.tmUpload.isActive());
+    ASSERT_EQ(link->Log.back().Code(), MCS_POLL);
+    ASSERT_FALSE(host.Calls.contains("unit file chooser")); // written a moment later
     link->Status(0);
     EXPECT_FALSE(conn.IsOnline());
     EXPECT_TRUE(Until([&] { return QFile::exists(dir.filePath("rack.unt")); }));
     QFile f(dir.filePath("rack.unt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.size(), UnitFileSize);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive()); // levels stay off while offline
+    // Levels stay off while offline: the pause after the unit file has passed,
+    // and the next connection polls none before its full read.
     Spin(4 * FastTimings().UploadWait);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    Start();
+    Drain(1); // the connect reply
+    ASSERT_TRUE(conn.IsConnected());
+    EXPECT_FALSE(LevelsPolled());
+}
+
+TEST_F(ConnectionTest, UsbUnplugEndsAUsbLinkAndShowsTheDialog)
+{
+    host.DialogVisible = false; // closed since the connection passed the model check
+    Online(LinkKind::Com);
+    conn.UsbDeviceUnplugged(); // not the serial link's device
+    Spin(4 * FastTimings().LinkBroken);
+    EXPECT_TRUE(conn.IsOnline());
+    EXPECT_FALSE(host.Calls.contains("connect dialog"));
+
+    Online(LinkKind::Usb);
+    conn.UsbDeviceUnplugged();
+    EXPECT_TRUE(conn.IsOnline()); // ended a moment later
+    ASSERT_TRUE(Until([&] { return host.Calls.contains("connect dialog"); }));
+    EXPECT_FALSE(conn.HasLink());
+    EXPECT_FALSE(conn.IsOnline());
+    EXPECT_TRUE(host.Calls.contains("scan progress 0"));
 }
 
 TEST_F(ConnectionTest, AttemptLostDuringAScanLeavesTheOpenDialogAlone)
@@ -923,7 +983,6 @@ TEST_F(ConnectionTest, DisconnectAfterAFailedAttemptKeepsCaptions)
     conn.Disconnect();
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(host.Calls.contains("offline"));
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
 }
 
 TEST_F(ConnectionTest, AttemptLostAfterTheConnectReplyFreesTheAddressList)
@@ -1030,7 +1089,7 @@ TEST_F(ConnectionTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline)
     conn.UseDeviceIp(0);
     conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });
     host.DialogVisible = false; // at start nothing is shown
-    conn.tmStartConnect.start();
+    conn.StartConnectLater();
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 2000));
     EXPECT_EQ(links.Last()->OpenedWith, "/dev/ttyS0");
     EXPECT_TRUE(host.Calls.contains("connect dialog"));
