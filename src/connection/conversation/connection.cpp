@@ -442,7 +442,7 @@ void Connection::ConnectCom()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Com, ComLink);
-    if (link && link->Open(ComPortName)) {
+    if (link && link->Open(SerialTarget{ComPortName})) {
         SetLinkTimeout(Timings.ShortReply);
         SetLinkRetries(0);
         Connecting = 1;
@@ -459,7 +459,7 @@ void Connection::ConnectUsb()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Usb, UsbLink);
-    if (link && link->Open(QString())) {
+    if (link && link->Open(UsbTarget{})) {
         SetLinkTimeout(Timings.ShortReply);
         SetLinkRetries(3);
         Connecting = 1;
@@ -476,7 +476,7 @@ void Connection::ConnectNet()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Net, NetLink);
-    if (link && link->Open(DeviceIpText(DeviceIp))) {
+    if (link && link->Open(NetTarget{DeviceIp})) {
         SetLinkTimeout(Timings.NetReply);
         SetLinkRetries(0);
         Connecting = 1;
@@ -498,7 +498,7 @@ void Connection::SetDeviceIp(uint32_t address)
     SendCommand(CM_MCS_CMD(253, MCS_SET_IP, uint8_t(address), uint8_t(address >> 8),
                            uint8_t(address >> 16), uint8_t(address >> 24)),
                 true);
-    Links.SetDeviceAddress(DeviceIpText(address));
+    Links.SetDeviceAddress(address);
 }
 
 void Connection::OnConnectReply(int unit, const ByteVector &data)

@@ -1016,9 +1016,10 @@ TEST_F(ConnectionTest, SetDeviceIpSendsToUnit253AndRetargets)
 {
     Online(LinkKind::Net);
     EXPECT_EQ(host.LinkText, "IP : 169.254.67.10");
+    EXPECT_EQ(std::get<NetTarget>(link->Target).Ip, IpFromText("169.254.67.10"));
     conn.SetDeviceIp(192 | 168 << 8 | 1 << 16 | 50u << 24);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(253, MCS_SET_IP, {192, 168, 1, 50}));
-    EXPECT_EQ(links.Address, "192.168.1.50");
+    EXPECT_EQ(links.Address, IpFromText("192.168.1.50"));
 }
 
 } // namespace
