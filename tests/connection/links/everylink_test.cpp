@@ -147,16 +147,24 @@ template <class Rig> class EveryLink : public ::testing::Test
 using Rigs = ::testing::Types<SerialRig, UsbRig, NetRig>;
 TYPED_TEST_SUITE(EveryLink, Rigs);
 
+// Sets up the rig's processor (answering or silent), then opens the link
+// with the recorder attached.
+template <class Rig> bool OpenLink(Rig &rig, Recorder &rec, const Way &way, bool answer)
+{
+    if (!rig.Start(way, answer))
+        return false;
+    rec.Attach(rig.Link());
+    return rig.Open();
+}
+
 TYPED_TEST(EveryLink, TalksToTheSimulatedProcessor)
 {
     for (const Way &way : TypeParam::Ways()) {
         SCOPED_TRACE(way.name);
         TypeParam rig;
-        ASSERT_TRUE(rig.Start(way, true));
-        LinkProc &link = rig.Link();
         Recorder rec;
-        rec.Attach(link);
-        ASSERT_TRUE(rig.Open());
+        ASSERT_TRUE(OpenLink(rig, rec, way, true));
+        LinkProc &link = rig.Link();
         EXPECT_FALSE(rig.Open()); // already open
         link.SetPollInterval(60000);
         const std::vector<LinkFrame> sent = {Request(MCS_CONNECT), Request(MCS_GET_MODEL),
@@ -182,10 +190,9 @@ TYPED_TEST(EveryLink, TalksToTheSimulatedProcessor)
 TYPED_TEST(EveryLink, FramesSentFromTheHandlerAreQueuedBehindIt)
 {
     TypeParam rig;
-    ASSERT_TRUE(rig.Start(TypeParam::Ways().front(), true));
-    LinkProc &link = rig.Link();
     Recorder rec;
-    rec.Attach(link);
+    ASSERT_TRUE(OpenLink(rig, rec, TypeParam::Ways().front(), true));
+    LinkProc &link = rig.Link();
     bool busyInHandler = false;
     std::size_t queuedInHandler = 0;
     rec.onFrame = [&](const LinkFrame &f) {
@@ -195,7 +202,6 @@ TYPED_TEST(EveryLink, FramesSentFromTheHandlerAreQueuedBehindIt)
             queuedInHandler = link.QueuedFrames();
         }
     };
-    ASSERT_TRUE(rig.Open());
     link.Transmit(Request(MCS_CONNECT), true);
     ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
     EXPECT_TRUE(busyInHandler);
@@ -206,11 +212,9 @@ TYPED_TEST(EveryLink, FramesSentFromTheHandlerAreQueuedBehindIt)
 TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
 {
     TypeParam rig;
-    ASSERT_TRUE(rig.Start(TypeParam::Ways().front(), false));
-    LinkProc &link = rig.Link();
     Recorder rec;
-    rec.Attach(link);
-    ASSERT_TRUE(rig.Open());
+    ASSERT_TRUE(OpenLink(rig, rec, TypeParam::Ways().front(), false));
+    LinkProc &link = rig.Link();
     link.SetTimeout(20);
     link.SetRetries(2);
     link.SetPollInterval(60000);
