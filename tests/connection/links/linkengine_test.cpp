@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct MergeCase {
     std::vector<Hand> handed;         // handed over while a reply is outstanding
     std::vector<int> expectedQueue;   // indices into handed, in queue order
 };
+
+void PrintTo(const MergeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MergeTest : public ::testing::TestWithParam<MergeCase> {};
 
@@ -116,6 +122,11 @@ struct RetryCase {
     int expectedWrites;  // first write and resends
     int giveUpAtTimeout; // 1-based
 };
+
+void PrintTo(const RetryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RetryTest : public ::testing::TestWithParam<RetryCase> {};
 
