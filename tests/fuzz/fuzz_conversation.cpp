@@ -31,7 +31,7 @@ class FuzzLink : public ConnectionLink
 public:
     FuzzLink(Harness &h, quint64 serial, LinkEvents &events) : H(h), Serial(serial), Events(events) {}
     ~FuzzLink() override;
-    bool Open(const QString &) override { return true; }
+    bool Open(const LinkTarget &) override { return true; }
     void Close() override {}
     void Transmit(const ByteVector &frame, bool noMerge) override;
     void SetTimeout(int) override {}
@@ -70,7 +70,7 @@ public:
     bool HasUsbDevice() const override { return true; }
     void RefreshUsbDevices() override {}
     void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
+    void SetDeviceAddress(quint32) override {}
 
     void Gone(FuzzLink *link)
     {
