@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
+          fonts-wqy-microhei
           iproute2 util-linux locales)
 
 as_root() {

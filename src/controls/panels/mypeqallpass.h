@@ -281,4 +281,10 @@ class TMyPEQAllpass : public PeqBandTable
     Q_OBJECT
 public:
     explicit TMyPEQAllpass(QWidget *parent = nullptr);
+
+    // The type names and bypass caption of the window's current language. A
+    // panel created afterwards starts with them in place of its built-in
+    // names, so the language chosen before it existed holds for it too. An
+    // empty list of names brings back the built-in names for new panels.
+    static void SetLanguageTexts(const std::vector<QString> &typeNames, const QString &bypass);
 };
