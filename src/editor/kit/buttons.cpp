@@ -76,12 +76,14 @@ void TToggleButton::applyDown(bool down)
 
 void TToggleButton::onClick()
 {
-    if (m_groupIndex == 0)
-        applyDown(!m_down);
-    else if (!m_down)
-        applyDown(true);
-    else if (m_allowAllUp)
-        applyDown(false);
+    if (m_latching) {
+        if (m_groupIndex == 0)
+            applyDown(!m_down);
+        else if (!m_down)
+            applyDown(true);
+        else if (m_allowAllUp)
+            applyDown(false);
+    }
     emit Clicked();
 }
 
@@ -125,18 +127,19 @@ void TPowerButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool on = Down() || isDown(); // a push button lights while pressed
     QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, theme::Panel.lighter(125));
+    g.setColorAt(0, theme::Panel.lighter(isDown() ? 105 : 125));
     g.setColorAt(1, theme::Panel.darker(115));
-    p.setPen(QPen(Down() ? DownColor().darker(130) : theme::Frame, 1));
+    p.setPen(QPen(on ? DownColor().darker(130) : theme::Frame, 1));
     p.setBrush(g);
     p.drawRoundedRect(body, 4, 4);
 
     // The lamp: a power symbol inside a round lens, lit while down.
     const qreal d = std::min(body.height() - 6, 16.0);
     const QRectF lens(body.left() + 4, body.center().y() - d / 2, d, d);
-    const QColor lit = Down() ? DownColor() : theme::LampOff;
-    if (Down()) {
+    const QColor lit = on ? DownColor() : theme::LampOff;
+    if (on) {
         QRadialGradient glow(lens.center(), d);
         glow.setColorAt(0, QColor(lit.red(), lit.green(), lit.blue(), 110));
         glow.setColorAt(1, Qt::transparent);
@@ -154,7 +157,7 @@ void TPowerButton::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(lens.center().x(), lens.top() + d * 0.16),
                QPointF(lens.center().x(), lens.center().y()));
 
-    p.setPen(isEnabled() ? (Down() ? theme::Text : theme::DimText) : theme::DimText.darker(140));
+    p.setPen(isEnabled() ? (on ? theme::Text : theme::DimText) : theme::DimText.darker(140));
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -12,6 +12,9 @@
 // click on the down button raises it only when AllowAllUp is set. SetDown by
 // program follows the same exclusivity (down raises the others; up is refused
 // for the down button of a group without AllowAllUp) and emits nothing.
+// A button that does not latch (SetLatching(false)) is a push button: a click
+// leaves Down() as it is and only emits Clicked(); the program may still show
+// a state on it with SetDown.
 class TToggleButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -25,6 +28,8 @@ public:
     void SetGroupIndex(int index);
     bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool allow) { m_allowAllUp = allow; }
+    bool Latching() const { return m_latching; }
+    void SetLatching(bool latching) { m_latching = latching; }
     // The colour of the face while down (amber unless set).
     void SetDownColor(const QColor &colour);
     QColor DownColor() const { return m_downColour; }
@@ -44,6 +49,7 @@ private:
     bool m_down = false;
     int m_groupIndex = 0;
     bool m_allowAllUp = false;
+    bool m_latching = true;
     QColor m_downColour;
 };
 

@@ -386,3 +386,21 @@ TEST(TComboBox, BlockedWheelChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TToggleButton, PushButtonDoesNotLatchButShowsAProgramState)
+{
+    TPowerButton button;
+    button.SetLatching(false);
+    QSignalSpy spy(&button, &TToggleButton::Clicked);
+    button.click();
+    EXPECT_FALSE(button.Down());
+    EXPECT_EQ(spy.count(), 1);
+    button.SetDown(true); // e.g. a bypass state shown by its lamp
+    button.click();
+    EXPECT_TRUE(button.Down());
+    EXPECT_EQ(spy.count(), 2);
+}
+
+} // namespace

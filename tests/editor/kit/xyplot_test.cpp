@@ -76,3 +76,23 @@ TEST(TXYPlot, DrawsTheCurveAndTheDotWhereTheyMap)
 }
 
 } // namespace
+
+#include <QPainter>
+
+#include "editor/kit/tpaintbox.h"
+
+namespace {
+
+TEST(TPaintBox, OwnerDrawsThroughPaint)
+{
+    TPaintBox box;
+    box.resize(120, 210);
+    QObject::connect(&box, &TPaintBox::Paint, [&](QPainter &p) {
+        p.setPen(QPen(QColor(128, 0, 128), 2));
+        p.drawLine(0, 14, 120, 14);
+    });
+    const QImage image = box.grab().toImage();
+    EXPECT_EQ(image.pixelColor(60, 14), QColor(128, 0, 128));
+}
+
+} // namespace
