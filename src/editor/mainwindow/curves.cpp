@@ -13,7 +13,7 @@
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/kit/txyplot.h"
-#include "editor/language/language.h"
+#include "editor/language/captions.h"
 #include "editor/mainwindow/curvepoints.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
@@ -210,7 +210,7 @@ void TfmMain::DrawCompCurve(int c)
     }
     const QString digit = QString::number(c - 3);
     if (auto *l = Find<QLabel>(QStringLiteral("lbCompName")))
-        l->setText(QStringLiteral("Out ") + digit + QStringLiteral("  ") + GetLangText(QStringLiteral("SID_COMP")));
+        l->setText(CompHeading(c));
     if (auto *l = Find<QLabel>(QStringLiteral("lbHeadCompOut")))
         l->setText(QStringLiteral("Out ") + digit);
     SelectedOutput = c;
@@ -228,7 +228,7 @@ void TfmMain::DrawGateCurve(int c)
     }
     const QString letter = QString(QChar(u'A' + c));
     if (auto *l = Find<QLabel>(QStringLiteral("lbGateName")))
-        l->setText(QStringLiteral("In ") + letter + QStringLiteral("  ") + GetLangText(QStringLiteral("SID_GATE")));
+        l->setText(GateHeading(c));
     if (auto *l = Find<QLabel>(QStringLiteral("lbHeadGateIn")))
         l->setText(QStringLiteral("In ") + letter);
     SelectedInput = c;

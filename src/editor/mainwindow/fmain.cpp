@@ -16,7 +16,10 @@
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/txyplot.h"
+#include "editor/language/captions.h"
 #include "editor/language/language.h"
+#include "editor/language/languagemenu.h"
+#include "editor/kit/theme.h"
 #include "editor/mainwindow/layout.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowhost.h"
@@ -48,6 +51,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     Sess = TestLinks ? std::make_unique<EditorSession>(*Host, *TestLinks)
                      : std::make_unique<EditorSession>(*Host);
     setObjectName(QStringLiteral("fmMain"));
+    theme::ApplyDarkPalette(this);
 
     Scroll = new QScrollArea(this);
     Scroll->setObjectName(QStringLiteral("sbMainScroll"));
@@ -141,9 +145,7 @@ void TfmMain::FormCreate()
         if (p)
             p->SetPhaseMode(false);
 
-    SetLanguageName(QStringLiteral("English"));
-    if (QAction *a = Action(QStringLiteral("English")))
-        a->setChecked(true);
+    Languages->StartInEnglish();
     ApplyWindowLanguage();
 
     FirstFill = true;
@@ -252,7 +254,7 @@ void TfmMain::ShowOnline(const QString &linkText)
         l->setText(linkText);
     if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
         b->SetDown(true);
-        b->SetCaption(GetLangText(QStringLiteral("SID_ONLINE")));
+        b->SetCaption(LinkCaption(true));
     }
 }
 
@@ -260,7 +262,7 @@ void TfmMain::ShowOffline()
 {
     if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
         b->SetDown(false);
-        b->SetCaption(GetLangText(QStringLiteral("SID_OFFLINE")));
+        b->SetCaption(LinkCaption(false));
     }
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     if (auto *l = Find<QLabel>(QStringLiteral("lbShowIp")))
@@ -276,7 +278,7 @@ void TfmMain::SetLinkButtonEnabled(bool enabled)
 void TfmMain::SetConnectCaption(bool connected)
 {
     if (QAction *a = Action(QStringLiteral("Connected")))
-        a->setText(GetLangText(connected ? QStringLiteral("SID_DISCONNECT") : QStringLiteral("SID_CONNECT")));
+        a->setText(ConnectedCaption(connected));
 }
 
 void TfmMain::ShowUnitId(int unitId)

@@ -12,6 +12,7 @@
 
 class EditorSession;
 class LinkFactory;
+class LanguageMenu;
 class LMyFFTDrawPhase;
 class MainWindowHost;
 class Plot;
@@ -155,7 +156,7 @@ private:
     QHash<QString, QPointer<QWidget>> Controls;
     QHash<QString, QAction *> Actions;
     QActionGroup *WorkingGroup = nullptr;
-    QActionGroup *LanguageGroup = nullptr;
+    LanguageMenu *Languages = nullptr;
     TfmMemo *Memo = nullptr;
     TfmHidData *HidData = nullptr;
 

@@ -18,7 +18,9 @@
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/theme.h"
+#include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
+#include "editor/language/languagemenu.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 #include "editor/pages/pages.h"
@@ -132,14 +134,14 @@ void TfmMain::BuildMenu()
     top("ChNameList", QStringLiteral("Channel Names"), false);
 
     QMenu *language = submenu("LanguageSel", QStringLiteral("Language"));
-    LanguageGroup = new QActionGroup(this);
+    // The language menu's own class ticks and switches them.
     const std::pair<const char *, bool> languages[] = {
-        {"English", true}, {"German", true}, {"ChineseSimplified", false}, {"ChineseTraditional", false}};
-    for (const auto &[name, visible] : languages) {
-        QAction *a = item(language, name, QLatin1String(name), visible);
-        a->setCheckable(true);
-        LanguageGroup->addAction(a);
-    }
+        {"ChineseSimplified", false}, {"ChineseTraditional", false}, {"English", true}, {"German", true}};
+    for (const auto &[name, visible] : languages)
+        item(language, name, QLatin1String(name), visible);
+
+    Languages = new LanguageMenu(this);
+    connect(Languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
 
     QMenu *help = submenu("Help", QStringLiteral("Help"), false);
     item(help, "Rs232Code", QStringLiteral("RS232 Code"));
@@ -237,8 +239,8 @@ void TfmMain::BuildPresetBar(QWidget *content)
     auto *recall = new QPushButton(QStringLiteral("Recall"), bar);
     recall->setObjectName(QStringLiteral("bRecall"));
     recall->setGeometry(396, 8, 80, 28);
-    MakeLabel(bar, "lAddress", QStringLiteral("Link :"), {720, 13, 50, 18});
-    MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {772, 13, 200, 18});
+    MakeLabel(bar, "lAddress", QStringLiteral("Address"), {690, 13, 80, 18});
+    MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
     MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
     bar->raise();
 }
@@ -278,8 +280,9 @@ void TfmMain::WireControls()
 
 void TfmMain::ApplyWindowLanguage()
 {
-    auto *link = Find<TToggleButton>(QStringLiteral("rzbMenuLink"));
-    if (link)
-        link->SetCaption(GetLangText(Conn().IsOnline() ? QStringLiteral("SID_ONLINE") : QStringLiteral("SID_OFFLINE")));
-    SetConnectCaption(Conn().IsOnline());
+    LanguageState state;
+    state.online = Conn().IsOnline();
+    state.selectedInput = SelectedInput;
+    state.selectedOutput = SelectedOutput;
+    ApplyLanguage(this, state);
 }

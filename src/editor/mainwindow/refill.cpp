@@ -15,6 +15,7 @@
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
@@ -26,10 +27,6 @@ QString NameOf(ByteSpan bytes, int maxChars)
     return DeviceNameText(bytes.data(), int(bytes.size()), maxChars);
 }
 
-QString PhaseCaption(bool down)
-{
-    return GetLangText(down ? QStringLiteral("SID_PHASE_ON") : QStringLiteral("SID_PHASE_OFF"));
-}
 
 // Band frequency of a frequency index: 1000 Hz times 2^(1/30) per step.
 double BandFrequency(int index)

@@ -10,16 +10,13 @@
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 
 namespace {
 
-QString PhaseCaption(bool down)
-{
-    return GetLangText(down ? QStringLiteral("SID_PHASE_ON") : QStringLiteral("SID_PHASE_OFF"));
-}
 
 bool IsOutput(int c) { return c >= 4 && c <= 7; }
 
