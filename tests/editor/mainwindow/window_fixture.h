@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <stdexcept>
+
 #include "connection/conversation/connection_fakes.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tcombobox.h"
@@ -78,6 +80,8 @@ protected:
     convtest::FakeLink *Link()
     {
         if (!links.Last()) {
+            // The start-up search would look for a processor of its own.
+            w->Conn().tmStartConnect.stop();
             w->Conn().SetComPortName(QStringLiteral("/dev/fake"));
             w->Conn().ConnectCom();
         }
@@ -106,7 +110,8 @@ protected:
     template <class T> T *Get(const QString &name)
     {
         T *c = w->Find<T>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
+        if (!c) // ends the test as failed rather than touching a null control
+            throw std::runtime_error("no control " + name.toStdString());
         return c;
     }
     QString TextOf(const QString &name)
