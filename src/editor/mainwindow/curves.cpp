@@ -41,6 +41,14 @@ QString EqFreqText(double hz)
     return QString::asprintf(" %4.1fHz", hz);
 }
 
+// Repaints a graph's curve page, unless its drawing is held (the refill
+// draws it once at its end).
+void Repaint(LMyFFTDrawPhase *graph)
+{
+    if (graph && graph->AutoRedraw())
+        graph->UpdateCurvePage();
+}
+
 } // namespace
 
 // The selected band's values in the output's three bars and boxes.
@@ -116,7 +124,7 @@ void TfmMain::SelectFirstBands()
         plot->PlaceBlock(0, float(gain), BlockKindBand);
         plot->ShowSelection(type, 0, float(gain), float(q), true);
         plot->DrawTotalCurve(c);
-        graph->UpdateCurvePage();
+        Repaint(graph);
     }
 }
 
@@ -135,7 +143,7 @@ void TfmMain::ResetBandSelection()
             continue;
         plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
         plot->DrawTotalCurve(c);
-        graph->UpdateCurvePage();
+        Repaint(graph);
     }
 }
 
@@ -174,7 +182,7 @@ void TfmMain::RefreshOutputOverlays(int c)
         if (button->Down())
             plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     }
-    graph->UpdateCurvePage();
+    Repaint(graph);
 }
 
 void TfmMain::RefreshGainOverlays()
@@ -193,7 +201,7 @@ void TfmMain::RefreshGainOverlays()
         if (button->Down() && (GainOverlayEnabled & (1u << k)))
             gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     }
-    graph->UpdateCurvePage();
+    Repaint(graph);
 }
 
 void TfmMain::DrawCompCurve(int c)

@@ -101,11 +101,16 @@ void TfmMain::IndexControls()
 QWidget *TfmMain::FindWidget(const QString &name)
 {
     auto it = Controls.constFind(name);
-    if (it != Controls.constEnd() && *it)
-        return *it;
+    if (it != Controls.constEnd())
+        return *it; // null once the control is gone
+    if (Missing.contains(name))
+        return nullptr;
+    // The form is built once: a name not there at the first look stays missing.
     QWidget *w = Content ? Content->findChild<QWidget *>(name) : nullptr;
     if (w)
         Controls.insert(name, w);
+    else
+        Missing.insert(name);
     return w;
 }
 

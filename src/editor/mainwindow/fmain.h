@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <array>
 #include <memory>
@@ -154,6 +155,7 @@ private:
     // The two groups on screen (a linked output shows its leader's).
     QPointer<QWidget> ShownFft, ShownParam;
     QHash<QString, QPointer<QWidget>> Controls;
+    QSet<QString> Missing;
     QHash<QString, QAction *> Actions;
     QActionGroup *WorkingGroup = nullptr;
     LanguageMenu *Languages = nullptr;

@@ -36,8 +36,43 @@ double BandFrequency(int index)
 
 } // namespace
 
+namespace {
+
+// Holds the redrawing of the response graphs while the refill rebuilds
+// their curves, and draws each graph once at the end.
+class GraphBatch
+{
+public:
+    explicit GraphBatch(TfmMain &w)
+    {
+        for (int c = 4; c <= 7; ++c)
+            Hold(w.FindCh<LMyFFTDrawPhase>("fftDrawOut", c));
+        Hold(w.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut")));
+    }
+    ~GraphBatch()
+    {
+        for (LMyFFTDrawPhase *g : Held)
+            g->SetAutoRedraw(true);
+    }
+    GraphBatch(const GraphBatch &) = delete;
+    GraphBatch &operator=(const GraphBatch &) = delete;
+
+private:
+    void Hold(LMyFFTDrawPhase *g)
+    {
+        if (g && g->AutoRedraw()) {
+            g->SetAutoRedraw(false);
+            Held.push_back(g);
+        }
+    }
+    std::vector<LMyFFTDrawPhase *> Held;
+};
+
+} // namespace
+
 void TfmMain::ShowUnitParameters()
 {
+    GraphBatch batch(*this);
     // 1
     ResetBandSelection();
     UpdatingScope updating(Conn());
