@@ -1,32 +1,10 @@
-#include <QSplashScreen>
-#include <QPainter>
-#include <QPixmap>
-
 #include "connection/protocol/constants.h"
-#include "editor/mainwindow/appstart.h"
 #include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/plaindialogs.h"
-
-namespace {
-
-QPixmap SplashPicture()
-{
-    QPixmap picture(420, 160);
-    picture.fill(QColor(0x1e, 0x21, 0x26));
-    QPainter p(&picture);
-    p.setPen(QColor(0xe6, 0xe8, 0xeb));
-    QFont f = p.font();
-    f.setPixelSize(20);
-    p.setFont(f);
-    p.drawText(QRect(0, 40, 420, 40), Qt::AlignCenter, QString::fromLatin1(ProgramTitle));
-    f.setPixelSize(16);
-    p.setFont(f);
-    p.setPen(QColor(0x7c, 0xe3, 0xff));
-    p.drawText(QRect(0, 90, 420, 30), Qt::AlignCenter, QString::fromLatin1(ProgramVersion));
-    return picture;
-}
-
-} // namespace
+#include "editor/mainwindow/windowdialogs.h"
+#include "editor/startup/editorapplication.h"
+#include "editor/startup/programicon.h"
+#include "editor/startup/singleinstance.h"
+#include "editor/startup/splashscreen.h"
 
 int main(int argc, char **argv)
 {
@@ -37,26 +15,20 @@ int main(int argc, char **argv)
     app.setDesktopFileName(QStringLiteral("orbilon-editor"));
 
     // A second start hands over to the first before it makes anything.
-    SingleInstance instance(SingleInstanceName());
+    SingleInstance instance;
     if (!instance.TryBecomePrimary())
         return 0;
 
-    QSplashScreen splash(SplashPicture());
-    splash.setObjectName(QStringLiteral("asScreen"));
+    app.setWindowIcon(ProgramIcon());
+    SplashScreen splash;
     splash.show();
     app.processEvents();
 
-    auto dialogs = std::make_unique<PlainDialogs>();
-    TfmMain window(std::move(dialogs));
-    QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, [&window] {
-        if (window.isMinimized())
-            window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
+    TfmMain window(std::make_unique<WindowDialogs>());
+    QObject::connect(&instance, &SingleInstance::RaiseRequested, &window, [&window] { RaiseWindow(&window); });
     window.FormCreate();
     window.show();
-    splash.finish(&window);
+    splash.CloseWhenShown(&window);
     // The main window's confirmed close ends the program, whatever other
     // windows are open.
     app.setQuitOnLastWindowClosed(false);

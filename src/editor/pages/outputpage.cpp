@@ -56,11 +56,11 @@ void TOutputPage::buildGraphGroup()
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
-                               QRect(192, 3, 224, 18), c);
+                               QRect(192, 3, 228, 18), c);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
     QFont small = hint->font();
-    small.setPixelSize(10);
+    small.setPixelSize(9);
     hint->setFont(small);
 
     // The overlay switches: one for each other output, in its curve colour.
@@ -120,6 +120,9 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
                               GetLangText(low ? QStringLiteral("SID_HPF") : QStringLiteral("SID_LPF")),
                               QRect(8, 4, 120, 20), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 12);
+    // The band table's heading of the language tables; the table above
+    // carries its own column headings, so it stays out of sight.
+    title->hide();
 
     auto *bypass = new TToggleButton(frame);
     bypass->setObjectName(ChannelName(QStringLiteral("rzb") + cut + "Bypass", c));
@@ -192,6 +195,9 @@ void TOutputPage::buildEqualiser()
                               GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")),
                               QRect(left, 6, 236, 18), c);
     SetLettering(title, theme::Text, true, 12);
+    // The band table's heading of the language tables; the table above
+    // carries its own column headings, so it stays out of sight.
+    title->hide();
     MakeCaption(p, ChannelName(QStringLiteral("lbEqParam"), c),
                 GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 24, 236, 14), c);
     const struct {
