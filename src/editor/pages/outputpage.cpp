@@ -160,6 +160,16 @@ void TOutputPage::buildEqualiser()
     m_bands->SetUpdownVisable(false);
     m_bands->SetEditBackColor(0xFFFFFF);
     m_bands->SetBypassBackColor(0xC0C0C0);
+    // The rows are white boxes and lists with dark text, as on paper; only the
+    // headings stand on the dark ground.
+    QPalette rows;
+    rows.setColor(QPalette::Base, Qt::white);
+    rows.setColor(QPalette::Text, Qt::black);
+    rows.setColor(QPalette::Button, QColor(0xd4, 0xd4, 0xd4));
+    rows.setColor(QPalette::ButtonText, Qt::black);
+    rows.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xcc));
+    rows.setColor(QPalette::HighlightedText, Qt::white);
+    m_bands->setPalette(rows);
 
     // Column headings over the rows, on the panel's own grid.
     const int cw = (m_bands->width() - 68) / 5;

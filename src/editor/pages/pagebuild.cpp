@@ -90,6 +90,7 @@ void SetLettering(QWidget *widget, const QColor &colour, bool bold, int pixels)
     QPalette p;
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour); // e.g. a radio button's dot
     widget->setPalette(p);
     QFont f = widget->font();
     f.setBold(bold);
