@@ -64,11 +64,8 @@ void TOutputPage::buildGraphGroup()
     hint->setFont(small);
 
     // The overlay switches: one for each other output, in its curve colour.
-    auto *row = new QGroupBox(g);
-    row->setObjectName(ChannelName(QStringLiteral("rzgFftShowCh"), c));
-    row->setGeometry(420, 0, 260, 24);
-    SetTag(row, c);
-    row->setFlat(true);
+    QGroupBox *row = MakeBareGroup(g, ChannelName(QStringLiteral("rzgFftShowCh"), c),
+                                   QRect(420, 0, 260, 24), c);
     int x = 2;
     for (int k = 1; k <= 4; ++k) {
         if (k == n)

@@ -59,6 +59,27 @@ QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometr
     return group;
 }
 
+namespace {
+
+class BareGroup : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
+QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry, int tag)
+{
+    auto *group = new BareGroup(parent);
+    group->setObjectName(name);
+    group->setGeometry(geometry);
+    SetTag(group, tag);
+    return group;
+}
+
 QFrame *MakePanel(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *panel = new QFrame(parent);
