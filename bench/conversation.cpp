@@ -51,7 +51,7 @@ public:
     bool HasUsbDevice() const override { return false; }
     void RefreshUsbDevices() override {}
     void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
+    void SetDeviceAddress(quint32) override {}
 };
 
 // Counts the records a preset load sends.

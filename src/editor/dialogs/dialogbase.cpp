@@ -1,0 +1,111 @@
+#include "editor/dialogs/dialogbase.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+#include "editor/dialogs/dialogcommon.h"
+#include "editor/language/language.h"
+
+MessageDialog::MessageDialog(const Names &names, const QSize &clientSize, Icon icon, QWidget *parent)
+    : QDialog(parent, NoBorderIconFlags())
+{
+    setObjectName(names.Form);
+    setModal(true);
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(clientSize);
+    SetDialogBackground(this);
+
+    const int w = clientSize.width();
+    const int buttonTop = clientSize.height() - 44;
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(10, 10, w - 20, buttonTop - 20);
+    // The message box's grey (216, 216, 216).
+    GroupBox1->setStyleSheet(QStringLiteral(
+        "QGroupBox#GroupBox1 { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
+        " border-radius: 4px; }"));
+
+    Image1 = new QLabel(GroupBox1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const QStyle::StandardPixmap sp =
+        icon == Icon::Question ? QStyle::SP_MessageBoxQuestion : QStyle::SP_MessageBoxInformation;
+    Image1->setPixmap(style()->standardIcon(sp).pixmap(40, 40));
+    Image1->setGeometry(12, (GroupBox1->height() - 40) / 2, 40, 40);
+
+    Message = new QLabel(GroupBox1);
+    Message->setObjectName(names.Message);
+    Message->setAlignment(Qt::AlignCenter);
+    Message->setWordWrap(true);
+    Message->setGeometry(60, 6, GroupBox1->width() - 68, GroupBox1->height() - 12);
+    Message->setText(names.Text);
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnOK->setAutoDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (!names.Cancel.isEmpty()) {
+        Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        Cancel->setObjectName(names.Cancel);
+        Cancel->setAutoDefault(false);
+        connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    }
+    PlaceButtons();
+}
+
+void MessageDialog::PlaceButtons()
+{
+    // As wide as the longest caption needs, within the window.
+    constexpr int gap = 16, bh = 30;
+    const int w = width();
+    const int top = height() - 44;
+    const int count = Cancel ? 2 : 1;
+    int bw = qMax(88, btnOK->sizeHint().width());
+    if (Cancel)
+        bw = qMax(bw, Cancel->sizeHint().width());
+    bw = qMin(bw, (w - 20 - (count - 1) * gap) / count);
+    const int left = (w - count * bw - (count - 1) * gap) / 2;
+    btnOK->setGeometry(left, top, bw, bh);
+    if (Cancel)
+        Cancel->setGeometry(left + bw + gap, top, bw, bh);
+}
+
+void MessageDialog::SetTextKeys(const QString &caption, const QString &message, const QString &ok,
+                                const QString &cancel)
+{
+    CaptionKey = caption;
+    MessageKey = message;
+    OkKey = ok;
+    CancelKey = cancel;
+}
+
+bool MessageDialog::Confirm()
+{
+    if (isVisible())
+        return false; // already asking: the open dialog gives the answer
+    return exec() == QDialog::Accepted;
+}
+
+void MessageDialog::showEvent(QShowEvent *event)
+{
+    // The texts follow the language chosen since the last time.
+    if (!CaptionKey.isEmpty())
+        setWindowTitle(GetLangText(CaptionKey));
+    if (!MessageKey.isEmpty())
+        Message->setText(GetLangText(MessageKey));
+    if (!OkKey.isEmpty())
+        btnOK->setText(GetLangText(OkKey));
+    if (Cancel && !CancelKey.isEmpty())
+        Cancel->setText(GetLangText(CancelKey));
+    PlaceButtons();
+    if (!event->spontaneous())
+        CentreOnScreen(this);
+    btnOK->setFocus();
+    QDialog::showEvent(event);
+}

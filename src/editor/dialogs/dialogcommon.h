@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QProgressBar;
+
+// What the editor's dialogs share besides their messages.
+
+// Flags of a dialog without border icons.
+Qt::WindowFlags NoBorderIconFlags();
+
+// Gives a dialog the soft background ("imBase") that sits behind its controls.
+void SetDialogBackground(QWidget *dialog);
+
+// Puts a window at the centre of its screen.
+void CentreOnScreen(QWidget *window);
+
+// A framed bar without text, empty at 0 of 100, whose filled part runs from
+// `light` at the top into `dark` at the bottom.
+void StyleProgressBar(QProgressBar *bar, const QColor &light, const QColor &dark);

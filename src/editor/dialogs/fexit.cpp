@@ -1,0 +1,12 @@
+#include "editor/dialogs/fexit.h"
+
+TfmExit::TfmExit(QWidget *parent)
+    : MessageDialog({QStringLiteral("fmExit"), QStringLiteral("lbExit"), QStringLiteral("btnCancel"),
+                     QStringLiteral("Are you sure to quit ?")},
+                    QSize(265, 174), Icon::Question, parent)
+{
+    lbExit = Message;
+    btnCancel = Cancel;
+    SetTextKeys(QStringLiteral("SID_INFO_TITLE"), QStringLiteral("SID_EXIT_QUIT"),
+                QStringLiteral("SID_EXIT_OK"), QStringLiteral("SID_EXIT_CANCEL"));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "editor/dialogs/dialogbase.h"
+
+// The information box through which the editor tells the user something.
+class TfmInformation : public MessageDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmInformation(QWidget *parent = nullptr);
+
+    // Shows the text of the language key modally. While the box is already
+    // open, a new message replaces the one shown and no second box opens.
+    void ShowInformation(const QString &key);
+    // The key of the message shown last.
+    QString GetMessageKey() const { return MessageKey; }
+
+    QLabel *lbMessage;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString MessageKey;
+};

@@ -1,0 +1,69 @@
+#include "editor/startup/editorapplication.h"
+
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <exception>
+
+#include "connection/protocol/constants.h"
+#include "editor/startup/programicon.h"
+
+EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("orbilon-editor"));
+    setApplicationDisplayName(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') +
+                              QString::fromLatin1(ProgramVersion));
+    setApplicationVersion(QString::fromLatin1(ProgramVersion));
+    setDesktopFileName(QStringLiteral("orbilon-editor"));
+    setWindowIcon(ProgramIcon());
+    Reporter = MessageBoxReporter();
+}
+
+EditorApplication::ExceptionReporter EditorApplication::MessageBoxReporter()
+{
+    return [](const QString &message) {
+        QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+    };
+}
+
+QString EditorApplication::UnknownExceptionText()
+{
+    return QStringLiteral("An unexpected error occurred.");
+}
+
+void EditorApplication::SetExceptionReporter(ExceptionReporter reporter)
+{
+    Reporter = std::move(reporter);
+}
+
+bool EditorApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromLocal8Bit(e.what());
+        Report(text.isEmpty() ? UnknownExceptionText() : text);
+    } catch (...) {
+        Report(UnknownExceptionText());
+    }
+    return false;
+}
+
+void EditorApplication::Report(const QString &message)
+{
+    // One box at a time: an exception while a box is up (or about to come up)
+    // goes to the log.
+    if (Reporting || !Reporter) {
+        qCritical("Unhandled exception: %s", qPrintable(message));
+        return;
+    }
+    Reporting = true;
+    // The box comes up once the failed event handler is left, so that its
+    // loop never runs inside a paint or a half-finished handler.
+    QTimer::singleShot(0, this, [this, message] {
+        const auto done = qScopeGuard([this] { Reporting = false; });
+        if (Reporter)
+            Reporter(message);
+    });
+}

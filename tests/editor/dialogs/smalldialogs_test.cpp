@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+
+#include <memory>
+#include <ostream>
+
+#include "connection/protocol/constants.h"
+#include "editor/dialogs/fabout.h"
+#include "editor/dialogs/fexit.h"
+#include "editor/dialogs/ffactory.h"
+#include "editor/dialogs/finformation.h"
+#include "editor/dialogs/fpeqrst.h"
+#include "editor/dialogs/fprocess.h"
+#include "editor/language/language.h"
+#include "editor/dialogs/dialogtesting.h"
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using dialogtest::DarkPixels;
+using dialogtest::Screenshot;
+using dialogtest::WhenShown;
+
+// ---------------------------------------------------------------------------
+// The three confirmations answer OK, Cancel, Esc, the close box and Enter.
+
+enum class Answer { Ok, Cancel, Escape, CloseBox, Enter };
+
+struct AnswerCase
+{
+    const char *Name;
+    Answer How;
+    bool Confirmed;
+};
+
+void Give(MessageDialog &d, Answer how)
+{
+    switch (how) {
+    case Answer::Ok:
+        d.btnOK->click();
+        break;
+    case Answer::Cancel:
+        d.Cancel->click();
+        break;
+    case Answer::Escape:
+        QTest::keyClick(&d, Qt::Key_Escape);
+        break;
+    case Answer::CloseBox:
+        d.close();
+        break;
+    case Answer::Enter:
+        QTest::keyClick(&d, Qt::Key_Return);
+        break;
+    }
+}
+
+std::unique_ptr<MessageDialog> MakeConfirmation(int which)
+{
+    switch (which) {
+    case 0:
+        return std::make_unique<TfmFactory>();
+    case 1:
+        return std::make_unique<TfmPeqRst>();
+    default:
+        return std::make_unique<TfmExit>();
+    }
+}
+
+class ConfirmAnswers : public testing::TestWithParam<AnswerCase>
+{
+};
+
+TEST_P(ConfirmAnswers, GiveTheirResultAndClose)
+{
+    for (int which = 0; which < 3; ++which) {
+        auto d = MakeConfirmation(which);
+        SCOPED_TRACE(d->objectName().toStdString());
+        MessageDialog *dialog = d.get();
+        WhenShown(dialog, [dialog] { Give(*dialog, GetParam().How); });
+        EXPECT_EQ(dialog->Confirm(), GetParam().Confirmed);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConfirmAnswers,
+    testing::Values(AnswerCase{"Ok", Answer::Ok, true}, AnswerCase{"Cancel", Answer::Cancel, false},
+                    AnswerCase{"Escape", Answer::Escape, false},
+                    AnswerCase{"CloseBox", Answer::CloseBox, false},
+                    AnswerCase{"Enter", Answer::Enter, true}),
+    [](const testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.Name); });
+
+TEST(TfmExit, AsksAgainAfterCancel)
+{
+    TfmExit exit;
+    WhenShown(&exit, [&] { exit.btnCancel->click(); });
+    EXPECT_FALSE(exit.Confirm());
+    WhenShown(&exit, [&] { exit.btnOK->click(); });
+    EXPECT_TRUE(exit.Confirm());
+}
+
+TEST(TfmPeqRst, KeepsTheChannelAndIsHiddenWhenTheResetRuns)
+{
+    TfmPeqRst reset;
+    reset.SetChannel(6); // the Out3 page's button
+    WhenShown(&reset, [&] { reset.btnOK->click(); });
+    ASSERT_TRUE(reset.Confirm());
+    EXPECT_FALSE(reset.isVisible());
+    EXPECT_EQ(reset.GetResetChannel(), 6);
+}
+
+TEST(OneButtonDialogs, CloseOnOkEnterEscAndTheCloseBox)
+{
+    for (Answer how : {Answer::Ok, Answer::Enter, Answer::Escape, Answer::CloseBox}) {
+        TfmInformation info;
+        WhenShown(&info, [&] { Give(info, how); });
+        info.ShowInformation("SID_INFO_ERROR_FILE");
+        EXPECT_FALSE(info.isVisible()) << int(how);
+
+        TfmAbout about;
+        WhenShown(&about, [&] {
+            if (how == Answer::CloseBox)
+                about.close();
+            else if (how == Answer::Ok)
+                about.btnOK->click();
+            else
+                QTest::keyClick(&about, how == Answer::Enter ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        about.ShowModal();
+        EXPECT_FALSE(about.isVisible()) << int(how);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Texts: read from the language at every show, over whatever was there.
+
+struct TextCase
+{
+    const char *Name;
+    std::function<std::unique_ptr<MessageDialog>()> Make;
+    const char *Caption, *Message, *Ok, *Cancel;
+};
+
+class DialogTexts : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(DialogTexts, AreTheLanguageTextsOfTheirKeys)
+{
+    const TextCase &c = GetParam();
+    auto d = c.Make();
+    d->Message->setText("stale");
+    d->btnOK->setText("stale");
+    d->show();
+    EXPECT_EQ(d->windowTitle(), GetLangText(c.Caption));
+    if (c.Message) {
+        EXPECT_EQ(d->Message->text(), GetLangText(c.Message));
+    }
+    EXPECT_EQ(d->btnOK->text(), GetLangText(c.Ok));
+    if (c.Cancel) {
+        ASSERT_NE(d->Cancel, nullptr);
+        EXPECT_EQ(d->Cancel->text(), GetLangText(c.Cancel));
+    } else {
+        EXPECT_EQ(d->Cancel, nullptr);
+    }
+    EXPECT_TRUE(d->btnOK->isDefault());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogTexts,
+    testing::Values(
+        TextCase{"Factory", [] { return std::make_unique<TfmFactory>(); }, "SID_INFO_TITLE",
+                 "SID_FACTORY_DEFAULT", "SID_EXIT_OK", "SID_EXIT_CANCEL"},
+        TextCase{"PeqRst", [] { return std::make_unique<TfmPeqRst>(); }, "SID_PEQRST", "SID_PEQRST_RESET",
+                 "SID_PEQRST_OK", "SID_PEQRST_CANCEL"},
+        TextCase{"Exit", [] { return std::make_unique<TfmExit>(); }, "SID_INFO_TITLE", "SID_EXIT_QUIT",
+                 "SID_EXIT_OK", "SID_EXIT_CANCEL"},
+        TextCase{"Information", [] { return std::make_unique<TfmInformation>(); }, "SID_INFO_TITLE", nullptr,
+                 "SID_EXIT_OK", nullptr}),
+    [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.Name); });
+
+TEST(MessageDialogs, KeepTheirDesignSizesAndObjectNames)
+{
+    EXPECT_EQ(TfmFactory().size(), QSize(431, 174));
+    EXPECT_EQ(TfmPeqRst().size(), QSize(272, 174));
+    EXPECT_EQ(TfmExit().size(), QSize(265, 174));
+    EXPECT_EQ(TfmInformation().size(), QSize(265, 174));
+    EXPECT_EQ(TfmAbout().size(), QSize(429, 119));
+    EXPECT_EQ(TfmProcess().size(), QSize(454, 95));
+    TfmFactory factory;
+    EXPECT_EQ(factory.objectName(), "fmFactory");
+    EXPECT_EQ(factory.findChild<QLabel *>("lbMessage"), factory.lbMessage);
+    EXPECT_EQ(factory.findChild<QPushButton *>("bnCancel"), factory.bnCancel);
+    TfmExit exit;
+    EXPECT_FALSE(exit.testAttribute(Qt::WA_QuitOnClose)); // the main window alone ends the program
+    EXPECT_EQ(exit.findChild<QLabel *>("lbExit"), exit.lbExit);
+    EXPECT_EQ(exit.findChild<QPushButton *>("btnCancel"), exit.btnCancel);
+}
+
+// ---------------------------------------------------------------------------
+// Information box
+
+TEST(TfmInformation, ShowsTheKeysTextUntilOk)
+{
+    TfmInformation info;
+    WhenShown(&info, [&] {
+        EXPECT_EQ(info.lbMessage->text(), GetLangText("SID_INFO_CON_FIRST"));
+        info.btnOK->click();
+    });
+    info.ShowInformation("SID_INFO_CON_FIRST");
+    EXPECT_FALSE(info.isVisible());
+    EXPECT_EQ(info.GetMessageKey(), "SID_INFO_CON_FIRST");
+}
+
+TEST(TfmInformation, ASecondMessageWhileOpenReplacesTheFirst)
+{
+    TfmInformation info;
+    bool returnedAtOnce = false;
+    WhenShown(&info, [&] {
+        info.ShowInformation("SID_INFO_ERROR_FILE"); // would nest a second loop
+        returnedAtOnce = info.isVisible();
+        EXPECT_EQ(info.lbMessage->text(), GetLangText("SID_INFO_ERROR_FILE"));
+        QTest::keyClick(&info, Qt::Key_Escape);
+    });
+    info.ShowInformation("SID_INFO_CON_FIRST");
+    EXPECT_TRUE(returnedAtOnce);
+    EXPECT_FALSE(info.isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// About box
+
+TEST(TfmAbout, ShowsNameAndVersionWithTheLanguagesCaption)
+{
+    TfmAbout about;
+    WhenShown(&about, [&] {
+        EXPECT_EQ(about.windowTitle(), GetLangText("SID_ABOUT"));
+        about.close(); // its close box
+    });
+    about.ShowModal();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(about.ProductName->text(), QStringLiteral("Product Name : ") + QLatin1String(ProgramTitle));
+    EXPECT_EQ(about.Version->text(), "Version : V1.04");
+}
+
+// ---------------------------------------------------------------------------
+// Progress window
+
+TEST(TfmProcess, BarFollowsMaximumAndPositionWithinRange)
+{
+    TfmProcess process;
+    EXPECT_EQ(process.StatusBar->currentMessage(), "download now");
+    process.SetMaximum(9);
+    struct
+    {
+        int Set, Shown;
+    } cases[] = {{0, 0}, {4, 4}, {9, 9}, {12, 9}, {-3, 0}};
+    for (auto c : cases) {
+        process.SetPosition(c.Set);
+        EXPECT_EQ(process.ProgressBar->value(), c.Shown) << "position " << c.Set;
+    }
+    process.SetMaximum(-5);
+    EXPECT_EQ(process.ProgressBar->maximum(), 0);
+}
+
+TEST(TfmProcess, ShowsModalOrNotWithoutALoopAndCloses)
+{
+    TfmProcess process;
+    process.SetStatusKey("SID_DOWNLOAD_PRESET");
+    process.ShowProcess(true); // returns at once
+    EXPECT_TRUE(process.isVisible());
+    EXPECT_TRUE(process.isModal());
+    EXPECT_EQ(process.windowTitle(), GetLangText("SID_PROCESS"));
+    EXPECT_EQ(process.StatusBar->currentMessage(), GetLangText("SID_DOWNLOAD_PRESET"));
+    QTest::keyClick(&process, Qt::Key_Escape); // no way out but the transfer's end
+    EXPECT_TRUE(process.isVisible());
+    process.CloseProcess();
+    EXPECT_FALSE(process.isVisible());
+
+    process.SetStatusKey(QString());
+    process.ShowProcess(false);
+    EXPECT_FALSE(process.isModal());
+    EXPECT_TRUE(process.StatusBar->currentMessage().isEmpty());
+    process.CloseProcess();
+    process.CloseProcess(); // twice is harmless
+    EXPECT_FALSE(process.isVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Screenshots
+
+TEST(DialogScreenshots, ShowTheirMessageIconAndButtons)
+{
+    const std::pair<const char *, std::function<std::unique_ptr<MessageDialog>()>> dialogs[] = {
+        {"dialog_factory", [] { return std::make_unique<TfmFactory>(); }},
+        {"dialog_peqrst", [] { return std::make_unique<TfmPeqRst>(); }},
+        {"dialog_exit", [] { return std::make_unique<TfmExit>(); }},
+        {"dialog_information",
+         [] {
+             auto d = std::make_unique<TfmInformation>();
+             d->lbMessage->setText(GetLangText("SID_INFO_CON_FIRST"));
+             return d;
+         }},
+    };
+    for (const auto &[name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        auto d = make();
+        d->show();
+        const QImage shot = Screenshot(d.get(), name);
+        const QRect box = d->GroupBox1->geometry();
+        // The grey of the message box, inside it beside the icon.
+        EXPECT_EQ(QColor(shot.pixel(box.left() + 4, box.bottom() - 4)), QColor(216, 216, 216));
+        // The message, the icon and the button captions are drawn.
+        EXPECT_GT(DarkPixels(shot, d->Message->geometry().translated(box.topLeft())), 20);
+        EXPECT_NE(QColor(shot.pixel(d->Image1->geometry().translated(box.topLeft()).center())),
+                  QColor(216, 216, 216));
+        EXPECT_GT(DarkPixels(shot, d->btnOK->geometry().adjusted(6, 6, -6, -6)), 10);
+        if (d->Cancel) {
+            EXPECT_GT(DarkPixels(shot, d->Cancel->geometry().adjusted(6, 6, -6, -6)), 10);
+        }
+        // Every control lies inside the window.
+        for (QWidget *w : {static_cast<QWidget *>(d->GroupBox1), static_cast<QWidget *>(d->btnOK)})
+            EXPECT_TRUE(d->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+}
+
+TEST(DialogScreenshots, AboutAndProgress)
+{
+    TfmAbout about;
+    about.show();
+    const QImage a = Screenshot(&about, "dialog_about");
+    EXPECT_GT(DarkPixels(a, about.ProductName->geometry()), 30);
+    EXPECT_GT(DarkPixels(a, about.Version->geometry()), 20);
+
+    TfmProcess process;
+    process.SetMaximum(10);
+    process.SetPosition(5);
+    process.ShowProcess(false);
+    const QImage p = Screenshot(&process, "dialog_process");
+    const QRect bar = process.ProgressBar->geometry();
+    // Filled on the left half, empty on the right half.
+    const QColor filled(p.pixel(bar.left() + bar.width() / 4, bar.center().y()));
+    const QColor empty(p.pixel(bar.left() + bar.width() * 3 / 4, bar.center().y()));
+    EXPECT_GT(filled.green() - filled.red(), 60);
+    EXPECT_EQ(empty, QColor(250, 250, 250));
+    EXPECT_GT(DarkPixels(p, process.StatusBar->geometry()), 10);
+}
+
+} // namespace

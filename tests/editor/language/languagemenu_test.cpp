@@ -1,0 +1,133 @@
+#include "languagetesting.h"
+#include "testform.h"
+
+#include "editor/language/applylanguage.h"
+#include "editor/language/language.h"
+#include "editor/language/languagemenu.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace langtest;
+
+namespace {
+
+class LanguageMenuTest : public testing::Test
+{
+protected:
+    LanguageMenuTest()
+    {
+        // The window's wiring: every change of language rewrites its captions.
+        QObject::connect(&menu, &LanguageMenu::languageChanged, &form,
+                         [this] { ApplyLanguage(&form, LanguageState{}); });
+        menu.StartInEnglish();
+        ApplyLanguage(&form, LanguageState{});
+    }
+    ~LanguageMenuTest() override
+    {
+        SetLanguageName(QStringLiteral("English"));
+        TMyPEQAllpass::SetLanguageTexts({}, {});
+    }
+
+    QAction *item(const char *name) const { return form.findChild<QAction *>(QLatin1String(name)); }
+    QStringList ticked() const
+    {
+        QStringList names;
+        for (const char *name : {"ChineseSimplified", "ChineseTraditional", "English", "German"})
+            if (item(name)->isChecked())
+                names << QLatin1String(name);
+        return names;
+    }
+
+    TestForm form;
+    LanguageMenu menu{&form};
+    QSignalSpy changes{&menu, &LanguageMenu::languageChanged};
+};
+
+} // namespace
+
+TEST_F(LanguageMenuTest, StartsInEnglishWithOnlyEnglishAndGermanShown)
+{
+    EXPECT_EQ(GetLanguageName(), "English");
+    EXPECT_EQ(ticked(), QStringList{"English"});
+    EXPECT_FALSE(item("ChineseSimplified")->isVisible());
+    EXPECT_FALSE(item("ChineseTraditional")->isVisible());
+    EXPECT_TRUE(item("English")->isVisible());
+    EXPECT_TRUE(item("German")->isVisible());
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "File");
+}
+
+TEST_F(LanguageMenuTest, PickingAnotherLanguageTicksItAndRewritesTheCaptions)
+{
+    item("German")->trigger();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(GetLanguageName(), "German");
+    EXPECT_EQ(ticked(), QStringList{"German"});
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "Datei");
+    EXPECT_EQ(form.caption(QStringLiteral("English")), "Englisch");
+
+    item("English")->trigger();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(GetLanguageName(), "English");
+    EXPECT_EQ(ticked(), QStringList{"English"});
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "File");
+}
+
+TEST_F(LanguageMenuTest, PickingTheTickedLanguageRewritesNothing)
+{
+    form.findChild<QLabel *>(QStringLiteral("lPreset"))->setText(QStringLiteral("mine"));
+    item("English")->trigger();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(ticked(), QStringList{"English"});
+    EXPECT_EQ(form.caption(QStringLiteral("lPreset")), "mine");
+
+    item("German")->trigger();
+    item("German")->trigger();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(ticked(), QStringList{"German"});
+}
+
+TEST_F(LanguageMenuTest, TheSimplifiedChineseHandlerSwitchesToItsTable)
+{
+    menu.ChineseSimplifiedClick(item("ChineseSimplified"));
+    EXPECT_EQ(GetLanguageName(), "ChineseGB");
+    EXPECT_EQ(ticked(), QStringList{"ChineseSimplified"});
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(form.caption(QStringLiteral("Connect")), u8("连接机器"));
+    // The German item has no text in that table and shows its first line.
+    EXPECT_EQ(form.caption(QStringLiteral("German")), MenuLine);
+}
+
+TEST_F(LanguageMenuTest, TheTraditionalTagReadsTheEnglishTable)
+{
+    item("German")->trigger();
+    menu.EnglishClick(item("ChineseTraditional"));
+    EXPECT_EQ(GetLanguageName(), "ChineseBIG5");
+    EXPECT_EQ(ticked(), QStringList{"ChineseTraditional"});
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "File");
+    EXPECT_EQ(form.caption(QStringLiteral("rzbMenuLink")), "OffLine");
+}
+
+TEST_F(LanguageMenuTest, ASenderThatIsNoLanguageItemDoesNothing)
+{
+    QAction stranger(QStringLiteral("stranger"));
+    menu.EnglishClick(&form);
+    menu.EnglishClick(nullptr);
+    menu.EnglishClick(&stranger);
+    menu.ChineseSimplifiedClick(item("Exit"));
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(GetLanguageName(), "English");
+    EXPECT_EQ(ticked(), QStringList{"English"});
+}
+
+TEST(LanguageMenu, AWindowWithoutTheItemsIsNoFault)
+{
+    QWidget bare;
+    LanguageMenu menu(&bare);
+    menu.StartInEnglish();
+    EXPECT_EQ(menu.TickedItem(), nullptr);
+    EXPECT_EQ(LanguageMenu::LanguageOfTag(0), "ChineseGB");
+    EXPECT_EQ(LanguageMenu::LanguageOfTag(3), "German");
+    EXPECT_EQ(LanguageMenu::LanguageOfTag(4), "");
+}
