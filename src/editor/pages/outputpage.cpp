@@ -44,19 +44,19 @@ void TOutputPage::buildGraphGroup()
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
     mag->setObjectName(ChannelName(QStringLiteral("rbShowGain"), c));
-    mag->setGeometry(68, 3, 54, 18);
+    mag->setGeometry(654, 3, 52, 18);
     mag->setChecked(true);
     SetLettering(mag, QColor(255, 255, 0), true);
     auto *phase = new QRadioButton(QStringLiteral("Phase"), g);
     phase->setObjectName(ChannelName(QStringLiteral("rbShowPhase"), c));
-    phase->setGeometry(124, 3, 64, 18);
+    phase->setGeometry(708, 3, 64, 18);
     SetLettering(phase, QColor(192, 192, 192), true);
     SetTag(mag, c);
     SetTag(phase, c);
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
-                               QRect(192, 3, 224, 18), c);
+                               QRect(68, 3, 348, 18), c);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
     QFont small = hint->font();
@@ -76,9 +76,9 @@ void TOutputPage::buildGraphGroup()
         b->SetFontColor(OutputLettering(k + 3));
         b->SetDownColor(OutputColour(k + 3) == QColor(0, 0, 255) ? QColor(90, 130, 255)
                                                                    : OutputColour(k + 3));
-        b->setGeometry(x, 2, 82, 20);
+        b->setGeometry(x, 2, 72, 20);
         SetTag(b, k + 3);
-        x += 86;
+        x += 76;
     }
 
     struct EqButton {
@@ -198,9 +198,12 @@ void TOutputPage::buildEqualiser()
     QLabel *title = MakeLabel(p, ChannelName(QStringLiteral("lbEq"), c),
                               GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")),
                               QRect(left, 6, 236, 18), c);
-    SetLettering(title, theme::Text, true, 12);
-    MakeCaption(p, ChannelName(QStringLiteral("lbEqParam"), c),
-                GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 24, 236, 14), c);
+    // The language tables' heading of the band table is spaced for the
+    // original's font and columns; the table carries column headings of
+    // its own, so this one stays out of sight.
+    title->hide();
+    Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
+                      GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18), c));
     const struct {
         const char *name;
         const char *key;
