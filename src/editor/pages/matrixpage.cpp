@@ -48,12 +48,9 @@ void block(QWidget *row, const QString &part, int channel, const QString &captio
         frame->setPalette(p);
         SetTag(frame, channel);
     }
-    QLabel *label = MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
-                              QRect(left, 4, width, RowHeight - 8), channel);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPixelSize(10);
-    label->setFont(f);
+    SetLettering(MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
+                           QRect(left, 4, width, RowHeight - 8), channel),
+                 theme::Text, true, 10);
 }
 
 // The name block of a row: the channel and its user name, in a frame.
@@ -79,16 +76,8 @@ void nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int fra
                              ChannelSuffix(channel), QRect(labelLeft, 20, labelWidth, 17), channel);
     for (QLabel *l : {name, user})
         l->setContentsMargins(inset, 0, overhang, 0);
-    QFont f = name->font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    name->setFont(f);
-    QPalette np;
-    np.setColor(QPalette::WindowText, lettering);
-    name->setPalette(np);
-    QPalette up;
-    up.setColor(QPalette::WindowText, theme::Value);
-    user->setPalette(up);
+    SetLettering(name, lettering, true, 11);
+    SetLettering(user, theme::Value, false);
 }
 
 } // namespace
@@ -131,14 +120,8 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
     for (int k = 0; k < 4; ++k) {
         const int c = 4 + k;
         QFrame *column = MakePanel(p, QString(), QRect(8 + 264 * k, 8, 258, 266));
-        QLabel *name = MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20), c);
-        QFont f = name->font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        name->setFont(f);
-        QPalette np;
-        np.setColor(QPalette::WindowText, OutputLettering(c));
-        name->setPalette(np);
+        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20), c),
+                     OutputLettering(c), true, 13);
         for (int j = 0; j < 4; ++j) {
             auto *b = new TToggleButton(column);
             b->setObjectName(QStringLiteral("rzb%1Matrix").arg(QChar(u'A' + j)) + ChannelSuffix(c));

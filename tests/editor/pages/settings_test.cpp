@@ -115,6 +115,14 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
         EXPECT_FALSE(table->GetUpdownVisable());
         EXPECT_EQ(table->GetEditBackColor(), 0xFFFFFFu);
         EXPECT_EQ(table->GetBypassBackColor(), 0xC0C0C0u);
+        // Dark text on the white row boxes, whatever the dark ground around.
+        ASSERT_TRUE(table->FreqBox(0) && table->TypeList(0));
+        for (QWidget *w : {static_cast<QWidget *>(table->FreqBox(0)),
+                           static_cast<QWidget *>(table->TypeList(0))}) {
+            const QPalette p = w->palette();
+            EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 150)
+                << w->metaObject()->className();
+        }
 
         auto *shown = Find<TPowerButton>(QStringLiteral("vrbEqShowAllOut%1").arg(n));
         auto *bypass = Find<TPowerButton>(QStringLiteral("vrbEqBypassOut%1").arg(n));
