@@ -39,24 +39,24 @@ void TOutputPage::buildGraphGroup()
     const int n = c - 3;
 
     QLabel *name = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
-                             QRect(21, 3, 44, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
+                             QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(name, OutputLettering(c), true, 12);
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
     mag->setObjectName(ChannelName(QStringLiteral("rbShowGain"), c));
-    mag->setGeometry(654, 3, 52, 18);
+    mag->setGeometry(58, 3, 46, 18);
     mag->setChecked(true);
     SetLettering(mag, QColor(255, 255, 0), true);
     auto *phase = new QRadioButton(QStringLiteral("Phase"), g);
     phase->setObjectName(ChannelName(QStringLiteral("rbShowPhase"), c));
-    phase->setGeometry(708, 3, 64, 18);
+    phase->setGeometry(106, 3, 58, 18);
     SetLettering(phase, QColor(192, 192, 192), true);
     SetTag(mag, c);
     SetTag(phase, c);
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
-                               QRect(68, 3, 348, 18), c);
+                               QRect(168, 3, 250, 18), c);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
     QFont small = hint->font();
@@ -64,6 +64,9 @@ void TOutputPage::buildGraphGroup()
     hint->setFont(small);
 
     // The overlay switches: one for each other output, in its curve colour.
+    // The window layout moves this row right by half the extra width and the
+    // equaliser buttons by all of it; everything else above the graph stays
+    // left of the row's design place.
     QGroupBox *row = MakeBareGroup(g, ChannelName(QStringLiteral("rzgFftShowCh"), c),
                                    QRect(420, 0, 260, 24), c);
     int x = 2;
