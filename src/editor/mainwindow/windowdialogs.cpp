@@ -4,7 +4,6 @@
 #include <QMessageBox>
 
 #include "connection/conversation/connection.h"
-#include "connection/protocol/constants.h"
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/fexit.h"
 #include "editor/dialogs/fhiddata.h"
@@ -84,7 +83,8 @@ void WindowDialogs::CloseProgress()
 void WindowDialogs::ShowUnlockPrompt()
 {
     // The lock dialogs come with their own issue: until then the user is told.
-    QMessageBox::information(Window, QString::fromLatin1(ProgramTitle), GetLangText(QStringLiteral("SID_INFO_LOCKED")));
+    QMessageBox::information(Window, GetLangText(QStringLiteral("SID_LOCK")),
+                             QStringLiteral("The processor is locked with a password. This editor cannot unlock it yet."));
 }
 
 void WindowDialogs::SetUnlockCheckResult(uint8_t) {}
