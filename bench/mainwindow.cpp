@@ -25,6 +25,7 @@ class NoDialogs : public EditorDialogs
 {
 public:
     bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
     void ShowInformation(const QString &) override {}
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}

@@ -6,6 +6,7 @@
 #include "connection/conversation/connection.h"
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/fexit.h"
+#include "editor/dialogs/ffactory.h"
 #include "editor/dialogs/fhiddata.h"
 #include "editor/dialogs/finformation.h"
 #include "editor/dialogs/fmemo.h"
@@ -31,6 +32,7 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
     Memo = memo;
     HidData = hidData;
     Exit = new TfmExit(window);
+    Factory = new TfmFactory(window);
     Information = new TfmInformation(window);
     Process = new TfmProcess(window);
     About = new TfmAbout(window);
@@ -43,6 +45,8 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
 TfmNetwork *WindowDialogs::fmNetwork() const { return Network; }
 
 bool WindowDialogs::ConfirmExit() { return Exit && Exit->Confirm(); }
+
+bool WindowDialogs::ConfirmFactoryDefault() { return Factory && Factory->Confirm(); }
 
 void WindowDialogs::ShowInformation(const QString &key)
 {

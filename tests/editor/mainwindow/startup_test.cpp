@@ -159,3 +159,15 @@ TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, FactoryDefaultAsksFirstAndNeedsAProcessor)
+{
+    // Offline the user is told to connect first; nothing is asked.
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("info SID_INFO_CON_FIRST"); }, 2000));
+    EXPECT_FALSE(dialogs->Calls.contains("factory"));
+}
+
+} // namespace

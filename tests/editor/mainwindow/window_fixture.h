@@ -30,6 +30,11 @@ public:
         Calls << "exit";
         return ExitAnswer;
     }
+    bool ConfirmFactoryDefault() override
+    {
+        Calls << "factory";
+        return FactoryAnswer;
+    }
     void ShowInformation(const QString &key) override { Calls << "info " + key; }
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}
@@ -53,6 +58,7 @@ public:
     void ShowAbout() override { Calls << "about"; }
 
     bool ExitAnswer = false;
+    bool FactoryAnswer = false;
     bool ConnectVisible = false;
     QStringList Calls;
 };
