@@ -92,7 +92,7 @@ case "${1:-}" in
 run)
     install_missing
     build build -DORBILON_TESTS=OFF
-    exec ./build/src/orbilon-editor
+    exec ./build/src/editor/mainwindow/orbilon-editor
     ;;
 test)
     install_missing

@@ -229,6 +229,7 @@ public:
     void DrawLine(double x, TColor colour, bool dot);
     void LinePaint();
     void DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text);
+    QString TextA() const { return m_text; }
     void TextPaint();
     void UpdateCurvePage();
 

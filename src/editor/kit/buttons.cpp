@@ -49,6 +49,17 @@ void TToggleButton::SetDownColor(const QColor &colour)
     update();
 }
 
+void TToggleButton::SetFontColor(const QColor &colour)
+{
+    m_fontColour = colour;
+    update();
+}
+
+QColor TToggleButton::FontColor() const
+{
+    return m_fontColour.isValid() ? m_fontColour : theme::Text;
+}
+
 void TToggleButton::SetDown(bool down)
 {
     if (down == m_down)
@@ -100,7 +111,7 @@ void TToggleButton::paintEvent(QPaintEvent *)
     const bool shownDown = m_down || isDown();
     paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown, m_downColour,
              underMouse());
-    QColor letters = shownDown ? QColor(0x12, 0x12, 0x12) : theme::Text;
+    QColor letters = shownDown ? QColor(0x12, 0x12, 0x12) : FontColor();
     if (!isEnabled())
         letters = theme::DimText;
     p.setPen(letters);
@@ -157,7 +168,10 @@ void TPowerButton::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(lens.center().x(), lens.top() + d * 0.16),
                QPointF(lens.center().x(), lens.center().y()));
 
-    p.setPen(isEnabled() ? (on ? theme::Text : theme::DimText) : theme::DimText.darker(140));
+    QColor letters = FontColor();
+    if (!on)
+        letters = letters.darker(125);
+    p.setPen(isEnabled() ? letters : theme::DimText.darker(140));
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -33,6 +33,9 @@ public:
     // The colour of the face while down (amber unless set).
     void SetDownColor(const QColor &colour);
     QColor DownColor() const { return m_downColour; }
+    // The colour of the caption (the theme's lettering unless set).
+    void SetFontColor(const QColor &colour);
+    QColor FontColor() const;
 
     QSize sizeHint() const override;
 
@@ -51,6 +54,7 @@ private:
     bool m_allowAllUp = false;
     bool m_latching = true;
     QColor m_downColour;
+    QColor m_fontColour;
 };
 
 // A power switch with a lamp: the same down and click rules as the toggle

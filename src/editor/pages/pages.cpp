@@ -1,22 +1,18 @@
 #include "editor/pages/pages.h"
 
-#include <QGroupBox>
-#include <QString>
+#include "editor/pages/dynamicspages.h"
+#include "editor/pages/outputpage.h"
+#include "editor/pages/simplepages.h"
 
-// Until the page contents are built: the two empty groups of every page at
-// their design places.
 void CreatePages(QWidget *rzgMain)
 {
-    static const char *const names[] = {"Out1", "Out2", "Out3", "Out4", "Comp",
-                                        "Delay", "Gain", "Matrix", "Gate"};
-    for (const char *name : names) {
-        auto *fft = new QGroupBox(rzgMain);
-        fft->setObjectName(QStringLiteral("rzgFft") + QLatin1String(name));
-        fft->setGeometry(0, 0, 1112, 284);
-        fft->hide();
-        auto *param = new QGroupBox(rzgMain);
-        param->setObjectName(QStringLiteral("rzgParam") + QLatin1String(name));
-        param->setGeometry(20, 292, 1070, 282);
-        param->hide();
-    }
+    if (!rzgMain)
+        return;
+    for (int c = 4; c < 8; ++c)
+        new TOutputPage(rzgMain, c);
+    new TCompPage(rzgMain);
+    new TDelayPage(rzgMain);
+    new TGainPage(rzgMain);
+    new TMatrixPage(rzgMain);
+    new TGatePage(rzgMain);
 }

@@ -13,54 +13,13 @@
 #include "connection/links/connectionlinks.h"
 #include "connection/links/lnet.h"
 #include "connection_fakes.h"
+#include "support/simprogram.h"
 
 using namespace convtest;
 
 #ifdef ORBILON_PROCSIM_PATH
 
 namespace {
-
-class SimProgram
-{
-public:
-    explicit SimProgram(const QStringList &options)
-    {
-        Process.setProgram(QStringLiteral(ORBILON_PROCSIM_PATH));
-        Process.setArguments(QStringList{"--serial"} + options);
-        Process.start();
-        if (!Process.waitForStarted(5000))
-            return;
-        if (!QTest::qWaitFor([&] { return Process.canReadLine(); }, 5000))
-            return;
-        Path = QString::fromLocal8Bit(Process.readLine()).trimmed();
-    }
-    ~SimProgram()
-    {
-        Process.kill();
-        Process.waitForFinished(2000);
-    }
-
-    // Every frame the processor received so far, one hex line each.
-    QStringList Frames()
-    {
-        Err += Process.readAllStandardError();
-        QStringList lines;
-        for (const QByteArray &line : Err.split('\n'))
-            if (line.startsWith("10 02"))
-                lines << QString::fromLatin1(line.trimmed());
-        return lines;
-    }
-    // Frames received after the first `from`, once `count` of them are in.
-    QStringList FramesFrom(int from, int count)
-    {
-        (void)QTest::qWaitFor([&] { return Frames().size() >= from + count; }, 5000);
-        return Frames().mid(from);
-    }
-
-    QProcess Process;
-    QString Path;
-    QByteArray Err;
-};
 
 QString F(uint8_t code, const ByteVector &data = {}, uint8_t unit = 1)
 {

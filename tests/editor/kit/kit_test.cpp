@@ -43,6 +43,8 @@ struct FaderCase {
     int changes; // Changed() signals for the request
 };
 
+void PrintTo(const FaderCase &c, std::ostream *os) { *os << c.name; }
+
 class FaderSetPosition : public ::testing::TestWithParam<FaderCase> {};
 
 TEST_P(FaderSetPosition, ClampsAndFiresOnlyOnChange)
@@ -111,6 +113,8 @@ struct FocusCase {
     bool commits;
 };
 
+void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.name; }
+
 class ValueBoxFocusOut : public ::testing::TestWithParam<FocusCase> {};
 
 TEST_P(ValueBoxFocusOut, CommitsForTabAndMouseOnly)
@@ -139,6 +143,8 @@ struct KeyCase {
     Qt::Key key;
     bool commits;
 };
+
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
 
 class ValueBoxKey : public ::testing::TestWithParam<KeyCase> {};
 
@@ -191,6 +197,8 @@ struct UpDownClick {
     int position;  // after the click
     int changed;   // Changed() signals
 };
+
+void PrintTo(const UpDownClick &c, std::ostream *os) { *os << c.name; }
 
 class UpDownUserStep : public ::testing::TestWithParam<UpDownClick> {};
 
@@ -284,6 +292,8 @@ struct GroupStep {
     std::vector<int> clicks;     // buttons clicked (0..2), in order
     std::vector<bool> finalDown; // down state of the three buttons
 };
+
+void PrintTo(const GroupStep &c, std::ostream *os) { *os << c.name; }
 
 class ToggleGroup : public ::testing::TestWithParam<GroupStep> {};
 

@@ -18,6 +18,8 @@ struct TickCase {
     std::vector<double> ticks;
 };
 
+void PrintTo(const TickCase &c, std::ostream *os) { *os << c.name; }
+
 class AxisTicks : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(AxisTicks, MultiplesOfTheStepInsideTheRange)

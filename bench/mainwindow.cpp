@@ -1,0 +1,170 @@
+// Main-window figures, on the real window under offscreen rendering with
+// links that go nowhere: the start-up to the shown window (in a child
+// process, so that it starts from the process's own start), the memory after
+// start, the refill, the page switch and one level reply on the meters.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <ctime>
+#include <memory>
+
+#include <unistd.h>
+
+#include "bench.h"
+#include "nolinks.h"
+#include "editor/kit/buttons.h"
+#include "editor/mainwindow/editordialogs.h"
+#include "editor/mainwindow/fmain.h"
+
+namespace {
+
+class NoDialogs : public EditorDialogs
+{
+public:
+    bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
+    void ShowInformation(const QString &) override {}
+    void SetProgressText(const QString &) override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    void ShowProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowUnlockPrompt() override {}
+    void SetUnlockCheckResult(uint8_t) override {}
+    void ShowConnectDialog() override {}
+    void HideConnectDialog() override {}
+    bool IsConnectDialogVisible() const override { return false; }
+    void ResetScanProgress() override {}
+    QString ChooseSaveFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return {}; }
+    void ShowMemo() override {}
+    void ShowHidData() override {}
+    void ShowAbout() override {}
+};
+
+bench::NoLinks Links;
+
+std::unique_ptr<TfmMain> MakeWindow()
+{
+    auto w = std::make_unique<TfmMain>(std::make_unique<NoDialogs>(), Links);
+    w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    w->FormCreate();
+    w->show();
+    return w;
+}
+
+// Milliseconds since this process started, from the kernel's record.
+double MsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    // Field 22 (starttime) is the 20th after the command name.
+    const double startTicks = fields.value(19).toDouble();
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    return nowMs - startTicks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+double RssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// The child's part: start the window, print when it shows and its memory.
+struct ChildMode
+{
+    ChildMode()
+    {
+        if (!qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
+            return;
+        bench::Register("startup_child", [] {
+            auto w = MakeWindow();
+            QCoreApplication::processEvents();
+            std::printf("%.3f %.3f\n", MsSinceProcessStart(), RssMb());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+    }
+} childMode;
+
+bench::Register startup("startup_to_window_ms", [] {
+    if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
+        return;
+    double best = 1e9, rss = 0;
+    for (int i = 0; i < 5; ++i) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORBILON_BENCH_STARTUP_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("startup_child")});
+        if (!child.waitForFinished(20000))
+            return;
+        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() < 2)
+            return;
+        best = std::min(best, f[0].toDouble());
+        rss = f[1].toDouble();
+    }
+    bench::report("startup_to_window_ms", best, "ms");
+    bench::report("startup_rss_mb", rss, "MB");
+});
+
+bench::Register refill("refill_ms", [] {
+    if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
+        return;
+    auto w = MakeWindow();
+    bench::report("refill_ms", bench::meanMicros([&] { w->ShowUnitParameters(); }) / 1000.0, "ms");
+});
+
+bench::Register pageSwitch("page_switch_ms", [] {
+    if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
+        return;
+    auto w = MakeWindow();
+    auto *out1 = w->Find<TPageButton>(QStringLiteral("rzbMenuOut1"));
+    auto *gain = w->Find<TPageButton>(QStringLiteral("rzbMenuGain"));
+    if (!out1 || !gain)
+        return;
+    bool flip = false;
+    const double us = bench::meanMicros([&] {
+        w->rzbMenuOut1Click(flip ? gain : out1);
+        flip = !flip;
+        w->repaint();
+    });
+    bench::report("page_switch_ms", us / 1000.0, "ms");
+});
+
+bench::Register levels("level_reply_to_meters_us", [] {
+    if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
+        return;
+    auto w = MakeWindow();
+    ByteVector data(25, 0);
+    for (int c = 0; c < 8; ++c) {
+        data[size_t(3 * c)] = 0;
+        data[size_t(3 * c + 1)] = uint8_t(c + 1); // a different level on each channel
+        data[size_t(3 * c + 2)] = 0;
+    }
+    QWidget *page = w->Find<QWidget>(QStringLiteral("rzgParamGain"));
+    int n = 0;
+    const double us = bench::meanMicros([&] {
+        data[1] = uint8_t(++n & 7); // the meters change on every reply
+        w->Conn().ShowLevels(1, data);
+        if (page)
+            page->repaint();
+    });
+    bench::report("level_reply_to_meters_us", us, "us");
+});
+
+} // namespace

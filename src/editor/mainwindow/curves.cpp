@@ -1,0 +1,254 @@
+// The curves the refill redraws: equaliser bands, cuts, overlays, the
+// transfer plots and the delay lines.
+
+#include <QLabel>
+
+#include "connection/protocol/conversions.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/crossover.h"
+#include "controls/response/plot.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tupdown.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/kit/txyplot.h"
+#include "editor/language/captions.h"
+#include "editor/mainwindow/curvepoints.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/session.h"
+
+namespace {
+
+// The band of a panel row into its slot of the output's calculator.
+void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
+{
+    const double gain = peq.GetGainValue(row);
+    const double freq = peq.GetFreqValue(row);
+    const double q = peq.GetQValue(row);
+    const int type = peq.GetTypeValue(row);
+    if (peq.GetBypassValue(row) || type < 0 || type >= int(PeqTypeToFilterType.size()))
+        plot.Slots[size_t(row)]->SetCurveParameter(0.0, freq, q, FilterFlat);
+    else
+        plot.Slots[size_t(row)]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
+    plot.PlaceBlock(row, float(gain), BlockKindBand);
+}
+
+QString EqFreqText(double hz)
+{
+    if (hz >= 1000.0)
+        return QString::asprintf("%4.2fKHz", hz * 0.001);
+    return QString::asprintf(" %4.1fHz", hz);
+}
+
+// Repaints a graph's curve page, unless its drawing is held (the refill
+// draws it once at its end).
+void Repaint(LMyFFTDrawPhase *graph)
+{
+    if (graph && graph->AutoRedraw())
+        graph->UpdateCurvePage();
+}
+
+} // namespace
+
+// The selected band's values in the output's three bars and boxes.
+static void ShowBandControls(TfmMain &w, int c, bool enabled, double q, double gainDb, double freqHz)
+{
+    if (w.Conn().IsUpdating())
+        return;
+    auto *freq = w.FindCh<TFader>("isEqFreqOut", c);
+    auto *bw = w.FindCh<TFader>("isEqBwOut", c);
+    auto *gain = w.FindCh<TFader>("isEqGainOut", c);
+    auto *freqBox = w.FindCh<TValueBox>("cvdEqFreqOut", c);
+    auto *bwBox = w.FindCh<TValueBox>("cvdEqBwOut", c);
+    auto *gainBox = w.FindCh<TValueBox>("cvdEqGainOut", c);
+    if (!freq || !bw || !gain || !freqBox || !bwBox || !gainBox)
+        return;
+    UpdatingScope updating(w.Conn());
+    freq->SetPosition(FreqToIndex(freqHz));
+    freq->setEnabled(enabled);
+    freqBox->setText(EqFreqText(freqHz));
+    gain->SetPosition(GainToIndex(gainDb));
+    gain->setEnabled(enabled);
+    gainBox->setText(QString::asprintf("%+1.1fdB", double(IndexToGain(gain->Position()))));
+    bw->SetPosition(QToIndex(q));
+    bw->setEnabled(enabled);
+    bwBox->setText(QString::asprintf("%1.2f", double(IndexToQ(bw->Position()))));
+}
+
+void TfmMain::UpdatePeqCurves(int c)
+{
+    Plot *plot = ChannelPlot(c);
+    auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!plot || !peq)
+        return;
+    for (int r = 0; r < peq->GetChannelNumber() && r < BandSlotCount; ++r)
+        DrawBand(*plot, *peq, r);
+    plot->DrawTotalCurve(c);
+}
+
+void TfmMain::UpdateLowCutCurve(int c)
+{
+    Plot *plot = ChannelPlot(c);
+    if (!plot)
+        return;
+    const CrossoverRecord k = Image().GetCrossover(c);
+    BuildCutSections(*plot, true, k.HighPassSlope, float(IndexToFreq(k.HighPassFreq)));
+    plot->DrawTotalCurve(c);
+}
+
+void TfmMain::UpdateHighCutCurve(int c)
+{
+    Plot *plot = ChannelPlot(c);
+    if (!plot)
+        return;
+    const CrossoverRecord k = Image().GetCrossover(c);
+    BuildCutSections(*plot, false, k.LowPassSlope, float(IndexToFreq(k.LowPassFreq)));
+    plot->DrawTotalCurve(c);
+}
+
+void TfmMain::SelectFirstBands()
+{
+    for (int c = 4; c <= 7; ++c) {
+        Plot *plot = ChannelPlot(c);
+        auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
+        auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+        if (!plot || !peq || !graph)
+            continue;
+        if (auto *button = FindCh<TToggleButton>("rzbEq1Out", c))
+            button->SetDown(true);
+        const double freq = peq->GetFreqValue(0), gain = peq->GetGainValue(0), q = peq->GetQValue(0);
+        const int type = peq->GetTypeValue(0);
+        peq->SetNowIndex(0);
+        ShowBandControls(*this, c, true, q, gain, freq);
+        plot->PlaceBlock(0, float(gain), BlockKindBand);
+        plot->ShowSelection(type, 0, float(gain), float(q), true);
+        plot->DrawTotalCurve(c);
+        Repaint(graph);
+    }
+}
+
+void TfmMain::ResetBandSelection()
+{
+    for (int c = 4; c <= 7; ++c) {
+        Plot *plot = ChannelPlot(c);
+        auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
+        auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+        if (!peq)
+            continue;
+        ShowBandControls(*this, c, false, 0.4, 0.0, 19.7);
+        peq->SetNowIndex(15);
+        peq->SetNowIndex(-1);
+        if (!plot || !graph)
+            continue;
+        plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
+        plot->DrawTotalCurve(c);
+        Repaint(graph);
+    }
+}
+
+void TfmMain::InvalidateOverlays(int channel)
+{
+    if (channel < 4 || channel > 7)
+        return;
+    for (uint16_t &changed : OverlayChanged)
+        changed |= uint16_t(1u << channel);
+}
+
+void TfmMain::RefreshOutputOverlays(int c)
+{
+    if (c < 4 || c > 7)
+        return;
+    Plot *plot = ChannelPlot(c);
+    auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+    if (!plot || !graph)
+        return;
+    uint16_t &changed = OverlayChanged[size_t(c - 4)];
+    for (int k = 4; k <= 7; ++k) {
+        if (k == c)
+            continue;
+        // The button of output k on page c: vrbShow<k-3>Out<c-3>.
+        auto *button = Find<TPowerButton>(QStringLiteral("vrbShow%1Out%2").arg(k - 3).arg(c - 3));
+        if (!button)
+            return;
+        if (!(changed & (1u << k)))
+            continue;
+        changed &= uint16_t(~(1u << k));
+        Plot *other = ChannelPlot(k);
+        if (!other)
+            continue;
+        const int slot = OverlaySlot + (k - 4);
+        plot->Slots[size_t(slot)]->Response = other->Slots[TotalSlot]->Response;
+        if (button->Down())
+            plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
+    }
+    Repaint(graph);
+}
+
+void TfmMain::RefreshGainOverlays()
+{
+    Plot *gainPlot = ChannelPlot(9);
+    auto *graph = Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
+    if (!gainPlot || !graph)
+        return;
+    for (int k = 4; k <= 7; ++k)
+        if (Plot *out = ChannelPlot(k))
+            gainPlot->Slots[size_t(k)]->Response = out->Slots[TotalSlot]->Response;
+    for (int k = 4; k <= 7; ++k) {
+        auto *button = Find<TPowerButton>(QStringLiteral("vrbShow%1Gain").arg(k - 3));
+        if (!button)
+            return;
+        if (button->Down() && (GainOverlayEnabled & (1u << k)))
+            gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
+    }
+    Repaint(graph);
+}
+
+void TfmMain::DrawCompCurve(int c)
+{
+    auto *threshold = FindCh<TFader>("isCompThresholdOut", c);
+    auto *knee = FindCh<TUpDown>("udCompKneeOut", c);
+    auto *ratio = FindCh<TUpDown>("udCompRatioOut", c);
+    if (!threshold || !knee || !ratio)
+        return;
+    const TransferCurve curve = CompTransfer(threshold->Position(), knee->Position(), ratio->Position(), ratio->Max());
+    if (auto *plot = Find<TXYPlot>(QStringLiteral("ipComp"))) {
+        plot->SetPoints(curve.Points);
+        plot->SetDot(curve.Dot);
+    }
+    const QString digit = QString::number(c - 3);
+    if (auto *l = Find<QLabel>(QStringLiteral("lbCompName")))
+        l->setText(CompHeading(c));
+    if (auto *l = Find<QLabel>(QStringLiteral("lbHeadCompOut")))
+        l->setText(QStringLiteral("Out ") + digit);
+    SelectedOutput = c;
+}
+
+void TfmMain::DrawGateCurve(int c)
+{
+    auto *threshold = FindCh<TFader>("isGateThresholdIn", c);
+    if (!threshold)
+        return;
+    const TransferCurve curve = GateTransfer(threshold->Position());
+    if (auto *plot = Find<TXYPlot>(QStringLiteral("ipGate"))) {
+        plot->SetPoints(curve.Points);
+        plot->SetDot(curve.Dot);
+    }
+    const QString letter = QString(QChar(u'A' + c));
+    if (auto *l = Find<QLabel>(QStringLiteral("lbGateName")))
+        l->setText(GateHeading(c));
+    if (auto *l = Find<QLabel>(QStringLiteral("lbHeadGateIn")))
+        l->setText(QStringLiteral("In ") + letter);
+    SelectedInput = c;
+}
+
+void TfmMain::DrawDelayLine(int c)
+{
+    auto *image = FindCh<QLabel>("imDelayOut", c);
+    auto *line = FindCh<QLabel>("lbDelayLineOut", c);
+    auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
+    if (c < 4 || !image || !line || !time)
+        return;
+    time->move(image->x() + image->width(), image->y() + image->height() / 4);
+    line->setText(DelayDashes(image->x()));
+}

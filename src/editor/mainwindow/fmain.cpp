@@ -1,0 +1,323 @@
+#include "editor/mainwindow/fmain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+
+#include "connection/protocol/constants.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/plot.h"
+#include "editor/dialogs/fhiddata.h"
+#include "editor/dialogs/fmemo.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/txyplot.h"
+#include "editor/language/captions.h"
+#include "editor/language/language.h"
+#include "editor/language/languagemenu.h"
+#include "editor/kit/theme.h"
+#include "editor/mainwindow/layout.h"
+#include "editor/mainwindow/session.h"
+#include "editor/mainwindow/windowdialogs.h"
+#include "editor/mainwindow/windowhost.h"
+#include "editor/dialogs/fnetworkscan.h"
+
+TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent) : QMainWindow(parent)
+{
+    Construct(std::move(dialogs));
+}
+
+TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, QWidget *parent)
+    : QMainWindow(parent), TestLinks(&links)
+{
+    Construct(std::move(dialogs));
+}
+
+TfmMain::~TfmMain()
+{
+    // The links go before the windows they report to.
+    if (Sess)
+        Sess->Shutdown();
+    delete Memo;
+    delete HidData;
+}
+
+void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
+{
+    Dlg = std::move(dialogs);
+    Host = std::make_unique<MainWindowHost>(*this, *Dlg);
+    Sess = TestLinks ? std::make_unique<EditorSession>(*Host, *TestLinks)
+                     : std::make_unique<EditorSession>(*Host);
+    setObjectName(QStringLiteral("fmMain"));
+    theme::ApplyDarkPalette(this);
+
+    Scroll = new QScrollArea(this);
+    Scroll->setObjectName(QStringLiteral("sbMainScroll"));
+    Scroll->setWidgetResizable(false);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Content = new QWidget;
+    Content->setObjectName(QStringLiteral("pnContent"));
+    Content->resize(DesignWidth, DesignHeight - 25);
+    Scroll->setWidget(Content);
+    setCentralWidget(Scroll);
+
+    BuildMenu();
+    BuildBackground(Content);
+    BuildTopBar(Content);
+    BuildPresetBar(Content);
+    IndexControls();
+    WireControls();
+    WireStrips();
+
+    Memo = new TfmMemo;
+    Memo->setObjectName(QStringLiteral("fmMemo"));
+    HidData = new TfmHidData(&Sess->Traffic());
+    HidData->setObjectName(QStringLiteral("fmHidData"));
+    Dlg->Attach(this, &Sess->Conn(), Memo, HidData);
+    if (auto *windows = dynamic_cast<WindowDialogs *>(Dlg.get()))
+        if (TfmNetwork *network = windows->fmNetwork())
+            // The connect dialog closed, however: the link button and the
+            // Connect menu answer again.
+            connect(network, &TfmNetwork::FormClose, this, [this] {
+                SetLinkButtonEnabled(true);
+                if (QAction *a = Action(QStringLiteral("Connect")))
+                    a->setEnabled(true);
+            });
+}
+
+Connection &TfmMain::Conn() { return Sess->Conn(); }
+LUnitControl &TfmMain::Image() { return Sess->Image(); }
+
+Plot *TfmMain::ChannelPlot(int channel) const
+{
+    return channel >= 0 && channel < int(ChannelPlots.size()) ? ChannelPlots[size_t(channel)].get() : nullptr;
+}
+
+QAction *TfmMain::Action(const QString &name) const { return Actions.value(name, nullptr); }
+
+void TfmMain::IndexControls()
+{
+    Controls.clear();
+    for (QWidget *w : Content->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !Controls.contains(w->objectName()))
+            Controls.insert(w->objectName(), w);
+}
+
+QWidget *TfmMain::FindWidget(const QString &name)
+{
+    auto it = Controls.constFind(name);
+    if (it != Controls.constEnd())
+        return *it; // null once the control is gone
+    if (Missing.contains(name))
+        return nullptr;
+    // The form is built once: a name not there at the first look stays missing.
+    QWidget *w = Content ? Content->findChild<QWidget *>(name) : nullptr;
+    if (w)
+        Controls.insert(name, w);
+    else
+        Missing.insert(name);
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void TfmMain::FormCreate()
+{
+    if (Created)
+        return;
+    Created = true;
+    setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
+    Conn().SetUnitId(1);
+    ShowUnitId(1);
+    CurrentPage = 10;
+    SelectedOutput = 4;
+    SelectedInput = 0;
+    DragHandle = -1;
+    ExtraHeight = 0;
+
+    // Only the gain page shows at start.
+    for (QWidget *w : rzgMain->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->objectName().startsWith(QLatin1String("rzgFft")) || w->objectName().startsWith(QLatin1String("rzgParam")))
+            w->hide();
+    resize(DesignWidth, DesignHeight);
+    if (auto *preset = Find<QWidget>(QStringLiteral("rzgPreset")))
+        preset->move(preset->x(), 626);
+
+    for (int c = 4; c <= 7; ++c)
+        if (auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
+            ChannelPlots[size_t(c)] = std::make_unique<Plot>(graph);
+            SetTag(graph, c);
+        }
+    if (auto *graph = Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut")))
+        ChannelPlots[9] = std::make_unique<Plot>(graph);
+    for (auto &p : ChannelPlots)
+        if (p)
+            p->SetPhaseMode(false);
+
+    Languages->StartInEnglish();
+    ApplyWindowLanguage();
+
+    FirstFill = true;
+    ResetBandSelection();
+    ShowUnitParameters();
+    FirstFill = false;
+
+    for (const char *name : {"rzgFftGain", "rzgParamGain"})
+        if (auto *g = Find<QWidget>(QLatin1String(name))) {
+            g->show();
+            g->raise();
+            (name[3] == 'F' ? ShownFft : ShownParam) = g;
+        }
+    DrawHeldGraphs();
+    Conn().StartConnectLater();
+
+    RefreshGainOverlays();
+    if (Plot *gain = ChannelPlots[9].get())
+        gain->ShowCurve(4, CurveColorTable[4]);
+
+    if (auto *comp = Find<TXYPlot>(QStringLiteral("ipComp"))) {
+        comp->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
+        comp->SetDot({19.8, 20.4});
+    }
+    if (auto *gate = Find<TXYPlot>(QStringLiteral("ipGate"))) {
+        gate->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
+        gate->SetDot({-89.8, -90.4});
+    }
+
+    Sess->StartUsb();
+    Sess->StartNetwork();
+}
+
+// ---------------------------------------------------------------------------
+// Shut-down
+
+bool TfmMain::FormClose()
+{
+    if (!QuitConfirmed)
+        QuitConfirmed = Dlg->ConfirmExit();
+    if (!QuitConfirmed)
+        return false;
+    Sess->Shutdown();
+    Memo->close();
+    HidData->close();
+    return true;
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    if (FormClose()) {
+        event->accept();
+        emit Closed();
+    }
+    else
+        event->ignore();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TfmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfmMain::FormResize()
+{
+    if (!Content)
+        return;
+    const WindowLayout layout = LayoutFor(size());
+    const Qt::ScrollBarPolicy policy = layout.Scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    Scroll->setHorizontalScrollBarPolicy(policy);
+    Scroll->setVerticalScrollBarPolicy(policy);
+    if (layout.ExtraHeight)
+        ExtraHeight = *layout.ExtraHeight;
+    for (const GeometryChange &c : layout.Changes)
+        if (QWidget *w = FindWidget(c.Name))
+            w->setGeometry(Applied(c, w->geometry()));
+    // The content follows the window beyond the design size and keeps the
+    // design size below it (the scroll bars then show the rest).
+    // Below it, the content keeps the size of the layout in place, so that
+    // the scroll bars reach every control.
+    const QSize viewport = Scroll->viewport()->size();
+    const QRect used = Content->childrenRect();
+    Content->resize(std::max({viewport.width(), DesignWidth, layout.Scroll ? used.right() + 1 : 0}),
+                    std::max({viewport.height(), DesignHeight - 25, layout.Scroll ? used.bottom() + 1 : 0}));
+
+    for (int c = 4; c <= 7; ++c) {
+        auto *image = FindCh<QLabel>("imDelayOut", c);
+        auto *line = FindCh<QLabel>("lbDelayLineOut", c);
+        auto *fader = FindCh<TFader>("isDelayOut", c);
+        auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
+        if (!image || !line || !fader || !time)
+            break;
+        image->move(DelayImageLeft(fader->Position(), line->width()), image->y());
+        time->move(image->x() + 30, image->y() + image->height() / 4);
+    }
+    if (Created)
+        for (int c = 0; c < 8; ++c)
+            DrawDelayLine(c);
+}
+
+// ---------------------------------------------------------------------------
+// Link state
+
+void TfmMain::ShowOnline(const QString &linkText)
+{
+    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIp")))
+        l->setText(linkText);
+    if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
+        b->SetDown(true);
+        b->SetCaption(LinkCaption(true));
+    }
+}
+
+void TfmMain::ShowOffline()
+{
+    if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
+        b->SetDown(false);
+        b->SetCaption(LinkCaption(false));
+    }
+    setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
+    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIp")))
+        l->setText(QStringLiteral("Disconnected"));
+}
+
+void TfmMain::SetLinkButtonEnabled(bool enabled)
+{
+    if (auto *b = Find<QWidget>(QStringLiteral("rzbMenuLink")))
+        b->setEnabled(enabled);
+}
+
+void TfmMain::SetConnectCaption(bool connected)
+{
+    if (QAction *a = Action(QStringLiteral("Connected")))
+        a->setText(ConnectedCaption(connected));
+}
+
+void TfmMain::ShowUnitId(int unitId)
+{
+    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIdNumber")))
+        l->setText(QStringLiteral("ID : ") + QString::number(unitId));
+}
+
+void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
+{
+    if (auto *l = Find<QLabel>(QStringLiteral("lbPstNum")))
+        l->setText(PresetNumberText(presetNumber));
+    if (auto *l = Find<QLabel>(QStringLiteral("lbPstName")))
+        l->setText(DeviceNameText(reinterpret_cast<const uint8_t *>(name.constData()), int(name.size()), 14));
+}
+
+void TfmMain::SetAddressListEnabled(bool enabled)
+{
+    if (auto *c = Find<QWidget>(QStringLiteral("rzcIpAddress")))
+        c->setEnabled(enabled);
+}

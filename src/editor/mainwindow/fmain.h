@@ -1,0 +1,209 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+#include <array>
+#include <memory>
+
+#include "connection/conversation/connection.h"
+#include "editor/mainwindow/editordialogs.h"
+
+class EditorSession;
+class LinkFactory;
+class LanguageMenu;
+class LMyFFTDrawPhase;
+class MainWindowHost;
+class Plot;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QScrollArea;
+class TfmHidData;
+class TfmMemo;
+
+// The main window of the editor: the menu, the top bar with the page buttons
+// and the link button, the main area with the nine pages, the preset bar.
+// It owns the session (links and conversation), the response calculators and
+// the dialogs. The pages' controls are found by name.
+class TfmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The real editor: links to the processor over USB, the network and the
+    // serial ports.
+    explicit TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent = nullptr);
+    // A window whose links come from `links` (not owned): no USB controller
+    // and no network endpoint.
+    TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, QWidget *parent = nullptr);
+    ~TfmMain() override;
+
+    // ---- start-up and shut-down ----
+    void FormCreate();
+    // The close box: asks through the exit dialog; true when the window closes.
+    bool FormClose();
+    void FormResize();
+
+    // ---- pages ----
+    void rzbMenuOut1Click(QObject *sender);
+    int GetCurrentPage() const { return CurrentPage; }
+
+    // ---- refill ----
+    void ShowUnitParameters();
+    // Draws the graphs whose drawing a refill held while they were off screen
+    // and that are on screen now.
+    void DrawHeldGraphs();
+    void ShowLevels(const LevelReading &levels);
+    void ClearLevels();
+    void ShowInputSwitch(bool selectable);
+
+    // ---- curves ----
+    void UpdatePeqCurves(int channel);
+    void UpdateLowCutCurve(int channel);
+    void UpdateHighCutCurve(int channel);
+    void SelectFirstBands();
+    void ResetBandSelection();
+    void InvalidateOverlays(int channel);
+    void RefreshGainOverlays();
+    void RefreshOutputOverlays(int channel);
+    void DrawCompCurve(int channel);
+    void DrawGateCurve(int channel);
+    void DrawDelayLine(int channel);
+
+    // ---- channel strips ----
+    void isGainBackupInAChange(QObject *sender);
+    void isGainOut1Change(QObject *sender);
+    void rzbMuteBackupInAClick(QObject *sender);
+    void rzbMuteOut1Click(QObject *sender);
+    void rzbPhaseBackupInAClick(QObject *sender);
+    void rzbPhaseOut1Click(QObject *sender);
+    void ShowLinkedGain(int channel, int position);
+    void ShowLinkedDelay(int channel, int samples, int imageLeft);
+    void ShowLinkedComp(int channel, int kind, int value);
+    void ShowLinkedGate(int channel, int kind, int value);
+    void ShowLinkedPolarity(int channel, bool inverted);
+    void ShowLinkedMute(int channel, bool muted);
+    uint16_t GetLinkGroupMask(int channel);
+
+    // ---- link state display ----
+    void ShowOnline(const QString &linkText);
+    void ShowOffline();
+    void SetLinkButtonEnabled(bool enabled);
+    void SetConnectCaption(bool connected);
+    void ShowUnitId(int unitId);
+    void ShowPresetLabels(int presetNumber, const QByteArray &name);
+    void SetAddressListEnabled(bool enabled);
+
+    // A named control of the window of kind T, or null.
+    template <class T> T *Find(const QString &name)
+    {
+        return qobject_cast<T *>(FindWidget(name));
+    }
+    template <class T> T *FindCh(const char *prefix, int channel);
+
+    EditorSession &Session() { return *Sess; }
+    Connection &Conn();
+    LUnitControl &Image();
+    EditorDialogs &Dialogs() { return *Dlg; }
+    Plot *ChannelPlot(int channel) const;
+    QAction *Action(const QString &name) const;
+    int GetSelectedOutput() const { return SelectedOutput; }
+    int GetSelectedInput() const { return SelectedInput; }
+    int GetExtraHeight() const { return ExtraHeight; }
+    bool IsFirstFill() const { return FirstFill; }
+    TfmMemo *fmMemo() const { return Memo; }
+    TfmHidData *fmHidData() const { return HidData; }
+
+signals:
+    // The user confirmed quitting; the links are closed.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // Building the form (formbuilder.cpp).
+    void BuildMenu();
+    void BuildTopBar(QWidget *content);
+    void BuildPresetBar(QWidget *content);
+    void BuildBackground(QWidget *content);
+    void WireControls();
+    void ApplyWindowLanguage();
+    void WireStrips();
+    QWidget *FindWidget(const QString &name);
+    void IndexControls();
+    // Page switch helpers (pages.cpp).
+    bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
+    int ShownOutputPage(int output);
+    // Refill parts (refill.cpp).
+    bool RefillInput(int channel);
+    bool RefillOutput(int channel);
+    bool ApplyDelayUnit(int unit);
+    void ApplyWorkingStatus(int status);
+    // The delay unit buttons.
+    void rzbUnit0Click(QObject *sender);
+
+    std::unique_ptr<EditorDialogs> Dlg;
+    std::unique_ptr<MainWindowHost> Host;
+    std::unique_ptr<EditorSession> Sess;
+    LinkFactory *TestLinks = nullptr;
+
+    QScrollArea *Scroll = nullptr;
+    QWidget *Content = nullptr;
+    QWidget *rzgMain = nullptr;
+    // The two groups on screen (a linked output shows its leader's).
+    QPointer<QWidget> ShownFft, ShownParam;
+    // Graphs whose drawing waits for their page (see DrawHeldGraphs).
+    QList<QPointer<LMyFFTDrawPhase>> HeldGraphs;
+    QHash<QString, QPointer<QWidget>> Controls;
+    QSet<QString> Missing;
+    QHash<QString, QAction *> Actions;
+    QActionGroup *WorkingGroup = nullptr;
+    LanguageMenu *Languages = nullptr;
+    TfmMemo *Memo = nullptr;
+    TfmHidData *HidData = nullptr;
+
+    std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
+    std::array<uint16_t, 4> OverlayChanged{};
+    uint16_t GainOverlayEnabled = 0;
+    int CurrentPage = 10;
+    int SelectedOutput = 4;
+    int SelectedInput = 0;
+    int DragHandle = -1;
+    int ExtraHeight = 0;
+    bool FirstFill = false;
+    bool QuitConfirmed = false;
+    bool Created = false;
+};
+
+#include "editor/mainwindow/valuetexts.h"
+
+template <class T> T *TfmMain::FindCh(const char *prefix, int channel)
+{
+    return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
+}
+
+// Sets the window's Updating flag for its lifetime and clears it on every way
+// out, or earlier through Release().
+class UpdatingScope
+{
+public:
+    explicit UpdatingScope(Connection &c) : Conn(&c) { Conn->SetUpdating(true); }
+    ~UpdatingScope() { Release(); }
+    void Release()
+    {
+        if (Conn)
+            Conn->SetUpdating(false);
+        Conn = nullptr;
+    }
+    UpdatingScope(const UpdatingScope &) = delete;
+    UpdatingScope &operator=(const UpdatingScope &) = delete;
+
+private:
+    Connection *Conn;
+};

@@ -1,0 +1,286 @@
+// The parts of the main window outside the pages: the menu, the top bar with
+// the page buttons and the link button, the preset bar and the background;
+// and the wiring of every control to its handler.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "connection/links/lnet.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/theme.h"
+#include "editor/language/applylanguage.h"
+#include "editor/language/language.h"
+#include "editor/language/languagemenu.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/session.h"
+#include "editor/pages/pages.h"
+
+namespace {
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QRect geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+struct PageButtonDef
+{
+    const char *Name;
+    const char *Caption;
+    int Tag;
+};
+
+// The page buttons in the order of the top bar.
+const PageButtonDef PageButtons[] = {
+    {"rzbMenuGain", "GAIN", 10},   {"rzbMenuGate", "GATE", 12},   {"rzbMenuOut1", "OUT1", 4},
+    {"rzbMenuOut2", "OUT2", 5},    {"rzbMenuOut3", "OUT3", 6},    {"rzbMenuOut4", "OUT4", 7},
+    {"rzbMenuComp", "COMP", 8},    {"rzbMenuDelay", "DELAY", 9},  {"rzbMenuMatrix", "MATRIX", 11},
+};
+
+} // namespace
+
+void TfmMain::BuildMenu()
+{
+    QMenuBar *bar = menuBar();
+    auto item = [this](QMenu *menu, const char *name, const QString &caption, bool visible = true) {
+        auto *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setVisible(visible);
+        Actions.insert(QLatin1String(name), a);
+        return a;
+    };
+    auto top = [this, bar](const char *name, const QString &caption, bool visible = true) {
+        auto *a = bar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setVisible(visible);
+        Actions.insert(QLatin1String(name), a);
+        return a;
+    };
+    auto submenu = [this, bar](const char *name, const QString &caption, bool visible = true) {
+        QMenu *m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        m->menuAction()->setVisible(visible);
+        Actions.insert(QLatin1String(name), m->menuAction());
+        return m;
+    };
+
+    QMenu *file = submenu("File", QStringLiteral("File"));
+    connect(item(file, "Open", QStringLiteral("Open")), &QAction::triggered, this, [this] {
+        {
+            UpdatingScope updating(Conn());
+            Conn().OpenPresetFile();
+        }
+        for (int c = 4; c <= 7; ++c) {
+            QWidget *g = FindCh<QWidget>("fftDrawOut", c);
+            if (!g)
+                break;
+            g->update();
+        }
+    });
+    connect(item(file, "Save", QStringLiteral("Save")), &QAction::triggered, this, [this] { Conn().SavePresetFile(); });
+    file->addSeparator();
+    connect(item(file, "Upload", QStringLiteral("Upload")), &QAction::triggered, this, [this] { Conn().UploadAllPresets(); });
+    connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
+    file->addSeparator();
+    connect(item(file, "FactoryDefault", QStringLiteral("Factory Default")), &QAction::triggered, this, [this] {
+        if (Conn().FactoryDefaultClick() && Dlg->ConfirmFactoryDefault())
+            Conn().SendFactoryDefault();
+    });
+    item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
+    file->addSeparator();
+    connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
+
+    QMenu *conn = submenu("Connect", QStringLiteral("Connect"));
+    connect(item(conn, "Connected", QStringLiteral("Connect")), &QAction::triggered, this,
+            [this] { Conn().rzbMenuLinkClick(); });
+    item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
+    item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
+    item(conn, "SettingID", QStringLiteral("Setting ID"), false); // does nothing
+
+    QMenu *working = submenu("WorkingStatus", QStringLiteral("Working Status"), false);
+    WorkingGroup = new QActionGroup(this);
+    WorkingGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const char *statusNames[] = {"Memorize", "Forget", "U01"};
+    for (int v = 0; v < 3; ++v) {
+        QAction *a = item(working, statusNames[v], QLatin1String(statusNames[v]));
+        a->setCheckable(true);
+        WorkingGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, v] {
+            if (!Conn().IsUpdating())
+                Image().SetWorkingStatus(uint16_t(v));
+        });
+    }
+
+    top("Lock", QStringLiteral("Lock"));
+    item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
+    top("TestTone", QStringLiteral("Test Tone"));
+    top("Link", QStringLiteral("Link"));
+    top("Copy", QStringLiteral("Copy"));
+    top("ChNameList", QStringLiteral("Channel Names"), false);
+
+    QMenu *language = submenu("LanguageSel", QStringLiteral("Language"));
+    // The language menu's own class ticks and switches them.
+    const std::pair<const char *, bool> languages[] = {
+        {"ChineseSimplified", false}, {"ChineseTraditional", false}, {"English", true}, {"German", true}};
+    for (const auto &[name, visible] : languages)
+        item(language, name, QLatin1String(name), visible);
+
+    Languages = new LanguageMenu(this);
+    connect(Languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
+
+    QMenu *help = submenu("Help", QStringLiteral("Help"), false);
+    item(help, "Rs232Code", QStringLiteral("RS232 Code"));
+    connect(top("About", QStringLiteral("About")), &QAction::triggered, this, [this] { Dlg->ShowAbout(); });
+    connect(top("MemoShow", QStringLiteral("Memo Show"), false), &QAction::triggered, this,
+            [this] { Dlg->ShowMemo(); });
+    connect(top("HidData", QStringLiteral("HidData"), false), &QAction::triggered, this,
+            [this] { Dlg->ShowHidData(); });
+}
+
+void TfmMain::BuildBackground(QWidget *content)
+{
+    // Four background images frame the main area: the upper pair behind the
+    // graphs, the lower pair behind the parameters.
+    const struct
+    {
+        const char *Name;
+        QRect Geometry;
+    } images[] = {
+        {"imLeftUpBase", {0, 0, 1082, 256}},
+        {"imRightUpBase", {1077, 0, 47, 256}},
+        {"imLeftDownBase", {0, 256, 1082, 471}},
+        {"imRightDownBase", {1077, 256, 47, 471}},
+    };
+    for (const auto &im : images) {
+        auto *l = new QLabel(content);
+        l->setObjectName(QLatin1String(im.Name));
+        l->setGeometry(im.Geometry);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, theme::Window);
+        l->setPalette(p);
+        l->lower();
+    }
+}
+
+void TfmMain::BuildTopBar(QWidget *content)
+{
+    auto *bar = new QGroupBox(content);
+    bar->setObjectName(QStringLiteral("rzgFunction"));
+    bar->setGeometry(4, 2, 1115, 40);
+
+    int x = 8;
+    for (const PageButtonDef &d : PageButtons) {
+        auto *b = new TPageButton(bar);
+        b->setObjectName(QLatin1String(d.Name));
+        b->SetCaption(QLatin1String(d.Caption));
+        SetTag(b, d.Tag);
+        b->setGeometry(x, 6, 84, 28);
+        b->SetLettering(d.Tag == 10 ? QColor(0, 255, 0) : QColor(Qt::white));
+        if (d.Tag == 10)
+            b->setChecked(true);
+        x += 88;
+    }
+    MakeLabel(bar, "lbIp", QStringLiteral("IP"), {810, 11, 28, 18});
+    auto *address = new TComboBox(bar);
+    address->setObjectName(QStringLiteral("rzcIpAddress"));
+    address->setGeometry(840, 7, 130, 26);
+    address->SetWheelBlocked(true);
+    address->addItem(Connection::DeviceIpText(Conn().GetDeviceIp()));
+    auto *scan = new QToolButton(bar);
+    scan->setObjectName(QStringLiteral("sbIpScan"));
+    scan->setText(QStringLiteral("Scan"));
+    scan->setGeometry(975, 7, 60, 26);
+    auto *link = new TToggleButton(bar);
+    link->setObjectName(QStringLiteral("rzbMenuLink"));
+    link->SetCaption(QStringLiteral("Offline"));
+    link->setGeometry(1040, 6, 70, 28);
+
+    rzgMain = new QGroupBox(content);
+    rzgMain->setObjectName(QStringLiteral("rzgMain"));
+    rzgMain->setGeometry(4, 44, 1112, 629);
+    CreatePages(rzgMain);
+}
+
+void TfmMain::BuildPresetBar(QWidget *content)
+{
+    auto *bar = new QGroupBox(content);
+    bar->setObjectName(QStringLiteral("rzgPreset"));
+    bar->setGeometry(10, 626, 1100, 44);
+    MakeLabel(bar, "lPreset", QStringLiteral("Preset :"), {10, 13, 60, 18});
+    auto *num = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
+    auto *name = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
+    for (QLabel *l : {num, name}) {
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, theme::Well);
+        p.setColor(QPalette::WindowText, theme::Value);
+        l->setPalette(p);
+        l->setIndent(6);
+    }
+    auto *store = new QPushButton(QStringLiteral("Store"), bar);
+    store->setObjectName(QStringLiteral("bStore"));
+    store->setGeometry(310, 8, 80, 28);
+    auto *recall = new QPushButton(QStringLiteral("Recall"), bar);
+    recall->setObjectName(QStringLiteral("bRecall"));
+    recall->setGeometry(396, 8, 80, 28);
+    MakeLabel(bar, "lAddress", QStringLiteral("Address"), {690, 13, 80, 18});
+    MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
+    MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
+    bar->raise();
+}
+
+void TfmMain::WireControls()
+{
+    for (const PageButtonDef &d : PageButtons)
+        if (auto *b = Find<TPageButton>(QLatin1String(d.Name)))
+            connect(b, &TPageButton::Clicked, this, [this, b] { rzbMenuOut1Click(b); });
+    if (auto *link = Find<TToggleButton>(QStringLiteral("rzbMenuLink")))
+        connect(link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
+    for (const char *name : {"rzbUnit0", "rzbUnit1", "rzbUnit2"})
+        if (auto *b = Find<TToggleButton>(QLatin1String(name)))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
+    if (auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress")))
+        connect(address, &TComboBox::Chosen, this, [this](int index) {
+            if (NetEndpoint *net = Sess->Net())
+                net->SelectProcessor(index);
+        });
+    if (NetEndpoint *net = Sess->Net())
+        connect(net, &NetEndpoint::ProcessorsChanged, this, [this, net] {
+            auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress"));
+            if (!address)
+                return;
+            address->clear();
+            for (quint32 ip : net->Processors().Entries())
+                address->addItem(IpText(ip));
+        });
+    if (auto *scan = Find<QToolButton>(QStringLiteral("sbIpScan")))
+        connect(scan, &QToolButton::clicked, this, [this] {
+            if (NetEndpoint *net = Sess->Net()) {
+                net->ClearProcessors();
+                net->SendDiscovery();
+            }
+        });
+}
+
+void TfmMain::ApplyWindowLanguage()
+{
+    LanguageState state;
+    state.online = Conn().IsOnline();
+    state.selectedInput = SelectedInput;
+    state.selectedOutput = SelectedOutput;
+    ApplyLanguage(this, state);
+}

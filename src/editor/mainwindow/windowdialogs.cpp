@@ -1,0 +1,146 @@
+#include "editor/mainwindow/windowdialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "connection/conversation/connection.h"
+#include "editor/dialogs/fabout.h"
+#include "editor/dialogs/fexit.h"
+#include "editor/dialogs/ffactory.h"
+#include "editor/dialogs/fhiddata.h"
+#include "editor/dialogs/finformation.h"
+#include "editor/dialogs/fmemo.h"
+#include "editor/dialogs/fnetworkscan.h"
+#include "editor/dialogs/fprocess.h"
+#include "editor/language/language.h"
+
+namespace {
+QString FilterOf(FileKind kind)
+{
+    return kind == FileKind::Preset ? QStringLiteral("Preset files (*.prs)") : QStringLiteral("Unit files (*.unt)");
+}
+} // namespace
+
+WindowDialogs::~WindowDialogs()
+{
+    // The windows are the main window's children and go with it.
+}
+
+void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData)
+{
+    Window = window;
+    Memo = memo;
+    HidData = hidData;
+    Exit = new TfmExit(window);
+    Factory = new TfmFactory(window);
+    Information = new TfmInformation(window);
+    Process = new TfmProcess(window);
+    About = new TfmAbout(window);
+    if (connection) {
+        Network = new TfmNetwork(*connection, window);
+        QObject::connect(Network, &TfmNetwork::CloseProgressRequested, Process, &TfmProcess::CloseProcess);
+    }
+}
+
+TfmNetwork *WindowDialogs::fmNetwork() const { return Network; }
+
+bool WindowDialogs::ConfirmExit() { return Exit && Exit->Confirm(); }
+
+bool WindowDialogs::ConfirmFactoryDefault() { return Factory && Factory->Confirm(); }
+
+void WindowDialogs::ShowInformation(const QString &key)
+{
+    if (Information)
+        Information->ShowInformation(key);
+}
+
+void WindowDialogs::SetProgressText(const QString &key)
+{
+    if (Process)
+        Process->SetStatusKey(key);
+}
+
+void WindowDialogs::SetProgressMaximum(int maximum)
+{
+    if (Process)
+        Process->SetMaximum(maximum);
+}
+
+void WindowDialogs::SetProgressPosition(int position)
+{
+    if (Process)
+        Process->SetPosition(position);
+}
+
+void WindowDialogs::ShowProgress(bool modal)
+{
+    if (Process)
+        Process->ShowProcess(modal);
+}
+
+void WindowDialogs::CloseProgress()
+{
+    if (Process)
+        Process->CloseProcess();
+}
+
+void WindowDialogs::ShowUnlockPrompt()
+{
+    // The lock dialogs come with their own issue: until then the user is told.
+    QMessageBox::information(Window, GetLangText(QStringLiteral("SID_LOCK")),
+                             QStringLiteral("The processor is locked with a password. This editor cannot unlock it yet."));
+}
+
+void WindowDialogs::SetUnlockCheckResult(uint8_t) {}
+
+void WindowDialogs::ShowConnectDialog()
+{
+    if (Network)
+        Network->ShowModal();
+}
+
+void WindowDialogs::HideConnectDialog()
+{
+    if (Network)
+        Network->HideDialog();
+}
+
+bool WindowDialogs::IsConnectDialogVisible() const { return Network && Network->isVisible(); }
+
+void WindowDialogs::ResetScanProgress()
+{
+    if (Network)
+        Network->ResetScanProgress();
+}
+
+QString WindowDialogs::ChooseSaveFile(FileKind kind)
+{
+    return QFileDialog::getSaveFileName(Window, GetLangText(QStringLiteral("SID_SAVE")), QString(), FilterOf(kind));
+}
+
+QString WindowDialogs::ChooseOpenFile(FileKind kind)
+{
+    return QFileDialog::getOpenFileName(Window, GetLangText(QStringLiteral("SID_OPEN")), QString(), FilterOf(kind));
+}
+
+void WindowDialogs::ShowMemo()
+{
+    if (Memo) {
+        Memo->show();
+        Memo->raise();
+    }
+}
+
+void WindowDialogs::ShowHidData()
+{
+    if (HidData) {
+        HidData->show();
+        HidData->raise();
+    }
+}
+
+void WindowDialogs::ShowAbout()
+{
+    if (About)
+        About->ShowModal();
+}

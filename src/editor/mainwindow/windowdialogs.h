@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+
+#include "editor/mainwindow/editordialogs.h"
+
+class QWidget;
+class TfmAbout;
+class TfmExit;
+class TfmFactory;
+class TfmInformation;
+class TfmNetwork;
+class TfmProcess;
+
+// The editor's own dialog windows behind the main window: the exit question
+// fmExit, the information box fmInformation, the transfer progress fmProcess,
+// the connect dialog fmNetwork, the about box, the traffic windows and the
+// file choosers. Each window is made once, when the main window attaches.
+class WindowDialogs : public EditorDialogs
+{
+public:
+    WindowDialogs() = default;
+    ~WindowDialogs() override;
+    void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override;
+
+    bool ConfirmExit() override;
+    bool ConfirmFactoryDefault() override;
+    void ShowInformation(const QString &key) override;
+    void SetProgressText(const QString &key) override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    void ShowProgress(bool modal) override;
+    void CloseProgress() override;
+    void ShowUnlockPrompt() override;
+    void SetUnlockCheckResult(uint8_t result) override;
+    void ShowConnectDialog() override;
+    void HideConnectDialog() override;
+    bool IsConnectDialogVisible() const override;
+    void ResetScanProgress() override;
+    QString ChooseSaveFile(FileKind kind) override;
+    QString ChooseOpenFile(FileKind kind) override;
+    void ShowMemo() override;
+    void ShowHidData() override;
+    void ShowAbout() override;
+
+    TfmNetwork *fmNetwork() const;
+
+private:
+    QPointer<QWidget> Window;
+    QPointer<TfmMemo> Memo;
+    QPointer<TfmHidData> HidData;
+    QPointer<TfmExit> Exit;
+    QPointer<TfmFactory> Factory;
+    QPointer<TfmInformation> Information;
+    QPointer<TfmProcess> Process;
+    QPointer<TfmNetwork> Network;
+    QPointer<TfmAbout> About;
+};

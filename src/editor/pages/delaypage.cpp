@@ -1,0 +1,123 @@
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/theme.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/language/language.h"
+#include "editor/pages/pagebuild.h"
+#include "editor/pages/simplepages.h"
+
+using namespace pages;
+
+namespace {
+
+// The handle of a delay line: a marker in the output's colour.
+QPixmap delayHandle(const QColor &colour)
+{
+    QPixmap pixmap(30, 30);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour.darker(170), 1));
+    QLinearGradient g(0, 0, 0, 30);
+    g.setColorAt(0, colour.lighter(130));
+    g.setColorAt(1, colour.darker(140));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(3.5, 3.5, 23, 23), 5, 5);
+    QPainterPath arrow;
+    arrow.moveTo(11, 9);
+    arrow.lineTo(21, 15);
+    arrow.lineTo(11, 21);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawPath(arrow);
+    return pixmap;
+}
+
+} // namespace
+
+TDelayPage::TDelayPage(QWidget *rzgMain)
+    : TPage(rzgMain, QStringLiteral("Delay"))
+{
+    QGroupBox *g = Graph();
+    SetLettering(MakeLabel(g, QStringLiteral("lbFftDelayOut"), GetLangText(QStringLiteral("SID_OUT_DELAY")),
+                           QRect(28, 2, 1055, 20), 0, Qt::AlignLeft | Qt::AlignVCenter),
+                 theme::Text, true, 13);
+    QFrame *panel = MakePanel(g, QStringLiteral("plFftDelayOut"), QRect(28, 26, 1055, 234));
+    QPalette dark;
+    dark.setColor(QPalette::Window, theme::Well);
+    panel->setPalette(dark);
+
+    QFont dashes(QStringLiteral("Monospace"));
+    dashes.setStyleHint(QFont::Monospace);
+    dashes.setPixelSize(10);
+    dashes.setBold(true);
+    for (int n = 1; n <= 4; ++n) {
+        const int c = n + 3;
+        const int top = 55 * (n - 1) + 19;
+        SetLettering(MakeLabel(panel, ChannelName(QStringLiteral("lbDelayShow"), c), ChannelSuffix(c),
+                               QRect(2, top + 24, 38, 16), c, Qt::AlignLeft | Qt::AlignVCenter),
+                     OutputLettering(c), true, 11);
+        // The track the handle runs on, under the dash line.
+        auto *track = new QFrame(panel);
+        track->setGeometry(45, top + 15, 1005, 1);
+        track->setAutoFillBackground(true);
+        QPalette tp;
+        tp.setColor(QPalette::Window, theme::Grid);
+        track->setPalette(tp);
+
+        QLabel *line = MakeLabel(panel, ChannelName(QStringLiteral("lbDelayLine"), c), QString(),
+                                 QRect(45, top + 8, 1005, 50), c, Qt::AlignLeft | Qt::AlignTop);
+        line->setFont(dashes);
+        QPalette lp;
+        lp.setColor(QPalette::WindowText, OutputLettering(c));
+        line->setPalette(lp);
+
+        QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
+                                  QRect(40, top, 30, 30), c);
+        image->setPixmap(delayHandle(OutputLettering(c)));
+        QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
+                                 QStringLiteral("0.000 ms"), QRect(70, top + 7, 110, 16), c,
+                                 Qt::AlignLeft | Qt::AlignVCenter);
+        QPalette tl;
+        tl.setColor(QPalette::WindowText, theme::Value);
+        time->setPalette(tl);
+    }
+
+    QGroupBox *p = Param();
+    QFrame *units = MakePanel(p, QString(), QRect(8, 22, 140, 252));
+    QLabel *unitLabel = MakeLabel(units, QStringLiteral("lbDelayUnit"),
+                                  GetLangText(QStringLiteral("SID_DELAY_UNIT")),
+                                  QRect(4, 6, 132, 18));
+    Heading(unitLabel);
+    const char *unitKeys[] = {"SID_UNIT_MS", "SID_UNIT_M", "SID_UNIT_FT"};
+    for (int u = 0; u < 3; ++u) {
+        auto *b = new TToggleButton(units);
+        b->setObjectName(QStringLiteral("rzbUnit%1").arg(u));
+        b->SetCaption(GetLangText(QLatin1String(unitKeys[u])));
+        b->SetGroupIndex(1);
+        b->setGeometry(15, 36 + 36 * u, 110, 28);
+        SetTag(b, u);
+        b->SetDown(u == 0);
+    }
+
+    Heading(MakeLabel(p, QStringLiteral("lbDelayOutput"), GetLangText(QStringLiteral("SID_OUT")),
+                      QRect(160, 3, 900, 17)));
+    for (int n = 1; n <= 4; ++n) {
+        const int c = n + 3;
+        QFrame *column = MakePanel(p, QString(), QRect(160 + 226 * (n - 1), 22, 218, 252));
+        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 210, 18), c),
+                     OutputLettering(c), true, 12);
+        MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), c, 0, 32640, 6, 0,
+                  QRect(92, 26, 34, 186));
+        MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), c, QStringLiteral("0.000 ms"),
+                QRect(44, 220, 130, 22));
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "editor/pages/page.h"
+
+class TXYPlot;
+
+// The compressor page: the transfer plot of the selected output with its
+// heading, the selected output's large meter and limiter lamp, a meter panel
+// per output; below, one column per output with threshold, attack and
+// release faders and the ratio and knee boxes with their up-downs.
+class TCompPage : public TPage {
+    Q_OBJECT
+public:
+    explicit TCompPage(QWidget *rzgMain);
+    TXYPlot *Plot() const { return m_plot; }
+
+private:
+    TXYPlot *m_plot;
+};
+
+// The noise gate page: the input-side twin of the compressor page, with
+// threshold, attack, hold and release faders per input.
+class TGatePage : public TPage {
+    Q_OBJECT
+public:
+    explicit TGatePage(QWidget *rzgMain);
+    TXYPlot *Plot() const { return m_plot; }
+
+private:
+    TXYPlot *m_plot;
+};

@@ -1,0 +1,173 @@
+// Start-up, shut-down and the layout applied to the window.
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+#include "controls/response/plot.h"
+#include "editor/kit/txyplot.h"
+#include "window_fixture.h"
+
+using namespace wintest;
+
+namespace {
+
+TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("the Velmora DSP Orbilon Editor V1.04"));
+    EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
+    EXPECT_EQ(w->Conn().GetUnitId(), 1);
+    EXPECT_EQ(w->size(), QSize(1124, 727));
+    EXPECT_EQ(w->GetCurrentPage(), 10);
+    EXPECT_EQ(w->GetSelectedOutput(), 4);
+    EXPECT_EQ(w->GetSelectedInput(), 0);
+    EXPECT_FALSE(w->IsFirstFill());
+    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
+    EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
+}
+
+TEST_F(WindowTest, FivePlotsOnTheirGraphs)
+{
+    if (!w->Find<QWidget>(QStringLiteral("fftDrawOut1")))
+        GTEST_SKIP() << "the graphs are not on the pages";
+    for (int c : {4, 5, 6, 7, 9})
+        EXPECT_NE(w->ChannelPlot(c), nullptr) << c;
+    EXPECT_EQ(w->ChannelPlot(0), nullptr);
+}
+
+TEST_F(WindowTest, OnlyTheGainPageIsVisibleAtStart)
+{
+    w->show();
+    for (const char *page : {"Out1", "Out2", "Out3", "Out4", "Comp", "Delay", "Matrix", "Gate"}) {
+        EXPECT_FALSE(Get<QWidget>(QStringLiteral("rzgFft") + QLatin1String(page))->isVisible()) << page;
+        EXPECT_FALSE(Get<QWidget>(QStringLiteral("rzgParam") + QLatin1String(page))->isVisible()) << page;
+    }
+    EXPECT_TRUE(Get<QWidget>("rzgFftGain")->isVisible());
+    EXPECT_TRUE(Get<QWidget>("rzgParamGain")->isVisible());
+    EXPECT_EQ(Get<TPageButton>("rzbMenuGain")->Lettering(), QColor(0, 255, 0));
+    EXPECT_EQ(Get<TPageButton>("rzbMenuOut1")->Lettering(), QColor(Qt::white));
+}
+
+TEST_F(WindowTest, SeedsTheTransferPlots)
+{
+    auto *comp = w->Find<TXYPlot>(QStringLiteral("ipComp"));
+    auto *gate = w->Find<TXYPlot>(QStringLiteral("ipGate"));
+    if (!comp || !gate)
+        GTEST_SKIP() << "the transfer plots are not on the pages";
+    EXPECT_EQ(comp->Points().size(), 4u);
+    EXPECT_EQ(comp->Points().front(), QPointF(20, 20));
+    EXPECT_EQ(gate->Points().back(), QPointF(-90, -100));
+    EXPECT_EQ(gate->Dot(), QPointF(-89.8, -90.4));
+}
+
+class StartConnect : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        StartConnectMs = 300;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(StartConnect, ConnectDialogOpensAfterTheStartDelay)
+{
+    EXPECT_FALSE(dialogs->Calls.contains("connect dialog"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("connect dialog"); }, 3000));
+    // The scan tried the network through the recording factory, nothing else.
+    for (auto *l : links.Created)
+        EXPECT_EQ(l->Kind, LinkKind::Net);
+}
+
+TEST_F(WindowTest, MenuHoldsEveryNamedItemAndHidesTheDiagnostics)
+{
+    const char *shown[] = {"File", "Open", "Save", "Upload", "Download", "FactoryDefault", "Exit", "Connect",
+                           "Connected", "NetworkSetup", "Lock", "TestTone", "Link", "Copy", "LanguageSel",
+                           "English", "German", "About"};
+    const char *hidden[] = {"MemoShow", "HidData", "BlockDiagram", "SettingID", "ConnectHelp", "LockSetup",
+                            "ChNameList", "WorkingStatus", "Help", "ChineseSimplified", "ChineseTraditional"};
+    for (const char *n : shown) {
+        QAction *a = w->Action(QLatin1String(n));
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_TRUE(a->isVisible()) << n;
+    }
+    for (const char *n : hidden) {
+        QAction *a = w->Action(QLatin1String(n));
+        ASSERT_NE(a, nullptr) << n;
+        EXPECT_FALSE(a->isVisible()) << n;
+    }
+    for (const char *n : {"Memorize", "Forget", "U01", "Rs232Code"})
+        EXPECT_NE(w->Action(QLatin1String(n)), nullptr) << n;
+    EXPECT_TRUE(w->Action(QStringLiteral("English"))->isChecked());
+    EXPECT_EQ(w->Action(QStringLiteral("MemoShow"))->text(), QStringLiteral("Memo Show"));
+    EXPECT_EQ(w->Action(QStringLiteral("HidData"))->text(), QStringLiteral("HidData"));
+}
+
+TEST_F(WindowTest, TrafficMenuItemsOpenTheTrafficWindows)
+{
+    w->Action(QStringLiteral("MemoShow"))->trigger();
+    w->Action(QStringLiteral("HidData"))->trigger();
+    EXPECT_EQ(dialogs->Calls.filter("memo").size(), 1);
+    EXPECT_EQ(dialogs->Calls.filter("hid data").size(), 1);
+}
+
+TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow)
+{
+    w->show();
+    QSignalSpy closed(w.get(), &TfmMain::Closed);
+    dialogs->ExitAnswer = false;
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dialogs->Calls.filter("exit").size(), 1);
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_FALSE(w->Session().IsShutDown());
+}
+
+TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
+{
+    convtest::FakeLink *link = Link();
+    ASSERT_NE(link, nullptr);
+    std::shared_ptr<bool> alive = link->Alive;
+    w->show();
+    QSignalSpy closed(w.get(), &TfmMain::Closed);
+    dialogs->ExitAnswer = true;
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(*alive);
+    EXPECT_TRUE(w->Session().IsShutDown());
+}
+
+TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
+{
+    w->show();
+    w->resize(1424, 1000);
+    QTest::qWait(0);
+    EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
+    EXPECT_EQ(Get<QWidget>("rzgParamGain")->geometry().topLeft(), QPoint(170, 565));
+    EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
+    EXPECT_EQ(w->GetExtraHeight(), 273);
+    w->resize(800, 500);
+    QTest::qWait(0);
+    EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
+    EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
+    EXPECT_EQ(w->GetExtraHeight(), 273);
+    w->resize(1124, 727);
+    QTest::qWait(0);
+    EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 629);
+    EXPECT_EQ(Get<QWidget>("rzgParamGain")->geometry().topLeft(), QPoint(20, 292));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, FactoryDefaultAsksFirstAndNeedsAProcessor)
+{
+    // Offline the user is told to connect first; nothing is asked.
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("info SID_INFO_CON_FIRST"); }, 2000));
+    EXPECT_FALSE(dialogs->Calls.contains("factory"));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#pragma once
+
+// A main window over recording links and recording dialogs: no network, no
+// USB, no serial port of the machine.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "connection/conversation/connection_fakes.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tupdown.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/editordialogs.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/session.h"
+
+namespace wintest {
+
+class RecordingDialogs : public EditorDialogs
+{
+public:
+    bool ConfirmExit() override
+    {
+        Calls << "exit";
+        return ExitAnswer;
+    }
+    bool ConfirmFactoryDefault() override
+    {
+        Calls << "factory";
+        return FactoryAnswer;
+    }
+    void ShowInformation(const QString &key) override { Calls << "info " + key; }
+    void SetProgressText(const QString &) override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    void ShowProgress(bool) override { Calls << "progress"; }
+    void CloseProgress() override {}
+    void ShowUnlockPrompt() override { Calls << "unlock"; }
+    void SetUnlockCheckResult(uint8_t) override {}
+    void ShowConnectDialog() override
+    {
+        Calls << "connect dialog";
+        ConnectVisible = true;
+    }
+    void HideConnectDialog() override { ConnectVisible = false; }
+    bool IsConnectDialogVisible() const override { return ConnectVisible; }
+    void ResetScanProgress() override {}
+    QString ChooseSaveFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return {}; }
+    void ShowMemo() override { Calls << "memo"; }
+    void ShowHidData() override { Calls << "hid data"; }
+    void ShowAbout() override { Calls << "about"; }
+
+    bool ExitAnswer = false;
+    bool FactoryAnswer = false;
+    bool ConnectVisible = false;
+    QStringList Calls;
+};
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    convtest::FakeFactory links;
+    RecordingDialogs *dialogs = nullptr;
+    std::unique_ptr<TfmMain> w;
+    int StartConnectMs = 60000;
+
+    void SetUp() override { Make(); }
+
+    void Make()
+    {
+        auto d = std::make_unique<RecordingDialogs>();
+        dialogs = d.get();
+        w = std::make_unique<TfmMain>(std::move(d), links);
+        // No serial port of this machine is tried.
+        w->Conn().Scan().SetPortLister([] { return QStringList(); });
+        // The start-up search for a processor waits this long (a test that
+        // opens its own link keeps it out of the way).
+        ConnectionTimings t = w->Conn().GetTimings();
+        t.StartConnect = StartConnectMs;
+        w->Conn().SetTimings(t);
+        w->FormCreate();
+    }
+
+    // Opens a recording serial link, as a found processor would be.
+    convtest::FakeLink *Link()
+    {
+        if (!links.Last()) {
+            w->Conn().SetComPortName(QStringLiteral("/dev/fake"));
+            w->Conn().ConnectCom();
+        }
+        return links.Last();
+    }
+
+    // Frames of one command code the link was handed since `from`.
+    std::vector<convtest::Sent> FramesOf(uint8_t code, size_t from = 0)
+    {
+        std::vector<convtest::Sent> out;
+        if (auto *l = links.Last())
+            for (size_t i = from; i < l->Log.size(); ++i)
+                if (l->Log[i].Code() == code)
+                    out.push_back(l->Log[i]);
+        return out;
+    }
+
+    // Changes the parameter image without sending anything.
+    template <class F> void Offline(F change)
+    {
+        w->Conn().SetUpdating(true);
+        change(w->Image());
+        w->Conn().SetUpdating(false);
+    }
+
+    template <class T> T *Get(const QString &name)
+    {
+        T *c = w->Find<T>(name);
+        if (!c) // ends the test as failed rather than touching a null control
+            throw std::runtime_error("no control " + name.toStdString());
+        return c;
+    }
+    QString TextOf(const QString &name)
+    {
+        if (auto *b = w->Find<QLineEdit>(name))
+            return b->text();
+        if (auto *l = w->Find<QLabel>(name))
+            return l->text();
+        ADD_FAILURE() << "no text control " << name.toStdString();
+        return {};
+    }
+};
+
+} // namespace wintest

@@ -1,0 +1,55 @@
+#pragma once
+
+// The simulated processor program on a new pseudo-terminal, for tests that
+// talk to it over a real serial link.
+
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+#ifdef ORBILON_PROCSIM_PATH
+
+class SimProgram
+{
+public:
+    explicit SimProgram(const QStringList &options)
+    {
+        Process.setProgram(QStringLiteral(ORBILON_PROCSIM_PATH));
+        Process.setArguments(QStringList{"--serial"} + options);
+        Process.start();
+        if (!Process.waitForStarted(5000))
+            return;
+        if (!QTest::qWaitFor([&] { return Process.canReadLine(); }, 5000))
+            return;
+        Path = QString::fromLocal8Bit(Process.readLine()).trimmed();
+    }
+    ~SimProgram()
+    {
+        Process.kill();
+        Process.waitForFinished(2000);
+    }
+
+    // Every frame the processor received so far, one hex line each.
+    QStringList Frames()
+    {
+        Err += Process.readAllStandardError();
+        QStringList lines;
+        for (const QByteArray &line : Err.split('\n'))
+            if (line.startsWith("10 02"))
+                lines << QString::fromLatin1(line.trimmed());
+        return lines;
+    }
+    // Frames received after the first `from`, once `count` of them are in.
+    QStringList FramesFrom(int from, int count)
+    {
+        (void)QTest::qWaitFor([&] { return Frames().size() >= from + count; }, 5000);
+        return Frames().mid(from);
+    }
+
+    QProcess Process;
+    QString Path;
+    QByteArray Err;
+};
+
+
+#endif
