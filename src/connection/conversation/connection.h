@@ -237,6 +237,11 @@ public:
     // The pause after the unit file is written, before the levels run again.
     QTimer tmUploadWait;
 
+signals:
+    // The processor acknowledged the request of this command code.
+    void Acknowledged(int requestCode);
+
+public:
     // The timers' handlers (also reachable for the window's own triggers).
     void tmInLevelDetTimer();
     void tmProcessShowTimer();

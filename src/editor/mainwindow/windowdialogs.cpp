@@ -1,10 +1,8 @@
 #include "editor/mainwindow/windowdialogs.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "connection/conversation/connection.h"
-#include "connection/protocol/constants.h"
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/fexit.h"
 #include "editor/dialogs/fhiddata.h"
@@ -80,14 +78,6 @@ void WindowDialogs::CloseProgress()
     if (Process)
         Process->CloseProcess();
 }
-
-void WindowDialogs::ShowUnlockPrompt()
-{
-    // The lock dialogs come with their own issue: until then the user is told.
-    QMessageBox::information(Window, QString::fromLatin1(ProgramTitle), GetLangText(QStringLiteral("SID_INFO_LOCKED")));
-}
-
-void WindowDialogs::SetUnlockCheckResult(uint8_t) {}
 
 void WindowDialogs::ShowConnectDialog()
 {
