@@ -18,12 +18,13 @@ QString DefaultLockPassword();
 
 // Locks the processor with a password and ends the connection: the lock
 // frame goes out, and the link is closed once the processor has answered it
-// (or after LockReplyWait at the latest).
+// (or after LockReplyWait at the latest, longer than a queued request may
+// keep it waiting).
 class TfmLockSetup : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int LockReplyWait = 3000;
+    static constexpr int LockReplyWait = 6000;
 
     explicit TfmLockSetup(Connection &connection, QWidget *parent = nullptr);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "connection/links/connectionlinks.h"
+#include "connection/links/trafficlog.h"
 #include "editor/dialogs/flock.h"
 #include "editor/dialogs/fpresets.h"
 #include "editor/mainwindow/menucommands.h"
@@ -23,6 +24,8 @@ class DeviceE2E : public ::testing::Test
 {
 protected:
     ProcLinkFactory links{nullptr, nullptr};
+    TrafficLog traffic;
+    QStringList logged;
     std::unique_ptr<SimProgram> sim;
     std::unique_ptr<TfmMain> w;
 
@@ -30,6 +33,9 @@ protected:
     {
         sim = std::make_unique<SimProgram>(options);
         ASSERT_FALSE(sim->Path.isEmpty());
+        traffic.SetEnabled(true);
+        QObject::connect(&traffic, &TrafficLog::LineAdded, [this](const QString &line) { logged << line; });
+        links.SetTrafficLog(&traffic);
         w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
         const QString path = sim->Path;
         w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
@@ -72,6 +78,10 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     Submit(unlock, QStringLiteral("ab12"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !unlock->isVisible(); }, 5000));
     ASSERT_TRUE(Settled());
+    // Both submits went out and were logged, neither password in clear.
+    EXPECT_EQ(logged.filter(QStringLiteral("COM W 10 02 00 01 06 2D 00 ** ** ** ** 10 03 **")).size(), 2);
+    EXPECT_TRUE(logged.filter(QStringLiteral("41 42 31 32")).isEmpty());
+    EXPECT_TRUE(logged.filter(QStringLiteral("5A 5A 00 00")).isEmpty());
 
     // Store the current setting as U03 under a name with a "%".
     MenuCommands &m = *w->Commands();

@@ -452,6 +452,8 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 2000));
     EXPECT_FALSE(w->Conn().IsConnected());
     EXPECT_EQ((*log)[from].Code(), MCS_SET_LOCK);
+    // The editor keeps no password of its own.
+    EXPECT_TRUE(QSettings().allKeys().isEmpty());
 }
 
 TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
