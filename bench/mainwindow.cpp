@@ -14,21 +14,12 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "nolinks.h"
 #include "editor/kit/buttons.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
 
 namespace {
-
-class NoLinks : public LinkFactory
-{
-public:
-    std::unique_ptr<ConnectionLink> CreateLink(LinkKind, quint64, LinkEvents &) override { return nullptr; }
-    bool HasUsbDevice() const override { return false; }
-    void RefreshUsbDevices() override {}
-    void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
-};
 
 class NoDialogs : public EditorDialogs
 {
@@ -51,7 +42,7 @@ public:
     void ShowAbout() override {}
 };
 
-NoLinks Links;
+bench::NoLinks Links;
 
 std::unique_ptr<TfmMain> MakeWindow()
 {

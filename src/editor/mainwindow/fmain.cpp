@@ -178,6 +178,7 @@ void TfmMain::FormCreate()
             g->raise();
             (name[3] == 'F' ? ShownFft : ShownParam) = g;
         }
+    DrawHeldGraphs();
     Conn().StartConnectLater();
 
     RefreshGainOverlays();

@@ -42,13 +42,23 @@ protected:
         w->FormCreate();
         w->show();
     }
-    // The full read or a transfer has ended and the levels run again.
+    // Level requests the processor received after frame `from`.
+    int LevelRequests(int from)
+    {
+        const QStringList frames = sim->Frames();
+        int n = 0;
+        for (int i = from; i < frames.size(); ++i)
+            n += frames[i].mid(15, 2) == QLatin1String("40") ? 1 : 0;
+        return n;
+    }
+    // The full read or a transfer has ended: nothing pending and the levels
+    // asked for again.
     bool Settled(int ms = 20000)
     {
+        const int from = int(sim->Frames().size());
         return QTest::qWaitFor(
             [&] {
-                return w->Conn().IsOnline() && w->Conn().tmInLevelDet.isActive() &&
-                       !w->Conn().tmProcessShow.isActive() && w->Conn().GetPendingOperation() == 0;
+                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 && LevelRequests(from) > 0;
             },
             ms);
     }
@@ -67,7 +77,7 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     TfmLockPassWord *unlock = w->Commands()->fmLockPassWord();
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->isVisible(); }, 20000));
     // The processor is not read while it is locked.
-    EXPECT_FALSE(w->Conn().tmInLevelDet.isActive());
+    EXPECT_EQ(LevelRequests(0), 0);
 
     Submit(unlock, QStringLiteral("zz"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->OpenMessage() != nullptr; }, 5000));

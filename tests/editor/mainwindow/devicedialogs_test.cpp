@@ -48,11 +48,13 @@ protected:
     // The status reply of a locked processor, and the prompt it leads to.
     convtest::FakeLink *Locked()
     {
+        ConnectionTimings t = w->Conn().GetTimings();
+        t.Unlock = 1; // the prompt's delay after the status reply
+        w->Conn().SetTimings(t);
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
-        w->Conn().tmUnlockTimer();
-        QCoreApplication::processEvents(); // the prompt opens after the reply
-        EXPECT_TRUE(M().fmLockPassWord()->isVisible());
+        EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 2000));
         return l;
     }
     int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
@@ -122,7 +124,7 @@ TEST_F(DeviceDialogsTest, SetIdSevenThenTheAddress)
     ASSERT_EQ(ips.size(), 1u);
     EXPECT_EQ(ips[0].Unit(), 253);
     EXPECT_EQ(ips[0].Data(), (ByteVector{10, 0, 0, 5}));
-    EXPECT_EQ(links.Address, QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(links.Address, 0x0500000Au); // 10.0.0.5, first octet low
     // The ID frame goes before the address.
     EXPECT_LT(std::find_if(l->Log.begin(), l->Log.end(), [](auto &s) { return s.Code() == MCS_SET_ID; }),
               std::find_if(l->Log.begin(), l->Log.end(), [](auto &s) { return s.Code() == MCS_SET_IP; }));
@@ -196,7 +198,6 @@ TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
 {
     links.Usb = true;
-    w->Conn().tmStartConnect.stop();
     w->Conn().ConnectUsb();
     convtest::FakeLink *l = links.Last();
     ASSERT_TRUE(l);

@@ -61,7 +61,17 @@ TEST_F(WindowTest, SeedsTheTransferPlots)
     EXPECT_EQ(gate->Dot(), QPointF(-89.8, -90.4));
 }
 
-TEST_F(WindowTest, ConnectDialogOpensAfterTheStartDelay)
+class StartConnect : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        StartConnectMs = 300;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(StartConnect, ConnectDialogOpensAfterTheStartDelay)
 {
     EXPECT_FALSE(dialogs->Calls.contains("connect dialog"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("connect dialog"); }, 3000));
