@@ -15,7 +15,9 @@
 
 QString DefaultLockPassword()
 {
-    const QString value = QSettings().value(QStringLiteral("lock/defaultPassword"), QStringLiteral("8067")).toString();
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(SettingsOrganization),
+                             QLatin1String(SettingsApplication));
+    const QString value = settings.value(QLatin1String(LockPasswordKey), QStringLiteral("8067")).toString();
     return UpperPerCharacter(value.left(4));
 }
 

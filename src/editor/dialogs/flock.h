@@ -12,8 +12,11 @@ class QMessageBox;
 class QPushButton;
 
 // The password a lock dialog offers before the user types one: the setting
-// "lock/defaultPassword" of the editor's settings, "8067" when it is not
-// set. The editor reads it and never writes it.
+// LockPasswordKey of the editor's settings (~/.config/orbilon/orbilon-editor.conf),
+// "8067" when it is not set. The editor reads it and never writes it.
+inline constexpr const char *SettingsOrganization = "orbilon";
+inline constexpr const char *SettingsApplication = "orbilon-editor";
+inline constexpr const char *LockPasswordKey = "lock/defaultPassword";
 QString DefaultLockPassword();
 
 // Locks the processor with a password and ends the connection: the lock

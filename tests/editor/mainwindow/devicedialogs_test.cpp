@@ -366,6 +366,30 @@ TEST_F(DeviceDialogsTest, CancelKeepsTheListAndTheSameRowOpensAgain)
     EXPECT_FALSE(list->isVisible());
 }
 
+TEST_F(DeviceDialogsTest, EscapeClosesTheListWithItsNameDialog)
+{
+    Get<QPushButton>(QStringLiteral("bRecall"))->click();
+    TfmRecallPreset *list = M().fmRecallPreset();
+    list->vledPresetNameSelectCell(7);
+    ASSERT_TRUE(M().fmStoreName()->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(M().fmStoreName()->isVisible());
+}
+
+TEST_F(DeviceDialogsTest, NameBoxTakesFourteenCharacters)
+{
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    M().fmStorePreset()->vledPresetNameSelectCell(29);
+    TfmStoreName *name = M().fmStoreName();
+    EXPECT_EQ(name->lTitle->text(), QStringLiteral("U30 : "));
+    QTest::keyClicks(name->edName, QStringLiteral("FifteenLetters!"));
+    EXPECT_EQ(name->edName->text(), QStringLiteral("FifteenLetters"));
+    name->btnOK->click();
+    EXPECT_EQ(M().fmStorePreset()->PresetName(29), QByteArray("FifteenLetters"));
+    EXPECT_EQ(M().fmRecallPreset()->PresetName(30), QByteArray("FifteenLetters"));
+}
+
 TEST_F(DeviceDialogsTest, StoreOfflineChangesBothRowsAndTellsTheUser)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
@@ -400,12 +424,16 @@ class LockTest : public DeviceDialogsTest
 {
 protected:
     QTemporaryDir settingsDir;
+    static std::unique_ptr<QSettings> Settings()
+    {
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QLatin1String(SettingsOrganization), QLatin1String(SettingsApplication));
+    }
     void SetUp() override
     {
         // The tests' own settings, never the user's.
-        QCoreApplication::setOrganizationName(QStringLiteral("OrbilonTest"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings().clear();
+        Settings()->clear();
         DeviceDialogsTest::SetUp();
     }
 };
@@ -454,7 +482,7 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     EXPECT_FALSE(w->Conn().IsConnected());
     EXPECT_EQ((*log)[from].Code(), MCS_SET_LOCK);
     // The editor keeps no password of its own.
-    EXPECT_TRUE(QSettings().allKeys().isEmpty());
+    EXPECT_TRUE(Settings()->allKeys().isEmpty());
 }
 
 TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
@@ -472,7 +500,7 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
 
 TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 {
-    QSettings().setValue(QStringLiteral("lock/defaultPassword"), QStringLiteral("1234"));
+    Settings()->setValue(QLatin1String(LockPasswordKey), QStringLiteral("1234"));
     w->Action(QStringLiteral("Lock"))->trigger();
     EXPECT_EQ(M().fmLockSetup()->edName->text(), QStringLiteral("1234"));
     M().fmLockSetup()->btnExitClick();
