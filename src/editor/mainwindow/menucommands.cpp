@@ -29,6 +29,16 @@ MenuCommands::MenuCommands(TfmMain &window) : QObject(&window), Window(window)
     auto inform = [this](const QString &key) { Window.Dialogs().ShowInformation(key); };
     connect(NetworkSetup, &TfmNetworkSetup::InformationRequested, this, inform);
     connect(LockSetup, &TfmLockSetup::InformationRequested, this, inform);
+    // The conversation ends with the window: nothing the dialogs have under
+    // way may reach it afterwards.
+    connect(&Window, &TfmMain::Closed, this, [this] {
+        LockSetup->tmClose.stop();
+        LockPassWord->tmCheck.stop();
+        LockPassWord->tmCmd.stop();
+        for (QWidget *d : std::initializer_list<QWidget *>{NetworkSetup, StoreName, StorePreset, RecallPreset,
+                                                           LockSetup, LockPassWord, Factory})
+            d->hide();
+    });
 }
 
 MenuCommands::~MenuCommands() = default;

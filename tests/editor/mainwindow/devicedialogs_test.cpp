@@ -625,3 +625,20 @@ TEST_F(DeviceDialogsTest, FactoryDefaultAsksWhenConnected)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
+{
+    Online();
+    w->Action(QStringLiteral("Lock"))->trigger();
+    TfmLockSetup *d = M().fmLockSetup();
+    d->btnOK->click();
+    ASSERT_TRUE(d->tmClose.isActive());
+    dialogs->ExitAnswer = true;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(d->tmClose.isActive());
+    EXPECT_FALSE(d->isVisible());
+}
+
+} // namespace
