@@ -135,7 +135,8 @@ QString TfmNetworkSetup::DeviceIpText() const { return Connection::DeviceIpText(
 
 void TfmNetworkSetup::showEvent(QShowEvent *event)
 {
-    ShowDeviceIp();
+    if (!event->spontaneous()) // not when the window comes back from elsewhere
+        ShowDeviceIp();
     setWindowTitle(GetLangText(QStringLiteral("SID_SET_NETWORK")));
     rbManualSetting->setText(GetLangText(QStringLiteral("SID_MANU_NETWORK")));
     rbAutoSetting->setText(GetLangText(QStringLiteral("SID_AUTO_NETWORK")));
