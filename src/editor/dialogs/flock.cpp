@@ -150,6 +150,17 @@ void TfmLockSetup::tmCloseTimer()
     QDialog::accept();
 }
 
+void TfmLockSetup::ConnectionEnded()
+{
+    tmClose.stop();
+    if (!Waiting)
+        return;
+    Waiting = false;
+    btnOK->setEnabled(true);
+    btnExit->setEnabled(true);
+    QDialog::accept();
+}
+
 void TfmLockSetup::btnExitClick()
 {
     if (Waiting)
@@ -256,6 +267,19 @@ void TfmLockPassWord::tmCmdTimer()
     tmCmd.stop();
     Conn.SendCommand(CM_MCS_CMD(uint8_t(Conn.GetUnitId()), MCS_READ_ALL), false);
     QDialog::accept();
+}
+
+void TfmLockPassWord::ConnectionEnded()
+{
+    tmCheck.stop();
+    tmCmd.stop();
+    if (!isVisible())
+        return;
+    for (QMessageBox *box : findChildren<QMessageBox *>()) {
+        box->disconnect(this); // the time-out's Cancel would end the next connection
+        box->close();
+    }
+    QDialog::reject();
 }
 
 void TfmLockPassWord::bnCancelClick()

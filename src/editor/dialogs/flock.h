@@ -35,6 +35,8 @@ public:
     void RzBmpButton1Click();
     void btnExitClick();
     void tmCloseTimer();
+    // The link is gone (the processor has what it was sent): the wait ends.
+    void ConnectionEnded();
     bool IsWaiting() const { return Waiting; }
 
     QLabel *lblLockPassword;
@@ -74,6 +76,9 @@ public:
     void bnCancelClick();
     void tmCheckTimer();
     void tmCmdTimer();
+    // The link is gone: the prompt closes without a disconnect of its own,
+    // so that it cannot end a connection made after it.
+    void ConnectionEnded();
     int8_t GetCheckCount() const { return CheckCount; }
     uint8_t GetCheckResult() const { return CheckResult; }
     // The message box shown last ("Password Error!!", "Check Time Out!"),

@@ -152,6 +152,12 @@ void MenuCommands::ShowDeviceId()
         NetworkSetup->ShowDeviceId();
 }
 
+void MenuCommands::ConnectionEnded()
+{
+    LockSetup->ConnectionEnded();
+    LockPassWord->ConnectionEnded();
+}
+
 void MenuCommands::ShowDeviceIp()
 {
     if (NetworkSetup)

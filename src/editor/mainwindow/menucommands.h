@@ -49,6 +49,8 @@ public:
     void SetStorePresetName(int row, const ByteVector &name);
     void ShowDeviceId();
     void ShowDeviceIp();
+    // The editor went offline.
+    void ConnectionEnded();
 
     TfmNetworkSetup *fmNetworkSetup() const { return NetworkSetup; }
     TfmStorePreset *fmStorePreset() const { return StorePreset; }

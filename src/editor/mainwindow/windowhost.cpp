@@ -35,7 +35,12 @@ QString MainWindowHost::ChooseSaveFile(FileKind kind) { return Dialogs.ChooseSav
 QString MainWindowHost::ChooseOpenFile(FileKind kind) { return Dialogs.ChooseOpenFile(kind); }
 void MainWindowHost::ResetBandSelection() { Window.ResetBandSelection(); }
 void MainWindowHost::ShowOnline(const QString &linkText) { Window.ShowOnline(linkText); }
-void MainWindowHost::ShowOffline() { Window.ShowOffline(); }
+void MainWindowHost::ShowOffline()
+{
+    Window.ShowOffline();
+    if (MenuCommands *m = Window.Commands())
+        m->ConnectionEnded();
+}
 void MainWindowHost::SetAddressListEnabled(bool enabled) { Window.SetAddressListEnabled(enabled); }
 void MainWindowHost::SetLinkButtonEnabled(bool enabled) { Window.SetLinkButtonEnabled(enabled); }
 void MainWindowHost::SetConnectCaption(bool connected) { Window.SetConnectCaption(connected); }

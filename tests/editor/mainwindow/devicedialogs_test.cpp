@@ -642,3 +642,28 @@ TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
+{
+    convtest::FakeLink *l = Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    d->btnOK->click();
+    ASSERT_TRUE(d->tmCheck.isActive());
+    l->Status(0); // the link reports a failure
+    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->tmCheck.isActive());
+
+    // A new connection is not ended by the old prompt.
+    w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
+    w->Conn().ConnectCom();
+    convtest::FakeLink *again = links.Last();
+    ASSERT_TRUE(again && again != l);
+    again->Answer(ReplyFrame(1, MCS_CONNECT));
+    QCoreApplication::processEvents(); // no check tick is left to run (stopped above)
+    EXPECT_TRUE(w->Conn().IsConnected());
+}
+
+} // namespace
