@@ -138,19 +138,11 @@ void TfmLockSetup::OnAcknowledged(int requestCode)
         QTimer::singleShot(0, this, &TfmLockSetup::tmCloseTimer);
 }
 
-void TfmLockSetup::tmCloseTimer()
-{
-    tmClose.stop();
-    if (!Waiting)
-        return;
-    Waiting = false;
-    btnOK->setEnabled(true);
-    btnExit->setEnabled(true);
-    Conn.Disconnect();
-    QDialog::accept();
-}
+void TfmLockSetup::tmCloseTimer() { EndWait(true); }
 
-void TfmLockSetup::ConnectionEnded()
+void TfmLockSetup::ConnectionEnded() { EndWait(false); }
+
+void TfmLockSetup::EndWait(bool disconnect)
 {
     tmClose.stop();
     if (!Waiting)
@@ -158,6 +150,8 @@ void TfmLockSetup::ConnectionEnded()
     Waiting = false;
     btnOK->setEnabled(true);
     btnExit->setEnabled(true);
+    if (disconnect)
+        Conn.Disconnect();
     QDialog::accept();
 }
 

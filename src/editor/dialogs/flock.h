@@ -56,6 +56,8 @@ protected:
 
 private:
     void OnAcknowledged(int requestCode);
+    // Ends the wait for the lock frame's answer and closes the dialog.
+    void EndWait(bool disconnect);
 
     Connection &Conn;
     bool Waiting = false;
