@@ -32,8 +32,6 @@ public:
     void SetProgressPosition(int) override {}
     void ShowProgress(bool) override {}
     void CloseProgress() override {}
-    void ShowUnlockPrompt() override {}
-    void SetUnlockCheckResult(uint8_t) override {}
     void ShowConnectDialog() override {}
     void HideConnectDialog() override {}
     bool IsConnectDialogVisible() const override { return false; }

@@ -236,6 +236,7 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
         switch (reply.Code) {
         case MCS_ACK:
             OnAck(requestCode);
+            emit Acknowledged(requestCode);
             break;
         case MCS_CONNECT:
             OnConnectReply(unit, data);

@@ -219,6 +219,10 @@ public:
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
     void StatusFromLink(quint64 serial, int code, int param) override;
 
+signals:
+    // The processor acknowledged the request of this command code.
+    void Acknowledged(int requestCode);
+
 private:
     // The timers' handlers.
     void tmInLevelDetTimer();

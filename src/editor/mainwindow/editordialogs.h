@@ -38,9 +38,6 @@ public:
     virtual void SetProgressPosition(int position) = 0;
     virtual void ShowProgress(bool modal) = 0;
     virtual void CloseProgress() = 0;
-    // fmLockPassWord.
-    virtual void ShowUnlockPrompt() = 0;
-    virtual void SetUnlockCheckResult(uint8_t result) = 0;
     // fmNetwork, the connect dialog.
     virtual void ShowConnectDialog() = 0;
     virtual void HideConnectDialog() = 0;

@@ -17,6 +17,7 @@ class LinkFactory;
 class LanguageMenu;
 class LMyFFTDrawPhase;
 class MainWindowHost;
+class MenuCommands;
 class Plot;
 class QAction;
 class QActionGroup;
@@ -108,6 +109,9 @@ public:
     Connection &Conn();
     LUnitControl &Image();
     EditorDialogs &Dialogs() { return *Dlg; }
+    // The device dialogs and their menu commands; null while the window is
+    // being built.
+    MenuCommands *Commands() const { return Menu; }
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     int GetSelectedOutput() const { return SelectedOutput; }
@@ -165,6 +169,7 @@ private:
     QHash<QString, QAction *> Actions;
     QActionGroup *WorkingGroup = nullptr;
     LanguageMenu *Languages = nullptr;
+    MenuCommands *Menu = nullptr;
     TfmMemo *Memo = nullptr;
     TfmHidData *HidData = nullptr;
 

@@ -95,10 +95,7 @@ void TfmMain::BuildMenu()
     connect(item(file, "Upload", QStringLiteral("Upload")), &QAction::triggered, this, [this] { Conn().UploadAllPresets(); });
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
-    connect(item(file, "FactoryDefault", QStringLiteral("Factory Default")), &QAction::triggered, this, [this] {
-        if (Conn().FactoryDefaultClick() && Dlg->ConfirmFactoryDefault())
-            Conn().SendFactoryDefault();
-    });
+    item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
     item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
     file->addSeparator();
     connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
@@ -117,11 +114,8 @@ void TfmMain::BuildMenu()
     for (int v = 0; v < 3; ++v) {
         QAction *a = item(working, statusNames[v], QLatin1String(statusNames[v]));
         a->setCheckable(true);
+        SetTag(a, v); // the working status it stands for
         WorkingGroup->addAction(a);
-        connect(a, &QAction::triggered, this, [this, v] {
-            if (!Conn().IsUpdating())
-                Image().SetWorkingStatus(uint16_t(v));
-        });
     }
 
     top("Lock", QStringLiteral("Lock"));

@@ -1,7 +1,6 @@
 #include "editor/mainwindow/windowdialogs.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include "connection/conversation/connection.h"
 #include "editor/dialogs/fabout.h"
@@ -83,15 +82,6 @@ void WindowDialogs::CloseProgress()
     if (Process)
         Process->CloseProcess();
 }
-
-void WindowDialogs::ShowUnlockPrompt()
-{
-    // The lock dialogs come with their own issue: until then the user is told.
-    QMessageBox::information(Window, GetLangText(QStringLiteral("SID_LOCK")),
-                             QStringLiteral("The processor is locked with a password. This editor cannot unlock it yet."));
-}
-
-void WindowDialogs::SetUnlockCheckResult(uint8_t) {}
 
 void WindowDialogs::ShowConnectDialog()
 {

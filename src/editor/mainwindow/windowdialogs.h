@@ -31,8 +31,6 @@ public:
     void SetProgressPosition(int position) override;
     void ShowProgress(bool modal) override;
     void CloseProgress() override;
-    void ShowUnlockPrompt() override;
-    void SetUnlockCheckResult(uint8_t result) override;
     void ShowConnectDialog() override;
     void HideConnectDialog() override;
     bool IsConnectDialogVisible() const override;

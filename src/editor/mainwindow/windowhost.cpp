@@ -4,6 +4,7 @@
 
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/menucommands.h"
 
 void MainWindowHost::ShowInformation(const QString &key) { Dialogs.ShowInformation(key); }
 void MainWindowHost::SetProgressText(const QString &key) { Dialogs.SetProgressText(key); }
@@ -15,10 +16,17 @@ void MainWindowHost::CloseProgress() { Dialogs.CloseProgress(); }
 void MainWindowHost::ShowUnlockPrompt()
 {
     // The prompt is modal: never open it inside the reply handler that asks.
-    QTimer::singleShot(0, &Window, [this] { Dialogs.ShowUnlockPrompt(); });
+    QTimer::singleShot(0, &Window, [this] {
+        if (MenuCommands *m = Window.Commands())
+            m->ShowUnlockPrompt();
+    });
 }
 
-void MainWindowHost::SetUnlockCheckResult(uint8_t result) { Dialogs.SetUnlockCheckResult(result); }
+void MainWindowHost::SetUnlockCheckResult(uint8_t result)
+{
+    if (MenuCommands *m = Window.Commands())
+        m->SetUnlockCheckResult(result);
+}
 void MainWindowHost::ShowUnitParameters() { Window.ShowUnitParameters(); }
 void MainWindowHost::ShowLevels(const LevelReading &levels) { Window.ShowLevels(levels); }
 void MainWindowHost::ClearLevels() { Window.ClearLevels(); }
@@ -27,21 +35,37 @@ QString MainWindowHost::ChooseSaveFile(FileKind kind) { return Dialogs.ChooseSav
 QString MainWindowHost::ChooseOpenFile(FileKind kind) { return Dialogs.ChooseOpenFile(kind); }
 void MainWindowHost::ResetBandSelection() { Window.ResetBandSelection(); }
 void MainWindowHost::ShowOnline(const QString &linkText) { Window.ShowOnline(linkText); }
-void MainWindowHost::ShowOffline() { Window.ShowOffline(); }
+void MainWindowHost::ShowOffline()
+{
+    Window.ShowOffline();
+    if (MenuCommands *m = Window.Commands())
+        m->ConnectionEnded();
+}
 void MainWindowHost::SetAddressListEnabled(bool enabled) { Window.SetAddressListEnabled(enabled); }
 void MainWindowHost::SetLinkButtonEnabled(bool enabled) { Window.SetLinkButtonEnabled(enabled); }
 void MainWindowHost::SetConnectCaption(bool connected) { Window.SetConnectCaption(connected); }
 void MainWindowHost::SetMainWindowEnabled(bool enabled) { Window.setEnabled(enabled); }
-void MainWindowHost::ShowUnitId(int unitId) { Window.ShowUnitId(unitId); }
+void MainWindowHost::ShowUnitId(int unitId)
+{
+    Window.ShowUnitId(unitId);
+    if (MenuCommands *m = Window.Commands())
+        m->ShowDeviceId();
+}
 void MainWindowHost::ShowPresetLabels(int presetNumber, const QByteArray &name)
 {
     Window.ShowPresetLabels(presetNumber, name);
 }
 void MainWindowHost::InvalidateOverlays(int channel) { Window.InvalidateOverlays(channel); }
-// The preset dialogs come with the preset issue; their rows are kept by the
-// parameter image meanwhile.
-void MainWindowHost::SetRecallPresetName(int, const ByteVector &) {}
-void MainWindowHost::SetStorePresetName(int, const ByteVector &) {}
+void MainWindowHost::SetRecallPresetName(int row, const ByteVector &name)
+{
+    if (MenuCommands *m = Window.Commands())
+        m->SetRecallPresetName(row, name);
+}
+void MainWindowHost::SetStorePresetName(int row, const ByteVector &name)
+{
+    if (MenuCommands *m = Window.Commands())
+        m->SetStorePresetName(row, name);
+}
 void MainWindowHost::ShowConnectDialog() { Dialogs.ShowConnectDialog(); }
 void MainWindowHost::HideConnectDialog() { Dialogs.HideConnectDialog(); }
 bool MainWindowHost::IsConnectDialogVisible() const { return Dialogs.IsConnectDialogVisible(); }

@@ -41,8 +41,6 @@ public:
     void SetProgressPosition(int) override {}
     void ShowProgress(bool) override { Calls << "progress"; }
     void CloseProgress() override {}
-    void ShowUnlockPrompt() override { Calls << "unlock"; }
-    void SetUnlockCheckResult(uint8_t) override {}
     void ShowConnectDialog() override
     {
         Calls << "connect dialog";

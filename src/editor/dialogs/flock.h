@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdint>
+
+class Connection;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+
+// The password a lock dialog offers before the user types one: the setting
+// LockPasswordKey of the editor's settings (~/.config/orbilon/orbilon-editor.conf),
+// "8067" when it is not set. The editor reads it and never writes it.
+inline constexpr const char *SettingsOrganization = "orbilon";
+inline constexpr const char *SettingsApplication = "orbilon-editor";
+inline constexpr const char *LockPasswordKey = "lock/defaultPassword";
+QString DefaultLockPassword();
+
+// Locks the processor with a password and ends the connection: the lock
+// frame goes out, and the link is closed once the processor has answered it
+// (or after LockReplyWait at the latest, longer than a queued request may
+// keep it waiting).
+class TfmLockSetup : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int LockReplyWait = 6000;
+
+    explicit TfmLockSetup(Connection &connection, QWidget *parent = nullptr);
+
+    void ShowModal();
+    void RzBmpButton1Click();
+    void btnExitClick();
+    void tmCloseTimer();
+    // The link is gone (the processor has what it was sent): the wait ends.
+    void ConnectionEnded();
+    bool IsWaiting() const { return Waiting; }
+
+    QLabel *lblLockPassword;
+    QLineEdit *edName;
+    QPushButton *btnOK;
+    QPushButton *btnExit;
+    QTimer tmClose;
+
+signals:
+    void InformationRequested(const QString &key);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void OnAcknowledged(int requestCode);
+    // Ends the wait for the lock frame's answer and closes the dialog.
+    void EndWait(bool disconnect);
+
+    Connection &Conn;
+    bool Waiting = false;
+};
+
+// Asks for the password of a locked processor and submits it: accepted, the
+// full read goes on; refused, the user may try again; no answer within 31
+// checks, the connection ends as by Cancel.
+class TfmLockPassWord : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfmLockPassWord(Connection &connection, QWidget *parent = nullptr);
+
+    void ShowModal();
+    void SetCheckResult(uint8_t result) { CheckResult = result; }
+    void RzBmpButton1Click();
+    void bnCancelClick();
+    void tmCheckTimer();
+    void tmCmdTimer();
+    // The link is gone: the prompt closes without a disconnect of its own,
+    // so that it cannot end a connection made after it.
+    void ConnectionEnded();
+    int8_t GetCheckCount() const { return CheckCount; }
+    uint8_t GetCheckResult() const { return CheckResult; }
+    // The message box shown last ("Password Error!!", "Check Time Out!"),
+    // while it is open.
+    QMessageBox *OpenMessage() const;
+
+    QLabel *lblLockPassword;
+    QLineEdit *edName;
+    QPushButton *btnOK;
+    QPushButton *bnCancel;
+    QTimer tmCheck;
+    QTimer tmCmd;
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ResetPassword();
+    QMessageBox *Message(const QString &name, const QString &text, bool information);
+
+    Connection &Conn;
+    int8_t CheckCount = 0;
+    uint8_t CheckResult = 255;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+#include "connection/protocol/lcmd.h"
+
+class QAction;
+class QObject;
+class TfmFactory;
+class TfmLockPassWord;
+class TfmLockSetup;
+class TfmMain;
+class TfmNetworkSetup;
+class TfmRecallPreset;
+class TfmStoreName;
+class TfmStorePreset;
+
+// The main window's menu commands that open the device dialogs, the working
+// status, the input-source switch and the preset buttons; and the dialogs
+// themselves: ID and address, the preset lists with the name dialog, the
+// lock setup and the unlock prompt. Made once with the window.
+class MenuCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MenuCommands(TfmMain &window);
+    ~MenuCommands() override;
+
+    // Binds the menu items, the switch buttons and the preset buttons.
+    void Wire();
+
+    void NetworkSetupClick();
+    void LockClick();
+    void LockSetupClick();
+    void ConnectHelpClick() {}
+    void FactoryDefaultClick();
+    void MemorizeClick(QAction *sender);
+    void rzrSwitchAInAClick(QObject *sender);
+    void rzrSwitchBInAClick(QObject *sender);
+    void bStoreClick();
+    void bRecallClick();
+
+    // What the conversation asks for.
+    void ShowUnlockPrompt();
+    void SetUnlockCheckResult(uint8_t result);
+    void SetRecallPresetName(int row, const ByteVector &name);
+    void SetStorePresetName(int row, const ByteVector &name);
+    void ShowDeviceId();
+    void ShowDeviceIp();
+    // The editor went offline.
+    void ConnectionEnded();
+
+    TfmNetworkSetup *fmNetworkSetup() const { return NetworkSetup; }
+    TfmStorePreset *fmStorePreset() const { return StorePreset; }
+    TfmRecallPreset *fmRecallPreset() const { return RecallPreset; }
+    TfmStoreName *fmStoreName() const { return StoreName; }
+    TfmLockSetup *fmLockSetup() const { return LockSetup; }
+    TfmLockPassWord *fmLockPassWord() const { return LockPassWord; }
+    TfmFactory *fmFactory() const { return Factory; }
+
+private:
+    TfmMain &Window;
+    // The window's children: they live as long as it does.
+    TfmNetworkSetup *NetworkSetup = nullptr;
+    TfmStorePreset *StorePreset = nullptr;
+    TfmRecallPreset *RecallPreset = nullptr;
+    TfmStoreName *StoreName = nullptr;
+    TfmLockSetup *LockSetup = nullptr;
+    TfmLockPassWord *LockPassWord = nullptr;
+    TfmFactory *Factory = nullptr;
+};

@@ -1,0 +1,132 @@
+// The device dialogs end to end: the window finds a locked simulated
+// processor on a pseudo-terminal, is refused a wrong password and let in
+// with the right one, stores a preset under a name, recalls it, and reads
+// the names back from the processor.
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "connection/links/connectionlinks.h"
+#include "connection/links/trafficlog.h"
+#include "editor/dialogs/flock.h"
+#include "editor/dialogs/fpresets.h"
+#include "editor/mainwindow/menucommands.h"
+#include "support/simprogram.h"
+#include "window_fixture.h"
+
+using namespace wintest;
+
+#ifdef ORBILON_PROCSIM_PATH
+
+namespace {
+
+class DeviceE2E : public ::testing::Test
+{
+protected:
+    ProcLinkFactory links{nullptr, nullptr};
+    TrafficLog traffic;
+    QStringList logged;
+    std::unique_ptr<SimProgram> sim;
+    std::unique_ptr<TfmMain> w;
+
+    void Start(const QStringList &options)
+    {
+        sim = std::make_unique<SimProgram>(options);
+        ASSERT_FALSE(sim->Path.isEmpty());
+        traffic.SetEnabled(true);
+        QObject::connect(&traffic, &TrafficLog::LineAdded, [this](const QString &line) { logged << line; });
+        links.SetTrafficLog(&traffic);
+        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
+        const QString path = sim->Path;
+        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
+        w->FormCreate();
+        w->show();
+    }
+    // Level requests the processor received after frame `from`.
+    int LevelRequests(int from)
+    {
+        const QStringList frames = sim->Frames();
+        int n = 0;
+        for (int i = from; i < frames.size(); ++i)
+            n += frames[i].mid(15, 2) == QLatin1String("40") ? 1 : 0;
+        return n;
+    }
+    // The full read or a transfer has ended: nothing pending and the levels
+    // asked for again.
+    bool Settled(int ms = 20000)
+    {
+        const int from = int(sim->Frames().size());
+        return QTest::qWaitFor(
+            [&] {
+                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 && LevelRequests(from) > 0;
+            },
+            ms);
+    }
+    QString TextOf(const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
+    void Submit(TfmLockPassWord *d, const QString &password)
+    {
+        d->edName->clear();
+        QTest::keyClicks(d->edName, password);
+        QTest::keyClick(d->edName, Qt::Key_Return);
+    }
+};
+
+TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
+{
+    Start({QStringLiteral("--locked"), QStringLiteral("AB12")});
+    TfmLockPassWord *unlock = w->Commands()->fmLockPassWord();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->isVisible(); }, 20000));
+    // The processor is not read while it is locked.
+    EXPECT_EQ(LevelRequests(0), 0);
+
+    Submit(unlock, QStringLiteral("zz"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->OpenMessage() != nullptr; }, 5000));
+    EXPECT_EQ(unlock->OpenMessage()->text(), QStringLiteral("Password Error!!"));
+    unlock->OpenMessage()->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(unlock->isVisible());
+
+    Submit(unlock, QStringLiteral("ab12"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !unlock->isVisible(); }, 5000));
+    ASSERT_TRUE(Settled());
+    // Both submits went out and were logged, neither password in clear.
+    EXPECT_EQ(logged.filter(QStringLiteral("COM W 10 02 00 01 06 2D 00 ** ** ** ** 10 03 **")).size(), 2);
+    EXPECT_TRUE(logged.filter(QStringLiteral("41 42 31 32")).isEmpty());
+    EXPECT_TRUE(logged.filter(QStringLiteral("5A 5A 00 00")).isEmpty());
+
+    // Store the current setting as U03 under a name with a "%".
+    MenuCommands &m = *w->Commands();
+    w->findChild<QPushButton *>(QStringLiteral("bStore"))->click();
+    m.fmStorePreset()->vledPresetNameSelectCell(2);
+    TfmStoreName *name = m.fmStoreName();
+    ASSERT_TRUE(name->isVisible());
+    QTest::keyClicks(name->edName, QStringLiteral("E2E 50%"));
+    QTest::keyClick(name->edName, Qt::Key_Return);
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
+
+    // Recall the factory preset, then U03: its name comes back with it.
+    w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
+    m.fmRecallPreset()->vledPresetNameSelectCell(0);
+    name->btnOK->click();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
+    w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
+    m.fmRecallPreset()->vledPresetNameSelectCell(3);
+    name->btnOK->click();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("U03"));
+    EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
+
+    // The lists forget the name; a full read brings it back from the processor.
+    m.fmRecallPreset()->SetPresetName(3, "x");
+    m.fmStorePreset()->SetPresetName(2, "x");
+    w->Conn().SendCommand(CM_MCS_CMD(uint8_t(w->Conn().GetUnitId()), MCS_READ_ALL), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fmRecallPreset()->PresetName(3) != "x             "; }, 10000));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(m.fmRecallPreset()->PresetName(3), QByteArray("E2E 50%       "));
+    EXPECT_EQ(m.fmStorePreset()->PresetName(2), QByteArray("E2E 50%       "));
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,669 @@
+// The device dialogs driven through the window over a recording link: ID and
+// address, the menu commands, the preset lists and the name dialog, the
+// lock setup and the unlock prompt. No dialog runs a loop of its own.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "editor/dialogs/ffactory.h"
+#include "editor/dialogs/flock.h"
+#include "editor/dialogs/fnetworksetup.h"
+#include "editor/dialogs/fpresets.h"
+#include "editor/mainwindow/menucommands.h"
+#include "window_fixture.h"
+
+using namespace wintest;
+using convtest::ReplyFrame;
+
+namespace {
+
+ByteVector Bytes(const char *text)
+{
+    ByteVector out;
+    for (const char *p = text; *p; ++p)
+        out.push_back(uint8_t(*p));
+    return out;
+}
+
+class DeviceDialogsTest : public WindowTest
+{
+protected:
+    MenuCommands &M() { return *w->Commands(); }
+
+    // The handshake over a recording serial link, up to the status request.
+    convtest::FakeLink *Online()
+    {
+        convtest::FakeLink *l = Link();
+        l->Answer(ReplyFrame(1, MCS_CONNECT));
+        l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
+        EXPECT_TRUE(w->Conn().IsOnline());
+        return l;
+    }
+    // The status reply of a locked processor, and the prompt it leads to.
+    convtest::FakeLink *Locked()
+    {
+        ConnectionTimings t = w->Conn().GetTimings();
+        t.Unlock = 1; // the prompt's delay after the status reply
+        w->Conn().SetTimings(t);
+        convtest::FakeLink *l = Online();
+        l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
+        EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 2000));
+        return l;
+    }
+    int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
+};
+
+// ---------------------------------------------------------------------------
+// ID and address
+
+struct ClampCase
+{
+    const char *Name;
+    const char *Typed;
+    bool IdBox;
+    const char *Shown;
+};
+
+void PrintTo(const ClampCase &c, std::ostream *os) { *os << c.Name; }
+
+class IdAndOctetClamp : public DeviceDialogsTest, public ::testing::WithParamInterface<ClampCase>
+{
+};
+
+TEST_P(IdAndOctetClamp, EnterTakesTheClampedValue)
+{
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    QLineEdit *box = GetParam().IdBox ? d->edId : d->edIp[1];
+    box->clear();
+    QTest::keyClicks(box, QLatin1String(GetParam().Typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), QLatin1String(GetParam().Shown));
+    EXPECT_EQ(box->selectedText(), box->text());
+    d->bnExitClick();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, IdAndOctetClamp,
+                         ::testing::Values(ClampCase{"Id300", "300", true, "250"}, ClampCase{"Id0", "0", true, "1"},
+                                           ClampCase{"Id250", "250", true, "250"},
+                                           ClampCase{"Id7", "7", true, "7"},
+                                           ClampCase{"Octet300", "300", false, "255"},
+                                           ClampCase{"Octet255", "255", false, "255"},
+                                           ClampCase{"Octet0", "0", false, "0"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(DeviceDialogsTest, SetIdSevenThenTheAddress)
+{
+    convtest::FakeLink *l = Link(); // a link, not yet answered: offline
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->gbIdSetting->isEnabled());
+    d->edId->setText(QStringLiteral("7"));
+    const char *octets[] = {"10", "0", "0", "5"};
+    for (int k = 0; k < 4; ++k)
+        d->edIp[size_t(k)]->setText(QLatin1String(octets[k]));
+    const size_t from = l->Log.size();
+    d->bnSet->click();
+
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 7"));
+    const auto ids = FramesOf(MCS_SET_ID, from);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].Unit(), 7);
+    EXPECT_EQ(ids[0].Data(), ByteVector{7});
+    EXPECT_TRUE(ids[0].NoMerge);
+    const auto ips = FramesOf(MCS_SET_IP, from);
+    ASSERT_EQ(ips.size(), 1u);
+    EXPECT_EQ(ips[0].Unit(), 253);
+    EXPECT_EQ(ips[0].Data(), (ByteVector{10, 0, 0, 5}));
+    EXPECT_EQ(links.Address, 0x0500000Au); // 10.0.0.5, first octet low
+    // The ID frame goes before the address.
+    EXPECT_LT(std::find_if(l->Log.begin(), l->Log.end(), [](auto &s) { return s.Code() == MCS_SET_ID; }),
+              std::find_if(l->Log.begin(), l->Log.end(), [](auto &s) { return s.Code() == MCS_SET_IP; }));
+}
+
+struct RefusedCase
+{
+    const char *Name;
+    const char *Id;
+    std::array<const char *, 4> Octets;
+    const char *Key;
+    bool IdSent, IpSent;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.Name; }
+
+class RefusedSettings : public DeviceDialogsTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
+{
+    const RefusedCase &c = GetParam();
+    convtest::FakeLink *l = Link();
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    d->edId->setText(QLatin1String(c.Id));
+    for (int k = 0; k < 4; ++k)
+        d->edIp[size_t(k)]->setText(QLatin1String(c.Octets[size_t(k)]));
+    const size_t from = l->Log.size();
+    d->bnSetClick();
+    EXPECT_EQ(InfoCount(QLatin1String(c.Key)), 1);
+    EXPECT_EQ(FramesOf(MCS_SET_ID, from).size(), c.IdSent ? 1u : 0u);
+    EXPECT_EQ(FramesOf(MCS_SET_IP, from).size(), c.IpSent ? 1u : 0u);
+    if (!c.IdSent) {
+        EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
+    }
+    if (!c.IpSent) {
+        EXPECT_EQ(d->edIp[0]->text(), QStringLiteral("169")); // the address in use
+        EXPECT_TRUE(d->isVisible());
+        d->bnExitClick();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, RefusedSettings,
+    ::testing::Values(RefusedCase{"EmptyId", "", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
+                      RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
+                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false},
+                      RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false},
+                      RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true,
+                                  false}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
+{
+    convtest::FakeLink *l = Online();
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    EXPECT_FALSE(d->gbIdSetting->isEnabled());
+    EXPECT_FALSE(d->gbIpSetting->isEnabled());
+    for (QLineEdit *e : d->edIp)
+        EXPECT_FALSE(e->isEnabled());
+    const size_t from = l->Log.size();
+    d->bnSet->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(FramesOf(MCS_SET_ID, from).empty());
+    EXPECT_TRUE(FramesOf(MCS_SET_IP, from).empty());
+}
+
+TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
+{
+    links.Usb = true;
+    w->Conn().ConnectUsb();
+    convtest::FakeLink *l = links.Last();
+    ASSERT_TRUE(l);
+    l->Answer(ReplyFrame(1, MCS_CONNECT));
+    l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
+    ASSERT_TRUE(w->Conn().IsOnline());
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    EXPECT_TRUE(d->gbIdSetting->isEnabled());
+    EXPECT_TRUE(d->edIp[0]->isEnabled());
+    d->bnExitClick();
+}
+
+TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
+{
+    M().NetworkSetupClick();
+    TfmNetworkSetup *d = M().fmNetworkSetup();
+    d->edId->setText(QStringLiteral("42"));
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
+    EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
+}
+
+TEST_F(DeviceDialogsTest, ShowDeviceIdAndIpFollowTheConversation)
+{
+    w->Conn().SetUnitId(9);
+    EXPECT_EQ(M().fmNetworkSetup()->edId->text(), QStringLiteral("9"));
+    w->Conn().UseDeviceIp(0x0501000Au);
+    M().ShowDeviceIp();
+    EXPECT_EQ(M().fmNetworkSetup()->edIp[3]->text(), QStringLiteral("5"));
+    EXPECT_EQ(M().fmNetworkSetup()->DeviceIpText(), QStringLiteral("10.0.1.5"));
+}
+
+// ---------------------------------------------------------------------------
+// Menu commands
+
+TEST_F(DeviceDialogsTest, HiddenItemsStayHidden)
+{
+    const std::pair<const char *, bool> items[] = {
+        {"About", true},      {"Lock", true},        {"Exit", true},          {"Help", false},
+        {"LockSetup", false}, {"MemoShow", false},   {"HidData", false},      {"ChNameList", false},
+        {"ConnectHelp", false}, {"WorkingStatus", false}, {"NetworkSetup", true}};
+    for (const auto &[name, shown] : items) {
+        QAction *a = w->Action(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        EXPECT_EQ(a->isVisible(), shown) << name;
+    }
+}
+
+TEST_F(DeviceDialogsTest, WorkingStatusU01)
+{
+    convtest::FakeLink *l = Online();
+    const size_t from = l->Log.size();
+    w->Action(QStringLiteral("Memorize"))->trigger();
+    w->Action(QStringLiteral("U01"))->trigger();
+    EXPECT_FALSE(w->Action(QStringLiteral("Memorize"))->isChecked());
+    EXPECT_FALSE(w->Action(QStringLiteral("Forget"))->isChecked());
+    EXPECT_TRUE(w->Action(QStringLiteral("U01"))->isChecked());
+    EXPECT_EQ(w->Image().GetWorkingStatus(), 2);
+    const auto sent = FramesOf(MCS_WORKING_STATUS, from);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Data(), ByteVector{2});
+    EXPECT_TRUE(sent[1].NoMerge);
+    EXPECT_EQ(l->Timeouts.back(), 10000);
+}
+
+TEST_F(DeviceDialogsTest, InputSwitchBOnInputC)
+{
+    convtest::FakeLink *l = Online();
+    w->ShowInputSwitch(true);
+    const size_t from = l->Log.size();
+    Get<QRadioButton>(QStringLiteral("rzrSwitchBInC"))->click();
+    const auto sent = FramesOf(MCS_INPUT_SOURCE, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Data(), (ByteVector{2, 1}));
+    Get<QRadioButton>(QStringLiteral("rzrSwitchAInC"))->click();
+    EXPECT_EQ(FramesOf(MCS_INPUT_SOURCE, from).back().Data(), (ByteVector{2, 0}));
+}
+
+TEST_F(DeviceDialogsTest, ConnectHelpDoesNothing)
+{
+    convtest::FakeLink *l = Link();
+    const size_t from = l->Log.size();
+    const QStringList calls = dialogs->Calls;
+    w->Action(QStringLiteral("ConnectHelp"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l->Log.size(), from);
+    EXPECT_EQ(dialogs->Calls, calls);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog *>(top)) {
+            EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Preset lists and the name dialog
+
+TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
+{
+    convtest::FakeLink *l = Online();
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    TfmStorePreset *list = M().fmStorePreset();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->vledPresetName->item(0, 0)->text(), QStringLiteral("     U01"));
+    EXPECT_EQ(list->vledPresetName->item(29, 0)->text(), QStringLiteral("     U30"));
+    list->SetPresetName(4, "Old Name      ");
+    list->vledPresetNameSelectCell(4);
+    TfmStoreName *name = M().fmStoreName();
+    ASSERT_TRUE(name->isVisible());
+    EXPECT_EQ(name->lTitle->text(), QStringLiteral("U05 : "));
+    EXPECT_EQ(name->edName->text(), QStringLiteral("Old Name"));
+    EXPECT_TRUE(name->edName->isEnabled());
+    EXPECT_EQ(name->edName->selectedText(), QStringLiteral("Old Name"));
+
+    const size_t from = l->Log.size();
+    QTest::keyClicks(name->edName, QStringLiteral("ABCD"));
+    QTest::keyClick(name->edName, Qt::Key_Return); // Enter is OK
+    EXPECT_FALSE(name->isVisible());
+    EXPECT_FALSE(list->isVisible());
+    const auto names = FramesOf(MCS_PRESETNAME, from);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].Data(), Bytes("ABCD          "));
+    EXPECT_EQ(w->Conn().GetCurrentPreset(), 5); // slot 4
+    EXPECT_EQ(list->PresetName(4), QByteArray("ABCD          "));
+    EXPECT_EQ(M().fmRecallPreset()->PresetName(5), QByteArray("ABCD          "));
+}
+
+TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
+{
+    const std::pair<int, const char *> rows[] = {{0, "F00 : "}, {30, "U30 : "}};
+    for (const auto &[row, title] : rows) {
+        convtest::FakeLink *l = Online();
+        Get<QPushButton>(QStringLiteral("bRecall"))->click();
+        TfmRecallPreset *list = M().fmRecallPreset();
+        ASSERT_TRUE(list->isVisible());
+        list->vledPresetNameSelectCell(row);
+        TfmStoreName *name = M().fmStoreName();
+        EXPECT_EQ(name->lTitle->text(), QLatin1String(title));
+        EXPECT_FALSE(name->edName->isEnabled());
+        const size_t from = l->Log.size();
+        name->btnOK->click();
+        const auto sent = FramesOf(MCS_RECALL_PRESET, from);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Data(), ByteVector{uint8_t(row)});
+        EXPECT_FALSE(list->isVisible());
+        w->Conn().Disconnect();
+    }
+}
+
+TEST_F(DeviceDialogsTest, CancelKeepsTheListAndTheSameRowOpensAgain)
+{
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    TfmStorePreset *list = M().fmStorePreset();
+    TfmStoreName *name = M().fmStoreName();
+    list->vledPresetNameSelectCell(2);
+    QTest::keyClick(name, Qt::Key_Escape); // Esc is the name dialog's Cancel
+    EXPECT_FALSE(name->isVisible());
+    EXPECT_TRUE(list->isVisible());
+    list->SetPresetName(2, "Third         ");
+    list->vledPresetNameSelectCell(2);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->edName->text(), QStringLiteral("Third"));
+    name->bnCancel->click();
+    list->bnCancel->click();
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(DeviceDialogsTest, EscapeClosesTheListWithItsNameDialog)
+{
+    Get<QPushButton>(QStringLiteral("bRecall"))->click();
+    TfmRecallPreset *list = M().fmRecallPreset();
+    list->vledPresetNameSelectCell(7);
+    ASSERT_TRUE(M().fmStoreName()->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_FALSE(M().fmStoreName()->isVisible());
+}
+
+TEST_F(DeviceDialogsTest, NameBoxTakesFourteenCharacters)
+{
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    M().fmStorePreset()->vledPresetNameSelectCell(29);
+    TfmStoreName *name = M().fmStoreName();
+    EXPECT_EQ(name->lTitle->text(), QStringLiteral("U30 : "));
+    QTest::keyClicks(name->edName, QStringLiteral("FifteenLetters!"));
+    EXPECT_EQ(name->edName->text(), QStringLiteral("FifteenLetters"));
+    name->btnOK->click();
+    EXPECT_EQ(M().fmStorePreset()->PresetName(29), QByteArray("FifteenLetters"));
+    EXPECT_EQ(M().fmRecallPreset()->PresetName(30), QByteArray("FifteenLetters"));
+}
+
+TEST_F(DeviceDialogsTest, StoreOfflineChangesBothRowsAndTellsTheUser)
+{
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    M().fmStorePreset()->vledPresetNameSelectCell(0);
+    TfmStoreName *name = M().fmStoreName();
+    name->edName->setText(QStringLiteral("100% %s%d"));
+    name->btnOK->click();
+    EXPECT_EQ(M().fmStorePreset()->PresetName(0), QByteArray("100% %s%d     "));
+    EXPECT_EQ(M().fmRecallPreset()->PresetName(1), QByteArray("100% %s%d     "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
+}
+
+TEST_F(DeviceDialogsTest, NamesFromTheProcessorShowControlBytesAsBlanks)
+{
+    ByteVector reply{3};
+    for (uint8_t b : Bytes("Ab\tc\x01"))
+        reply.push_back(b);
+    reply.resize(15, 0);
+    ASSERT_TRUE(w->Image().SetSlotName(3, reply));
+    EXPECT_EQ(M().fmRecallPreset()->vledPresetName->item(3, 1)->text(), QStringLiteral("  Ab c          "));
+    EXPECT_EQ(M().fmStorePreset()->vledPresetName->item(2, 1)->text(), QStringLiteral("  Ab c          "));
+    M().fmRecallPreset()->vledPresetNameSelectCell(3);
+    EXPECT_EQ(M().fmStoreName()->edName->text(), QStringLiteral("Ab c"));
+    M().fmStoreName()->bnCancelClick();
+}
+
+// ---------------------------------------------------------------------------
+// Lock setup
+
+class LockTest : public DeviceDialogsTest
+{
+protected:
+    QTemporaryDir settingsDir;
+    static std::unique_ptr<QSettings> Settings()
+    {
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                           QLatin1String(SettingsOrganization), QLatin1String(SettingsApplication));
+    }
+    void SetUp() override
+    {
+        // The tests' own settings, never the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        Settings()->clear();
+        DeviceDialogsTest::SetUp();
+    }
+};
+
+TEST_F(LockTest, OfflineSaysConnectFirstAndStaysOpen)
+{
+    w->Action(QStringLiteral("Lock"))->trigger();
+    TfmLockSetup *d = M().fmLockSetup();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_EQ(d->edName->text(), QStringLiteral("8067"));
+    EXPECT_EQ(d->edName->selectedText(), QStringLiteral("8067"));
+    d->btnOK->click();
+    EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
+{
+    convtest::FakeLink *l = Online();
+    auto log = l->LogPtr;
+    w->Action(QStringLiteral("Lock"))->trigger();
+    TfmLockSetup *d = M().fmLockSetup();
+    d->edName->clear();
+    QTest::keyClicks(d->edName, QStringLiteral("ab"));
+    EXPECT_EQ(d->edName->text(), QStringLiteral("AB"));
+    QTest::keyClicks(d->edName, QStringLiteral("cde")); // no fifth character
+    EXPECT_EQ(d->edName->text(), QStringLiteral("ABCD"));
+    d->edName->setText(QStringLiteral("AB"));
+    const size_t from = log->size();
+    QTest::keyClick(d->edName, Qt::Key_Return);
+    const auto sent = FramesOf(MCS_SET_LOCK, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Data(), (ByteVector{'A', 'B', 0, 0}));
+    // Still connected until the processor has it.
+    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(d->tmClose.isActive());
+    EXPECT_EQ(d->tmClose.interval(), TfmLockSetup::LockReplyWait);
+    // An acknowledgement of another request does not end the wait.
+    l->Deliver(ReplyFrame(1, MCS_ACK), MCS_GET_STATUS);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->Conn().IsConnected());
+    l->Deliver(ReplyFrame(1, MCS_ACK), MCS_SET_LOCK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 2000));
+    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_EQ((*log)[from].Code(), MCS_SET_LOCK);
+    // The editor keeps no password of its own.
+    EXPECT_TRUE(Settings()->allKeys().isEmpty());
+}
+
+TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
+{
+    Online();
+    w->Action(QStringLiteral("Lock"))->trigger();
+    TfmLockSetup *d = M().fmLockSetup();
+    d->btnOK->click();
+    QTest::keyClick(d, Qt::Key_Escape); // the frame is out: Esc waits with it
+    EXPECT_TRUE(d->isVisible());
+    d->tmCloseTimer(); // the wait's end
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(w->Conn().IsConnected());
+}
+
+TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
+{
+    Settings()->setValue(QLatin1String(LockPasswordKey), QStringLiteral("1234"));
+    w->Action(QStringLiteral("Lock"))->trigger();
+    EXPECT_EQ(M().fmLockSetup()->edName->text(), QStringLiteral("1234"));
+    M().fmLockSetup()->btnExitClick();
+}
+
+// ---------------------------------------------------------------------------
+// Unlock
+
+TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
+{
+    convtest::FakeLink *l = Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    EXPECT_EQ(d->edName->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d->edName->displayText(), QStringLiteral("****"));
+    d->edName->clear();
+    QTest::keyClicks(d->edName, QStringLiteral("ab"));
+    EXPECT_EQ(d->edName->displayText(), QStringLiteral("**"));
+    const size_t from = l->Log.size();
+    d->btnOK->click();
+    const auto sent = FramesOf(MCS_PASS_SUBMIT, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Data(), (ByteVector{0, 'A', 'B', 0, 0}));
+    EXPECT_EQ(d->GetCheckResult(), 255);
+    d->bnCancelClick();
+}
+
+TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
+{
+    convtest::FakeLink *l = Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    const size_t from = l->Log.size();
+    d->btnOK->click();
+    l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 0}));
+    d->tmCheckTimer();
+    QMessageBox *box = d->OpenMessage();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Password Error!!"));
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->tmCheck.isActive());
+
+    d->btnOK->click();
+    EXPECT_EQ(d->GetCheckCount(), 0);
+    d->tmCheckTimer(); // still waiting
+    EXPECT_TRUE(d->tmCheck.isActive());
+    l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 1}));
+    d->tmCheckTimer();
+    EXPECT_TRUE(d->tmCmd.isActive());
+    EXPECT_TRUE(FramesOf(MCS_READ_ALL, from).empty());
+    d->tmCmdTimer();
+    EXPECT_FALSE(d->isVisible());
+    const auto reads = FramesOf(MCS_READ_ALL, from);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_FALSE(reads[0].NoMerge);
+    EXPECT_TRUE(w->Conn().IsConnected());
+}
+
+TEST_F(LockTest, NoAnswerTimesOutAtTick31)
+{
+    Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    d->btnOK->click();
+    for (int tick = 1; tick <= 30; ++tick)
+        d->tmCheckTimer();
+    EXPECT_TRUE(d->tmCheck.isActive());
+    EXPECT_FALSE(d->OpenMessage());
+    d->tmCheckTimer();
+    EXPECT_EQ(d->GetCheckCount(), 31);
+    QMessageBox *box = d->OpenMessage();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Check Time Out!"));
+    EXPECT_TRUE(w->Conn().IsConnected());
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(w->Conn().IsConnected());
+}
+
+TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
+{
+    convtest::FakeLink *l = Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    d->btnOK->click();
+    l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 2}));
+    d->tmCheckTimer();
+    EXPECT_FALSE(d->tmCheck.isActive());
+    EXPECT_FALSE(d->tmCmd.isActive());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->OpenMessage());
+    d->bnCancelClick();
+}
+
+TEST_F(LockTest, CloseBoxIsCancelAndDisconnects)
+{
+    Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(w->Conn().IsConnected());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceDialogsTest, FactoryDefaultAsksWhenConnected)
+{
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
+    EXPECT_FALSE(M().fmFactory()->isVisible());
+
+    convtest::FakeLink *l = Online();
+    const size_t from = l->Log.size();
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    ASSERT_TRUE(M().fmFactory()->isVisible());
+    QTest::keyClick(M().fmFactory(), Qt::Key_Escape);
+    EXPECT_TRUE(FramesOf(MCS_FACTORY_DEFAULT, from).empty());
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    M().fmFactory()->btnOK->click();
+    EXPECT_FALSE(M().fmFactory()->isVisible());
+    EXPECT_EQ(FramesOf(MCS_FACTORY_DEFAULT, from).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
+{
+    Online();
+    w->Action(QStringLiteral("Lock"))->trigger();
+    TfmLockSetup *d = M().fmLockSetup();
+    d->btnOK->click();
+    ASSERT_TRUE(d->tmClose.isActive());
+    dialogs->ExitAnswer = true;
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(d->tmClose.isActive());
+    EXPECT_FALSE(d->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
+{
+    convtest::FakeLink *l = Locked();
+    TfmLockPassWord *d = M().fmLockPassWord();
+    d->btnOK->click();
+    ASSERT_TRUE(d->tmCheck.isActive());
+    l->Status(0); // the link reports a failure
+    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->tmCheck.isActive());
+
+    // A new connection is not ended by the old prompt.
+    w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
+    w->Conn().ConnectCom();
+    convtest::FakeLink *again = links.Last();
+    ASSERT_TRUE(again && again != l);
+    again->Answer(ReplyFrame(1, MCS_CONNECT));
+    QCoreApplication::processEvents(); // no check tick is left to run (stopped above)
+    EXPECT_TRUE(w->Conn().IsConnected());
+}
+
+} // namespace
