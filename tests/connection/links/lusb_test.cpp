@@ -161,8 +161,11 @@ TEST(UsbLink, NothingIsWrittenWhileTheDeviceIsUnplugged)
     ASSERT_TRUE(link.Open());
     f.world->Detach(ProcessorPath);
     f.controller->Enumerate();
+    link.SetTimeout(20);
     link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
-    Settle(50);
+    // The worker tried its write, and a resend, before these time-outs ended.
+    ASSERT_TRUE(PassTimeout(link));
+    ASSERT_TRUE(PassTimeout(link));
     EXPECT_EQ(device->Writes(), 0u);
 }
 
