@@ -127,8 +127,10 @@ TEST_P(ConnectScanTable, TriesCandidatesInOrderAndGivesItsVerdict)
     const bool ended = QTest::qWaitFor(
         [&] { return view.Closed || (view.ButtonsEnabled && !scan.IsScanning()); }, 5000);
     ASSERT_TRUE(ended);
-    // Give a watchdog that might still run the chance to act wrongly.
+    // Give a watchdog that might still run the chance to act wrongly: the
+    // last pass of the event loop comes after it was due.
     QTest::qWait(80);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 
     EXPECT_EQ(target.Attempts, c.attempts);
     EXPECT_EQ(view.AttemptTexts, c.attemptTexts);
@@ -189,6 +191,7 @@ TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
     EXPECT_EQ(target.Disconnects, 1);
     // Well past the attempt's watchdog, no further port has been tried.
     QTest::qWait(200);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
     EXPECT_FALSE(view.Closed);
     // A scan that has ended leaves nothing to stop.

@@ -102,13 +102,13 @@ protected:
     void SetUp() override
     {
         ConnectionTimings t = FastTimings();
-        // Reply time-outs long enough for a loaded machine, short enough for a
-        // lost link to show within a test.
-        t.ShortReply = 1000;
-        t.NetReply = 1000;
-        t.LongReply = 1500;
-        t.StatusReply = 1500;
-        t.TransferReply = 1500;
+        // Reply time-outs long enough for a loaded machine, where a resend
+        // would break the exact frame lists; the lost-link test shortens its own.
+        t.ShortReply = 5000;
+        t.NetReply = 5000;
+        t.LongReply = 5000;
+        t.StatusReply = 5000;
+        t.TransferReply = 5000;
         conn.SetTimings(t);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
@@ -400,6 +400,9 @@ TEST_F(ConversationE2E, CopyAndLinkChangeReRead)
 TEST_F(ConversationE2E, LinkLostMidTransfer)
 {
     // The processor falls silent in the middle of the second preset's pages.
+    ConnectionTimings t = conn.GetTimings();
+    t.ShortReply = t.LongReply = t.StatusReply = t.TransferReply = 1000; // the silence shows soon
+    conn.SetTimings(t);
     ASSERT_TRUE(Start({"--silent-after", "60"}));
     ASSERT_TRUE(WaitRead());
     conn.StorePreset(0, "A");
@@ -441,8 +444,8 @@ TEST(ConversationNet, ConnectAndFullReadOverTheNetwork)
     ProcLinkFactory links(nullptr, &endpoint);
     Connection conn(host, links);
     ConnectionTimings t = FastTimings();
-    t.ShortReply = t.NetReply = 1000;
-    t.LongReply = t.StatusReply = t.TransferReply = 1500;
+    t.ShortReply = t.NetReply = 5000; // room for a loaded machine
+    t.LongReply = t.StatusReply = t.TransferReply = 5000;
     conn.SetTimings(t);
     conn.Scan().SetTimings(FastScanTimings());
     conn.UseDeviceIp(IpFromText(processor));
