@@ -1,9 +1,11 @@
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "controls/common/canvas.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 
@@ -77,13 +79,14 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
         double xMin, xMax;     // through SetXYMinMax, or SetXMin then SetXMax
         bool together;
         double wantMin, wantMax;
+        double zeroAt; // where 0 and below map, in page widths: a decade below XMin
     };
     const Case cases[] = {
-        {"equal ends", 5, 5, true, 5, 50},
-        {"both non-positive", -2, -2, true, 1, 10},
-        {"upper end replaced onto the lower", 10, -1, true, 10, 100},
-        {"upper end set non-positive", 10, -1, false, 10, 100},
-        {"plain range", 20, 20000, true, 20, 20000},
+        {"equal ends", 5, 5, true, 5, 50, -1},
+        {"both non-positive", -2, -2, true, 1, 10, -1},
+        {"upper end replaced onto the lower", 10, -1, true, 10, 100, -1},
+        {"upper end set non-positive", 10, -1, false, 10, 100, -1},
+        {"plain range", 20, 20000, true, 20, 20000, -1.0 / 3},
     };
     for (const Case &c : cases) {
         LMyFFTDrawPhase g;
@@ -100,6 +103,62 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
         EXPECT_DOUBLE_EQ(g.XMax(), c.wantMax) << c.what;
         EXPECT_NEAR(g.ScreenX(g.XMin()), 0.0, 1e-9) << c.what;
         EXPECT_NEAR(g.ScreenX(g.XMax()), g.GetPlotWidth(), 1e-9) << c.what;
+        for (const double v : {0.0, -1.0, -1e300})
+            EXPECT_NEAR(g.ScreenX(v), c.zeroAt * g.GetPlotWidth(), 1e-6) << c.what << " at " << v;
+    }
+}
+
+// The centred axis lines stand at the value 0: on a log axis that lies a
+// decade below the lower end, off the page, so only the line of the linear
+// axis shows.
+TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
+{
+    struct Case {
+        const char *what;
+        bool xLog, yLog;
+        bool rowShows, columnShows; // the horizontal line at level 0, the vertical one at 0
+    };
+    const Case cases[] = {
+        {"log x", true, false, true, false},
+        {"log y", false, true, false, true},
+        {"both log", true, true, false, false},
+    };
+    const QColor axis = canvas::toQColor(0x008C00);
+    for (const Case &c : cases) {
+        LMyFFTDrawPhase g;
+        g.ApplyEditorGraphSettings();
+        g.resize(500, 250);
+        g.show();
+        g.SetAxisStyle(TMyAxisStyle::Centered);
+        g.SetShowVertGrid(false);
+        g.SetShowHorzGrid(false);
+        g.SetShowVertTicks(false);
+        g.SetShowHorzTicks(false);
+        // Linear: -100 to 100 on both axes, 0 in the middle. Log: 1 to 100.
+        if (c.xLog) {
+            g.SetXAxisFormat(TMyAxisFormat::Log);
+            g.SetXYMinMax(1, 100, g.YMin(), g.YMax());
+        } else {
+            g.SetXYMinMax(-100, 100, g.YMin(), g.YMax());
+        }
+        if (c.yLog) {
+            g.SetYAxisFormat(TMyAxisFormat::Log);
+            g.SetXYMinMax(g.XMin(), g.XMax(), 1, 100);
+        } else {
+            g.SetXYMinMax(g.XMin(), g.XMax(), -100, 100);
+        }
+        g.DrawAllPlots();
+        const QImage &page = g.PlotPage().image;
+        const int w = page.width(), h = page.height();
+        ASSERT_GT(w, 100) << c.what;
+        ASSERT_GT(h, 100) << c.what;
+        // Probe the middle of each page edge and the page's centre lines.
+        const auto axisAt = [&](int x, int y) { return page.pixelColor(x, y) == axis; };
+        EXPECT_EQ(axisAt(w / 4, h / 2), c.rowShows) << c.what;
+        EXPECT_EQ(axisAt(w / 2, h / 4), c.columnShows) << c.what;
+        // Nothing stands at the edges a log axis starts from.
+        EXPECT_FALSE(axisAt(0, h / 4)) << c.what;
+        EXPECT_FALSE(axisAt(w / 4, h - 1)) << c.what;
     }
 }
 
