@@ -194,4 +194,76 @@ TEST(LMyFFTDrawPhase, PlotList)
     EXPECT_EQ(copy.XMin(), 966.0);
 }
 
+// Copying curves from another control: AssignPlot takes its list (reversed)
+// and its settings, AssignPlotData only its list, AppendPlotData adds its
+// curves to the own ones or replaces those of the same id, keeping their
+// colour. Every one rescales the auto-scaled axes to the curves it then has.
+TEST(LMyFFTDrawPhase, AssignAndAppendPlotData)
+{
+    enum class Op { Assign, AssignData, Append };
+    struct Case {
+        const char *what;
+        Op op;
+        bool autoScale;               // of the target
+        std::vector<int> ids;         // the target's list after, head first
+        TColor colourOf2;             // the colour of curve 2 after
+        double xMin, xMax, yMin, yMax; // the target's ranges after
+        TColor axisColour;            // the target's after
+    };
+    // The source: curves 1, 2 and 3 added in that order (listed 3, 2, 1),
+    // x from 10 to 40, y from -6 to 9; auto-scaled, with its own axis colour.
+    // The target: curves 7 and then 2, x 100 to 200, y -30 to 30.
+    const Case cases[] = {
+        {"assign", Op::Assign, true, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x123456},
+        {"assign, source's scaling", Op::Assign, false, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x123456},
+        {"assign data", Op::AssignData, true, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x008C00},
+        {"assign data, fixed ranges", Op::AssignData, false, {1, 2, 3}, 0x0000FF, 0, 1000, -18, 18, 0x008C00},
+        {"append", Op::Append, true, {1, 3, 2, 7}, 0xFF0000, 10, 200, -30, 30, 0x008C00},
+        {"append, fixed ranges", Op::Append, false, {1, 3, 2, 7}, 0xFF0000, 0, 1000, -18, 18, 0x008C00},
+    };
+    const std::vector<double> x1 = {10, 20}, y1 = {-6, 0}, x2 = {20, 30}, y2 = {1, 2}, x3 = {30, 40}, y3 = {3, 9};
+    for (const Case &c : cases) {
+        LMyFFTDrawPhase source;
+        source.SetAxisColor(0x123456);
+        source.FFTDraw(x1.data(), y1.data(), 2, 1, 0x00FF00, TMyPlotStyle::Line);
+        source.FFTDraw(x2.data(), y2.data(), 2, 2, 0x0000FF, TMyPlotStyle::HollowSquares);
+        source.FFTDraw(x3.data(), y3.data(), 2, 3, 0x00FFFF, TMyPlotStyle::Line);
+
+        LMyFFTDrawPhase target;
+        target.SetXAutoScale(c.autoScale);
+        target.SetYAutoScale(c.autoScale);
+        target.SetXYMinMax(0, 1000, -18, 18);
+        const std::vector<double> x7 = {100, 200}, y7 = {-30, 30}, y2own = {5, 5};
+        target.FFTDraw(x7.data(), y7.data(), 2, 7, 0x808080, TMyPlotStyle::Line);
+        target.FFTDraw(x7.data(), y2own.data(), 2, 2, 0xFF0000, TMyPlotStyle::Line);
+
+        switch (c.op) {
+        case Op::Assign: target.AssignPlot(&source); break;
+        case Op::AssignData: target.AssignPlotData(&source); break;
+        case Op::Append: target.AppendPlotData(&source); break;
+        }
+
+        std::vector<int> ids;
+        for (const auto &m : target.Plots())
+            ids.push_back(m.id);
+        EXPECT_EQ(ids, c.ids) << c.what;
+        TColor colour = 0;
+        ASSERT_TRUE(target.GetPlotColor(colour, 2)) << c.what;
+        EXPECT_EQ(colour, c.colourOf2) << c.what;
+        std::vector<double> x(2), y(2);
+        ASSERT_TRUE(target.GetPlotX(x.data(), 2)) << c.what;
+        ASSERT_TRUE(target.GetPlotY(y.data(), 2)) << c.what;
+        EXPECT_EQ(x, x2) << c.what; // the source's points in every case
+        EXPECT_EQ(y, y2) << c.what;
+        EXPECT_DOUBLE_EQ(target.XMin(), c.xMin) << c.what;
+        EXPECT_DOUBLE_EQ(target.XMax(), c.xMax) << c.what;
+        EXPECT_DOUBLE_EQ(target.YMin(), c.yMin) << c.what;
+        EXPECT_DOUBLE_EQ(target.YMax(), c.yMax) << c.what;
+        EXPECT_EQ(target.AxisColor(), c.axisColour) << c.what;
+        // The source is left as it was.
+        ASSERT_EQ(source.Plots().size(), 3u) << c.what;
+        EXPECT_EQ(source.Plots().front().id, 3) << c.what;
+    }
+}
+
 } // namespace
