@@ -7,6 +7,8 @@
 #include "controls/response/plot.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -121,6 +123,55 @@ TEST(TMyPEQAllpass, EnterThenLeavingConfirmsTwice)
         QApplication::sendEvent(host.panel->QBox(2), &out);
     }
     EXPECT_EQ(changes, 3);
+}
+
+// Alt gives the focus to the menu bar, and Escape gives it back: the box was
+// never left. Going from the menu bar to another control leaves it.
+TEST(TMyPEQAllpass, FocusToTheMenuBarIsNoExit)
+{
+    Host<TMyPEQAllpass> host;
+    auto *bar = new QMenuBar(&host.window);
+    bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Open"));
+    bar->show();
+    int changes = 0;
+    host.panel->OnChange = [&](QObject *) { ++changes; };
+    PeqValueBox *box = host.panel->GainBox(1);
+    const auto typeUnconfirmed = [&](const QString &text) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+
+    typeUnconfirmed(QStringLiteral("4.5"));
+    QTest::keyClick(box, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, 2000));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box->text(), "4.5");
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 2000));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box->text(), "4.5");
+    host.elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->text(), "4.5dB");
+    EXPECT_DOUBLE_EQ(host.panel->GetGainValue(1), 0.1 * 45);
+
+    // From the menu bar straight to another control: the typed text counts.
+    typeUnconfirmed(QStringLiteral("-3"));
+    QTest::keyClick(box, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, 2000));
+    EXPECT_EQ(changes, 1);
+    QTest::mouseClick(host.elsewhere, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), host.elsewhere);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(box->text(), "-3.0dB");
+    EXPECT_DOUBLE_EQ(host.panel->GetGainValue(1), 0.1 * -30);
+    // And only once: coming back and leaving by the menu bar again is quiet.
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Alt);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(TMyPEQAllpass, TypingIsLimitedToSevenCharacters)
