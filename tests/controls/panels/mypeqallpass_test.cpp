@@ -567,5 +567,7 @@ TEST(TMyPEQAllpass, Screenshot)
     Host<TMyPEQAllpass> host;
     dressForScreenshot(host.panel);
     QApplication::processEvents();
-    saveScreenshot(host.panel, QStringLiteral("tmypeqallpass"));
+    const QImage shot = saveScreenshot(host.panel, QStringLiteral("tmypeqallpass"));
+    expectDressedPicture(shot, host.panel);
+    EXPECT_EQ(host.panel->FreqBox(2)->text(), "630.0Hz");
 }

@@ -214,19 +214,19 @@ TEST(SiblingPanels, Screenshots)
         Host<TMyPEQGain> host;
         dressForScreenshot(host.panel);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqgain"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqgain")), host.panel);
     }
     {
         Host<TMyPEQHpLp> host;
         dressForScreenshot(host.panel);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqhplp"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqhplp")), host.panel);
     }
     {
         Host<TMyPEQType8> host;
         dressForScreenshot(host.panel);
         host.panel->SetTypeValue(6, 8);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqtype8"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqtype8")), host.panel);
     }
 }

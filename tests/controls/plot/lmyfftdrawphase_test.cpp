@@ -308,6 +308,32 @@ TEST(LMyFFTDrawPhase, Screenshot)
         ASSERT_FALSE(shot.isNull());
         const QString name = phase ? QStringLiteral("/plotcontrol-phase.png") : QStringLiteral("/plotcontrol-magnitude.png");
         EXPECT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR) + name));
+
+        // What the picture shows, probed through the control's own mapping.
+        ASSERT_EQ(shot.size(), QSize(1070, 255));
+        const QPoint o = g.control.PlotPage().rect.topLeft();
+        const auto shotAt = [&](int x, int y) { return shot.pixelColor(o.x() + x, o.y() + y); };
+        const int w = g.page().width();
+        const QColor axis = canvas::toQColor(0x008C00), grid = canvas::toQColor(0x004800);
+        EXPECT_EQ(shotAt(w / 2, 0), axis) << phase; // the frame
+        const int yFree = Pixel(g.control.ScreenY(16.5));
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(g.control.FrequencyAxis(100))), yFree), axis) << phase;
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(g.control.FrequencyAxis(300))), yFree), grid) << phase;
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(g.control.FrequencyAxis(14500))), yFree), QColor(Qt::black))
+            << phase;
+        // The total curve in output 1's colour at its own point.
+        const int i = int(std::lround(FrequencyToAxis(18000)));
+        const double y = g.plot.Slots[TotalSlot]->Response[std::size_t(i)];
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(i)), Pixel(g.control.ScreenY(y))),
+                  canvas::toQColor(CurveColorTable[4]))
+            << phase;
+        // A band handle in its colour.
+        const QPoint handle = g.control.GetBlockPos(0);
+        EXPECT_EQ(shotAt(handle.x() + 3, handle.y()), canvas::toQColor(BandColorTable[0])) << phase;
+        // The labels written.
+        EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), phase ? QStringLiteral("+180") : QStringLiteral("+18dB")))
+            << phase;
+        EXPECT_TRUE(g.saw(QStringLiteral("xlabel"), QStringLiteral("1KHz"))) << phase;
     }
 }
 
