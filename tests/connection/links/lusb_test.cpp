@@ -200,13 +200,36 @@ TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
 
 TEST(UsbController, SystemDevicesCanBeWatched)
 {
-    // No processor is attached to the test machine: nothing is checked out,
-    // and watching for devices starts cleanly.
+    // Watching the machine's own devices starts cleanly; whatever is plugged
+    // in, at most the one processor is checked out.
     UsbController controller(CreateSystemHidBackend());
     QSignalSpy detected(&controller, &UsbController::DeviceDetected);
     controller.Start();
     controller.Enumerate();
-    EXPECT_EQ(detected.count(), controller.HasDevice() ? 1 : 0);
+    EXPECT_LE(detected.count(), 1);
+}
+
+TEST(UsbController, WatchingChecksOutTheProcessorWhenItAppears)
+{
+    UsbFixture f;
+    f.world->Attach("/dev/hidraw2", UsbVendorId, 0x0999);
+    QSignalSpy detected(f.controller.get(), &UsbController::DeviceDetected);
+    QSignalSpy unplugged(f.controller.get(), &UsbController::DeviceUnplugged);
+    f.controller->SetRescanInterval(10);
+    f.controller->Start();
+    EXPECT_EQ(detected.count(), 0);
+    EXPECT_FALSE(f.controller->HasDevice());
+    // Plugged in later: the next rescan finds it, and only once.
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    ASSERT_TRUE(WaitUntil([&] { return detected.count() > 0; }));
+    Settle(50); // rescans due meanwhile have run
+    EXPECT_EQ(detected.count(), 1);
+    EXPECT_TRUE(f.controller->HasDevice());
+    EXPECT_EQ(f.world->opened, std::vector<std::string>{ProcessorPath});
+    f.world->Detach(ProcessorPath);
+    ASSERT_TRUE(WaitUntil([&] { return unplugged.count() > 0; }));
+    EXPECT_EQ(unplugged.count(), 1);
+    EXPECT_FALSE(f.controller->HasDevice());
 }
 
 TEST(HidDescriptor, OutputReportLength)
