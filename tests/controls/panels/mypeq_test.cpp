@@ -210,7 +210,7 @@ TEST(TMyPEQ, SettersAndBypass)
     EXPECT_EQ(panel.QBox(1)->text(), "7,10");
     panel.SetFreqValue(1, float(IndexToFreq(188)));
     EXPECT_EQ(panel.FreqBox(1)->text(), "1.52KHz");
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 188);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 188);
     EXPECT_EQ(changes, 3);
     // A change of state runs the check box's handling, which reports too.
     panel.SetBypassValue(6, true);
@@ -227,7 +227,7 @@ TEST(TMyPEQ, SettersAndBypass)
     // Every grid frequency in single precision comes back to its index.
     for (int i = 0; i <= 300; ++i) {
         panel.SetFreqValue(0, float(IndexToFreq(i)));
-        ASSERT_EQ(FreqToIndex(panel.GetFreqValue(0)), i);
+        ASSERT_EQ(GridIndexOf(panel.GetFreqValue(0)), i);
     }
 }
 

@@ -23,7 +23,7 @@ int positionOf(PeqBandTable *panel, Field field, int row)
 {
     switch (field) {
     case Field::Freq:
-        return FreqToIndex(panel->GetFreqValue(row)) - FreqIndex1k;
+        return GridIndexOf(panel->GetFreqValue(row)) - 170;
     case Field::Q:
         for (int i = 0; i <= QIndexMax; ++i)
             if (QfactorTable[std::size_t(i)] == panel->GetQValue(row))
@@ -289,7 +289,7 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
         const double hz = double(float(IndexToFreq(i)));
         const double db = ((i % 241) - 120) * 0.1;
         panel.SetEqParamValue(2, hz, 33.0, db, 4, true);
-        ASSERT_EQ(FreqToIndex(panel.GetFreqValue(2)), i);
+        ASSERT_EQ(GridIndexOf(panel.GetFreqValue(2)), i);
         ASSERT_EQ(std::lround(panel.GetGainValue(2) * 10), (i % 241) - 120);
     }
     changes = 0;
@@ -311,6 +311,7 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
     EXPECT_EQ(panel.QBox(3)->text(), "14.00");
     panel.SetFreqValue(3, 1515.7);
     EXPECT_EQ(panel.FreqBox(3)->text(), "1.52KHz");
+    EXPECT_NEAR(panel.GetFreqValue(3), 1515.7, 0.05); // index 188
     EXPECT_EQ(changes, 4);
 }
 
@@ -342,12 +343,12 @@ TEST(TMyPEQAllpass, OutOfRangeArgumentsAreHarmless)
     panel.SetEqTypeString(QStringLiteral("x"), -1);
     // Values off the grids are clamped to them.
     panel.SetEqParamValue(1, 0.0, -5.0, nan, 99, false);
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 0);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 0);
     EXPECT_EQ(panel.GetQValue(1), QfactorTable[0]);
     EXPECT_EQ(panel.GetGainValue(1), 0.0);
     EXPECT_EQ(panel.GetTypeValue(1), 1);
     panel.SetEqParamValue(1, 1e12, 1e9, 1e9, 0, false);
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 300);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 300);
     EXPECT_EQ(panel.GetQValue(1), QfactorTable[100]);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), 12.0);
     panel.SetGainValue(1, -std::numeric_limits<double>::infinity());

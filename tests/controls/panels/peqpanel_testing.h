@@ -80,6 +80,14 @@ inline void typeInto(QLineEdit *box, const QString &text, Confirm how, QWidget *
         elsewhere->setFocus(Qt::TabFocusReason);
 }
 
+// The grid index of a frequency by the grid's own definition (1 kHz is index
+// 170, each step 1/30 octave), worked out here rather than by the program's
+// conversion, so that a fault in that conversion cannot hide.
+inline int GridIndexOf(double hz)
+{
+    return 170 + int(std::lround(30.0 * std::log2(hz / 1000.0)));
+}
+
 inline QColor textColour(const QWidget *w)
 {
     return w->palette().color(QPalette::Text);

@@ -40,7 +40,7 @@ TEST(LMyFFTDrawPhase, NewControlDefaultsAndEditorValues)
     EXPECT_EQ(c.AxisLabelFont().colour, 0xFF00000Au);
     EXPECT_EQ(c.SampleRate(), TSampleRate::n96000);
     // With the editor's axis the frequency maps as the calculator's points do.
-    EXPECT_DOUBLE_EQ(c.FrequencyAxis(1000), FrequencyToAxis(1000));
+    EXPECT_DOUBLE_EQ(c.FrequencyAxis(1000), 4096.0 * 3.0 / std::log10(48000.0));
     c.SetSampleRate(TSampleRate::n192000);
     EXPECT_DOUBLE_EQ(c.FrequencyAxis(72000), 4096);
 }
