@@ -12,6 +12,7 @@
 
 #include "connection/links/connectionlinks.h"
 #include "connection/links/lnet.h"
+#include "connection/links/trafficlog.h"
 #include "connection_fakes.h"
 
 using namespace convtest;
@@ -91,16 +92,65 @@ QStringList Handshake()
     return {F(MCS_CONNECT), F(MCS_GET_MODEL), F(MCS_GET_STATUS)};
 }
 
+// A link of the real factory that never sends the idle poll: the processor
+// gets only the frames of the conversation, however long a test takes on a
+// loaded machine.
+class NoIdlePollLink : public ConnectionLink
+{
+public:
+    explicit NoIdlePollLink(std::unique_ptr<ConnectionLink> link) : Link(std::move(link))
+    {
+        Link->SetPollPaused(true);
+    }
+    bool Open(const LinkTarget &target) override { return Link->Open(target); }
+    void Close() override { Link->Close(); }
+    void Transmit(const ByteVector &frame, bool noMerge) override { Link->Transmit(frame, noMerge); }
+    void SetTimeout(int ms) override { Link->SetTimeout(ms); }
+    void SetRetries(int count) override { Link->SetRetries(count); }
+    void SetUncountedResends(int count) override { Link->SetUncountedResends(count); }
+    void SetPollPaused(bool) override { Link->SetPollPaused(true); }
+    void SetPollUnitId(int unit) override { Link->SetPollUnitId(unit); }
+
+private:
+    std::unique_ptr<ConnectionLink> Link;
+};
+
+class NoIdlePollFactory : public LinkFactory
+{
+public:
+    std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial, LinkEvents &events) override
+    {
+        std::unique_ptr<ConnectionLink> link = Real.CreateLink(kind, serial, events);
+        return link ? std::make_unique<NoIdlePollLink>(std::move(link)) : nullptr;
+    }
+    bool HasUsbDevice() const override { return Real.HasUsbDevice(); }
+    void RefreshUsbDevices() override { Real.RefreshUsbDevices(); }
+    void ReopenUsbDevice() override { Real.ReopenUsbDevice(); }
+    void SetDeviceAddress(quint32 ip) override { Real.SetDeviceAddress(ip); }
+    void SetTrafficLog(TrafficLog *log) { Real.SetTrafficLog(log); }
+
+private:
+    ProcLinkFactory Real{nullptr, nullptr};
+};
+
 class ConversationE2E : public ::testing::Test
 {
 protected:
     RecorderHost host;
-    ProcLinkFactory links{nullptr, nullptr};
+    NoIdlePollFactory links;
     Connection conn{host, links};
     std::unique_ptr<SimProgram> sim;
+    TrafficLog traffic;
+    int written = 0; // frames the editor wrote, resends not counted
 
     void SetUp() override
     {
+        traffic.SetEnabled(true);
+        QObject::connect(&traffic, &TrafficLog::LineAdded, &traffic, [this](const QString &line) {
+            if (line.startsWith(QLatin1String("COM W ")))
+                ++written;
+        });
+        links.SetTrafficLog(&traffic);
         ConnectionTimings t = FastTimings();
         // Reply time-outs long enough for a loaded machine, where a resend
         // would break the exact frame lists; the lost-link test shortens its own.
@@ -133,12 +183,16 @@ protected:
         return done;
     }
 
-    // Waits until the processor has taken no new frame for a while.
+    // Waits until the processor has every frame the editor wrote and has
+    // taken no new one for a while.
     void Settle()
     {
         int last = -1;
-        for (int i = 0; i < 100 && Seen() != last; ++i) {
-            last = Seen();
+        for (int i = 0; i < 300; ++i) {
+            const int seen = Seen();
+            if (seen == last && seen >= written)
+                return;
+            last = seen;
             QTest::qWait(30);
         }
     }
