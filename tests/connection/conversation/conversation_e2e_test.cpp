@@ -12,7 +12,6 @@
 
 #include "connection/links/connectionlinks.h"
 #include "connection/links/lnet.h"
-#include "connection/links/trafficlog.h"
 #include "connection_fakes.h"
 
 using namespace convtest;
@@ -92,26 +91,60 @@ QStringList Handshake()
     return {F(MCS_CONNECT), F(MCS_GET_MODEL), F(MCS_GET_STATUS)};
 }
 
+// What the links of a test were handed and what came back: frames handed
+// over, and frames the conversation got back and handled (both on this thread).
+struct LinkCounts
+{
+    int Handed = 0;
+    int Answered = 0;
+};
+
+// Passes a link's reports on to the conversation, counting the frames.
+class CountingEvents : public LinkEvents
+{
+public:
+    CountingEvents(LinkEvents &to, LinkCounts &counts) : To(to), Counts(counts) {}
+    void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override
+    {
+        To.FrameFromLink(serial, frame, ms, requestCode);
+        ++Counts.Answered;
+    }
+    void StatusFromLink(quint64 serial, int code, int param) override { To.StatusFromLink(serial, code, param); }
+
+private:
+    LinkEvents &To;
+    LinkCounts &Counts;
+};
+
 // A link of the real factory that never sends the idle poll: the processor
 // gets only the frames of the conversation, however long a test takes on a
 // loaded machine.
 class NoIdlePollLink : public ConnectionLink
 {
 public:
-    explicit NoIdlePollLink(std::unique_ptr<ConnectionLink> link) : Link(std::move(link))
+    NoIdlePollLink(LinkEvents &to, LinkCounts &counts) : Events(to, counts), Counts(counts) {}
+    void Attach(std::unique_ptr<ConnectionLink> link)
     {
+        Link = std::move(link);
         Link->SetPollPaused(true);
     }
     bool Open(const LinkTarget &target) override { return Link->Open(target); }
     void Close() override { Link->Close(); }
-    void Transmit(const ByteVector &frame, bool noMerge) override { Link->Transmit(frame, noMerge); }
+    void Transmit(const ByteVector &frame, bool noMerge) override
+    {
+        ++Counts.Handed;
+        Link->Transmit(frame, noMerge);
+    }
     void SetTimeout(int ms) override { Link->SetTimeout(ms); }
     void SetRetries(int count) override { Link->SetRetries(count); }
     void SetUncountedResends(int count) override { Link->SetUncountedResends(count); }
     void SetPollPaused(bool) override { Link->SetPollPaused(true); }
     void SetPollUnitId(int unit) override { Link->SetPollUnitId(unit); }
 
+    CountingEvents Events; // outlives the link, which reports to it
+
 private:
+    LinkCounts &Counts;
     std::unique_ptr<ConnectionLink> Link;
 };
 
@@ -120,14 +153,20 @@ class NoIdlePollFactory : public LinkFactory
 public:
     std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial, LinkEvents &events) override
     {
-        std::unique_ptr<ConnectionLink> link = Real.CreateLink(kind, serial, events);
-        return link ? std::make_unique<NoIdlePollLink>(std::move(link)) : nullptr;
+        Counts = {}; // the counts of the newest link
+        auto wrapped = std::make_unique<NoIdlePollLink>(events, Counts);
+        std::unique_ptr<ConnectionLink> link = Real.CreateLink(kind, serial, wrapped->Events);
+        if (!link)
+            return nullptr;
+        wrapped->Attach(std::move(link));
+        return wrapped;
     }
     bool HasUsbDevice() const override { return Real.HasUsbDevice(); }
     void RefreshUsbDevices() override { Real.RefreshUsbDevices(); }
     void ReopenUsbDevice() override { Real.ReopenUsbDevice(); }
     void SetDeviceAddress(quint32 ip) override { Real.SetDeviceAddress(ip); }
-    void SetTrafficLog(TrafficLog *log) { Real.SetTrafficLog(log); }
+
+    LinkCounts Counts;
 
 private:
     ProcLinkFactory Real{nullptr, nullptr};
@@ -140,17 +179,9 @@ protected:
     NoIdlePollFactory links;
     Connection conn{host, links};
     std::unique_ptr<SimProgram> sim;
-    TrafficLog traffic;
-    int written = 0; // frames the editor wrote, resends not counted
 
     void SetUp() override
     {
-        traffic.SetEnabled(true);
-        QObject::connect(&traffic, &TrafficLog::LineAdded, &traffic, [this](const QString &line) {
-            if (line.startsWith(QLatin1String("COM W ")))
-                ++written;
-        });
-        links.SetTrafficLog(&traffic);
         ConnectionTimings t = FastTimings();
         // Reply time-outs long enough for a loaded machine, where a resend
         // would break the exact frame lists; the lost-link test shortens its own.
@@ -183,14 +214,15 @@ protected:
         return done;
     }
 
-    // Waits until the processor has every frame the editor wrote and has
-    // taken no new one for a while.
+    // Waits until the processor has every frame the link was handed, the
+    // conversation has handled an answer to each, and the processor has
+    // taken no new frame for a while.
     void Settle()
     {
         int last = -1;
         for (int i = 0; i < 300; ++i) {
             const int seen = Seen();
-            if (seen == last && seen >= written)
+            if (seen == last && seen >= links.Counts.Handed && links.Counts.Answered >= links.Counts.Handed)
                 return;
             last = seen;
             QTest::qWait(30);

@@ -136,7 +136,7 @@ TEST(SerialLink, TrafficLinesForFirstSendsAndReplies)
     link.SetTimeout(20);
     link.SetRetries(5);
     link.Transmit(LCmd::Pack(LCmd(1, MCS_POLL), true), false);
-    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 2; })); // with one resend
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() >= 2; })); // with a resend or more
     peer.Write(LCmd::Pack(LCmd(1, MCS_ACK), true));
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }));
     ASSERT_TRUE(PassTimeout(link)); // a resend after the answer would add a line

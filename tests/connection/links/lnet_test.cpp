@@ -173,6 +173,7 @@ TEST(NetLink, TcpDataWithoutALinkIsIgnored)
     {
         LNetProc link(&f.endpoint);
         ASSERT_TRUE(link.Open());
+        link.SetTimeout(60000); // no resend while the test runs
         link.Transmit(Request(MCS_POLL), false);
         ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() == 1; }));
     }

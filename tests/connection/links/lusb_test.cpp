@@ -108,7 +108,7 @@ TEST(UsbLink, OutputReportIsReportIdFrameAndFiller)
     EXPECT_FALSE(link.Open());
     const LinkFrame poll = LCmd::Pack(LCmd(1, MCS_POLL), true);
     link.Transmit(poll, false);
-    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() >= 1; })); // a resend may follow
     LinkFrame expected{0x00};
     expected.insert(expected.end(), poll.begin(), poll.end());
     expected.resize(65, 0x00);
