@@ -190,6 +190,9 @@ protected:
         t.LongReply = 5000;
         t.StatusReply = 5000;
         t.TransferReply = 5000;
+        // The editor's own pause before it closes a link after its goodbye:
+        // the goodbye queued in a reply's handling goes out in that time.
+        t.Disconnect = ConnectionTimings().Disconnect;
         conn.SetTimings(t);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
