@@ -79,6 +79,7 @@ struct LinkProc::Shared {
     LinkFrame rxPending;
     std::uint64_t handoffSeq = 0;
     bool handoffDone = false;
+    std::uint64_t timeoutsElapsed = 0;
     LinkProc *owner = nullptr; // cleared when the link object goes
     TrafficLog *log = nullptr;
 };
@@ -179,6 +180,7 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
                 s->Write(lk, action.Frame, true);
             else if (action.What == LinkEngine::TimeoutAction::GiveUp)
                 s->PostStatus(LinkStatusNoReply, action.UnitByte);
+            ++s->timeoutsElapsed;
             continue;
         }
         if (fds[0].revents & POLLIN) {
@@ -408,6 +410,18 @@ int LinkProc::UncountedResends() const
 {
     std::lock_guard g(shared_->m);
     return shared_->engine.UncountedResends();
+}
+
+bool LinkProc::FrameAwaitsHandOff() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->handoffSeq != 0 && !shared_->handoffDone && !shared_->stop;
+}
+
+std::uint64_t LinkProc::TimeoutsElapsed() const
+{
+    std::lock_guard g(shared_->m);
+    return shared_->timeoutsElapsed;
 }
 
 int LinkProc::LastCode() const

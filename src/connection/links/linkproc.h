@@ -98,6 +98,11 @@ public:
     int Timeout() const;
     int RetryLimit() const;
     int UncountedResends() const;
+    // Reply time-outs the worker has seen elapse so far, idle ones included
+    // (counted once each has been acted on).
+    std::uint64_t TimeoutsElapsed() const;
+    // A received frame waits for the GUI thread to take it.
+    bool FrameAwaitsHandOff() const;
     int LastCode() const;
     std::size_t QueuedFrames() const;
 

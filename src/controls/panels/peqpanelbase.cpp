@@ -1,6 +1,9 @@
 #include "controls/panels/peqpanelbase.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -47,11 +50,25 @@ void PeqValueBox::focusOutEvent(QFocusEvent *event)
     switch (event->reason()) {
     case Qt::PopupFocusReason:
     case Qt::ActiveWindowFocusReason:
-    case Qt::MenuBarFocusReason:
         return; // the focus comes back to this box
+    case Qt::MenuBarFocusReason:
+        watchMenuBarFocus(); // Escape gives the focus back; a click elsewhere leaves
+        return;
     default:
         emit confirmed(m_row);
     }
+}
+
+void PeqValueBox::watchMenuBarFocus()
+{
+    disconnect(m_menuBarWatch);
+    m_menuBarWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || qobject_cast<QMenuBar *>(now) || qobject_cast<QMenu *>(now))
+            return; // still in the menus, or in no window of the program
+        disconnect(m_menuBarWatch);
+        if (now != this)
+            emit confirmed(m_row);
+    });
 }
 
 void PeqValueBox::mousePressEvent(QMouseEvent *event)

@@ -14,7 +14,8 @@ class QLabel;
 // A value box of a band row. It confirms its text when Enter is pressed and
 // whenever it loses the focus to another control of the window, also when the
 // text is unchanged (focus lost to a popup or to another window does not
-// count). Typing is limited to `MaxTypedLength` characters; texts set by the
+// count; focus lost to the menu bar counts only when it then goes on to
+// another control rather than back to the box). Typing is limited to `MaxTypedLength` characters; texts set by the
 // program may be longer.
 class PeqValueBox : public QLineEdit
 {
@@ -35,7 +36,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // After the focus went to the menu bar: confirms once the focus moves on to
+    // another control, and forgets it when the focus comes back.
+    void watchMenuBarFocus();
+
     int m_row;
+    QMetaObject::Connection m_menuBarWatch;
 };
 
 // A type list of a band row: a drop-down list without typing. Only the user's

@@ -271,9 +271,13 @@ inline ScanTimings FastScanTimings()
     return {1, 1, 1, 60000, 60000};
 }
 
+// Runs the event loop for ms and once more after, so that every timer that
+// was due within ms has fired however slow the machine: a test that then sees
+// nothing happen has given each of them its chance.
 inline void Spin(int ms = 20)
 {
     QTest::qWait(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // Runs the event loop until `done` holds, at most two seconds: for what a

@@ -124,14 +124,17 @@ protected:
         ConnectionTimings fast = saved;
         fast.LevelInterval = 1;
         conn.SetTimings(fast);
-        const bool asked = QTest::qWaitFor(
-            [&] {
-                for (size_t i = from; i < current->Log.size(); ++i)
-                    if (current->Log[i].Code() == MCS_GET_LEVELS)
-                        return true;
-                return false;
-            },
-            100);
+        const auto askedSince = [&] {
+            for (size_t i = from; i < current->Log.size(); ++i)
+                if (current->Log[i].Code() == MCS_GET_LEVELS)
+                    return true;
+            return false;
+        };
+        bool asked = QTest::qWaitFor(askedSince, 100);
+        // One more pass of the event loop after the wait: however slow the
+        // machine, a running poll's one-millisecond timer was due by then.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        asked = asked || askedSince();
         conn.SetTimings(saved);
         return asked;
     }

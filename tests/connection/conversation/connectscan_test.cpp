@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 #include "connection/conversation/connectscan.h"
@@ -56,6 +57,7 @@ struct FakeView : ConnectScanView
     QStringList AttemptTexts; // lblDeviceID, non-empty ones
     bool ButtonsEnabled = true;
     bool Closed = false;
+    std::function<void()> OnButtonsEnabled; // the user's click on an enabled button
     int ProgressMax = -1, ProgressPos = -1;
 
     void SetScanText(const QString &key, const QString &suffix) override { Texts << key + suffix; }
@@ -69,7 +71,12 @@ struct FakeView : ConnectScanView
         ProgressMax = maximum;
         ProgressPos = position;
     }
-    void SetScanButtonsEnabled(bool enabled) override { ButtonsEnabled = enabled; }
+    void SetScanButtonsEnabled(bool enabled) override
+    {
+        ButtonsEnabled = enabled;
+        if (enabled && OnButtonsEnabled)
+            OnButtonsEnabled();
+    }
     void CloseDialog() override { Closed = true; }
     void CloseProgress() override {}
 };
@@ -127,8 +134,10 @@ TEST_P(ConnectScanTable, TriesCandidatesInOrderAndGivesItsVerdict)
     const bool ended = QTest::qWaitFor(
         [&] { return view.Closed || (view.ButtonsEnabled && !scan.IsScanning()); }, 5000);
     ASSERT_TRUE(ended);
-    // Give a watchdog that might still run the chance to act wrongly.
+    // Give a watchdog that might still run the chance to act wrongly: the
+    // last pass of the event loop comes after it was due.
     QTest::qWait(80);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 
     EXPECT_EQ(target.Attempts, c.attempts);
     EXPECT_EQ(view.AttemptTexts, c.attemptTexts);
@@ -169,10 +178,15 @@ TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)
     ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
                 {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Silent}}, 2000, 500);
     auto &[target, view, scan] = rig;
+    QStringList triedWhenBroken; // as the buttons come back, whenever the test sees it
+    view.OnButtonsEnabled = [&] {
+        if (triedWhenBroken.isEmpty())
+            triedWhenBroken = target.Attempts;
+    };
     scan.StartScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.Texts.contains("SID_LINK_BROKEN"); }, 2000));
     EXPECT_TRUE(view.ButtonsEnabled);
-    EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
+    EXPECT_EQ(triedWhenBroken, QStringList{"/dev/ttyS0"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return target.Attempts.size() == 2; }, 2000));
     EXPECT_EQ(view.Texts.last(), "SID_SCAN/dev/ttyS1 ......");
 }
@@ -182,13 +196,22 @@ TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
     ScanRig rig({"/dev/ttyS0", "/dev/ttyS1"},
                 {{"/dev/ttyS0", Outcome::OpenFails}, {"/dev/ttyS1", Outcome::Succeed}}, 2000, 40);
     auto &[target, view, scan] = rig;
+    // The user goes on without a processor as soon as "Link Broken" lets
+    // them, before the attempt's watchdog however slow the machine.
+    bool stopped = false;
+    view.OnButtonsEnabled = [&] {
+        if (!stopped) {
+            stopped = true;
+            scan.StopScan();
+        }
+    };
     scan.StartScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.ButtonsEnabled; }, 2000)); // "Link Broken"
-    scan.StopScan(); // the user goes on without a processor
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 2000));
     EXPECT_FALSE(scan.IsScanning());
     EXPECT_EQ(target.Disconnects, 1);
     // Well past the attempt's watchdog, no further port has been tried.
     QTest::qWait(200);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     EXPECT_EQ(target.Attempts, QStringList{"/dev/ttyS0"});
     EXPECT_FALSE(view.Closed);
     // A scan that has ended leaves nothing to stop.

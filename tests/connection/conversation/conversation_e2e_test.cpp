@@ -50,24 +50,108 @@ QStringList Handshake()
     return {F(MCS_CONNECT), F(MCS_GET_MODEL), F(MCS_GET_STATUS)};
 }
 
+// What the links of a test were handed and what came back: frames handed
+// over, and frames the conversation got back and handled (both on this thread).
+struct LinkCounts
+{
+    int Handed = 0;
+    int Answered = 0;
+};
+
+// Passes a link's reports on to the conversation, counting the frames.
+class CountingEvents : public LinkEvents
+{
+public:
+    CountingEvents(LinkEvents &to, LinkCounts &counts) : To(to), Counts(counts) {}
+    void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override
+    {
+        To.FrameFromLink(serial, frame, ms, requestCode);
+        ++Counts.Answered;
+    }
+    void StatusFromLink(quint64 serial, int code, int param) override { To.StatusFromLink(serial, code, param); }
+
+private:
+    LinkEvents &To;
+    LinkCounts &Counts;
+};
+
+// A link of the real factory that never sends the idle poll: the processor
+// gets only the frames of the conversation, however long a test takes on a
+// loaded machine.
+class NoIdlePollLink : public ConnectionLink
+{
+public:
+    NoIdlePollLink(LinkEvents &to, LinkCounts &counts) : Events(to, counts), Counts(counts) {}
+    void Attach(std::unique_ptr<ConnectionLink> link)
+    {
+        Link = std::move(link);
+        Link->SetPollPaused(true);
+    }
+    bool Open(const LinkTarget &target) override { return Link->Open(target); }
+    void Close() override { Link->Close(); }
+    void Transmit(const ByteVector &frame, bool noMerge) override
+    {
+        ++Counts.Handed;
+        Link->Transmit(frame, noMerge);
+    }
+    void SetTimeout(int ms) override { Link->SetTimeout(ms); }
+    void SetRetries(int count) override { Link->SetRetries(count); }
+    void SetUncountedResends(int count) override { Link->SetUncountedResends(count); }
+    void SetPollPaused(bool) override { Link->SetPollPaused(true); }
+    void SetPollUnitId(int unit) override { Link->SetPollUnitId(unit); }
+
+    CountingEvents Events; // outlives the link, which reports to it
+
+private:
+    LinkCounts &Counts;
+    std::unique_ptr<ConnectionLink> Link;
+};
+
+class NoIdlePollFactory : public LinkFactory
+{
+public:
+    std::unique_ptr<ConnectionLink> CreateLink(LinkKind kind, quint64 serial, LinkEvents &events) override
+    {
+        Counts = {}; // the counts of the newest link
+        auto wrapped = std::make_unique<NoIdlePollLink>(events, Counts);
+        std::unique_ptr<ConnectionLink> link = Real.CreateLink(kind, serial, wrapped->Events);
+        if (!link)
+            return nullptr;
+        wrapped->Attach(std::move(link));
+        return wrapped;
+    }
+    bool HasUsbDevice() const override { return Real.HasUsbDevice(); }
+    void RefreshUsbDevices() override { Real.RefreshUsbDevices(); }
+    void ReopenUsbDevice() override { Real.ReopenUsbDevice(); }
+    void SetDeviceAddress(quint32 ip) override { Real.SetDeviceAddress(ip); }
+
+    LinkCounts Counts;
+
+private:
+    ProcLinkFactory Real{nullptr, nullptr};
+};
+
 class ConversationE2E : public ::testing::Test
 {
 protected:
     RecorderHost host;
-    ProcLinkFactory links{nullptr, nullptr};
+    NoIdlePollFactory links;
     Connection conn{host, links};
     std::unique_ptr<SimProgram> sim;
 
     void SetUp() override
     {
         ConnectionTimings t = FastTimings();
-        // Reply time-outs long enough for a loaded machine, short enough for a
-        // lost link to show within a test.
-        t.ShortReply = 1000;
-        t.NetReply = 1000;
-        t.LongReply = 1500;
-        t.StatusReply = 1500;
-        t.TransferReply = 1500;
+        // Reply time-outs long enough for a loaded machine, where a resend
+        // would break the exact frame lists; the lost-link test shortens its own.
+        t.ShortReply = 5000;
+        t.NetReply = 5000;
+        t.LongReply = 5000;
+        t.StatusReply = 5000;
+        t.TransferReply = 5000;
+        // The editor's own pause before it closes a link after its goodbye:
+        // the goodbye queued in a reply's handling goes out in that time.
+        t.Disconnect = ConnectionTimings().Disconnect;
         conn.SetTimings(t);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
@@ -92,12 +176,17 @@ protected:
         return done;
     }
 
-    // Waits until the processor has taken no new frame for a while.
+    // Waits until the processor has every frame the link was handed, the
+    // conversation has handled an answer to each, and the processor has
+    // taken no new frame for a while.
     void Settle()
     {
         int last = -1;
-        for (int i = 0; i < 100 && Seen() != last; ++i) {
-            last = Seen();
+        for (int i = 0; i < 300; ++i) {
+            const int seen = Seen();
+            if (seen == last && seen >= links.Counts.Handed && links.Counts.Answered >= links.Counts.Handed)
+                return;
+            last = seen;
             QTest::qWait(30);
         }
     }
@@ -359,6 +448,9 @@ TEST_F(ConversationE2E, CopyAndLinkChangeReRead)
 TEST_F(ConversationE2E, LinkLostMidTransfer)
 {
     // The processor falls silent in the middle of the second preset's pages.
+    ConnectionTimings t = conn.GetTimings();
+    t.ShortReply = t.LongReply = t.StatusReply = t.TransferReply = 1000; // the silence shows soon
+    conn.SetTimings(t);
     ASSERT_TRUE(Start({"--silent-after", "60"}));
     ASSERT_TRUE(WaitRead());
     conn.StorePreset(0, "A");
@@ -400,8 +492,8 @@ TEST(ConversationNet, ConnectAndFullReadOverTheNetwork)
     ProcLinkFactory links(nullptr, &endpoint);
     Connection conn(host, links);
     ConnectionTimings t = FastTimings();
-    t.ShortReply = t.NetReply = 1000;
-    t.LongReply = t.StatusReply = t.TransferReply = 1500;
+    t.ShortReply = t.NetReply = 5000; // room for a loaded machine
+    t.LongReply = t.StatusReply = t.TransferReply = 5000;
     conn.SetTimings(t);
     conn.Scan().SetTimings(FastScanTimings());
     conn.UseDeviceIp(IpFromText(processor));

@@ -393,6 +393,40 @@ TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
     EXPECT_FALSE(host.Calls.contains("progress modal")); // closed before it was due
 }
 
+TEST_F(ConnectionTest, PresetFileOneByteLongerIsRefusedAndChangesNothing)
+{
+    // A real preset file with one byte more: its magic is right, its length
+    // is not.
+    QTemporaryDir dir;
+    auto &uc = conn.GetUnitControl();
+    for (int i = 2; i < 430; ++i)
+        uc.SetImageByte(i, uint8_t(i * 7));
+    host.SaveName = dir.filePath("long");
+    conn.SavePresetFile();
+    QFile f(dir.filePath("long.prs"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    f.close();
+    ASSERT_EQ(saved.size(), PresetFileSize);
+    ASSERT_TRUE(WriteFileBytes(dir.filePath("long.prs"), saved + QByteArray(1, '\n')));
+
+    uc.LoadDefaults();
+    Online();
+    const ParameterImage before = uc.Image();
+    const size_t sent = link->Log.size();
+    const int refills = host.Refills;
+    host.OpenName = dir.filePath("long.prs");
+    conn.OpenPresetFile();
+    EXPECT_EQ(uc.Image(), before);
+    EXPECT_EQ(link->Log.size(), sent);
+    EXPECT_EQ(host.Refills, refills);
+    EXPECT_EQ(conn.GetFileLoadState(), 0);
+    Until([&] { return !host.Infos.isEmpty(); }); // told a moment later
+    EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_FILE"});
+    Spin(); // the progress dialog would have been due
+    EXPECT_FALSE(host.Calls.contains("progress modal"));
+}
+
 TEST_F(ConnectionTest, PresetFileOfflineLoadsWithoutProgress)
 {
     QTemporaryDir dir;

@@ -222,7 +222,9 @@ TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
     link.Transmit(store, true);
     ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
     EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 9));
-    Settle(200); // ten more time-outs
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PassTimeout(link)); // more time-outs after the give-up
+    Settle(50); // what was written reaches the processor
     EXPECT_EQ(rig.Requests(), std::vector<LinkFrame>(3, store));
     EXPECT_EQ(rec.statuses.size(), 1u);
     rig.ExpectTransportConsistent();

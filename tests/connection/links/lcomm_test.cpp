@@ -16,13 +16,21 @@ TEST(SerialLink, IdleLinkDoesNotResendItsAnsweredCommand)
     Recorder rec;
     rec.Attach(link);
     ASSERT_TRUE(link.Open(peer.Path()));
-    link.SetTimeout(10);
+    // Room for the peer's answer on a loaded machine: only a time-out after
+    // the answer counts here.
+    link.SetTimeout(1000);
     link.SetUncountedResends(1);
     link.SetPollInterval(60000);
-    link.Transmit(Request(MCS_FACTORY_DEFAULT), true);
+    const LinkFrame command = Request(MCS_FACTORY_DEFAULT);
+    link.Transmit(command, true);
     ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 1; }));
-    Settle(200);
-    EXPECT_EQ(peer.Requests().size(), 1u);
+    ASSERT_TRUE(PassTimeout(link));
+    EXPECT_EQ(link.UncountedResends(), 1);
+    // A resend would reach the peer before this next command does.
+    const LinkFrame next = Request(MCS_GET_MODEL);
+    link.Transmit(next, true);
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
+    EXPECT_EQ(peer.Requests(), (std::vector<LinkFrame>{command, next}));
     EXPECT_TRUE(rec.statuses.empty());
 }
 
@@ -41,8 +49,14 @@ TEST(SerialLink, IdlePollGoesOutWithTheLinksTimeout)
     link.SetPollPaused(true);
     ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
     const std::size_t seen = peer.Requests().size();
-    Settle(150);
-    EXPECT_EQ(peer.Requests().size(), seen);
+    Settle(150); // the poll timer is due five times
+    // A poll would reach the peer before this command does.
+    const LinkFrame marker = Request(MCS_GET_MODEL);
+    link.Transmit(marker, true);
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() > seen; }));
+    ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
+    EXPECT_EQ(peer.Requests().size(), seen + 1);
+    EXPECT_EQ(peer.Requests().back(), marker);
 }
 
 TEST(SerialLink, OpenRefusals)
@@ -84,8 +98,12 @@ TEST(SerialLink, FramesToAClosedLinkVanish)
     ASSERT_TRUE(link.Open(peer.Path()));
     link.Close();
     link.Transmit(Request(MCS_CONNECT), true);
-    Settle(50);
-    EXPECT_TRUE(peer.Requests().empty());
+    // Open again: what went to the closed link would reach the peer before this.
+    ASSERT_TRUE(link.Open(peer.Path()));
+    const LinkFrame marker = Request(MCS_GET_MODEL);
+    link.Transmit(marker, true);
+    ASSERT_TRUE(WaitUntil([&] { return !peer.Requests().empty(); }));
+    EXPECT_EQ(peer.Requests(), std::vector<LinkFrame>{marker});
 }
 
 TEST(SerialLink, LostPortEndsTheWorkerWithStatusSix)
@@ -118,10 +136,10 @@ TEST(SerialLink, TrafficLinesForFirstSendsAndReplies)
     link.SetTimeout(20);
     link.SetRetries(5);
     link.Transmit(LCmd::Pack(LCmd(1, MCS_POLL), true), false);
-    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 2; })); // with one resend
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() >= 2; })); // with a resend or more
     peer.Write(LCmd::Pack(LCmd(1, MCS_ACK), true));
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }));
-    Settle(30);
+    ASSERT_TRUE(PassTimeout(link)); // a resend after the answer would add a line
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "COM W 10 02 00 01 01 12 10 03 13 ");
     EXPECT_EQ(lines[1], "COM R 10 02 00 01 01 01 10 03 00 ");

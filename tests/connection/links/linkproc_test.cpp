@@ -39,17 +39,22 @@ TEST(LinkClose, InsideTheFrameHandlerDoesNotHang)
 
 TEST(LinkClose, WhileAFrameWaitsForTheGuiThreadDropsIt)
 {
-    PtyPeer peer;
+    PtyPeer peer({.answer = false});
     LCommProc link;
     Recorder rec;
     rec.Attach(link);
     ASSERT_TRUE(link.Open(peer.Path()));
     link.Transmit(Request(MCS_CONNECT), true);
-    // Let the peer answer, but do not run the hand-off: the worker waits.
     ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 1; }));
-    QThread::msleep(30);
+    // The answer, and without running the event loop the worker hands it over
+    // and waits for this thread.
+    peer.Write(MakeFrame(1, MCS_CONNECT, {}, 1));
+    QDeadlineTimer deadline(5000);
+    while (!link.FrameAwaitsHandOff() && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_TRUE(link.FrameAwaitsHandOff());
     link.Close();
-    Settle(30);
+    Settle(30); // runs the hand-off posted before the close
     EXPECT_TRUE(rec.frames.empty());
 }
 

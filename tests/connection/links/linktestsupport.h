@@ -60,10 +60,23 @@ template <class Pred> bool WaitUntil(Pred pred, int ms = 5000)
     return true;
 }
 
-// Runs the event loop for ms (to see that something does not happen).
+// Runs the event loop for ms and once more after, so that every timer of
+// this thread that was due within ms has fired, however slow the machine.
 inline void Settle(int ms)
 {
     WaitUntil([] { return false; }, ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Runs the event loop until the link's worker has seen a reply time-out
+// elapse after this call (and acted on it), then hands on what the worker
+// posted before it.
+inline bool PassTimeout(const LinkProc &link, int ms = 10000)
+{
+    const std::uint64_t seen = link.TimeoutsElapsed();
+    const bool passed = WaitUntil([&] { return link.TimeoutsElapsed() > seen; }, ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return passed;
 }
 
 // What a link reported to its owner.

@@ -92,11 +92,17 @@ TEST(NetDiscovery, SendersJoinTheListOnlyWhileNoLinkExists)
     EXPECT_EQ(endpoint.DeviceIp(), IpFromHostAddress(LoopbackAddress(5)));
     {
         LNetProc link(&endpoint);
+        Recorder rec;
+        rec.Attach(link);
+        ASSERT_TRUE(link.Open());
         c.writeDatagram("z", LoopbackAddress(1), endpoint.BoundPort());
-        Settle(50);
+        // The processor's frame comes in after the stranger's datagram: once
+        // the link has it, the stranger's was handled too.
+        const LinkFrame ack = LCmd::Pack(LCmd(1, MCS_ACK), true);
+        a.writeDatagram(Data(ack), LoopbackAddress(1), endpoint.BoundPort());
+        ASSERT_TRUE(WaitUntil([&] { return !rec.frames.empty(); }));
         EXPECT_EQ(endpoint.Processors().Entries().size(), 2u);
     }
-    Settle(20);
     EXPECT_EQ(changed.count(), 2);
 }
 
@@ -167,6 +173,7 @@ TEST(NetLink, TcpDataWithoutALinkIsIgnored)
     {
         LNetProc link(&f.endpoint);
         ASSERT_TRUE(link.Open());
+        link.SetTimeout(60000); // no resend while the test runs
         link.Transmit(Request(MCS_POLL), false);
         ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() == 1; }));
     }

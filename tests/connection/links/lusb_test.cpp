@@ -108,7 +108,7 @@ TEST(UsbLink, OutputReportIsReportIdFrameAndFiller)
     EXPECT_FALSE(link.Open());
     const LinkFrame poll = LCmd::Pack(LCmd(1, MCS_POLL), true);
     link.Transmit(poll, false);
-    ASSERT_TRUE(WaitUntil([&] { return device->Writes() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return device->Writes() >= 1; })); // a resend may follow
     LinkFrame expected{0x00};
     expected.insert(expected.end(), poll.begin(), poll.end());
     expected.resize(65, 0x00);
@@ -161,8 +161,11 @@ TEST(UsbLink, NothingIsWrittenWhileTheDeviceIsUnplugged)
     ASSERT_TRUE(link.Open());
     f.world->Detach(ProcessorPath);
     f.controller->Enumerate();
+    link.SetTimeout(20);
     link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
-    Settle(50);
+    // The worker tried its write, and a resend, before these time-outs ended.
+    ASSERT_TRUE(PassTimeout(link));
+    ASSERT_TRUE(PassTimeout(link));
     EXPECT_EQ(device->Writes(), 0u);
 }
 
@@ -197,13 +200,36 @@ TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
 
 TEST(UsbController, SystemDevicesCanBeWatched)
 {
-    // No processor is attached to the test machine: nothing is checked out,
-    // and watching for devices starts cleanly.
+    // Watching the machine's own devices starts cleanly; whatever is plugged
+    // in, at most the one processor is checked out.
     UsbController controller(CreateSystemHidBackend());
     QSignalSpy detected(&controller, &UsbController::DeviceDetected);
     controller.Start();
     controller.Enumerate();
-    EXPECT_EQ(detected.count(), controller.HasDevice() ? 1 : 0);
+    EXPECT_LE(detected.count(), 1);
+}
+
+TEST(UsbController, WatchingChecksOutTheProcessorWhenItAppears)
+{
+    UsbFixture f;
+    f.world->Attach("/dev/hidraw2", UsbVendorId, 0x0999);
+    QSignalSpy detected(f.controller.get(), &UsbController::DeviceDetected);
+    QSignalSpy unplugged(f.controller.get(), &UsbController::DeviceUnplugged);
+    f.controller->SetRescanInterval(10);
+    f.controller->Start();
+    EXPECT_EQ(detected.count(), 0);
+    EXPECT_FALSE(f.controller->HasDevice());
+    // Plugged in later: the next rescan finds it, and only once.
+    f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    ASSERT_TRUE(WaitUntil([&] { return detected.count() > 0; }));
+    Settle(50); // rescans due meanwhile have run
+    EXPECT_EQ(detected.count(), 1);
+    EXPECT_TRUE(f.controller->HasDevice());
+    EXPECT_EQ(f.world->opened, std::vector<std::string>{ProcessorPath});
+    f.world->Detach(ProcessorPath);
+    ASSERT_TRUE(WaitUntil([&] { return unplugged.count() > 0; }));
+    EXPECT_EQ(unplugged.count(), 1);
+    EXPECT_FALSE(f.controller->HasDevice());
 }
 
 TEST(HidDescriptor, OutputReportLength)

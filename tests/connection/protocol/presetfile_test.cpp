@@ -255,7 +255,8 @@ TEST(UnitFile, LengthAndMagicDecideAcceptance)
         int length;
         bool accepted;
         int downloadable;
-    } cases[] = {{12949, false, 0}, {12950, true, 29}, {13010, true, 30}, {13500, true, 30}};
+    } cases[] = {{12949, false, 0}, {12950, true, 29}, {13007, true, 29}, {13008, true, 30},
+                 {13010, true, 30},  {13500, true, 30}};
     for (const Case &c : cases) {
         QByteArray bytes = whole.left(c.length);
         while (bytes.size() < c.length)
@@ -266,6 +267,9 @@ TEST(UnitFile, LengthAndMagicDecideAcceptance)
         if (!c.accepted)
             continue;
         EXPECT_EQ(read.DownloadableCount(), c.downloadable) << c.length;
+        // The last slot counts once its 430 image bytes are there; its CR LF
+        // does not matter.
+        EXPECT_EQ(read.IsDownloadable(29), c.length >= 13008) << c.length;
         if (c.length == 12950) {
             // The 30th record is only partly there: what is there is taken,
             // the rest is cleared, and it is not downloaded.

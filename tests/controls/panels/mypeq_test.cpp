@@ -210,7 +210,7 @@ TEST(TMyPEQ, SettersAndBypass)
     EXPECT_EQ(panel.QBox(1)->text(), "7,10");
     panel.SetFreqValue(1, float(IndexToFreq(188)));
     EXPECT_EQ(panel.FreqBox(1)->text(), "1.52KHz");
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 188);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 188);
     EXPECT_EQ(changes, 3);
     // A change of state runs the check box's handling, which reports too.
     panel.SetBypassValue(6, true);
@@ -227,7 +227,7 @@ TEST(TMyPEQ, SettersAndBypass)
     // Every grid frequency in single precision comes back to its index.
     for (int i = 0; i <= 300; ++i) {
         panel.SetFreqValue(0, float(IndexToFreq(i)));
-        ASSERT_EQ(FreqToIndex(panel.GetFreqValue(0)), i);
+        ASSERT_EQ(GridIndexOf(panel.GetFreqValue(0)), i);
     }
 }
 
@@ -246,5 +246,21 @@ TEST(TMyPEQ, Screenshot)
     }
     panel->SetBypassValue(3, true);
     QApplication::processEvents();
-    saveScreenshot(panel, QStringLiteral("tmypeq"));
+    const QImage shot = saveScreenshot(panel, QStringLiteral("tmypeq"));
+    ASSERT_EQ(shot.size(), QSize(520, 260));
+    // Each row's number on its band colour, white value boxes, the texts of
+    // the values set, the fourth row bypassed.
+    for (int row = 0; row < 6; ++row) {
+        const QRect number = panel->NumberLabel(row)->geometry();
+        EXPECT_EQ(shot.pixelColor(number.left() + 2, number.top() + 2),
+                  canvas::toQColor(BandColorTable[std::size_t(row)]))
+            << row;
+        const QRect box = panel->GainBox(row)->geometry();
+        EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), QColor(Qt::white)) << row;
+        EXPECT_TRUE(showsColour(shot, panel->GainBox(row), QColor(Qt::black), 60)) << row; // its text
+        EXPECT_EQ(panel->BypassBox(row)->isChecked(), row == 3) << row;
+    }
+    EXPECT_EQ(panel->FreqBox(0)->text(), "198.4Hz");
+    EXPECT_EQ(panel->GainBox(0)->text(), "-4.5dB");
+    EXPECT_EQ(panel->GainBox(3)->text(), "0dB");
 }

@@ -7,6 +7,8 @@
 #include "controls/response/plot.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -21,7 +23,7 @@ int positionOf(PeqBandTable *panel, Field field, int row)
 {
     switch (field) {
     case Field::Freq:
-        return FreqToIndex(panel->GetFreqValue(row)) - FreqIndex1k;
+        return GridIndexOf(panel->GetFreqValue(row)) - 170;
     case Field::Q:
         for (int i = 0; i <= QIndexMax; ++i)
             if (QfactorTable[std::size_t(i)] == panel->GetQValue(row))
@@ -121,6 +123,55 @@ TEST(TMyPEQAllpass, EnterThenLeavingConfirmsTwice)
         QApplication::sendEvent(host.panel->QBox(2), &out);
     }
     EXPECT_EQ(changes, 3);
+}
+
+// Alt gives the focus to the menu bar, and Escape gives it back: the box was
+// never left. Going from the menu bar to another control leaves it.
+TEST(TMyPEQAllpass, FocusToTheMenuBarIsNoExit)
+{
+    Host<TMyPEQAllpass> host;
+    auto *bar = new QMenuBar(&host.window);
+    bar->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("Open"));
+    bar->show();
+    int changes = 0;
+    host.panel->OnChange = [&](QObject *) { ++changes; };
+    PeqValueBox *box = host.panel->GainBox(1);
+    const auto typeUnconfirmed = [&](const QString &text) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    };
+
+    typeUnconfirmed(QStringLiteral("4.5"));
+    QTest::keyClick(box, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, 2000));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box->text(), "4.5");
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == box; }, 2000));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(box->text(), "4.5");
+    host.elsewhere->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(box->text(), "4.5dB");
+    EXPECT_DOUBLE_EQ(host.panel->GetGainValue(1), 0.1 * 45);
+
+    // From the menu bar straight to another control: the typed text counts.
+    typeUnconfirmed(QStringLiteral("-3"));
+    QTest::keyClick(box, Qt::Key_Alt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar; }, 2000));
+    EXPECT_EQ(changes, 1);
+    QTest::mouseClick(host.elsewhere, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), host.elsewhere);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(box->text(), "-3.0dB");
+    EXPECT_DOUBLE_EQ(host.panel->GetGainValue(1), 0.1 * -30);
+    // And only once: coming back and leaving by the menu bar again is quiet.
+    box->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(box, Qt::Key_Alt);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_EQ(changes, 2);
 }
 
 TEST(TMyPEQAllpass, TypingIsLimitedToSevenCharacters)
@@ -238,7 +289,7 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
         const double hz = double(float(IndexToFreq(i)));
         const double db = ((i % 241) - 120) * 0.1;
         panel.SetEqParamValue(2, hz, 33.0, db, 4, true);
-        ASSERT_EQ(FreqToIndex(panel.GetFreqValue(2)), i);
+        ASSERT_EQ(GridIndexOf(panel.GetFreqValue(2)), i);
         ASSERT_EQ(std::lround(panel.GetGainValue(2) * 10), (i % 241) - 120);
     }
     changes = 0;
@@ -260,6 +311,7 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
     EXPECT_EQ(panel.QBox(3)->text(), "14.00");
     panel.SetFreqValue(3, 1515.7);
     EXPECT_EQ(panel.FreqBox(3)->text(), "1.52KHz");
+    EXPECT_NEAR(panel.GetFreqValue(3), 1515.7, 0.05); // index 188
     EXPECT_EQ(changes, 4);
 }
 
@@ -291,12 +343,12 @@ TEST(TMyPEQAllpass, OutOfRangeArgumentsAreHarmless)
     panel.SetEqTypeString(QStringLiteral("x"), -1);
     // Values off the grids are clamped to them.
     panel.SetEqParamValue(1, 0.0, -5.0, nan, 99, false);
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 0);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 0);
     EXPECT_EQ(panel.GetQValue(1), QfactorTable[0]);
     EXPECT_EQ(panel.GetGainValue(1), 0.0);
     EXPECT_EQ(panel.GetTypeValue(1), 1);
     panel.SetEqParamValue(1, 1e12, 1e9, 1e9, 0, false);
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(1)), 300);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 300);
     EXPECT_EQ(panel.GetQValue(1), QfactorTable[100]);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), 12.0);
     panel.SetGainValue(1, -std::numeric_limits<double>::infinity());
@@ -516,5 +568,7 @@ TEST(TMyPEQAllpass, Screenshot)
     Host<TMyPEQAllpass> host;
     dressForScreenshot(host.panel);
     QApplication::processEvents();
-    saveScreenshot(host.panel, QStringLiteral("tmypeqallpass"));
+    const QImage shot = saveScreenshot(host.panel, QStringLiteral("tmypeqallpass"));
+    expectDressedPicture(shot, host.panel);
+    EXPECT_EQ(host.panel->FreqBox(2)->text(), "630.0Hz");
 }

@@ -45,7 +45,7 @@ void runTyped(const SiblingCase *cases, std::size_t count)
                                           .arg(how == Confirm::Enter ? ", Enter" : ", leaving");
                 EXPECT_EQ(box->text(), QString::fromUtf8(german ? c.shownGerman : c.shownC))
                     << qPrintable(label);
-                const double value = c.field == Field::Freq ? FreqToIndex(host.panel->GetFreqValue(c.row))
+                const double value = c.field == Field::Freq ? GridIndexOf(host.panel->GetFreqValue(c.row))
                                      : c.field == Field::Q  ? host.panel->GetQValue(c.row)
                                                             : host.panel->GetGainValue(c.row);
                 EXPECT_DOUBLE_EQ(value, c.value) << qPrintable(label);
@@ -119,7 +119,7 @@ TEST(TMyPEQGain, NewRowsAndSetters)
     EXPECT_DOUBLE_EQ(panel.GetGainValue(3), -2.3);
     EXPECT_EQ(panel.GainBox(3)->text(), "-2,3dB");
     EXPECT_EQ(panel.QBox(3)->text(), "1,26");
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(3)), 150);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(3)), 150);
     EXPECT_EQ(panel.FreqBox(3)->text(), "630.0Hz");
     panel.SetChannelNumber(60);
     EXPECT_EQ(panel.GetChannelNumber(), 50);
@@ -150,7 +150,7 @@ TEST(TMyPEQHpLp, RowsGridAndSinglePrecisionSetters)
     panel.SetEqParamValue(2, float(IndexToFreq(200)), 50.0f, -0.3f, 3, true);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(2), 0.0);
     EXPECT_EQ(panel.GainBox(2)->text(), "-0,3dB");
-    EXPECT_EQ(FreqToIndex(panel.GetFreqValue(2)), 200);
+    EXPECT_EQ(GridIndexOf(panel.GetFreqValue(2)), 200);
     EXPECT_EQ(panel.QBox(2)->text(), "7,10");
     EXPECT_TRUE(panel.GetBypassValue(2));
     EXPECT_EQ(panel.GetTypeValue(2), 3);
@@ -214,19 +214,19 @@ TEST(SiblingPanels, Screenshots)
         Host<TMyPEQGain> host;
         dressForScreenshot(host.panel);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqgain"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqgain")), host.panel);
     }
     {
         Host<TMyPEQHpLp> host;
         dressForScreenshot(host.panel);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqhplp"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqhplp")), host.panel);
     }
     {
         Host<TMyPEQType8> host;
         dressForScreenshot(host.panel);
         host.panel->SetTypeValue(6, 8);
         QApplication::processEvents();
-        saveScreenshot(host.panel, QStringLiteral("tmypeqtype8"));
+        expectDressedPicture(saveScreenshot(host.panel, QStringLiteral("tmypeqtype8")), host.panel);
     }
 }

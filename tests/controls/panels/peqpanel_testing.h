@@ -3,12 +3,16 @@
 // Helpers shared by the band-table panel tests: a window to hold a panel,
 // typing into a value box and confirming it as the user does.
 
+#include "controls/common/canvas.h"
 #include "controls/panels/peqbandtable.h"
+#include "controls/response/plot.h"
 #include "support/defaultlocale.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -19,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <memory>
 
 namespace peqtest {
@@ -74,16 +80,43 @@ inline void typeInto(QLineEdit *box, const QString &text, Confirm how, QWidget *
         elsewhere->setFocus(Qt::TabFocusReason);
 }
 
+// The grid index of a frequency by the grid's own definition (1 kHz is index
+// 170, each step 1/30 octave), worked out here rather than by the program's
+// conversion, so that a fault in that conversion cannot hide.
+inline int GridIndexOf(double hz)
+{
+    return 170 + int(std::lround(30.0 * std::log2(hz / 1000.0)));
+}
+
 inline QColor textColour(const QWidget *w)
 {
     return w->palette().color(QPalette::Text);
 }
 
-inline void saveScreenshot(QWidget *w, const QString &name)
+// Saves the widget's picture and returns it, for the probes of what it shows.
+inline QImage saveScreenshot(QWidget *w, const QString &name)
 {
     const QString dir = QStringLiteral(ORBILON_SCREENSHOT_DIR);
     QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    const QImage shot = w->grab().toImage();
+    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    return shot;
+}
+
+// Whether some pixel of the picture within the child's rectangle (shrunk by
+// `inset`) has the colour, each channel within `tolerance`.
+inline bool showsColour(const QImage &shot, const QWidget *child, const QColor &colour, int tolerance = 10,
+                        int inset = 2)
+{
+    const QRect r = child->geometry().adjusted(inset, inset, -inset, -inset).intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+                std::abs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
 }
 
 } // namespace peqtest
@@ -103,6 +136,28 @@ inline void dressForScreenshot(PeqBandTable *panel)
         panel->SetEqParamValue(row, 1000.0 * std::pow(2.0, (row * 20 - 60) / 30.0), 20 + row * 5,
                                (row - 3) * 1.5, row % 5, row == 4);
     panel->SetNowIndex(2);
+}
+
+// What the user sees in the picture of a dressed panel: every row's number in
+// its band colour, the highlighted row's values in green and no other row's,
+// white boxes, and the bypassed row's button in its own colour.
+inline void expectDressedPicture(const QImage &shot, const PeqBandTable *panel)
+{
+    ASSERT_EQ(shot.size(), QSize(536, 270));
+    const QColor green = canvas::toQColor(45056), white(Qt::white);
+    for (int row = 0; row < 7; ++row) {
+        const std::string at = "row " + std::to_string(row);
+        EXPECT_TRUE(showsColour(shot, panel->NumberLabel(row), canvas::toQColor(BandColorTable[std::size_t(row)]), 40))
+            << at;
+        EXPECT_EQ(showsColour(shot, panel->FreqBox(row), green, 40), row == 2) << at;
+        EXPECT_EQ(showsColour(shot, panel->GainBox(row), green, 40), row == 2) << at;
+        const QRect box = panel->FreqBox(row)->geometry();
+        EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), white) << at;
+    }
+    const QColor bypassed = canvas::toQColor(8421631), silver = canvas::toQColor(0xC0C0C0);
+    EXPECT_TRUE(showsColour(shot, panel->BypassButton(4), bypassed, 30)); // the style shades the face
+    EXPECT_FALSE(showsColour(shot, panel->BypassButton(0), bypassed, 30));
+    EXPECT_TRUE(showsColour(shot, panel->BypassButton(0), silver, 30));
 }
 
 } // namespace peqtest

@@ -75,17 +75,20 @@ TEST(PeqValues, TypedQ)
     const struct {
         const char *text;
         std::optional<int> index;
-        const char *shown; // text of the resulting position
+        const char *shown; // text of the resulting position, when checked
     } cases[] = {
         {"0.4", 0, "0.40"},     {"0.0", 0, "0.40"},  {"0.1", 0, "0.40"},  {"0", kInvalid, ""},
         {"128", 100, "128.00"}, {"500", 100, "128.00"}, {"7.1", 50, "7.10"}, {"1,5", 16, "1.00"},
         {"", kInvalid, ""},     {".", kInvalid, ""}, {"1.2.", kInvalid, ""}, {"1e3", kInvalid, ""},
         {"-1", kInvalid, ""},
+        // The first decimal of the grid position decides: 5 goes up, 4 does not.
+        {"0.57", 6, nullptr},   {"0.54", 6, nullptr}, {"0.48", 4, nullptr}, {"1.36", 21, nullptr},
+        {"1.29", 21, nullptr},  {"1.44", 22, nullptr},
     };
     for (const auto &c : cases) {
         const std::optional<int> index = TypedQIndex(QString::fromLatin1(c.text), Reading::Point);
         EXPECT_EQ(index, c.index) << c.text;
-        if (index) {
+        if (index && c.shown) {
             EXPECT_EQ(QText(*index), QString::fromLatin1(c.shown)) << c.text;
         }
     }

@@ -47,12 +47,12 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
         EXPECT_TRUE(found) << text.toStdString();
     };
     // The selected band (1) in yellow, above its handle (cut of 8 dB).
-    expectAt(QStringLiteral("Q:2.00"), FrequencyToAxis(1000), -8.0, -69);
-    expectAt(QStringLiteral("1.00KHz"), FrequencyToAxis(1000), -8.0, -56);
-    expectAt(QStringLiteral("-8.0dB"), FrequencyToAxis(1000), -8.0, -43);
+    expectAt(QStringLiteral("Q:2.00"), AxisOf(1000), -8.0, -69);
+    expectAt(QStringLiteral("1.00KHz"), AxisOf(1000), -8.0, -56);
+    expectAt(QStringLiteral("-8.0dB"), AxisOf(1000), -8.0, -43);
     // Other bands in white: band 0 below (boost), band 3 above (0 dB).
-    expectAt(QStringLiteral("80.0Hz"), FrequencyToAxis(80), 6.0, 33);
-    expectAt(QStringLiteral("3.00KHz"), FrequencyToAxis(3000), 0.0, -56);
+    expectAt(QStringLiteral("80.0Hz"), AxisOf(80), 6.0, 33);
+    expectAt(QStringLiteral("3.00KHz"), AxisOf(3000), 0.0, -56);
     // The bypassed band shows its number but no texts.
     EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("200.0Hz")));
     EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("5")));
@@ -107,7 +107,7 @@ TEST(LMyFFTDrawPhase, SelectedCutShowsFrequencyOnly)
 TEST(LMyFFTDrawPhase, HiddenBlockDrawnOnce)
 {
     Graph g;
-    g.control.DrawBlock(0.0, FrequencyToAxis(1000), 0x0000FF, 20, true, 0);
+    g.control.DrawBlock(0.0, AxisOf(1000), 0x0000FF, 20, true, 0);
     const QPoint p = g.control.GetBlockPos(20);
     EXPECT_EQ(g.at(p.x() - 3, p.y()), QColor(Qt::red)); // drawn at once
     g.texts.clear();
@@ -138,8 +138,8 @@ TEST(LMyFFTDrawPhase, LineAndTextOverlays)
     EXPECT_LE(inked.bottom(), 50 + lineHeight);
     EXPECT_GE(inked.left(), 100);
     EXPECT_LT(inked.left(), 100 + lineHeight / 2);
-    g.control.DrawLine(FrequencyToAxis(1000), 0, true);
-    const int sx = Pixel(g.control.ScreenX(FrequencyToAxis(1000)));
+    g.control.DrawLine(AxisOf(1000), 0, true);
+    const int sx = Pixel(g.control.ScreenX(AxisOf(1000)));
     EXPECT_EQ(g.at(sx, 1), QColor(Qt::red));
 }
 

@@ -1,9 +1,11 @@
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "controls/common/canvas.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 
@@ -38,7 +40,7 @@ TEST(LMyFFTDrawPhase, NewControlDefaultsAndEditorValues)
     EXPECT_EQ(c.AxisLabelFont().colour, 0xFF00000Au);
     EXPECT_EQ(c.SampleRate(), TSampleRate::n96000);
     // With the editor's axis the frequency maps as the calculator's points do.
-    EXPECT_DOUBLE_EQ(c.FrequencyAxis(1000), FrequencyToAxis(1000));
+    EXPECT_DOUBLE_EQ(c.FrequencyAxis(1000), 4096.0 * 3.0 / std::log10(48000.0));
     c.SetSampleRate(TSampleRate::n192000);
     EXPECT_DOUBLE_EQ(c.FrequencyAxis(72000), 4096);
 }
@@ -77,13 +79,14 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
         double xMin, xMax;     // through SetXYMinMax, or SetXMin then SetXMax
         bool together;
         double wantMin, wantMax;
+        double zeroAt; // where 0 and below map, in page widths: a decade below XMin
     };
     const Case cases[] = {
-        {"equal ends", 5, 5, true, 5, 50},
-        {"both non-positive", -2, -2, true, 1, 10},
-        {"upper end replaced onto the lower", 10, -1, true, 10, 100},
-        {"upper end set non-positive", 10, -1, false, 10, 100},
-        {"plain range", 20, 20000, true, 20, 20000},
+        {"equal ends", 5, 5, true, 5, 50, -1},
+        {"both non-positive", -2, -2, true, 1, 10, -1},
+        {"upper end replaced onto the lower", 10, -1, true, 10, 100, -1},
+        {"upper end set non-positive", 10, -1, false, 10, 100, -1},
+        {"plain range", 20, 20000, true, 20, 20000, -1.0 / 3},
     };
     for (const Case &c : cases) {
         LMyFFTDrawPhase g;
@@ -100,6 +103,62 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
         EXPECT_DOUBLE_EQ(g.XMax(), c.wantMax) << c.what;
         EXPECT_NEAR(g.ScreenX(g.XMin()), 0.0, 1e-9) << c.what;
         EXPECT_NEAR(g.ScreenX(g.XMax()), g.GetPlotWidth(), 1e-9) << c.what;
+        for (const double v : {0.0, -1.0, -1e300})
+            EXPECT_NEAR(g.ScreenX(v), c.zeroAt * g.GetPlotWidth(), 1e-6) << c.what << " at " << v;
+    }
+}
+
+// The centred axis lines stand at the value 0: on a log axis that lies a
+// decade below the lower end, off the page, so only the line of the linear
+// axis shows.
+TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
+{
+    struct Case {
+        const char *what;
+        bool xLog, yLog;
+        bool rowShows, columnShows; // the horizontal line at level 0, the vertical one at 0
+    };
+    const Case cases[] = {
+        {"log x", true, false, true, false},
+        {"log y", false, true, false, true},
+        {"both log", true, true, false, false},
+    };
+    const QColor axis = canvas::toQColor(0x008C00);
+    for (const Case &c : cases) {
+        LMyFFTDrawPhase g;
+        g.ApplyEditorGraphSettings();
+        g.resize(500, 250);
+        g.show();
+        g.SetAxisStyle(TMyAxisStyle::Centered);
+        g.SetShowVertGrid(false);
+        g.SetShowHorzGrid(false);
+        g.SetShowVertTicks(false);
+        g.SetShowHorzTicks(false);
+        // Linear: -100 to 100 on both axes, 0 in the middle. Log: 1 to 100.
+        if (c.xLog) {
+            g.SetXAxisFormat(TMyAxisFormat::Log);
+            g.SetXYMinMax(1, 100, g.YMin(), g.YMax());
+        } else {
+            g.SetXYMinMax(-100, 100, g.YMin(), g.YMax());
+        }
+        if (c.yLog) {
+            g.SetYAxisFormat(TMyAxisFormat::Log);
+            g.SetXYMinMax(g.XMin(), g.XMax(), 1, 100);
+        } else {
+            g.SetXYMinMax(g.XMin(), g.XMax(), -100, 100);
+        }
+        g.DrawAllPlots();
+        const QImage &page = g.PlotPage().image;
+        const int w = page.width(), h = page.height();
+        ASSERT_GT(w, 100) << c.what;
+        ASSERT_GT(h, 100) << c.what;
+        // Probe the middle of each page edge and the page's centre lines.
+        const auto axisAt = [&](int x, int y) { return page.pixelColor(x, y) == axis; };
+        EXPECT_EQ(axisAt(w / 4, h / 2), c.rowShows) << c.what;
+        EXPECT_EQ(axisAt(w / 2, h / 4), c.columnShows) << c.what;
+        // Nothing stands at the edges a log axis starts from.
+        EXPECT_FALSE(axisAt(0, h / 4)) << c.what;
+        EXPECT_FALSE(axisAt(w / 4, h - 1)) << c.what;
     }
 }
 
@@ -133,6 +192,78 @@ TEST(LMyFFTDrawPhase, PlotList)
     LMyFFTDrawPhase copy(c);
     EXPECT_EQ(copy.Plots().size(), 1u);
     EXPECT_EQ(copy.XMin(), 966.0);
+}
+
+// Copying curves from another control: AssignPlot takes its list (reversed)
+// and its settings, AssignPlotData only its list, AppendPlotData adds its
+// curves to the own ones or replaces those of the same id, keeping their
+// colour. Every one rescales the auto-scaled axes to the curves it then has.
+TEST(LMyFFTDrawPhase, AssignAndAppendPlotData)
+{
+    enum class Op { Assign, AssignData, Append };
+    struct Case {
+        const char *what;
+        Op op;
+        bool autoScale;               // of the target
+        std::vector<int> ids;         // the target's list after, head first
+        TColor colourOf2;             // the colour of curve 2 after
+        double xMin, xMax, yMin, yMax; // the target's ranges after
+        TColor axisColour;            // the target's after
+    };
+    // The source: curves 1, 2 and 3 added in that order (listed 3, 2, 1),
+    // x from 10 to 40, y from -6 to 9; auto-scaled, with its own axis colour.
+    // The target: curves 7 and then 2, x 100 to 200, y -30 to 30.
+    const Case cases[] = {
+        {"assign", Op::Assign, true, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x123456},
+        {"assign, source's scaling", Op::Assign, false, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x123456},
+        {"assign data", Op::AssignData, true, {1, 2, 3}, 0x0000FF, 10, 40, -6, 9, 0x008C00},
+        {"assign data, fixed ranges", Op::AssignData, false, {1, 2, 3}, 0x0000FF, 0, 1000, -18, 18, 0x008C00},
+        {"append", Op::Append, true, {1, 3, 2, 7}, 0xFF0000, 10, 200, -30, 30, 0x008C00},
+        {"append, fixed ranges", Op::Append, false, {1, 3, 2, 7}, 0xFF0000, 0, 1000, -18, 18, 0x008C00},
+    };
+    const std::vector<double> x1 = {10, 20}, y1 = {-6, 0}, x2 = {20, 30}, y2 = {1, 2}, x3 = {30, 40}, y3 = {3, 9};
+    for (const Case &c : cases) {
+        LMyFFTDrawPhase source;
+        source.SetAxisColor(0x123456);
+        source.FFTDraw(x1.data(), y1.data(), 2, 1, 0x00FF00, TMyPlotStyle::Line);
+        source.FFTDraw(x2.data(), y2.data(), 2, 2, 0x0000FF, TMyPlotStyle::HollowSquares);
+        source.FFTDraw(x3.data(), y3.data(), 2, 3, 0x00FFFF, TMyPlotStyle::Line);
+
+        LMyFFTDrawPhase target;
+        target.SetXAutoScale(c.autoScale);
+        target.SetYAutoScale(c.autoScale);
+        target.SetXYMinMax(0, 1000, -18, 18);
+        const std::vector<double> x7 = {100, 200}, y7 = {-30, 30}, y2own = {5, 5};
+        target.FFTDraw(x7.data(), y7.data(), 2, 7, 0x808080, TMyPlotStyle::Line);
+        target.FFTDraw(x7.data(), y2own.data(), 2, 2, 0xFF0000, TMyPlotStyle::Line);
+
+        switch (c.op) {
+        case Op::Assign: target.AssignPlot(&source); break;
+        case Op::AssignData: target.AssignPlotData(&source); break;
+        case Op::Append: target.AppendPlotData(&source); break;
+        }
+
+        std::vector<int> ids;
+        for (const auto &m : target.Plots())
+            ids.push_back(m.id);
+        EXPECT_EQ(ids, c.ids) << c.what;
+        TColor colour = 0;
+        ASSERT_TRUE(target.GetPlotColor(colour, 2)) << c.what;
+        EXPECT_EQ(colour, c.colourOf2) << c.what;
+        std::vector<double> x(2), y(2);
+        ASSERT_TRUE(target.GetPlotX(x.data(), 2)) << c.what;
+        ASSERT_TRUE(target.GetPlotY(y.data(), 2)) << c.what;
+        EXPECT_EQ(x, x2) << c.what; // the source's points in every case
+        EXPECT_EQ(y, y2) << c.what;
+        EXPECT_DOUBLE_EQ(target.XMin(), c.xMin) << c.what;
+        EXPECT_DOUBLE_EQ(target.XMax(), c.xMax) << c.what;
+        EXPECT_DOUBLE_EQ(target.YMin(), c.yMin) << c.what;
+        EXPECT_DOUBLE_EQ(target.YMax(), c.yMax) << c.what;
+        EXPECT_EQ(target.AxisColor(), c.axisColour) << c.what;
+        // The source is left as it was.
+        ASSERT_EQ(source.Plots().size(), 3u) << c.what;
+        EXPECT_EQ(source.Plots().front().id, 3) << c.what;
+    }
 }
 
 } // namespace

@@ -29,21 +29,21 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     // selected band's translucent outline is painted over it)
     g.control.SetCurveDisplay(false);
     g.control.DrawAllPlots();
-    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(FrequencyToAxis(1000))), Pixel(g.control.ScreenY(0))), axis);
+    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(1000))), Pixel(g.control.ScreenY(0))), axis);
     g.control.SetCurveDisplay(true);
     g.control.UpdateCurvePage();
     // A horizontal grid line every 3 dB, away from the vertical lines.
-    const int xFree = Pixel(g.control.ScreenX(g.control.FrequencyAxis(14500)));
+    const int xFree = Pixel(g.control.ScreenX(AxisOf(14500)));
     EXPECT_EQ(g.at(xFree, Pixel(g.control.ScreenY(-15))), grid);
     EXPECT_EQ(g.at(xFree, Pixel(g.control.ScreenY(15))), grid);
     // A decade line in the axis colour, a frequency line in the grid colour.
     const int yFree = Pixel(g.control.ScreenY(16.5));
-    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(g.control.FrequencyAxis(100))), yFree), axis);
-    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(g.control.FrequencyAxis(300))), yFree), grid);
+    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(100))), yFree), axis);
+    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(300))), yFree), grid);
     // Background between the lines.
-    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(g.control.FrequencyAxis(14500))), yFree), QColor(Qt::black));
+    EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(14500))), yFree), QColor(Qt::black));
     // The total curve in output 1's colour at its own point (near 20 kHz, flat).
-    const int i = int(std::lround(FrequencyToAxis(18000)));
+    const int i = int(std::lround(AxisOf(18000)));
     const double y = g.plot.Slots[TotalSlot]->Response[std::size_t(i)];
     EXPECT_EQ(g.at(Pixel(g.control.ScreenX(i)), Pixel(g.control.ScreenY(y))), canvas::toQColor(CurveColorTable[4]));
     // Each band handle shows its colour at its block position.
@@ -53,8 +53,8 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     }
     // The selected band's fill: brighter inside (between the dip and the zero
     // line) than outside (below the dip), both in plain background.
-    const int xSel = Pixel(g.control.ScreenX(FrequencyToAxis(700)));
-    const int dip = Pixel(g.control.ScreenY(g.plot.Slots[1]->Response[std::size_t(FrequencyToAxis(700))]));
+    const int xSel = Pixel(g.control.ScreenX(AxisOf(700)));
+    const int dip = Pixel(g.control.ScreenY(g.plot.Slots[1]->Response[std::size_t(AxisOf(700))]));
     const int zero = Pixel(g.control.ScreenY(0));
     ASSERT_GT(dip - zero, 12);
     const QColor inside = g.at(xSel, zero + 5), outside = g.at(xSel, dip + 5);
@@ -85,7 +85,7 @@ TEST(LMyFFTDrawPhase, VerticalTicks)
         g.control.SetVertTickLength(c.length);
         g.control.DrawAllPlots();
         // A line of the grid colour: 300 Hz, on the log axis the value 300.
-        const int x = Pixel(g.control.ScreenX(c.log ? 300.0 : g.control.FrequencyAxis(300)));
+        const int x = Pixel(g.control.ScreenX(c.log ? 300.0 : AxisOf(300)));
         const int bottom = g.page().height() - 1;
         for (int up = 1; up <= c.lastTickRow; ++up)
             EXPECT_EQ(g.at(x, bottom - up), axis) << c.log << " " << c.length << " " << up;
@@ -131,7 +131,7 @@ TEST(LMyFFTDrawPhase, LabelTexts)
         EXPECT_EQ(x[3].text, QStringLiteral("10KHz"));
         EXPECT_EQ(x[0].y, 1);
         const int tw = QFontMetrics(g.control.AxisLabelFont().font).horizontalAdvance(x[2].text);
-        EXPECT_EQ(x[2].x, Pixel(g.control.ScreenX(g.control.FrequencyAxis(1000)) - tw / 2.0));
+        EXPECT_EQ(x[2].x, Pixel(g.control.ScreenX(AxisOf(1000)) - tw / 2.0));
         if (c.xLabels == 10) {
             EXPECT_EQ(x[9].text, QStringLiteral("5KHz"));
         }
@@ -237,7 +237,7 @@ TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
     g.band(0, 0, 3.0, 1000.0, 1.0);
     g.control.resize(800, 300);
     const QPoint p = g.control.GetBlockPos(0);
-    EXPECT_EQ(p.x(), Pixel(g.control.ScreenX(FrequencyToAxis(1000))));
+    EXPECT_EQ(p.x(), Pixel(g.control.ScreenX(AxisOf(1000))));
     EXPECT_EQ(p.y(), Pixel(g.control.ScreenY(3.0)));
 }
 
@@ -308,6 +308,32 @@ TEST(LMyFFTDrawPhase, Screenshot)
         ASSERT_FALSE(shot.isNull());
         const QString name = phase ? QStringLiteral("/plotcontrol-phase.png") : QStringLiteral("/plotcontrol-magnitude.png");
         EXPECT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR) + name));
+
+        // What the picture shows, probed through the control's own mapping.
+        ASSERT_EQ(shot.size(), QSize(1070, 255));
+        const QPoint o = g.control.PlotPage().rect.topLeft();
+        const auto shotAt = [&](int x, int y) { return shot.pixelColor(o.x() + x, o.y() + y); };
+        const int w = g.page().width();
+        const QColor axis = canvas::toQColor(0x008C00), grid = canvas::toQColor(0x004800);
+        EXPECT_EQ(shotAt(w / 2, 0), axis) << phase; // the frame
+        const int yFree = Pixel(g.control.ScreenY(16.5));
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(AxisOf(100))), yFree), axis) << phase;
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(AxisOf(300))), yFree), grid) << phase;
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(AxisOf(14500))), yFree), QColor(Qt::black))
+            << phase;
+        // The total curve in output 1's colour at its own point.
+        const int i = int(std::lround(AxisOf(18000)));
+        const double y = g.plot.Slots[TotalSlot]->Response[std::size_t(i)];
+        EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(i)), Pixel(g.control.ScreenY(y))),
+                  canvas::toQColor(CurveColorTable[4]))
+            << phase;
+        // A band handle in its colour.
+        const QPoint handle = g.control.GetBlockPos(0);
+        EXPECT_EQ(shotAt(handle.x() + 3, handle.y()), canvas::toQColor(BandColorTable[0])) << phase;
+        // The labels written.
+        EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), phase ? QStringLiteral("+180") : QStringLiteral("+18dB")))
+            << phase;
+        EXPECT_TRUE(g.saw(QStringLiteral("xlabel"), QStringLiteral("1KHz"))) << phase;
     }
 }
 

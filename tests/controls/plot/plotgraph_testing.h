@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cmath>
 #include <vector>
 
 #include "controls/plot/lmyfftdrawphase.h"
@@ -83,5 +84,13 @@ struct Graph {
 };
 
 inline int brightness(const QColor &c) { return c.red() + c.green() + c.blue(); }
+
+// The output graphs' horizontal axis value of a frequency: 4096 points up to
+// 48 kHz, 4096 * log10(f) / log10(48000), worked out here rather than by the
+// program's conversion so that a fault in that conversion cannot hide.
+inline double AxisOf(double hz)
+{
+    return 4096.0 * std::log10(hz) / std::log10(48000.0);
+}
 
 } // namespace plottest

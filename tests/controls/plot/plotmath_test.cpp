@@ -120,6 +120,79 @@ TEST(PlotMath, MappingAndPixels)
     EXPECT_EQ(plotmath::FrequencyAxisValue(-5, 4096, 48000), 0);
 }
 
+// On a log axis a value at or below zero stands a decade below the lower end:
+// off the page by the page size over the number of decades shown.
+TEST(PlotMath, LogAxisPutsNonPositiveValuesADecadeBelowTheLowerEnd)
+{
+    struct Case {
+        bool yAxis;
+        double lo, hi, v;
+        double pixel; // ScreenX, or ScreenY
+    };
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        // x: 10 to 1000 over 1000 pixels, two decades
+        {false, 10, 1000, 100, 500},
+        {false, 10, 1000, 10, 0},
+        {false, 10, 1000, 1, -500},
+        {false, 10, 1000, 0, -500},
+        {false, 10, 1000, -7, -500},
+        {false, 10, 1000, -inf, -500},
+        {false, 10, 1000, nan, -500},
+        // x: 5 to 50, one decade: a whole page to the left
+        {false, 5, 50, 0, -1000},
+        // y: 1 to 100 over 200 pixels, the lower end at the bottom row
+        {true, 1, 100, 10, 100},
+        {true, 1, 100, 100, 0},
+        {true, 1, 100, 0.1, 300},
+        {true, 1, 100, 0, 300},
+        {true, 1, 100, -1, 300},
+        // y: 0.01 to 1000, five decades
+        {true, 0.01, 1000, 0, 240},
+    };
+    for (const Case &c : cases) {
+        plotmath::AxisMapping m;
+        m.width = 1000;
+        m.height = 200;
+        m.pageLeft = 40;
+        m.pageTop = 10;
+        if (c.yAxis) {
+            m.yLog = true;
+            m.yMin = c.lo;
+            m.yMax = c.hi;
+            m.logYMin = std::log10(c.lo);
+            m.logYMax = std::log10(c.hi);
+        } else {
+            m.xLog = true;
+            m.xMin = c.lo;
+            m.xMax = c.hi;
+            m.logXMin = std::log10(c.lo);
+            m.logXMax = std::log10(c.hi);
+        }
+        const double got = c.yAxis ? m.ScreenY(c.v) : m.ScreenX(c.v);
+        EXPECT_NEAR(got, c.pixel, 1e-9) << (c.yAxis ? "y " : "x ") << c.lo << ".." << c.hi << " at " << c.v;
+    }
+    // Back from pixels on log axes: the inverse of the mapping.
+    plotmath::AxisMapping m;
+    m.xLog = m.yLog = true;
+    m.xMin = 10;
+    m.xMax = 1000;
+    m.logXMin = 1;
+    m.logXMax = 3;
+    m.yMin = 1;
+    m.yMax = 100;
+    m.logYMin = 0;
+    m.logYMax = 2;
+    m.width = 1000;
+    m.height = 200;
+    m.pageLeft = 40;
+    m.pageTop = 10;
+    EXPECT_NEAR(m.PlotX(40 + 500), 100, 1e-9);
+    EXPECT_NEAR(m.PlotX(40 - 500), 1, 1e-9);
+    EXPECT_NEAR(m.PlotY(10 + 100), 10, 1e-9);
+    EXPECT_NEAR(m.PlotY(10 + 200), 1, 1e-9);
+}
+
 TEST(PlotMath, GridLevels)
 {
     const double nan = std::nan("");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -75,6 +77,11 @@ struct Case
     Layout layout;
     bool lowCut;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << (c.lowCut ? "low cut" : "high cut") << ", slope code " << c.layout.code;
+}
 
 std::vector<Case> everyCut()
 {
