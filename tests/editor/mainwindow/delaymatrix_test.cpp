@@ -168,6 +168,27 @@ TEST_F(Edits, DragFromTheGrabZoneMovesTheDelay)
     EXPECT_EQ(DelaySent(4, 0), 1);
 }
 
+TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
+{
+    // Through the shown window, as the platform delivers a real pointer:
+    // the press lands on the lower part of the handle image (the grab zone
+    // lies around the line label's middle), which passes it to its line.
+    w->show();
+    w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuDelay"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *line = Get<QLabel>("lbDelayLineOut2");
+    auto *image = Get<QLabel>("imDelayOut2");
+    const QPoint grip = line->mapFromGlobal(image->mapToGlobal(QPoint(15, 25)));
+    ASSERT_LT(grip.y(), image->geometry().bottom() - line->y());
+    QTest::mousePress(line, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 1);
+    QTest::mouseMove(line, QPoint(472, grip.y()));
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(472, grip.y()));
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    EXPECT_EQ(FindCh(5)->Position(), 16302);
+    EXPECT_EQ(DelaySent(5, 16302), 1);
+}
+
 TEST_F(Edits, GrabZoneEdgesThroughTheWindow)
 {
     for (const QPoint &at : {QPoint(30, 25), QPoint(49, 25), QPoint(15, 10), QPoint(15, 40)}) {
