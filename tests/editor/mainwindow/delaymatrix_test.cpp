@@ -323,3 +323,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.Label + 8); });
 
 } // namespace
+
+namespace {
+
+TEST_F(Edits, BlockLabelClickOnTheShownWindow)
+{
+    w->show();
+    Get<TPageButton>("rzbMenuMatrix")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(Get<QLabel>("lbMatrixXoverOut3"), Qt::LeftButton);
+    EXPECT_EQ(w->GetCurrentPage(), 6);
+    EXPECT_TRUE(Get<QWidget>("rzgParamOut3")->isVisible());
+    EXPECT_FALSE(Get<QWidget>("rzgParamMatrix")->isVisible());
+    EXPECT_TRUE(Get<TPageButton>("rzbMenuOut3")->isChecked());
+    EXPECT_FALSE(Get<TPageButton>("rzbMenuMatrix")->isChecked());
+}
+
+} // namespace

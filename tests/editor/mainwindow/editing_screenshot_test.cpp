@@ -127,3 +127,27 @@ TEST_F(EditedPage, MatrixLinesOfTheRouting)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditedPage, MatrixLinesFollowATallerWindow)
+{
+    Offline([](LUnitControl &im) {
+        for (int c = 4; c <= 7; ++c)
+            im.SetMatrix(c, c == 7 ? 0b1000 : 0);
+    });
+    w->ShowUnitParameters();
+    w->show();
+    w->resize(1124, 727 + 80);
+    QTest::qWait(0);
+    ASSERT_EQ(w->GetExtraHeight(), 80);
+    const QImage shot = Show("rzbMenuMatrix", "edit-matrix-tall");
+    auto *box = Get<QWidget>("pbMatrix");
+    ASSERT_GE(box->height(), 258);
+    // InD to Out4: level at 197 + 3 x 20 = 257 across the box.
+    const QColor maroon(128, 0, 0);
+    EXPECT_TRUE(Near(shot, At(box, QPointF(box->width() / 2.0, 257)), maroon, 1, 20));
+    EXPECT_FALSE(Near(shot, At(box, QPointF(box->width() / 2.0, 197)), maroon, 1, 20));
+}
+
+} // namespace
