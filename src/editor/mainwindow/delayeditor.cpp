@@ -79,10 +79,10 @@ void DelayEditor::cvdDelayOut1Exit(QObject *sender)
     if (!fader)
         return;
     const int unit = W.Image().GetDelayUnit();
-    const std::optional<int> samples = typed::DelayTyped(BoxBytes(box), unit);
+    const typed::Outcome outcome = typed::DelayTyped(BoxBytes(box), unit, fader->Position());
     box->clear();
-    if (samples)
-        fader->SetPosition(*samples); // its change stores, sends and redraws
+    if (!outcome.Restore)
+        fader->SetPosition(outcome.Position); // its change stores, sends and redraws
     WriteBox(box, DelayText(fader->Position(), unit));
 }
 

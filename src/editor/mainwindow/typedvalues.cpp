@@ -166,7 +166,7 @@ Outcome RatioTyped(std::string_view text, int position)
     return Outcome::Move(*index);
 }
 
-std::optional<int> DelayTyped(std::string_view typedText, int unit)
+std::optional<int> DelaySamples(std::string_view typedText, int unit)
 {
     std::string s;
     switch (unit) {
@@ -180,6 +180,31 @@ std::optional<int> DelayTyped(std::string_view typedText, int unit)
     if (!v)
         return std::nullopt;
     return std::clamp(DelayToSamples(std::min(*v, 1e9), unit), 0, 32640);
+}
+
+namespace {
+// The value a delay box shows for a sample count, before its rounding to
+// three decimals.
+double ShownValue(int samples, int unit)
+{
+    if (unit == DelayUnitMetre)
+        return samples * 343.5 / 48.0 * 0.001;
+    if (unit == DelayUnitFeet)
+        return samples * 343.5 / 48.0 * 3.2808 * 0.001;
+    return samples / 48.0;
+}
+} // namespace
+
+Outcome DelayTyped(std::string_view text, int unit, int samples)
+{
+    const auto wanted = DelaySamples(text, unit);
+    if (!wanted)
+        return Outcome::Keep();
+    const auto typedValue = LeadingNumber(text);
+    // Within half the last shown decimal: the text of this very position.
+    if (typedValue && std::abs(*typedValue - ShownValue(samples, unit)) <= 0.0005 + 1e-9)
+        return Outcome::Keep();
+    return Outcome::Move(*wanted);
 }
 
 } // namespace typed

@@ -51,6 +51,11 @@ Outcome RatioTyped(std::string_view text, int position);
 
 // Delay box in the stored unit (0 ms, 1 m, 2 ft): the sample count 0..32640
 // the text asks for, or none when it is invalid.
-std::optional<int> DelayTyped(std::string_view text, int unit);
+std::optional<int> DelaySamples(std::string_view text, int unit);
+// Delay box at fader position `samples`: Move to the typed sample count, or
+// Keep when the text is invalid or reads as the value the box shows for
+// `samples` (to its three decimals), so that committing an unedited box
+// never loses a sample to the truncation of the conversion.
+Outcome DelayTyped(std::string_view text, int unit, int samples);
 
 } // namespace typed

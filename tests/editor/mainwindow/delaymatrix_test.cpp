@@ -107,6 +107,19 @@ INSTANTIATE_TEST_SUITE_P(Delay, DelayBox, ::testing::ValuesIn(DelayCases), [](co
     return "Row" + std::to_string(info.index) + "_Unit" + std::to_string(info.param.Unit);
 });
 
+TEST_F(Edits, CommittingAnUneditedBoxKeepsTheDelay)
+{
+    // 4 samples show 0.083 ms, which reads back as 3.98 samples.
+    FindCh(5)->SetPosition(4);
+    Mark();
+    auto *box = Get<TValueBox>("cvdDelayOut2");
+    ASSERT_EQ(box->text(), QStringLiteral("0.083 ms"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(FindCh(5)->Position(), 4);
+    EXPECT_EQ(box->text(), QStringLiteral("0.083 ms"));
+    EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
+}
+
 TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
 {
     for (int c = 4; c <= 7; ++c)

@@ -156,7 +156,7 @@ class DelayRule : public ::testing::TestWithParam<DelayCase>
 TEST_P(DelayRule, ReadsSamples)
 {
     const DelayCase &c = GetParam();
-    const auto got = typed::DelayTyped(c.Text, c.Unit);
+    const auto got = typed::DelaySamples(c.Text, c.Unit);
     EXPECT_EQ(got.value_or(-1), c.Samples);
 }
 
@@ -172,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(Typed, DelayRule, ::testing::ValuesIn(DelayCases), [](c
     return "Row" + std::to_string(info.index) + "_Unit" + std::to_string(info.param.Unit) + "_" +
            Name(info.param.Text);
 });
+
+TEST(DelayRule, AnUneditedBoxKeepsEverySampleCount)
+{
+    // The shown texts have three decimals: read back and truncated, a third
+    // of them would lose a sample. Each one keeps its own position.
+    for (int unit = 0; unit < 3; ++unit)
+        for (int s = 0; s <= 32640; ++s) {
+            const std::string shown = DelayText(s, unit).toStdString();
+            ASSERT_EQ(typed::DelayTyped(shown, unit, s), Outcome::Keep()) << shown;
+        }
+    EXPECT_EQ(typed::DelayTyped("0.083 ms", 0, 5), Outcome::Move(3));
+    EXPECT_EQ(typed::DelayTyped("3", 1, 0), Outcome::Move(419));
+    EXPECT_EQ(typed::DelayTyped("abc", 1, 7), Outcome::Keep());
+}
 
 TEST(DelayTexts, ShowTheSamplesInEachUnit)
 {
