@@ -48,10 +48,15 @@ protected:
         const QString path = sim->Path;
         w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
         w->FormCreate();
+        // Online, read, and the first level request after the read has come.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return w->Conn().IsOnline() && w->Conn().tmInLevelDet.isActive() &&
-                       !w->Conn().tmProcessShow.isActive();
+                if (!w->Conn().IsOnline())
+                    return false;
+                for (const QString &f : sim->Frames())
+                    if (f.mid(15, 2) == QLatin1String("40"))
+                        return true;
+                return false;
             },
             20000));
     }
