@@ -20,7 +20,11 @@
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"
 #include "editor/kit/theme.h"
+#include "editor/mainwindow/compeditor.h"
+#include "editor/mainwindow/delayeditor.h"
+#include "editor/mainwindow/gateeditor.h"
 #include "editor/mainwindow/layout.h"
+#include "editor/mainwindow/matrixeditor.h"
 #include "editor/mainwindow/menucommands.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowdialogs.h"
@@ -75,6 +79,10 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     IndexControls();
     WireControls();
     WireStrips();
+    CompEd = std::make_unique<CompEditor>(*this);
+    GateEd = std::make_unique<GateEditor>(*this);
+    DelayEd = std::make_unique<DelayEditor>(*this);
+    MatrixEd = std::make_unique<MatrixEditor>(*this);
     Menu = new MenuCommands(*this);
     Menu->Wire();
 

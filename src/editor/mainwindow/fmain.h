@@ -12,7 +12,11 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 
+class CompEditor;
+class DelayEditor;
 class EditorSession;
+class GateEditor;
+class MatrixEditor;
 class LinkFactory;
 class LanguageMenu;
 class LMyFFTDrawPhase;
@@ -115,10 +119,16 @@ public:
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     int GetSelectedOutput() const { return SelectedOutput; }
+    void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetSelectedInput() const { return SelectedInput; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
     TfmMemo *fmMemo() const { return Memo; }
+    // The editing of the compressor, gate, delay and matrix pages.
+    CompEditor &CompEdit() { return *CompEd; }
+    GateEditor &GateEdit() { return *GateEd; }
+    DelayEditor &DelayEdit() { return *DelayEd; }
+    MatrixEditor &MatrixEdit() { return *MatrixEd; }
     TfmHidData *fmHidData() const { return HidData; }
 
 signals:
@@ -155,6 +165,11 @@ private:
     std::unique_ptr<EditorDialogs> Dlg;
     std::unique_ptr<MainWindowHost> Host;
     std::unique_ptr<EditorSession> Sess;
+    // Destroyed before the session and the form they act on.
+    std::unique_ptr<CompEditor> CompEd;
+    std::unique_ptr<GateEditor> GateEd;
+    std::unique_ptr<DelayEditor> DelayEd;
+    std::unique_ptr<MatrixEditor> MatrixEd;
     LinkFactory *TestLinks = nullptr;
 
     QScrollArea *Scroll = nullptr;

@@ -59,7 +59,8 @@ QString DelayText(int samples, int unit)
 
 int DelayImageLeft(int samples, int lineWidth)
 {
-    return int(qint64(samples) * (lineWidth - 90) / 32640) + 40;
+    // A line narrower than its margins keeps every image at its start.
+    return int(qint64(samples) * std::max(lineWidth - 90, 0) / 32640) + 40;
 }
 
 QString DelayDashes(int imageLeft)

@@ -1,0 +1,121 @@
+#include "editor/mainwindow/delayeditor.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "editor/kit/tag.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/delayline.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/session.h"
+#include "editor/mainwindow/typedbox.h"
+
+DelayEditor::DelayEditor(TfmMain &window) : W(window)
+{
+    for (int c = 4; c <= 7; ++c) {
+        if (auto *f = W.FindCh<TFader>("isDelayOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isDelayOut1Change(f); });
+        if (auto *b = W.FindCh<TValueBox>("cvdDelayOut", c))
+            connect(b, &TValueBox::Committed, this, [this, b] { cvdDelayOut1Exit(b); });
+        if (auto *line = W.FindCh<QLabel>("lbDelayLineOut", c)) {
+            line->setMouseTracking(true); // the hand over the grab zone
+            line->installEventFilter(this);
+        }
+        // The handle and its time lie over the line: a press on them is a
+        // press on the line.
+        for (const char *prefix : {"imDelayOut", "lbFftDelayTimeOut"})
+            if (auto *l = W.FindCh<QLabel>(prefix, c))
+                l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+bool DelayEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        lbDelayLineInAMouseDown(watched, static_cast<QMouseEvent *>(event)->position().toPoint());
+        break;
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        lbDelayLineInAMouseMove(watched, e->position().toPoint(), e->buttons() != Qt::NoButton);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        lbDelayLineInAMouseUp(watched);
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DelayEditor::isDelayOut1Change(QObject *sender)
+{
+    auto *fader = qobject_cast<TFader *>(sender);
+    if (W.Conn().IsUpdating() || !fader)
+        return;
+    const int c = TagOf(fader);
+    auto *box = W.FindCh<TValueBox>("cvdDelayOut", c);
+    auto *image = W.FindCh<QLabel>("imDelayOut", c);
+    auto *line = W.FindCh<QLabel>("lbDelayLineOut", c);
+    auto *time = W.FindCh<QLabel>("lbFftDelayTimeOut", c);
+    if (!box || !image || !line || !time)
+        return;
+    const int p = fader->Position();
+    image->move(DelayImageLeft(p, line->width()), image->y());
+    time->move(image->x() + image->width(), image->y() + image->height() / 4);
+    const QString text = DelayText(p, W.Image().GetDelayUnit());
+    box->setText(text);
+    time->setText(text);
+    W.Image().SetDelay(c, uint16_t(p));
+    W.ShowLinkedDelay(c, p, image->x());
+}
+
+void DelayEditor::cvdDelayOut1Exit(QObject *sender)
+{
+    auto *box = qobject_cast<TValueBox *>(sender);
+    auto *fader = box ? W.FindCh<TFader>("isDelayOut", TagOf(box)) : nullptr;
+    if (!fader)
+        return;
+    const int unit = W.Image().GetDelayUnit();
+    const typed::Outcome outcome = typed::DelayTyped(BoxBytes(box), unit, fader->Position());
+    box->clear();
+    if (!outcome.Restore)
+        fader->SetPosition(outcome.Position); // its change stores, sends and redraws
+    WriteBox(box, DelayText(fader->Position(), unit));
+}
+
+void DelayEditor::lbDelayLineInAMouseDown(QObject *sender, QPoint at)
+{
+    auto *line = qobject_cast<QLabel *>(sender);
+    auto *image = line ? W.FindCh<QLabel>("imDelayOut", TagOf(line)) : nullptr;
+    if (image && InDelayGrabZone(at.x(), at.y(), image->x(), line->height()))
+        DelayDrag = 1;
+}
+
+void DelayEditor::lbDelayLineInAMouseMove(QObject *sender, QPoint at, bool buttonHeld)
+{
+    auto *line = qobject_cast<QLabel *>(sender);
+    if (!line)
+        return;
+    // A drag whose release went elsewhere (a dialog opened on the way) ends
+    // with the first move that holds no button: hovering edits nothing.
+    if (DelayDrag == 1 && !buttonHeld)
+        DelayDrag = 0;
+    const int c = TagOf(line);
+    if (DelayDrag == 1) {
+        auto *fader = W.FindCh<TFader>("isDelayOut", c);
+        if (!fader)
+            return;
+        fader->SetPosition(DelayDragSamples(at.x(), line->width()));
+        line->clear();
+        line->setText(QString(DelayDragDashCount(at.x(), line->width()), QLatin1Char('-')));
+        return;
+    }
+    auto *image = W.FindCh<QLabel>("imDelayOut", c);
+    const bool grab = image && InDelayGrabZone(at.x(), at.y(), image->x(), line->height());
+    line->setCursor(grab ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DelayEditor::lbDelayLineInAMouseUp(QObject *) { DelayDrag = 0; }

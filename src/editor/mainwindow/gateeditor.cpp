@@ -1,0 +1,106 @@
+#include "editor/mainwindow/gateeditor.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include "editor/kit/tag.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/session.h"
+#include "editor/mainwindow/typedbox.h"
+
+namespace {
+// By kind: threshold, attack, release, hold.
+const char *const FaderPrefixes[] = {"isGateThresholdIn", "isGateAttackIn", "isGateReleaseIn", "isGateHoldIn"};
+const char *const BoxPrefixes[] = {"cvdGateThresholdIn", "cvdGateAttackIn", "cvdGateReleaseIn", "cvdGateHoldIn"};
+} // namespace
+
+GateEditor::GateEditor(TfmMain &window) : W(window)
+{
+    using Handler = void (GateEditor::*)(QObject *);
+    const Handler changes[] = {&GateEditor::isGateThresholdInAChange, &GateEditor::isGateAttackInAChange,
+                               &GateEditor::isGateReleaseInAChange, &GateEditor::isGateHoldInAChange};
+    const Handler exits[] = {&GateEditor::cvdGateThresholdInAExit, &GateEditor::cvdGateAttackInAExit,
+                             &GateEditor::cvdGateReleaseInAExit, &GateEditor::cvdGateHoldInAExit};
+    for (int c = 0; c < 4; ++c) {
+        for (int kind = 0; kind < 4; ++kind) {
+            if (auto *f = W.FindCh<TFader>(FaderPrefixes[kind], c)) {
+                connect(f, &TFader::Changed, this, [this, f, h = changes[kind]] { (this->*h)(f); });
+                connect(f, &TFader::Pressed, this, [this, f] { isGateThresholdInAMouseDown(f); });
+            }
+            if (auto *b = W.FindCh<TValueBox>(BoxPrefixes[kind], c)) {
+                connect(b, &TValueBox::Committed, this, [this, b, h = exits[kind]] { (this->*h)(b); });
+                connect(b, &TValueBox::Pressed, this, [this, b] { isGateThresholdInAMouseDown(b); });
+            }
+        }
+        if (auto *l = W.FindCh<QLabel>("lbGateIn", c))
+            l->installEventFilter(this);
+    }
+}
+
+bool GateEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        isGateThresholdInAMouseDown(watched);
+    return QObject::eventFilter(watched, event);
+}
+
+void GateEditor::SetGateParam(int c, int kind, int value)
+{
+    GateRecord gate = W.Image().GetGate(c);
+    switch (kind) {
+    case 0: gate.Threshold = uint16_t(value + 180); break;
+    case 1: gate.Attack = uint16_t(value); break;
+    case 2: gate.Release = uint16_t(value); break;
+    case 3: gate.Hold = uint16_t(value); break;
+    default: break;
+    }
+    if (!W.Conn().IsUpdating())
+        W.Image().SetGate(c, gate);
+}
+
+void GateEditor::FaderChange(QObject *sender, int kind)
+{
+    auto *fader = qobject_cast<TFader *>(sender);
+    if (W.Conn().IsUpdating() || !fader)
+        return;
+    const int c = TagOf(fader);
+    auto *box = W.FindCh<TValueBox>(BoxPrefixes[kind], c);
+    if (c < 0 || c > 3 || !box)
+        return;
+    const int p = fader->Position();
+    box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
+    if (!W.FindCh<TFader>("isGateThresholdIn", c))
+        return;
+    // The curve, both headings and the large meter move to this input
+    // together, so that the meter never shows under another input's name.
+    W.DrawGateCurve(c);
+    SetGateParam(c, kind, p);
+    W.ShowLinkedGate(c, kind, p);
+}
+
+void GateEditor::isGateThresholdInAMouseDown(QObject *sender)
+{
+    const int c = TagOf(sender);
+    if (c >= 0 && c <= 3)
+        W.DrawGateCurve(c);
+}
+
+void GateEditor::cvdGateThresholdInAExit(QObject *sender)
+{
+    auto *box = qobject_cast<TValueBox *>(sender);
+    auto *fader = box ? W.FindCh<TFader>("isGateThresholdIn", TagOf(box)) : nullptr;
+    if (!fader)
+        return;
+    CommitThresholdBox(box, fader);
+}
+
+void GateEditor::TimeExit(QObject *sender, const char *faderPrefix)
+{
+    auto *box = qobject_cast<TValueBox *>(sender);
+    auto *fader = box ? W.FindCh<TFader>(faderPrefix, TagOf(box)) : nullptr;
+    if (!fader)
+        return;
+    CommitTimeBox(box, fader);
+}

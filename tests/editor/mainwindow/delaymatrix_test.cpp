@@ -1,0 +1,355 @@
+// The delay page and the matrix page through the window: typed delays, the
+// unit buttons, the delay-line drag, the routing buttons and block labels.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "connection/protocol/lcmd.h"
+#include "editor/mainwindow/delayeditor.h"
+#include "window_fixture.h"
+
+using namespace wintest;
+
+namespace {
+
+class Edits : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_NE(Link(), nullptr);
+        QTest::qWait(10);
+        Mark();
+    }
+    void Mark() { from = links.Last()->Log.size(); }
+    void Type(const QString &box, const QString &text)
+    {
+        auto *b = Get<TValueBox>(box);
+        b->setText(text);
+        b->setCursorPosition(0);
+        QTest::keyClick(b, Qt::Key_Return);
+    }
+    // A pointer event on a delay line, with the buttons it holds.
+    void Mouse(const char *line, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+    {
+        QLabel *l = Get<QLabel>(QLatin1String(line));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), l->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(l, &e);
+    }
+    void Press(const char *line, QPoint at) { Mouse(line, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void Drag(const char *line, QPoint at) { Mouse(line, QEvent::MouseMove, at, Qt::LeftButton); }
+    void Hover(const char *line, QPoint at) { Mouse(line, QEvent::MouseMove, at, Qt::NoButton); }
+    void Release(const char *line, QPoint at) { Mouse(line, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+    int DelaySent(int channel, int samples)
+    {
+        int n = 0;
+        for (const auto &f : FramesOf(MCS_DELAY, from)) {
+            const ByteVector d = f.Data();
+            n += d.size() == 3 && d[0] == channel && (d[1] | d[2] << 8) == samples;
+        }
+        return n;
+    }
+    TFader *FindCh(int channel) { return Get<TFader>(QStringLiteral("isDelayOut%1").arg(channel - 3)); }
+    size_t from = 0;
+};
+
+// ---- typed delays and units ----
+
+struct TypedDelay
+{
+    int Unit;
+    const char *Text;
+    int Samples;       // the fader afterwards
+    const char *Shown; // box and time label
+    bool Sent;
+};
+
+void PrintTo(const TypedDelay &c, std::ostream *os) { *os << "unit " << c.Unit << " '" << c.Text << "'"; }
+
+class DelayBox : public Edits, public ::testing::WithParamInterface<TypedDelay>
+{
+};
+
+TEST_P(DelayBox, SetsTheSamplesOrRewritesTheText)
+{
+    const TypedDelay &c = GetParam();
+    Get<TToggleButton>(QStringLiteral("rzbUnit%1").arg(c.Unit))->click();
+    Get<TFader>("isDelayOut2")->SetPosition(96);
+    Mark();
+    Type(QStringLiteral("cvdDelayOut2"), QLatin1String(c.Text));
+    EXPECT_EQ(Get<TFader>("isDelayOut2")->Position(), c.Samples);
+    EXPECT_EQ(TextOf("cvdDelayOut2").toStdString(), c.Shown);
+    EXPECT_EQ(TextOf("lbFftDelayTimeOut2").toStdString(), c.Shown);
+    EXPECT_EQ(FramesOf(MCS_DELAY, from).size(), c.Sent ? 1u : 0u);
+    if (c.Sent) {
+        EXPECT_EQ(DelaySent(5, c.Samples), 1);
+    }
+    EXPECT_EQ(w->Image().GetDelay(5), c.Samples);
+    auto *box = Get<TValueBox>("cvdDelayOut2");
+    EXPECT_EQ(box->cursorPosition(), int(box->text().size()));
+}
+
+const TypedDelay DelayCases[] = {
+    {0, "10", 480, "10.000 ms", true},       {0, "10ms", 480, "10.000 ms", true},
+    {0, "1000", 32640, "680.000 ms", true},  {0, "abc", 96, "2.000 ms", false},
+    {0, "-5", 96, "2.000 ms", false},        {0, " ", 96, "2.000 ms", false},
+    {0, ",", 96, "2.000 ms", false},         {0, ".", 96, "2.000 ms", false},
+    {0, "2", 96, "2.000 ms", false},         {0, "1,5", 48, "1.000 ms", true},
+    {1, "3m", 419, "2.998 m", true},         {1, "3M", 419, "2.998 m", true},
+    {1, "3", 419, "2.998 m", true},          {2, "10ft", 425, "9.978 ft", true},
+    {2, "10FT", 425, "9.978 ft", true},      {2, "+", 96, "2.254 ft", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Delay, DelayBox, ::testing::ValuesIn(DelayCases), [](const auto &info) {
+    return "Row" + std::to_string(info.index) + "_Unit" + std::to_string(info.param.Unit);
+});
+
+TEST_F(Edits, CommittingAnUneditedBoxKeepsTheDelay)
+{
+    // 4 samples show 0.083 ms, which reads back as 3.98 samples.
+    FindCh(5)->SetPosition(4);
+    Mark();
+    auto *box = Get<TValueBox>("cvdDelayOut2");
+    ASSERT_EQ(box->text(), QStringLiteral("0.083 ms"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(FindCh(5)->Position(), 4);
+    EXPECT_EQ(box->text(), QStringLiteral("0.083 ms"));
+    EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
+}
+
+TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
+{
+    for (int c = 4; c <= 7; ++c)
+        FindCh(c)->SetPosition(480 * (c - 3));
+    Mark();
+    Get<TToggleButton>("rzbUnit2")->click();
+    const char *const feet[] = {"11.270 ft", "22.539 ft", "33.809 ft", "45.078 ft"};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(TextOf(QStringLiteral("cvdDelayOut%1").arg(n)).toStdString(), feet[n - 1]);
+        EXPECT_EQ(TextOf(QStringLiteral("lbFftDelayTimeOut%1").arg(n)).toStdString(), feet[n - 1]);
+    }
+    const auto units = FramesOf(MCS_DELAYUNIT, from);
+    ASSERT_EQ(units.size(), 1u);
+    EXPECT_EQ(units[0].Data(), ByteVector{2});
+    EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
+    EXPECT_EQ(w->Image().GetDelayUnit(), 2);
+
+    // A refill puts the unit's button down and rewrites without sending.
+    Mark();
+    Offline([](LUnitControl &im) { im.SetDelayUnit(1); });
+    w->ShowUnitParameters();
+    EXPECT_TRUE(Get<TToggleButton>("rzbUnit1")->Down());
+    EXPECT_EQ(TextOf("cvdDelayOut1"), QStringLiteral("3.435 m"));
+    EXPECT_TRUE(FramesOf(MCS_DELAYUNIT, from).empty());
+}
+
+// ---- the delay line ----
+
+TEST_F(Edits, FarEndPutsTheImageAtTheLineEnd)
+{
+    auto *line = Get<QLabel>("lbDelayLineOut3");
+    ASSERT_EQ(line->width(), 1005); // the design width
+    FindCh(6)->SetPosition(32640);
+    EXPECT_EQ(Get<QLabel>("imDelayOut3")->x(), 955);
+    EXPECT_EQ(TextOf("lbDelayLineOut3"), QString(152, QLatin1Char('-')));
+    EXPECT_EQ(TextOf("cvdDelayOut3"), QStringLiteral("680.000 ms"));
+    EXPECT_EQ(Get<QLabel>("lbFftDelayTimeOut3")->x(), 985);
+    EXPECT_EQ(DelaySent(6, 32640), 1);
+}
+
+TEST_F(Edits, DragFromTheGrabZoneMovesTheDelay)
+{
+    // The image at 40: the grab zone spans x 1..29, y 11..39 of the line.
+    Press("lbDelayLineOut1", QPoint(29, 25));
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 1);
+    Drag("lbDelayLineOut1", QPoint(472, 25));
+    EXPECT_EQ(FindCh(4)->Position(), 16302);
+    EXPECT_EQ(TextOf("lbDelayLineOut1"), QString(76, QLatin1Char('-')));
+    EXPECT_EQ(Get<QLabel>("imDelayOut1")->x(), 40 + 915 * 16302 / 32640);
+    Drag("lbDelayLineOut1", QPoint(2000, 25));
+    EXPECT_EQ(FindCh(4)->Position(), 32640);
+    Drag("lbDelayLineOut1", QPoint(15, 25));
+    EXPECT_EQ(FindCh(4)->Position(), 0);
+    EXPECT_EQ(TextOf("lbDelayLineOut1"), QString());
+    Release("lbDelayLineOut1", QPoint(15, 25));
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    EXPECT_EQ(DelaySent(4, 16302), 1);
+    EXPECT_EQ(DelaySent(4, 32640), 1);
+    EXPECT_EQ(DelaySent(4, 0), 1);
+}
+
+TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
+{
+    // Through the shown window, as the platform delivers a real pointer:
+    // the press lands on the lower part of the handle image (the grab zone
+    // lies around the line label's middle), which passes it to its line.
+    w->show();
+    w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuDelay"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *line = Get<QLabel>("lbDelayLineOut2");
+    auto *image = Get<QLabel>("imDelayOut2");
+    const QPoint grip = line->mapFromGlobal(image->mapToGlobal(QPoint(15, 25)));
+    ASSERT_LT(grip.y(), image->geometry().bottom() - line->y());
+    QTest::mousePress(line, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 1);
+    QTest::mouseMove(line, QPoint(472, grip.y()));
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(472, grip.y()));
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    EXPECT_EQ(FindCh(5)->Position(), 16302);
+    EXPECT_EQ(DelaySent(5, 16302), 1);
+}
+
+TEST_F(Edits, GrabZoneEdgesThroughTheWindow)
+{
+    for (const QPoint &at : {QPoint(30, 25), QPoint(49, 25), QPoint(15, 10), QPoint(15, 40)}) {
+        Press("lbDelayLineOut2", at);
+        EXPECT_EQ(w->DelayEdit().DelayDrag, 0) << at.x() << "," << at.y();
+        Drag("lbDelayLineOut2", QPoint(500, 25));
+        Release("lbDelayLineOut2", QPoint(500, 25));
+    }
+    EXPECT_EQ(FindCh(5)->Position(), 0);
+    EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
+    for (const QPoint &at : {QPoint(1, 25), QPoint(29, 11), QPoint(15, 39)}) {
+        Press("lbDelayLineOut2", at);
+        EXPECT_EQ(w->DelayEdit().DelayDrag, 1) << at.x() << "," << at.y();
+        Release("lbDelayLineOut2", at);
+    }
+    // The hand shows over the zone only.
+    Hover("lbDelayLineOut2", QPoint(15, 25));
+    EXPECT_EQ(Get<QLabel>("lbDelayLineOut2")->cursor().shape(), Qt::PointingHandCursor);
+    Hover("lbDelayLineOut2", QPoint(300, 25));
+    EXPECT_EQ(Get<QLabel>("lbDelayLineOut2")->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(Edits, LostReleaseEndsTheDragAtTheFirstMoveWithoutAButton)
+{
+    Press("lbDelayLineOut4", QPoint(15, 25));
+    Drag("lbDelayLineOut4", QPoint(100, 25));
+    const int held = FindCh(7)->Position();
+    EXPECT_GT(held, 0);
+    // The release went to a dialog: the next moves hold no button.
+    Mark();
+    Hover("lbDelayLineOut4", QPoint(600, 25));
+    Hover("lbDelayLineOut3", QPoint(700, 25));
+    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    EXPECT_EQ(FindCh(7)->Position(), held);
+    EXPECT_EQ(FindCh(6)->Position(), 0);
+    EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
+}
+
+TEST_F(Edits, NarrowLineNeitherDividesByZeroNorOverflowsItsDashes)
+{
+    auto *line = Get<QLabel>("lbDelayLineOut1");
+    for (int width : {90, 60, 0}) {
+        line->resize(width, line->height());
+        FindCh(4)->SetPosition(32640);
+        EXPECT_EQ(Get<QLabel>("imDelayOut1")->x(), 40);
+        Press("lbDelayLineOut1", QPoint(15, 25));
+        Drag("lbDelayLineOut1", QPoint(600, 25));
+        EXPECT_EQ(FindCh(4)->Position(), 0) << width;
+        EXPECT_LE(TextOf("lbDelayLineOut1").size(), 254);
+        Release("lbDelayLineOut1", QPoint(600, 25));
+    }
+    // A very wide line keeps 254 dashes on every path.
+    line->resize(5000, line->height());
+    FindCh(4)->SetPosition(32640);
+    EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
+    Press("lbDelayLineOut1", QPoint(Get<QLabel>("imDelayOut1")->x() - 25, 25));
+    Drag("lbDelayLineOut1", QPoint(4900, 25));
+    EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
+    w->DrawDelayLine(4);
+    EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
+}
+
+TEST_F(Edits, LinkedOutputsFollowADelay)
+{
+    Offline([](LUnitControl &im) {
+        im.SetLinkMask(4, 0b0101);
+        im.SetLinkMask(6, 0);
+    });
+    FindCh(4)->SetPosition(480);
+    EXPECT_EQ(FindCh(6)->Position(), 480);
+    EXPECT_EQ(TextOf("cvdDelayOut3"), QStringLiteral("10.000 ms"));
+    EXPECT_EQ(Get<QLabel>("imDelayOut3")->x(), Get<QLabel>("imDelayOut1")->x());
+    EXPECT_EQ(FramesOf(MCS_DELAY, from).size(), 1u);
+    EXPECT_EQ(w->Image().GetDelay(6), 480);
+}
+
+// ---- the matrix page ----
+
+TEST_F(Edits, RoutingButtonClearsItsInputBit)
+{
+    Offline([](LUnitControl &im) { im.SetMatrix(5, 5); });
+    w->ShowUnitParameters();
+    auto *a = Get<TToggleButton>("rzbAMatrixOut2");
+    ASSERT_TRUE(a->Down());
+    a->click();
+    const auto sent = FramesOf(MCS_MATRIX, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Data(), (ByteVector{5, 4}));
+    EXPECT_EQ(w->Image().GetMatrix(5), 4);
+    Get<TToggleButton>("rzbDMatrixOut2")->click();
+    EXPECT_EQ(w->Image().GetMatrix(5), 12);
+    // The setter stores but does not send while the window updates.
+    Mark();
+    w->Conn().SetUpdating(true);
+    Get<TToggleButton>("rzbBMatrixOut4")->click();
+    w->Conn().SetUpdating(false);
+    EXPECT_EQ(w->Image().GetMatrix(7) & 2, 2);
+    EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
+}
+
+struct BlockCase
+{
+    const char *Label;
+    const char *Button;
+    int Page;
+};
+
+class BlockLabel : public Edits, public ::testing::WithParamInterface<BlockCase>
+{
+};
+
+TEST_P(BlockLabel, LeadsToItsPage)
+{
+    const BlockCase &c = GetParam();
+    Get<TPageButton>("rzbMenuMatrix")->click();
+    ASSERT_EQ(w->GetCurrentPage(), 11);
+    QTest::mouseClick(Get<QLabel>(QLatin1String(c.Label)), Qt::LeftButton);
+    EXPECT_EQ(w->GetCurrentPage(), c.Page);
+    EXPECT_TRUE(Get<TPageButton>(QLatin1String(c.Button))->isChecked());
+    EXPECT_FALSE(Get<TPageButton>("rzbMenuMatrix")->isChecked());
+    EXPECT_TRUE(Get<QWidget>(QLatin1String("rzgParam") + QLatin1String(c.Button + 7))->isVisible() ||
+                !w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrix, BlockLabel,
+    ::testing::Values(BlockCase{"lbMatrixDelayOut1", "rzbMenuGain", 10}, BlockCase{"lbMatrixGainInB", "rzbMenuGain", 10},
+                      BlockCase{"lbMatrixPhaseInC", "rzbMenuGain", 10}, BlockCase{"lbMatrixMuteInD", "rzbMenuGain", 10},
+                      BlockCase{"lbMatrixGateInC", "rzbMenuGate", 12}, BlockCase{"lbMatrixCompOut2", "rzbMenuComp", 8},
+                      BlockCase{"lbMatrixXoverOut3", "rzbMenuOut3", 6}, BlockCase{"lbMatrixPeqOut1", "rzbMenuOut1", 4},
+                      BlockCase{"lbMatrixMuteOut4", "rzbMenuOut4", 7}),
+    [](const auto &info) { return std::string(info.param.Label + 8); });
+
+} // namespace
+
+namespace {
+
+TEST_F(Edits, BlockLabelClickOnTheShownWindow)
+{
+    w->show();
+    Get<TPageButton>("rzbMenuMatrix")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(Get<QLabel>("lbMatrixXoverOut3"), Qt::LeftButton);
+    EXPECT_EQ(w->GetCurrentPage(), 6);
+    EXPECT_TRUE(Get<QWidget>("rzgParamOut3")->isVisible());
+    EXPECT_FALSE(Get<QWidget>("rzgParamMatrix")->isVisible());
+    EXPECT_TRUE(Get<TPageButton>("rzbMenuOut3")->isChecked());
+    EXPECT_FALSE(Get<TPageButton>("rzbMenuMatrix")->isChecked());
+}
+
+} // namespace
