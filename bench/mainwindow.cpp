@@ -51,6 +51,7 @@ public:
     void ShowMemo() override {}
     void ShowHidData() override {}
     void ShowAbout() override {}
+    bool ConfirmPeqReset(int) override { return true; }
 };
 
 NoLinks Links;

@@ -21,6 +21,7 @@
 #include "editor/language/languagemenu.h"
 #include "editor/kit/theme.h"
 #include "editor/mainwindow/layout.h"
+#include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowdialogs.h"
 #include "editor/mainwindow/windowhost.h"
@@ -74,6 +75,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     IndexControls();
     WireControls();
     WireStrips();
+    Editor = new TOutputEditor(*this);
+    Editor->Wire();
 
     Memo = new TfmMemo;
     Memo->setObjectName(QStringLiteral("fmMemo"));

@@ -9,6 +9,7 @@ class TfmAbout;
 class TfmExit;
 class TfmInformation;
 class TfmNetwork;
+class TfmPeqRst;
 class TfmProcess;
 
 // The editor's own dialog windows behind the main window: the exit question
@@ -40,6 +41,7 @@ public:
     void ShowMemo() override;
     void ShowHidData() override;
     void ShowAbout() override;
+    bool ConfirmPeqReset(int channel) override;
 
     TfmNetwork *fmNetwork() const;
 
@@ -52,4 +54,5 @@ private:
     QPointer<TfmProcess> Process;
     QPointer<TfmNetwork> Network;
     QPointer<TfmAbout> About;
+    QPointer<TfmPeqRst> PeqRst;
 };
