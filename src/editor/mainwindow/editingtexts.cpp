@@ -29,20 +29,20 @@ double GraphMapping::AxisValue(int x) const
 {
     if (!Valid())
         return XMin;
-    const double v = XMin + double(x - Left) / Width * (XMax - XMin);
+    const double v = XMin + (double(x) - Left) / Width * (XMax - XMin);
     return std::clamp(v, 0.0, 4096.0);
 }
 
 int GraphMapping::PagePixel(int x, double scale) const
 {
-    return int(std::clamp(std::trunc(double(x - Left) * scale), -1e6, 1e6));
+    return int(std::clamp(std::trunc((double(x) - Left) * scale), -1e6, 1e6));
 }
 
 double GraphMapping::VerticalValue(int y) const
 {
     if (!Valid())
         return 0;
-    return double(y - Top) / Height * (YMax - YMin) + YMin;
+    return (double(y) - Top) / Height * (YMax - YMin) + YMin;
 }
 
 bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g)
@@ -52,7 +52,7 @@ bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, d
     const int mx = m.PagePixel(x, scale);
     const int bx = int(std::clamp(std::trunc(handleX * scale), -1e6, 1e6));
     // The pointer's whole value, one lower for a band below 0 dB.
-    const double raw = double(y - m.Top) / m.Height * (m.YMax - m.YMin);
+    const double raw = (double(y) - m.Top) / m.Height * (m.YMax - m.YMin);
     double yv = std::trunc(std::clamp(raw, -1e6, 1e6)) + m.YMin;
     if (g > 0)
         yv += 1;
