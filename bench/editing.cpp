@@ -261,7 +261,7 @@ bench::Register wire("edit_to_wire_us", [] {
             double total = 0;
             int samples = 0;
             for (int i = 0; i < 200; ++i) {
-                QTest::qWait(3); // the previous frame answered
+                QTest::qWait(20); // the previous frame answered
                 peer.firstByteNs = 0;
                 peer.armed = true;
                 const auto t0 = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -277,6 +277,7 @@ bench::Register wire("edit_to_wire_us", [] {
             if (samples)
                 bench::report("edit_to_wire_us", total / samples, "us");
             bench::report("edit_to_wire_samples", samples, "edits");
+            bench::report("edit_to_wire_online", w->Conn().IsOnline(), "flag");
         }
         w->Conn().Disconnect();
     }
