@@ -226,3 +226,24 @@ TEST_F(Views, FollowerHidesItsOverlayButtons)
 }
 
 } // namespace
+
+namespace {
+
+// Each output graph keeps its own changed bits: an edit of Out4 reaches the
+// overlay of Out1's graph when that page is shown again.
+TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
+{
+    w->show();
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    Get<TToggleButton>(QStringLiteral("vrbShow4Out1"))->click();
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut4")));
+    Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
+    Bar("isEqGainOut", 7)->SetPosition(20);
+    Settle();
+    const auto out4 = w->ChannelPlot(7)->Slots[TotalSlot]->Response;
+    EXPECT_NE(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    EXPECT_EQ(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+}
+
+} // namespace
