@@ -67,12 +67,9 @@ void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton
         auto *band = i < 7 ? W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(i + 1).arg(c - 3)) : nullptr;
         if (!band)
             return; // a cut handle wins over every band below it
+        // Down, then clicked: the band is selected at once.
         band->SetDown(true);
-        // The click selects the band; the change event stays quiet meanwhile.
-        const int held = DragHandle;
-        DragHandle = -1;
         rzbEq1Out1Click(band);
-        DragHandle = held;
     }
 }
 
@@ -140,7 +137,6 @@ void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, doub
 
 void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
 {
-    const QString cut = lowCut ? QStringLiteral("LowCut") : QStringLiteral("HighCut");
     auto *box = W.FindCh<TValueBox>(lowCut ? "cvdLowCutFreqOut" : "cvdHighCutFreqOut", c);
     auto *bypass = W.FindCh<TToggleButton>(lowCut ? "rzbLowCutBypassOut" : "rzbHighCutBypassOut", c);
     auto *list = W.FindCh<TComboBox>(lowCut ? "rzcLowCutSlopOut" : "rzcHighCutSlopOut", c);
