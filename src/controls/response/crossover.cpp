@@ -130,10 +130,25 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
     for (int k = 0; k < SectionSlotCount; ++k)
         if (!used[size_t(k)])
             MakeFlat(*plot.Slots[firstSection + k], row < 0);
+    // Linkwitz-Riley slopes use each section twice: the second copy takes the
+    // first one's response (the same parameters give the same curve).
     for (int u = 0; u < useCount; ++u) {
         const Use &use = uses[size_t(u)];
-        plot.Slots[firstSection + use.section]->SetSectionParameter(0, frequency, CutSectionQ, use.s.type, use.s.a,
-                                                                   use.s.b);
+        FilterCurve &f = *plot.Slots[firstSection + use.section];
+        const FilterCurve *twin = nullptr;
+        for (int e = 0; e < u && !twin; ++e) {
+            const Use &earlier = uses[size_t(e)];
+            const FilterCurve &t = *plot.Slots[firstSection + earlier.section];
+            if (earlier.s.type == use.s.type && earlier.s.a == use.s.a && earlier.s.b == use.s.b &&
+                t.Phase == f.Phase)
+                twin = &t;
+        }
+        if (twin) {
+            SetParametersOnly(f, 0, frequency, CutSectionQ, use.s.type, use.s.a, use.s.b);
+            f.Response = twin->Response;
+        } else {
+            f.SetSectionParameter(0, frequency, CutSectionQ, use.s.type, use.s.a, use.s.b);
+        }
     }
 
     if (row == 0) {
