@@ -178,6 +178,12 @@ bench::Register drag("window_drag_step_ms", [] {
             redraw += t.nsecsElapsed() / 1000.0;
         }
         bench::report("window_drag_step_redraw_us", redraw / n, "us");
+        bench::report("graph_draw_all_plots_us", bench::meanMicros([&] { g->DrawAllPlots(); }), "us");
+        bench::report("graph_axis_labels_us", bench::meanMicros([&] {
+                          g->DrawXAxisLabels();
+                          g->DrawYAxisLabels();
+                      }),
+                      "us");
     }
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at);
 
