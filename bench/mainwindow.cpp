@@ -41,6 +41,7 @@ public:
     void ShowMemo() override {}
     void ShowHidData() override {}
     void ShowAbout() override {}
+    bool ConfirmPeqReset(int) override { return true; }
 };
 
 bench::NoLinks Links;

@@ -2,6 +2,8 @@
 
 #include "controls/response/plot.h"
 
+#include <array>
+
 namespace {
 
 struct Section
@@ -10,6 +12,44 @@ struct Section
     float a;
     float b;
 };
+
+// Sets a record's parameters without computing its response.
+void SetParametersOnly(FilterCurve &f, double gain, double freq, double q, int type, float a, float b)
+{
+    f.SectionA = a;
+    f.SectionB = b;
+    f.Gain = gain;
+    f.Frequency = freq;
+    f.Q = q;
+    f.Type = type;
+}
+
+// The response of a flat section in each unit, kept once it has been
+// evaluated: every flat section has the same one.
+struct FlatCache
+{
+    bool valid = false;
+    bool wide = false;
+    std::array<double, ResponsePoints> response{};
+};
+FlatCache g_flat[2];
+
+// Makes a section slot flat; its response is evaluated once per unit and
+// then copied. Evaluating leaves the shared coefficient block at the flat
+// filter's, which the sections evaluated after it replace.
+void MakeFlat(FilterCurve &f, bool evaluate)
+{
+    FlatCache &cache = g_flat[f.Phase ? 1 : 0];
+    if (evaluate || !cache.valid || cache.wide != WideEvaluationInUse()) {
+        f.SetSectionParameter(0, 1000, CutSectionQ, FilterFlat, 0, 0);
+        cache.response = f.Response;
+        cache.wide = WideEvaluationInUse();
+        cache.valid = true;
+        return;
+    }
+    SetParametersOnly(f, 0, 1000, CutSectionQ, FilterFlat, 0, 0);
+    f.Response = cache.response;
+}
 
 } // namespace
 
@@ -25,23 +65,28 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
     const int secondOrderB = lowCut ? FilterHighSectionB : FilterLowSectionB;
     const int firstSection = slotBase + 3;
 
-    for (int k = 0; k < SectionSlotCount; ++k)
-        plot.Slots[firstSection + k]->SetSectionParameter(0, 1000, CutSectionQ, FilterFlat, 0, 0);
-
     const int row = (slopeCode >= 0 && slopeCode < SlopeCodeCount) ? SlopeSectionMap[slopeCode] : -1;
     FilterCurve &cut = *plot.Slots[cutSlot];
 
-    if (row == 0) {
-        cut.SetSectionParameter(0, frequency, CutSectionQ, FilterFlat, 0, 0);
-    } else if (row == FirstButterworthRow) {
-        cut.SetSectionParameter(0, frequency, CutSectionQ, firstOrder, 1.0f, 0);
-    } else if (row > FirstButterworthRow) {
-        Section last{FilterFlat, 0, 0};
-        auto set = [&](int section, Section s) {
-            plot.Slots[firstSection + section]->SetSectionParameter(0, frequency, CutSectionQ, s.type, s.a, s.b);
-            last = s;
-        };
+    // The sections the slope uses, in the order they are set; the others are
+    // flat. Only the used sections are evaluated; a flat section is
+    // evaluated once and copied.
+    struct Use
+    {
+        int section;
+        Section s;
+    };
+    std::array<Use, SectionSlotCount> uses{};
+    int useCount = 0;
+    std::array<bool, SectionSlotCount> used{};
+    Section last{FilterFlat, 0, 0};
+    auto set = [&](int section, Section s) {
+        uses[size_t(useCount++)] = {section, s};
+        used[size_t(section)] = true;
+        last = s;
+    };
 
+    if (row > FirstButterworthRow) {
         if (row < FirstBesselRow) {
             const auto &order = ButterworthTable[row - FirstButterworthRow];
             if (order[0] == 1.0f)
@@ -78,9 +123,42 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
                 }
             }
         }
+    }
 
-        // The cut record describes its last section; its curve is the sum.
-        cut.SetSectionParameter(0, frequency, CutSectionQ, last.type, last.a, last.b);
+    // A code without a row evaluates its flat sections last, as they set the
+    // shared coefficient block.
+    for (int k = 0; k < SectionSlotCount; ++k)
+        if (!used[size_t(k)])
+            MakeFlat(*plot.Slots[firstSection + k], row < 0);
+    // Linkwitz-Riley slopes use each section twice: the second copy takes the
+    // first one's response (the same parameters give the same curve).
+    for (int u = 0; u < useCount; ++u) {
+        const Use &use = uses[size_t(u)];
+        FilterCurve &f = *plot.Slots[firstSection + use.section];
+        const FilterCurve *twin = nullptr;
+        for (int e = 0; e < u && !twin; ++e) {
+            const Use &earlier = uses[size_t(e)];
+            const FilterCurve &t = *plot.Slots[firstSection + earlier.section];
+            if (earlier.s.type == use.s.type && earlier.s.a == use.s.a && earlier.s.b == use.s.b &&
+                t.Phase == f.Phase)
+                twin = &t;
+        }
+        if (twin) {
+            SetParametersOnly(f, 0, frequency, CutSectionQ, use.s.type, use.s.a, use.s.b);
+            f.Response = twin->Response;
+        } else {
+            f.SetSectionParameter(0, frequency, CutSectionQ, use.s.type, use.s.a, use.s.b);
+        }
+    }
+
+    if (row == 0) {
+        cut.SetSectionParameter(0, frequency, CutSectionQ, FilterFlat, 0, 0);
+    } else if (row == FirstButterworthRow) {
+        cut.SetSectionParameter(0, frequency, CutSectionQ, firstOrder, 1.0f, 0);
+    } else if (row > FirstButterworthRow) {
+        // The cut record describes its last section (whose coefficients the
+        // last evaluation left); its curve is the sum.
+        SetParametersOnly(cut, 0, frequency, CutSectionQ, last.type, last.a, last.b);
         auto &sum = cut.Response;
         sum = plot.Slots[firstSection]->Response;
         for (int k = 1; k < SectionSlotCount; ++k) {

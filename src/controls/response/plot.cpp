@@ -269,6 +269,11 @@ bool AllowWideEvaluation(bool allow)
     return g_wide;
 }
 
+bool WideEvaluationInUse()
+{
+    return g_wide;
+}
+
 const BiquadCoefficients &CurrentBiquadCoefficients()
 {
     return g_coefficients;

@@ -165,6 +165,8 @@ public:
 // default) or keeps them on the plain build; both give the same results.
 // Returns whether the AVX2 build is now in use.
 bool AllowWideEvaluation(bool allow);
+// Whether the AVX2 build is in use.
+bool WideEvaluationInUse();
 
 // The coefficients that the last CalcCoefficients wrote.
 const BiquadCoefficients &CurrentBiquadCoefficients();

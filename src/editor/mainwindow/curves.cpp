@@ -16,6 +16,7 @@
 #include "editor/language/captions.h"
 #include "editor/mainwindow/curvepoints.h"
 #include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
 
 namespace {
@@ -34,13 +35,6 @@ void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
     plot.PlaceBlock(row, float(gain), BlockKindBand);
 }
 
-QString EqFreqText(double hz)
-{
-    if (hz >= 1000.0)
-        return QString::asprintf("%4.2fKHz", hz * 0.001);
-    return QString::asprintf(" %4.1fHz", hz);
-}
-
 // Repaints a graph's curve page, unless its drawing is held (the refill
 // draws it once at its end).
 void Repaint(LMyFFTDrawPhase *graph)
@@ -50,31 +44,6 @@ void Repaint(LMyFFTDrawPhase *graph)
 }
 
 } // namespace
-
-// The selected band's values in the output's three bars and boxes.
-static void ShowBandControls(TfmMain &w, int c, bool enabled, double q, double gainDb, double freqHz)
-{
-    if (w.Conn().IsUpdating())
-        return;
-    auto *freq = w.FindCh<TFader>("isEqFreqOut", c);
-    auto *bw = w.FindCh<TFader>("isEqBwOut", c);
-    auto *gain = w.FindCh<TFader>("isEqGainOut", c);
-    auto *freqBox = w.FindCh<TValueBox>("cvdEqFreqOut", c);
-    auto *bwBox = w.FindCh<TValueBox>("cvdEqBwOut", c);
-    auto *gainBox = w.FindCh<TValueBox>("cvdEqGainOut", c);
-    if (!freq || !bw || !gain || !freqBox || !bwBox || !gainBox)
-        return;
-    UpdatingScope updating(w.Conn());
-    freq->SetPosition(FreqToIndex(freqHz));
-    freq->setEnabled(enabled);
-    freqBox->setText(EqFreqText(freqHz));
-    gain->SetPosition(GainToIndex(gainDb));
-    gain->setEnabled(enabled);
-    gainBox->setText(QString::asprintf("%+1.1fdB", double(IndexToGain(gain->Position()))));
-    bw->SetPosition(QToIndex(q));
-    bw->setEnabled(enabled);
-    bwBox->setText(QString::asprintf("%1.2f", double(IndexToQ(bw->Position()))));
-}
 
 void TfmMain::UpdatePeqCurves(int c)
 {
@@ -89,62 +58,22 @@ void TfmMain::UpdatePeqCurves(int c)
 
 void TfmMain::UpdateLowCutCurve(int c)
 {
-    Plot *plot = ChannelPlot(c);
-    if (!plot)
-        return;
-    const CrossoverRecord k = Image().GetCrossover(c);
-    BuildCutSections(*plot, true, k.HighPassSlope, float(IndexToFreq(k.HighPassFreq)));
-    plot->DrawTotalCurve(c);
+    Editor->UpdateCutCurve(c, true);
 }
 
 void TfmMain::UpdateHighCutCurve(int c)
 {
-    Plot *plot = ChannelPlot(c);
-    if (!plot)
-        return;
-    const CrossoverRecord k = Image().GetCrossover(c);
-    BuildCutSections(*plot, false, k.LowPassSlope, float(IndexToFreq(k.LowPassFreq)));
-    plot->DrawTotalCurve(c);
+    Editor->UpdateCutCurve(c, false);
 }
 
 void TfmMain::SelectFirstBands()
 {
-    for (int c = 4; c <= 7; ++c) {
-        Plot *plot = ChannelPlot(c);
-        auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
-        auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-        if (!plot || !peq || !graph)
-            continue;
-        if (auto *button = FindCh<TToggleButton>("rzbEq1Out", c))
-            button->SetDown(true);
-        const double freq = peq->GetFreqValue(0), gain = peq->GetGainValue(0), q = peq->GetQValue(0);
-        const int type = peq->GetTypeValue(0);
-        peq->SetNowIndex(0);
-        ShowBandControls(*this, c, true, q, gain, freq);
-        plot->PlaceBlock(0, float(gain), BlockKindBand);
-        plot->ShowSelection(type, 0, float(gain), float(q), true);
-        plot->DrawTotalCurve(c);
-        Repaint(graph);
-    }
+    Editor->SelectFirstBands();
 }
 
 void TfmMain::ResetBandSelection()
 {
-    for (int c = 4; c <= 7; ++c) {
-        Plot *plot = ChannelPlot(c);
-        auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
-        auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-        if (!peq)
-            continue;
-        ShowBandControls(*this, c, false, 0.4, 0.0, 19.7);
-        peq->SetNowIndex(15);
-        peq->SetNowIndex(-1);
-        if (!plot || !graph)
-            continue;
-        plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
-        plot->DrawTotalCurve(c);
-        Repaint(graph);
-    }
+    Editor->ResetBandSelection();
 }
 
 void TfmMain::InvalidateOverlays(int channel)

@@ -50,4 +50,6 @@ public:
     virtual void ShowMemo() = 0;
     virtual void ShowHidData() = 0;
     virtual void ShowAbout() = 0;
+    // The equaliser reset question for output `channel`; true for OK.
+    virtual bool ConfirmPeqReset(int channel) = 0;
 };

@@ -26,6 +26,7 @@
 #include "editor/mainwindow/layout.h"
 #include "editor/mainwindow/matrixeditor.h"
 #include "editor/mainwindow/menucommands.h"
+#include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowdialogs.h"
 #include "editor/mainwindow/windowhost.h"
@@ -85,6 +86,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     MatrixEd = std::make_unique<MatrixEditor>(*this);
     Menu = new MenuCommands(*this);
     Menu->Wire();
+    Editor = new TOutputEditor(*this);
+    Editor->Wire();
 
     Memo = new TfmMemo;
     Memo->setObjectName(QStringLiteral("fmMemo"));

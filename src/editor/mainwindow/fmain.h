@@ -29,6 +29,7 @@ class QLabel;
 class QScrollArea;
 class TfmHidData;
 class TfmMemo;
+class TOutputEditor;
 
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
@@ -118,6 +119,7 @@ public:
     MenuCommands *Commands() const { return Menu; }
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
+    TOutputEditor &Editing() { return *Editor; }
     int GetSelectedOutput() const { return SelectedOutput; }
     void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetSelectedInput() const { return SelectedInput; }
@@ -188,6 +190,8 @@ private:
     TfmMemo *Memo = nullptr;
     TfmHidData *HidData = nullptr;
 
+    friend class TOutputEditor;
+    TOutputEditor *Editor = nullptr;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
     std::array<uint16_t, 4> OverlayChanged{};
     uint16_t GainOverlayEnabled = 0;

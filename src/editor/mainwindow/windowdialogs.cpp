@@ -10,6 +10,7 @@
 #include "editor/dialogs/finformation.h"
 #include "editor/dialogs/fmemo.h"
 #include "editor/dialogs/fnetworkscan.h"
+#include "editor/dialogs/fpeqrst.h"
 #include "editor/dialogs/fprocess.h"
 #include "editor/language/language.h"
 
@@ -35,6 +36,8 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
     Information = new TfmInformation(window);
     Process = new TfmProcess(window);
     About = new TfmAbout(window);
+    PeqRst = new TfmPeqRst(window);
+    PeqRst->setObjectName(QStringLiteral("fmPeqRst"));
     if (connection) {
         Network = new TfmNetwork(*connection, window);
         QObject::connect(Network, &TfmNetwork::CloseProgressRequested, Process, &TfmProcess::CloseProcess);
@@ -133,4 +136,12 @@ void WindowDialogs::ShowAbout()
 {
     if (About)
         About->ShowModal();
+}
+
+bool WindowDialogs::ConfirmPeqReset(int channel)
+{
+    if (!PeqRst)
+        return false;
+    PeqRst->SetChannel(channel);
+    return PeqRst->Confirm();
 }

@@ -10,6 +10,7 @@ class TfmExit;
 class TfmFactory;
 class TfmInformation;
 class TfmNetwork;
+class TfmPeqRst;
 class TfmProcess;
 
 // The editor's own dialog windows behind the main window: the exit question
@@ -40,6 +41,7 @@ public:
     void ShowMemo() override;
     void ShowHidData() override;
     void ShowAbout() override;
+    bool ConfirmPeqReset(int channel) override;
 
     TfmNetwork *fmNetwork() const;
 
@@ -53,4 +55,5 @@ private:
     QPointer<TfmProcess> Process;
     QPointer<TfmNetwork> Network;
     QPointer<TfmAbout> About;
+    QPointer<TfmPeqRst> PeqRst;
 };

@@ -305,3 +305,64 @@ TEST(CutTables, NamesAndRows)
     EXPECT_STREQ(SlopeNameTable[19], "BESSEL-48dB");
     EXPECT_STREQ(SlopeNameTable[20], "LINK/R-48dB");
 }
+
+namespace {
+
+// A record evaluated on its own, as a cut built by evaluating every slot
+// would hold it.
+FilterCurve evaluated(bool phase, double freq, int type, float a, float b)
+{
+    FilterCurve f;
+    f.Phase = phase;
+    f.SetSectionParameter(0, freq, CutSectionQ, type, a, b);
+    return f;
+}
+
+} // namespace
+
+// Every section slot and the cut record hold bit for bit what evaluating
+// each of them in full gives, although only the sections in use are
+// evaluated; the coefficient block is the last section's as before.
+TEST_P(EveryCut, CurvesBitIdenticalToFullEvaluation)
+{
+    const Case &c = GetParam();
+    const double freq = 1234.5;
+    for (bool phase : {false, true}) {
+        Plot plot(nullptr);
+        plot.SetPhaseMode(phase);
+        // Leftovers of an earlier cut must not matter.
+        BuildCutSections(plot, c.lowCut, 20, 200.0);
+        BuildCutSections(plot, c.lowCut, c.layout.code, freq);
+
+        std::array<double, ResponsePoints> sum{};
+        for (int k = 0; k < SectionSlotCount; ++k) {
+            const Sec &s = c.layout.sections[k];
+            const FilterCurve want = s.order == 0 ? evaluated(phase, 1000, FilterFlat, 0, 0)
+                                                  : evaluated(phase, freq, codeOf(s, c.lowCut), s.a, s.b);
+            const FilterCurve &got = *plot.Slots[size_t(CutSlotBase + 3 + k)];
+            EXPECT_EQ(got.Type, want.Type) << "section " << k;
+            EXPECT_EQ(got.Frequency, want.Frequency) << "section " << k;
+            EXPECT_EQ(0, std::memcmp(got.Response.data(), want.Response.data(), sizeof want.Response))
+                << "section " << k << (phase ? " phase" : " magnitude");
+            for (int i = 0; i < ResponsePoints; ++i)
+                sum[size_t(i)] = k == 0 ? want.Response[size_t(i)] : sum[size_t(i)] + want.Response[size_t(i)];
+        }
+        const FilterCurve &cut = *plot.Slots[size_t(c.lowCut ? LowCutSlot : HighCutSlot)];
+        const Sec &last = c.layout.cut;
+        EXPECT_EQ(cut.Type, last.order == 0 ? int(FilterFlat) : codeOf(last, c.lowCut));
+        EXPECT_EQ(cut.SectionA, last.a);
+        EXPECT_EQ(cut.SectionB, last.b);
+        if (c.layout.code >= 2) {
+            EXPECT_EQ(0, std::memcmp(cut.Response.data(), sum.data(), sizeof sum));
+            BuildCutSections(plot, c.lowCut, c.layout.code, freq);
+            const BiquadCoefficients after = CurrentBiquadCoefficients();
+            evaluated(phase, freq, codeOf(last, c.lowCut), last.a, last.b);
+            const BiquadCoefficients want = CurrentBiquadCoefficients();
+            EXPECT_EQ(0, std::memcmp(&after, &want, sizeof want));
+        } else {
+            const FilterCurve want = last.order == 0 ? evaluated(phase, freq, FilterFlat, 0, 0)
+                                                     : evaluated(phase, freq, codeOf(last, c.lowCut), last.a, last.b);
+            EXPECT_EQ(0, std::memcmp(cut.Response.data(), want.Response.data(), sizeof want.Response));
+        }
+    }
+}

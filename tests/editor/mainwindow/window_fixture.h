@@ -54,9 +54,15 @@ public:
     void ShowMemo() override { Calls << "memo"; }
     void ShowHidData() override { Calls << "hid data"; }
     void ShowAbout() override { Calls << "about"; }
+    bool ConfirmPeqReset(int channel) override
+    {
+        Calls << QStringLiteral("peq reset %1").arg(channel);
+        return PeqResetAnswer;
+    }
 
     bool ExitAnswer = false;
     bool FactoryAnswer = false;
+    bool PeqResetAnswer = false;
     bool ConnectVisible = false;
     QStringList Calls;
 };

@@ -1,0 +1,295 @@
+// Output editing figures on the real window under offscreen rendering: one
+// drag step of a band handle (mouse event to the frame handed to the link
+// and the graph repainted), a fast drag (one move per millisecond for a
+// second) and an edit's way to the first byte on a pseudo-terminal link.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "bench.h"
+#include "connection/links/connectionlinks.h"
+#include "connection/protocol/lcmd.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tfader.h"
+#include "editor/mainwindow/editingtexts.h"
+#include "editor/mainwindow/editordialogs.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/outputeditor.h"
+
+namespace {
+
+class Dialogs : public EditorDialogs
+{
+public:
+    bool ConfirmExit() override { return true; }
+    void ShowInformation(const QString &) override {}
+    void SetProgressText(const QString &) override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    void ShowProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowUnlockPrompt() override {}
+    void SetUnlockCheckResult(uint8_t) override {}
+    void ShowConnectDialog() override {}
+    void HideConnectDialog() override {}
+    bool IsConnectDialogVisible() const override { return false; }
+    void ResetScanProgress() override {}
+    QString ChooseSaveFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return {}; }
+    void ShowMemo() override {}
+    void ShowHidData() override {}
+    void ShowAbout() override {}
+    bool ConfirmPeqReset(int) override { return true; }
+};
+
+// A link that records what it is handed.
+class RecordingLink : public ConnectionLink
+{
+public:
+    bool Open(const QString &) override { return true; }
+    void Close() override {}
+    void Transmit(const ByteVector &frame, bool) override
+    {
+        if (frame.size() > 5 && frame[5] == MCS_PEQ)
+            ++Peqs;
+    }
+    void SetTimeout(int) override {}
+    void SetRetries(int) override {}
+    void SetUncountedResends(int) override {}
+    void SetPollPaused(bool) override {}
+    void SetPollUnitId(int) override {}
+    static inline int Peqs = 0;
+};
+
+class RecordingLinks : public LinkFactory
+{
+public:
+    std::unique_ptr<ConnectionLink> CreateLink(LinkKind, quint64, LinkEvents &) override
+    {
+        return std::make_unique<RecordingLink>();
+    }
+    bool HasUsbDevice() const override { return false; }
+    void RefreshUsbDevices() override {}
+    void ReopenUsbDevice() override {}
+    void SetDeviceAddress(const QString &) override {}
+};
+
+std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
+{
+    auto w = std::make_unique<TfmMain>(std::make_unique<Dialogs>(), links);
+    w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    w->FormCreate();
+    w->Conn().tmStartConnect.stop();
+    w->Conn().SetComPortName(port);
+    w->Conn().ConnectCom();
+    w->show();
+    w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
+    QTest::qWait(20);
+    return w;
+}
+
+class PaintCounter : public QObject
+{
+public:
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        Count += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void Move(QWidget *g, QPoint p)
+{
+    QMouseEvent e(QEvent::MouseMove, p, g->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &e);
+}
+
+// Presses band 3's handle (at its gain); returns where.
+QPoint Hold(TfmMain &w, LMyFFTDrawPhase *g)
+{
+    QCoreApplication::processEvents();
+    auto *peq = w.findChild<TMyPEQAllpass *>(QStringLiteral("peqPeqOut1"));
+    const double gain = peq ? peq->GetGainValue(2) : 0.0;
+    const double h = g->GetPlotHeight();
+    const int y = GraphMapping::Top + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0);
+    const QPoint at(GraphMapping::Left + g->GetBlockPos(2).x(), y);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
+    return at;
+}
+
+bench::Register drag("window_drag_step_ms", [] {
+    RecordingLinks links;
+    auto w = Window(links, QStringLiteral("/dev/bench"));
+    auto *g = w->findChild<LMyFFTDrawPhase *>(QStringLiteral("fftDrawOut1"));
+    if (!g || g->GetPlotHeight() <= 0)
+        return;
+    const QPoint at = Hold(*w, g);
+    TOutputEditor &ed = w->Editing();
+    PaintCounter paints;
+    g->installEventFilter(&paints);
+    int step = 0;
+    const int before = RecordingLink::Peqs;
+    int steps = 0;
+    const double us = bench::meanMicros([&] {
+        step = (step + 1) % 40;
+        Move(g, at + QPoint(step * 3, -step * 2));
+        ++steps;
+        QDeadlineTimer deadline(1000);
+        while (ed.tmMouseEqCurve.isActive() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The repaint the redraw asked for.
+        const int painted = paints.Count;
+        while (paints.Count == painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    });
+    bench::report("window_drag_step_ms", us / 1000.0, "ms");
+    bench::report("window_drag_peq_per_step", double(RecordingLink::Peqs - before) / steps, "frames");
+    // Its parts: the step itself, the deferred redraw, the repaint.
+    bench::report("window_drag_step_move_us", bench::meanMicros([&] {
+                      step = (step + 1) % 40;
+                      Move(g, at + QPoint(step * 3, -step * 2));
+                  }),
+                  "us");
+    {
+        double redraw = 0;
+        const int n = 100;
+        for (int i = 0; i < n; ++i) {
+            step = (step + 1) % 40;
+            Move(g, at + QPoint(step * 3, -step * 2));
+            QElapsedTimer t;
+            t.start();
+            ed.tmMouseEqCurveTimer();
+            redraw += t.nsecsElapsed() / 1000.0;
+        }
+        bench::report("window_drag_step_redraw_us", redraw / n, "us");
+        bench::report("graph_draw_all_plots_us", bench::meanMicros([&] { g->DrawAllPlots(); }), "us");
+        bench::report("graph_axis_labels_us", bench::meanMicros([&] {
+                          g->DrawXAxisLabels();
+                          g->DrawYAxisLabels();
+                      }),
+                      "us");
+    }
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, at);
+
+    // One move a millisecond for a second, the message loop running between.
+    const QPoint start = Hold(*w, g);
+    const int fastBefore = RecordingLink::Peqs;
+    int moves = 0, distinct = 0;
+    QPoint last = start;
+    QElapsedTimer clock;
+    clock.start();
+    while (moves < 1000) {
+        if (clock.nsecsElapsed() >= qint64(moves) * 1000000) {
+            const QPoint p = start + QPoint((moves % 200) - 100, (moves % 60) - 30);
+            distinct += p != last;
+            last = p;
+            Move(g, p);
+            ++moves;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, last);
+    QTest::qWait(20);
+    bench::report("fast_drag_steps", distinct, "steps");
+    bench::report("fast_drag_peq_per_step", double(RecordingLink::Peqs - fastBefore) / std::max(distinct, 1), "frames");
+    bench::report("fast_drag_ms", clock.nsecsElapsed() / 1e6, "ms");
+    bench::report("fast_drag_timers_pending", ed.tmMouseEqCurve.isActive() + ed.tmEqCurve.isActive(), "timers");
+});
+
+// The far end of a pseudo-terminal: notes when the first byte of a frame
+// arrives (after `armed` is set) and answers every frame with an ACK.
+struct WirePeer
+{
+    int master = -1;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> armed{false};
+    std::atomic<long long> firstByteNs{0};
+    std::atomic<int> pendingBytes{0};
+
+    void Run()
+    {
+        const LinkFrame ack = LCmd::Pack(LCmd(1, MCS_ACK), true);
+        std::vector<uint8_t> in;
+        uint8_t buf[512];
+        while (!stop.load()) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                continue;
+            if (armed.exchange(false))
+                firstByteNs = std::chrono::steady_clock::now().time_since_epoch().count();
+            in.insert(in.end(), buf, buf + n);
+            while (in.size() >= 5 && in.size() >= size_t(in[4]) + 8) {
+                in.erase(in.begin(), in.begin() + in[4] + 8);
+                [[maybe_unused]] ssize_t w = ::write(master, ack.data(), ack.size());
+            }
+            pendingBytes = int(in.size());
+        }
+    }
+};
+
+bench::Register wire("edit_to_wire_us", [] {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return;
+    termios tio{};
+    ::tcgetattr(master, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(master, TCSANOW, &tio);
+    WirePeer peer;
+    peer.master = master;
+    std::thread thread([&] { peer.Run(); });
+    {
+        ProcLinkFactory links{nullptr, nullptr};
+        auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
+        w->Conn().tmInLevelDet.stop();
+        QTest::qWait(300); // the connect request and its answer
+        auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
+        if (bar) {
+            double total = 0;
+            int samples = 0;
+            for (int i = 0; i < 200; ++i) {
+                QTest::qWait(20); // the previous frame answered
+                peer.firstByteNs = 0;
+                peer.armed = true;
+                const auto t0 = std::chrono::steady_clock::now().time_since_epoch().count();
+                bar->SetPosition(i % 2 ? 100 : 101);
+                QDeadlineTimer deadline(500);
+                while (peer.firstByteNs.load() == 0 && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                if (peer.firstByteNs.load() != 0) {
+                    total += double(peer.firstByteNs.load() - t0) / 1000.0;
+                    ++samples;
+                }
+            }
+            if (samples)
+                bench::report("edit_to_wire_us", total / samples, "us");
+            bench::report("edit_to_wire_samples", samples, "edits");
+            bench::report("edit_to_wire_online", w->Conn().IsOnline(), "flag");
+        }
+        w->Conn().Disconnect();
+    }
+    peer.stop = true;
+    thread.join();
+    ::close(master);
+});
+
+} // namespace

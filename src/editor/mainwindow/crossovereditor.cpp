@@ -1,0 +1,157 @@
+// The low and high cuts of the output pages: frequency bars (store and send
+// at every change, redraw through the one-shot timer), slope lists and bypass
+// buttons (store, send and redraw at once).
+
+#include "connection/protocol/conversions.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/crossover.h"
+#include "controls/response/plot.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/outputeditor.h"
+
+namespace {
+
+const char *CutName(bool lowCut, const char *part)
+{
+    // "LowCut"/"HighCut" controls by part: Freq bar, Box, Slope list, Bypass.
+    static const char *const low[] = {"isLowCutFreqOut", "cvdLowCutFreqOut", "rzcLowCutSlopOut", "rzbLowCutBypassOut"};
+    static const char *const high[] = {"isHighCutFreqOut", "cvdHighCutFreqOut", "rzcHighCutSlopOut",
+                                       "rzbHighCutBypassOut"};
+    const int i = part[0] == 'F' ? 0 : part[0] == 'X' ? 1 : part[0] == 'S' ? 2 : 3;
+    return lowCut ? low[i] : high[i];
+}
+
+} // namespace
+
+// The slope code that the cut's controls stand for: 0 while bypassed, else
+// the list's entry + 1. A slope the list cannot show (codes 11 to 20, set by
+// a refill) stays as stored until the user picks an entry.
+int TOutputEditor::SlopeCodeOf(int c, bool lowCut, bool fromList)
+{
+    auto *bypass = W.FindCh<TToggleButton>(CutName(lowCut, "B"), c);
+    auto *list = W.FindCh<TComboBox>(CutName(lowCut, "S"), c);
+    if (!bypass || !list)
+        return 0;
+    if (bypass->Down())
+        return 0;
+    if (!fromList) {
+        const CrossoverRecord k = W.Image().GetCrossover(c);
+        const int stored = lowCut ? k.HighPassSlope : k.LowPassSlope;
+        if (stored > 10 && stored < SlopeCodeCount)
+            return stored;
+    }
+    const int entry = list->currentIndex();
+    return entry >= 0 && entry < 10 ? entry + 1 : 0;
+}
+
+void TOutputEditor::ShowCutSelection(int c, bool lowCut)
+{
+    if (Plot *plot = W.ChannelPlot(c))
+        plot->ShowSelection(5, lowCut ? LowCutSlot : HighCutSlot, 0.0f, 0.0f, true);
+}
+
+void TOutputEditor::UpdateCutCurve(int c, bool lowCut)
+{
+    Plot *plot = W.ChannelPlot(c);
+    if (!plot)
+        return;
+    const CrossoverRecord k = W.Image().GetCrossover(c);
+    BuildCutSections(*plot, lowCut, lowCut ? k.HighPassSlope : k.LowPassSlope,
+                     float(IndexToFreq(lowCut ? k.HighPassFreq : k.LowPassFreq)));
+    plot->DrawTotalCurve(c);
+}
+
+void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
+{
+    auto *bar = qobject_cast<TFader *>(sender);
+    if (!bar || W.Conn().IsUpdating())
+        return;
+    const int c = TagOf(bar);
+    auto *box = W.FindCh<TValueBox>(CutName(lowCut, "X"), c);
+    if (!box || !W.FindCh<TComboBox>(CutName(lowCut, "S"), c) || !W.FindCh<TToggleButton>(CutName(lowCut, "B"), c) ||
+        c < 4 || c > 7)
+        return;
+    const int p = bar->Position();
+    box->setText(EqFreqText(float(IndexToFreq(p))));
+    const int slope = SlopeCodeOf(c, lowCut, false);
+    CrossoverRecord k = W.Image().GetCrossover(c);
+    if (lowCut) {
+        k.HighPassSlope = uint8_t(slope);
+        k.HighPassFreq = uint16_t(p);
+    } else {
+        k.LowPassSlope = uint8_t(slope);
+        k.LowPassFreq = uint16_t(p);
+    }
+    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
+    if (!tmHpLpCurve.isActive())
+        tmHpLpCurve.start();
+    if (lowCut)
+        W.Image().SetHighPass(c, k);
+    else
+        W.Image().SetLowPass(c, k);
+}
+
+void TOutputEditor::isLowCutFreqOut1Change(QObject *sender) { CutBarChanged(sender, true); }
+void TOutputEditor::isHighCutFreqOut1Change(QObject *sender) { CutBarChanged(sender, false); }
+
+void TOutputEditor::tmHpLpCurveTimer()
+{
+    tmHpLpCurve.stop();
+    for (int c = 4; c <= 7; ++c) {
+        auto &cuts = PendingCuts[size_t(c - 4)];
+        Plot *plot = W.ChannelPlot(c);
+        bool drawn = false;
+        for (int kind : {0, 1}) {
+            PendingCut pending = cuts[size_t(kind)];
+            cuts[size_t(kind)] = {};
+            if (!pending.Set || !plot)
+                continue;
+            BuildCutSections(*plot, kind == 1, pending.Slope, pending.Frequency);
+            ShowCutSelection(c, kind == 1);
+            drawn = true;
+        }
+        if (drawn) {
+            plot->DrawTotalCurve(c);
+            Repaint(c);
+        }
+    }
+}
+
+void TOutputEditor::CutControlChange(QObject *sender, bool lowCut, bool fromList)
+{
+    const int c = TagOf(sender);
+    auto *bar = W.FindCh<TFader>(CutName(lowCut, "F"), c);
+    Plot *plot = W.ChannelPlot(c);
+    if (!bar || !plot || c < 4 || c > 7)
+        return;
+    if (fromList ? !W.FindCh<TToggleButton>(CutName(lowCut, "B"), c) : !W.FindCh<TComboBox>(CutName(lowCut, "S"), c))
+        return;
+    const int p = bar->Position();
+    const int slope = SlopeCodeOf(c, lowCut, true);
+    CrossoverRecord k = W.Image().GetCrossover(c);
+    if (lowCut) {
+        k.HighPassFreq = uint16_t(p);
+        k.HighPassSlope = uint8_t(slope);
+    } else {
+        k.LowPassFreq = uint16_t(p);
+        k.LowPassSlope = uint8_t(slope);
+    }
+    // A redraw now replaces any that the bar left pending for this cut.
+    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {};
+    BuildCutSections(*plot, lowCut, slope, IndexToFreq(p));
+    ShowCutSelection(c, lowCut);
+    plot->DrawTotalCurve(c);
+    Repaint(c);
+    if (W.Conn().IsUpdating())
+        return;
+    if (lowCut)
+        W.Image().SetHighPass(c, k);
+    else
+        W.Image().SetLowPass(c, k);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// The texts and the mouse mapping of the output pages' equaliser, cut and
+// graph editing. Pure functions: no widgets.
+
+// Frequency in Hz: "%4.2fKHz" of kHz from 1000 Hz up, else " %4.1fHz".
+QString EqFreqText(double hz);
+// Gain index (120 = 0 dB): "+0.0dB", "-0.1dB".
+QString EqGainText(int index);
+// Q index: "%3.2f" of its Q value; an index outside 0..100 is clamped.
+QString EqQText(int index);
+
+// The plot page of a response graph as the mouse mapping sees it.
+struct GraphMapping
+{
+    static constexpr int Left = 42; // plot page's left edge in the graph
+    static constexpr int Top = 7;   // and its top edge
+    int Width = 0;                  // plot page size in pixels
+    int Height = 0;
+    double XMin = 966, XMax = 3840; // point-index units of the response axis
+    double YMin = -18, YMax = 18;
+
+    // False when the page has no area (before the first layout): nothing maps.
+    bool Valid() const { return Width > 0 && Height > 0 && XMax > XMin && YMax > YMin; }
+    // Axis value under pixel column x, held within the response axis 0..4096.
+    double AxisValue(int x) const;
+    // Pixel column x on the plot page, scaled by s, held within +-1e6.
+    int PagePixel(int x, double scale) const;
+    // Vertical axis value under pixel row y (grows downward): y to the page.
+    double VerticalValue(int y) const;
+};
+
+// The handle test: the handle at plot-page column `handleX` (unscaled) with
+// vertical value g (minus the band's gain; 0 for a cut) is hit by the pointer
+// (x, y) at scale s.
+bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g);
+
+// A drag step's new gain: the pointer's value (one dB lower for a band below
+// 0 dB), held within +-12 dB and cut toward zero onto the 0.1 dB grid.
+double DragGain(const GraphMapping &m, int y, double g);
+// A drag step's new frequency: the pointer's frequency on the 1/30-octave
+// grid between 19.7 Hz and 20160 Hz.
+double DragFrequency(const GraphMapping &m, int x);

@@ -1,0 +1,200 @@
+// The mouse on the output pages' response graphs: a press holds a band or
+// cut handle, every drag step stores and sends at once, and the redraw waits
+// for a one-shot timer.
+
+#include <QLabel>
+#include <QPalette>
+
+#include "connection/protocol/conversions.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/plot.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/outputeditor.h"
+
+namespace {
+
+constexpr int HandleSlotTop = 35;
+
+void SetBoxColour(TValueBox *box, const QColor &colour)
+{
+    if (!box)
+        return;
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, colour);
+    box->setPalette(p);
+}
+
+} // namespace
+
+GraphMapping TOutputEditor::MappingOf(const LMyFFTDrawPhase *graph) const
+{
+    GraphMapping m;
+    m.Width = graph->GetPlotWidth();
+    m.Height = graph->GetPlotHeight();
+    m.XMin = graph->XMin();
+    m.XMax = graph->XMax();
+    m.YMin = graph->YMin();
+    m.YMax = graph->YMax();
+    return m;
+}
+
+bool TOutputEditor::HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale)
+{
+    const QPoint block = graph->GetBlockPos(slot);
+    const double g = slot < 10 ? -peq->GetGainValue(slot) : 0.0;
+    return HandleHit(MappingOf(graph), x, y, scale, block.x(), g);
+}
+
+void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton button, int x, int y)
+{
+    DragHandle = -1;
+    const int c = TagOf(graph);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!peq || button != Qt::LeftButton)
+        return;
+    for (int i = HandleSlotTop; i >= 0; --i) {
+        if (i >= 7 && i != LowCutSlot && i != HighCutSlot)
+            continue; // no handle there
+        if (!HandleTest(graph, peq, i, x, y, 1.0))
+            continue;
+        DragHandle = i;
+        auto *band = i < 7 ? W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(i + 1).arg(c - 3)) : nullptr;
+        if (!band)
+            return; // a cut handle wins over every band below it
+        // Down, then clicked: the band is selected at once.
+        band->SetDown(true);
+        rzbEq1Out1Click(band);
+    }
+}
+
+void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
+{
+    if (QPoint(x, y) == LastMousePoint)
+        return;
+    LastMousePoint = QPoint(x, y);
+    const int c = TagOf(graph);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!peq)
+        return;
+    const GraphMapping m = MappingOf(graph);
+    if (DragHandle == -1) {
+        const double scale = graph->logicalDpiX() == 96 ? 1.5 : 1.0;
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        for (int i = HandleSlotTop; i >= 0; --i) {
+            if (i >= 7 && i != LowCutSlot && i != HighCutSlot)
+                continue;
+            if (HandleTest(graph, peq, i, x, y, scale)) {
+                shape = Qt::CrossCursor;
+                break;
+            }
+        }
+        if (graph->cursor().shape() != shape)
+            graph->setCursor(shape);
+        return;
+    }
+    if (!m.Valid())
+        return;
+    const double g = DragHandle < 10 ? -peq->GetGainValue(DragHandle) : 0.0;
+    const double gain = DragGain(m, y, g);
+    const double freq = DragFrequency(m, x);
+    if (DragHandle < 7)
+        BandDragStep(graph, c, DragHandle, freq, gain);
+    else if (DragHandle == LowCutSlot)
+        CutDragStep(c, true, freq);
+    else if (DragHandle == HighCutSlot)
+        CutDragStep(c, false, freq);
+}
+
+void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, double g)
+{
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3));
+    if (!peq || !button || !W.FindCh<QLabel>("lbFftParamOut", c) || c < 4 || c > 7)
+        return;
+    const double q = peq->GetQValue(r);
+    const int t = peq->GetTypeValue(r);
+    peq->SetFreqValue(r, f);
+    peq->SetGainValue(r, g);
+    button->SetDown(true);
+    const bool b = peq->GetBypassValue(r);
+    PendingDrag[size_t(c - 4)] = {true, r, t, b, g, q, f};
+    if (!tmMouseEqCurve.isActive())
+        tmMouseEqCurve.start();
+    PeqBandRecord band;
+    band.FreqIndex = uint16_t(std::clamp(FreqToIndex(f), 0, FreqIndexMax));
+    band.GainIndex = uint16_t(std::clamp(GainToIndex(g), 0, GainIndexMax));
+    band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
+    band.Type = uint8_t(t);
+    peq->SetNowIndex(r);
+    W.Image().SetPeqBand(c, r, band, b);
+}
+
+void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
+{
+    auto *box = W.FindCh<TValueBox>(lowCut ? "cvdLowCutFreqOut" : "cvdHighCutFreqOut", c);
+    auto *bypass = W.FindCh<TToggleButton>(lowCut ? "rzbLowCutBypassOut" : "rzbHighCutBypassOut", c);
+    auto *list = W.FindCh<TComboBox>(lowCut ? "rzcLowCutSlopOut" : "rzcHighCutSlopOut", c);
+    auto *bar = W.FindCh<TFader>(lowCut ? "isLowCutFreqOut" : "isHighCutFreqOut", c);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!box || !bypass || !list || !bar || !peq || c < 4 || c > 7)
+        return;
+    if (lowCut)
+        box->setText(EqFreqText(f));
+    // Moving the bar runs its handler as a user move would (store and send).
+    bar->SetPosition(std::clamp(FreqToIndex(f), 0, FreqIndexMax));
+    const int slope = SlopeCodeOf(c, lowCut, false);
+    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(f)};
+    if (!tmHpLpCurve.isActive())
+        tmHpLpCurve.start();
+    // The step sends the new frequency with the slope the image holds.
+    CrossoverRecord k = W.Image().GetCrossover(c);
+    if (lowCut) {
+        k.HighPassFreq = uint16_t(bar->Position());
+        W.Image().SetHighPass(c, k);
+    } else {
+        k.LowPassFreq = uint16_t(bar->Position());
+        W.Image().SetLowPass(c, k);
+    }
+    if (peq->GetNowIndex() >= 0 && peq->GetNowIndex() < 7)
+        peq->SetNowIndex(-1);
+    SetBoxColour(box, QColor(0, 0x80, 0));
+}
+
+void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)
+{
+    const int c = TagOf(graph);
+    SetBoxColour(W.FindCh<TValueBox>("cvdLowCutFreqOut", c), Qt::black);
+    SetBoxColour(W.FindCh<TValueBox>("cvdHighCutFreqOut", c), Qt::black);
+    DragHandle = -1;
+}
+
+void TOutputEditor::tmMouseEqCurveTimer()
+{
+    tmMouseEqCurve.stop();
+    for (int c = 4; c <= 7; ++c) {
+        PendingBand p = PendingDrag[size_t(c - 4)];
+        PendingDrag[size_t(c - 4)] = {};
+        Plot *plot = W.ChannelPlot(c);
+        if (!p.Set || !plot)
+            continue;
+        ShowBandControls(c, true, p.Q, p.Gain, p.Frequency);
+        FocusFreqBox(c);
+        const int type = std::clamp(p.Type, 0, int(PeqTypeToFilterType.size()) - 1);
+        if (p.Bypass)
+            plot->Slots[size_t(p.Band)]->SetCurveParameter(0, p.Frequency, p.Q, FilterFlat);
+        else
+            plot->Slots[size_t(p.Band)]->SetCurveParameter(p.Gain, p.Frequency, p.Q,
+                                                           PeqTypeToFilterType[size_t(type)]);
+        plot->PlaceBlock(p.Band, float(p.Gain), BlockKindBand);
+        plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);
+        plot->DrawTotalCurve(c);
+        if (W.FindCh<QLabel>("lbFftParamOut", c))
+            Repaint(c);
+    }
+}

@@ -1,0 +1,529 @@
+// The equaliser of the output pages: band selection, the three bars and
+// their one-shot timer, the keys of the frequency box, the panel's change
+// event with the Q rules, bypass, reset and the parameter texts.
+
+#include "editor/mainwindow/outputeditor.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include "connection/protocol/conversions.h"
+#include "connection/protocol/lcmd.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/plot.h"
+#include "editor/kit/buttons.h"
+#include "editor/kit/tag.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/fmain.h"
+
+namespace {
+
+constexpr int BandRows = 7;
+constexpr double ShelfDefaultQ = 0.71; // Q index 10
+constexpr int ShelfDefaultQIndex = 10;
+constexpr double ShelfMaxQ = 3.0;      // Q index 35
+constexpr int ShelfMaxQIndex = 35;
+
+bool IsBandRow(int r) { return r >= 0 && r < BandRows; }
+// Peak, Allpass 1 and Allpass 2 keep any Q; shelves and passes do not.
+bool KeepsAnyQ(int type) { return type == 0 || type == 5 || type == 6; }
+
+enum BarKind { BarFrequency = 0, BarQ = 1, BarGain = 2 };
+
+} // namespace
+
+TOutputEditor::TOutputEditor(TfmMain &window)
+    : QObject(&window)
+    , W(window)
+{
+    for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
+        t->setSingleShot(true);
+        t->setInterval(1);
+    }
+    connect(&tmEqCurve, &QTimer::timeout, this, &TOutputEditor::tmEqCurveTimer);
+    connect(&tmMouseEqCurve, &QTimer::timeout, this, &TOutputEditor::tmMouseEqCurveTimer);
+    connect(&tmHpLpCurve, &QTimer::timeout, this, &TOutputEditor::tmHpLpCurveTimer);
+}
+
+TOutputEditor::~TOutputEditor() = default;
+
+void TOutputEditor::Wire()
+{
+    for (int c = 4; c <= 7; ++c) {
+        const int n = c - 3;
+        if (auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c)) {
+            peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
+            peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                peqPeqOut1EditMouseDown(s);
+            };
+            peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) {
+                handled = true;
+            };
+        }
+        for (int b = 1; b <= BandRows; ++b)
+            if (auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(b).arg(n)))
+                connect(button, &TToggleButton::Clicked, this, [this, button] { rzbEq1Out1Click(button); });
+        if (auto *f = W.FindCh<TFader>("isEqFreqOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isEqFreqOut1Change(f); });
+        if (auto *f = W.FindCh<TFader>("isEqGainOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isEqGainOut1Change(f); });
+        if (auto *f = W.FindCh<TFader>("isEqBwOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isEqBwOut1Change(f); });
+        if (auto *box = W.FindCh<TValueBox>("cvdEqFreqOut", c))
+            box->installEventFilter(this);
+        if (auto *b = W.FindCh<TToggleButton>("vrbEqBypassOut", c))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqBypassOut1Click(b); });
+        if (auto *b = W.FindCh<TToggleButton>("vrbEqResetOut", c))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqResetOut1Click(b); });
+        if (auto *b = W.FindCh<TToggleButton>("vrbEqShowAllOut", c))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqShowAllOut1Click(b); });
+        if (auto *g = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
+            g->setMouseTracking(true);
+            g->installEventFilter(this);
+        }
+
+        if (auto *f = W.FindCh<TFader>("isLowCutFreqOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isLowCutFreqOut1Change(f); });
+        if (auto *f = W.FindCh<TFader>("isHighCutFreqOut", c))
+            connect(f, &TFader::Changed, this, [this, f] { isHighCutFreqOut1Change(f); });
+        if (auto *b = W.FindCh<TToggleButton>("rzbLowCutBypassOut", c))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbLowCutBypassOut1Click(b); });
+        if (auto *b = W.FindCh<TToggleButton>("rzbHighCutBypassOut", c))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbHighCutBypassOut1Click(b); });
+        // The user's choice only: a selection by program (the refill) sends nothing.
+        if (auto *l = W.FindCh<TComboBox>("rzcLowCutSlopOut", c))
+            connect(l, &TComboBox::Chosen, this, [this, l] { rzcLowCutSlopOut1Change(l); });
+        if (auto *l = W.FindCh<TComboBox>("rzcHighCutSlopOut", c))
+            connect(l, &TComboBox::Chosen, this, [this, l] { rzcHighCutSlopOut1Change(l); });
+
+        for (int k = 1; k <= 4; ++k)
+            if (auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Out%2").arg(k).arg(n)))
+                connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow2Out1Click(b); });
+        if (auto *r = W.FindCh<QRadioButton>("rbShowGainOut", c))
+            connect(r, &QRadioButton::clicked, this, [this, r] { rbShowGainOut1Click(r); });
+        if (auto *r = W.FindCh<QRadioButton>("rbShowPhaseOut", c))
+            connect(r, &QRadioButton::clicked, this, [this, r] { rbShowPhaseOut1Click(r); });
+        if (auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Gain").arg(n)))
+            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow1GainClick(b); });
+    }
+}
+
+bool TOutputEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (auto *graph = qobject_cast<LMyFFTDrawPhase *>(watched)) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *m = static_cast<QMouseEvent *>(event);
+            const QPoint p = m->position().toPoint();
+            fftDrawOut1MouseDown(graph, m->button(), p.x(), p.y());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+            fftDrawOut1MouseMove(graph, p.x(), p.y());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            fftDrawOut1MouseUp(graph);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && qobject_cast<TValueBox *>(watched)) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        cvdEqFreqOut1KeyDown(watched, k->key());
+        // The box is read-only: the key changes no text, so it may go on.
+        return false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TOutputEditor::Repaint(int c)
+{
+    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+    if (graph && graph->AutoRedraw())
+        graph->UpdateCurvePage();
+}
+
+// ---------------------------------------------------------------------------
+// Band controls and selection
+
+void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz)
+{
+    if (W.Conn().IsUpdating())
+        return;
+    auto *freq = W.FindCh<TFader>("isEqFreqOut", c);
+    auto *bw = W.FindCh<TFader>("isEqBwOut", c);
+    auto *gain = W.FindCh<TFader>("isEqGainOut", c);
+    auto *freqBox = W.FindCh<TValueBox>("cvdEqFreqOut", c);
+    auto *bwBox = W.FindCh<TValueBox>("cvdEqBwOut", c);
+    auto *gainBox = W.FindCh<TValueBox>("cvdEqGainOut", c);
+    if (!freq || !bw || !gain || !freqBox || !bwBox || !gainBox)
+        return;
+    UpdatingScope updating(W.Conn());
+    freq->SetPosition(FreqToIndex(freqHz));
+    freq->setEnabled(enabled);
+    freqBox->setText(EqFreqText(freqHz));
+    gain->SetPosition(GainToIndex(gainDb));
+    gain->setEnabled(enabled);
+    gainBox->setText(EqGainText(gain->Position()));
+    bw->SetPosition(QToIndex(q));
+    bw->setEnabled(enabled);
+    bwBox->setText(EqQText(bw->Position()));
+}
+
+void TOutputEditor::FocusFreqBox(int c)
+{
+    if (auto *box = W.FindCh<TValueBox>("cvdEqFreqOut", c))
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+void TOutputEditor::DrawBand(int c, int r)
+{
+    Plot *plot = W.ChannelPlot(c);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!plot || !peq || !IsBandRow(r))
+        return;
+    const double gain = peq->GetGainValue(r), freq = peq->GetFreqValue(r), q = peq->GetQValue(r);
+    const int type = peq->GetTypeValue(r);
+    if (peq->GetBypassValue(r) || type < 0 || type >= int(PeqTypeToFilterType.size()))
+        plot->Slots[size_t(r)]->SetCurveParameter(0.0, freq, q, FilterFlat);
+    else
+        plot->Slots[size_t(r)]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
+    plot->PlaceBlock(r, float(gain), BlockKindBand);
+}
+
+void TOutputEditor::SelectBand(int c, int r, bool focus)
+{
+    Plot *plot = W.ChannelPlot(c);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!plot || !peq || !IsBandRow(r))
+        return;
+    const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r), q = peq->GetQValue(r);
+    const int type = peq->GetTypeValue(r);
+    peq->SetNowIndex(r);
+    ShowBandControls(c, true, q, gain, freq);
+    plot->PlaceBlock(r, float(gain), BlockKindBand);
+    plot->ShowSelection(type, r, float(gain), float(q), true);
+    plot->DrawTotalCurve(c);
+    Repaint(c);
+    if (focus)
+        FocusFreqBox(c);
+}
+
+void TOutputEditor::rzbEq1Out1Click(QObject *sender)
+{
+    auto *button = qobject_cast<TToggleButton *>(sender);
+    if (!button)
+        return;
+    SelectBand(button->GroupIndex() - 1, TagOf(button), true);
+}
+
+void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)
+{
+    auto *peq = qobject_cast<TMyPEQAllpass *>(sender);
+    if (!peq)
+        return;
+    const int c = TagOf(peq);
+    const int r = peq->GetNowIndex();
+    if (!IsBandRow(r))
+        return;
+    if (auto *b = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3)))
+        b->SetDown(true);
+    SelectBand(c, r, false);
+}
+
+void TOutputEditor::SelectFirstBands()
+{
+    for (int c = 4; c <= 7; ++c) {
+        if (auto *b = W.FindCh<TToggleButton>("rzbEq1Out", c))
+            b->SetDown(true);
+        SelectBand(c, 0, false);
+    }
+}
+
+void TOutputEditor::ResetBandSelection()
+{
+    for (int c = 4; c <= 7; ++c) {
+        auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+        if (!peq)
+            continue;
+        ShowBandControls(c, false, 0.4, 0.0, 19.7);
+        peq->SetNowIndex(15);
+        peq->SetNowIndex(-1);
+        PendingEq[size_t(c - 4)] = {};
+        Plot *plot = W.ChannelPlot(c);
+        if (!plot)
+            continue;
+        plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
+        plot->DrawTotalCurve(c);
+        Repaint(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bars, their timer and the keys of the frequency box
+
+void TOutputEditor::BarChanged(QObject *sender, int kind)
+{
+    auto *bar = qobject_cast<TFader *>(sender);
+    if (!bar || W.Conn().IsUpdating())
+        return;
+    const int c = TagOf(bar);
+    const char *boxName = kind == BarFrequency ? "cvdEqFreqOut" : kind == BarQ ? "cvdEqBwOut" : "cvdEqGainOut";
+    auto *box = W.FindCh<TValueBox>(boxName, c);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!box || !peq || c < 4 || c > 7)
+        return;
+    // No band selected (a refill that did not end): the bar changes nothing.
+    const int r = peq->GetNowIndex();
+    if (!IsBandRow(r))
+        return;
+    if (kind == BarQ && !KeepsAnyQ(peq->GetTypeValue(r)) && bar->Position() > ShelfMaxQIndex) {
+        bar->SetPosition(ShelfMaxQIndex); // runs this handler for 35 first
+        return;
+    }
+    const int p = bar->Position();
+    PendingBars &pending = PendingEq[size_t(c - 4)];
+    switch (kind) {
+    case BarFrequency:
+        box->setText(EqFreqText(float(IndexToFreq(p))));
+        pending.Frequency = float(IndexToFreq(p));
+        break;
+    case BarQ:
+        box->setText(EqQText(p));
+        pending.QIndex = p;
+        break;
+    default:
+        box->setText(EqGainText(p));
+        pending.Gain = double(IndexToGain(p));
+        break;
+    }
+    if (!tmEqCurve.isActive())
+        tmEqCurve.start();
+}
+
+void TOutputEditor::isEqFreqOut1Change(QObject *sender) { BarChanged(sender, BarFrequency); }
+void TOutputEditor::isEqBwOut1Change(QObject *sender) { BarChanged(sender, BarQ); }
+void TOutputEditor::isEqGainOut1Change(QObject *sender) { BarChanged(sender, BarGain); }
+
+void TOutputEditor::tmEqCurveTimer()
+{
+    tmEqCurve.stop();
+    for (int c = 4; c <= 7; ++c) {
+        PendingBars pending = PendingEq[size_t(c - 4)];
+        PendingEq[size_t(c - 4)] = {};
+        auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+        if (!peq)
+            continue;
+        const int r = peq->GetNowIndex();
+        if (!IsBandRow(r))
+            continue;
+        // Every kind that moved lands; only the last write runs the change
+        // event, which then stores and sends the row once with all of them.
+        const int count = int(pending.Frequency.has_value()) + int(pending.QIndex.has_value()) +
+                          int(pending.Gain.has_value());
+        int written = 0;
+        auto hold = [&] { HoldPanelChange = ++written < count; };
+        if (pending.Frequency) {
+            hold();
+            peq->SetFreqValue(r, *pending.Frequency);
+        }
+        if (pending.QIndex) {
+            hold();
+            peq->SetQValue(r, *pending.QIndex);
+        }
+        if (pending.Gain) {
+            hold();
+            peq->SetGainValue(r, *pending.Gain);
+        }
+        HoldPanelChange = false;
+    }
+}
+
+void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
+{
+    const int c = TagOf(sender);
+    auto *freq = W.FindCh<TFader>("isEqFreqOut", c);
+    auto *bw = W.FindCh<TFader>("isEqBwOut", c);
+    auto *gain = W.FindCh<TFader>("isEqGainOut", c);
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    if (!freq || !bw || !gain || !peq || !W.FindCh<QLabel>("lbFftParamOut", c))
+        return;
+    if (!IsBandRow(peq->GetNowIndex()))
+        return;
+    // A step past the end still reports a change: the bar is asked for a
+    // position it then clamps back, and the band is written again.
+    auto step = [this](TFader *bar, int delta) {
+        const int want = bar->Position() + delta;
+        bar->SetPosition(want);
+        if (want != bar->Position())
+            BarChanged(bar, bar->objectName().startsWith(QLatin1String("isEqFreq"))  ? BarFrequency
+                            : bar->objectName().startsWith(QLatin1String("isEqBw")) ? BarQ
+                                                                                     : BarGain);
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        step(freq, -1);
+        break;
+    case Qt::Key_Right:
+        step(freq, +1);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        step(bw, +1);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        step(bw, -1);
+        break;
+    case Qt::Key_Up:
+        step(gain, +1);
+        break;
+    case Qt::Key_Down:
+        step(gain, -1);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The panel's change event
+
+void TOutputEditor::peqPeqOut1Change(QObject *sender)
+{
+    if (DragHandle != -1 || HoldPanelChange)
+        return;
+    auto *peq = qobject_cast<TMyPEQAllpass *>(sender);
+    if (!peq)
+        return;
+    const int c = TagOf(peq);
+    const int r = peq->GetNowIndex();
+    // Only the seven band rows of an output are ever stored or sent.
+    if (!IsBandRow(r) || c < 4 || c > 7)
+        return;
+    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+    auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3));
+    Plot *plot = W.ChannelPlot(c);
+    if (!graph || !button || !plot || !W.FindCh<QLabel>("lbFftParamOut", c))
+        return;
+    const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r);
+    double q = peq->GetQValue(r);
+    const int type = peq->GetTypeValue(r);
+    const bool bypass = peq->GetBypassValue(r);
+
+    const PeqBandRecord stored = W.Image().GetPeqBand(c, r);
+    const bool typeChanged = stored.Type != type;
+    if (KeepsAnyQ(type)) {
+        if (typeChanged) {
+            const PeqBandRecord d = W.Image().GetDefaultPeqBand(c, r);
+            const double dq = QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)];
+            if (q != dq) {
+                q = dq;
+                peq->SetQValue(r, d.QIndex);
+            }
+        }
+    } else if (typeChanged) {
+        if (q != ShelfDefaultQ) {
+            q = ShelfDefaultQ;
+            peq->SetQValue(r, ShelfDefaultQIndex);
+        }
+    } else if (q > ShelfMaxQ) {
+        q = ShelfMaxQ;
+        peq->SetQValue(r, ShelfMaxQIndex);
+    }
+
+    PeqBandRecord band;
+    band.FreqIndex = uint16_t(std::clamp(FreqToIndex(freq), 0, FreqIndexMax));
+    band.GainIndex = uint16_t(std::clamp(GainToIndex(gain), 0, GainIndexMax));
+    band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
+    band.Type = uint8_t(type);
+    if (W.Conn().IsUpdating())
+        return;
+
+    button->SetDown(true);
+    peq->SetNowIndex(r);
+    DrawBand(c, r);
+    plot->ShowSelection(type, r, float(gain), float(q), true);
+    plot->DrawTotalCurve(c);
+    Repaint(c);
+    W.Image().SetPeqBand(c, r, band, bypass);
+    ShowBandControls(c, true, q, gain, freq);
+}
+
+// ---------------------------------------------------------------------------
+// Bypass, reset, parameter texts
+
+void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
+{
+    const int c = TagOf(sender);
+    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+    if (!graph || c < 4 || c > 7)
+        return;
+    uint16_t m = W.Image().GetEqBypassMask(c);
+    const uint16_t g = W.GetLinkGroupMask(c);
+    const int x = graph->width() / 3, y = graph->height() / 4;
+    constexpr TColor BtnFace = 0xFF00000F;
+    uint8_t state;
+    if (m & (1u << (c - 4))) {
+        graph->DrawTextA(x, y, 60, BtnFace, "Times New Roman", "");
+        m &= uint16_t(~(g & 0xF));
+        state = 0;
+    } else {
+        graph->DrawTextA(x, y, 60, BtnFace, "Times New Roman", "BYPASS");
+        m |= uint16_t(g & 0xF);
+        state = 1;
+    }
+    W.Image().SetEqBypassMask(c, m);
+    graph->UpdateCurvePage();
+    W.Conn().SendCommand(CM_MCS_CMD(uint8_t(W.Conn().GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
+}
+
+void TOutputEditor::vrbEqResetOut1Click(QObject *sender)
+{
+    const int c = TagOf(sender);
+    if (W.Dialogs().ConfirmPeqReset(c))
+        ResetPeqToDefault(c);
+}
+
+void TOutputEditor::vrbEqShowAllOut1Click(QObject *sender)
+{
+    auto *button = qobject_cast<TToggleButton *>(sender);
+    if (!button)
+        return;
+    const int c = TagOf(button);
+    if (auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
+        graph->SetParameterDisplay(button->Down());
+        graph->UpdateCurvePage();
+    }
+    if (auto *group = W.FindCh<QWidget>("rzgFftOut", c))
+        group->update();
+}
+
+void TOutputEditor::ResetPeqToDefault(int c)
+{
+    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    Plot *plot = W.ChannelPlot(c);
+    if (!peq || !plot || c < 4 || c > 7)
+        return;
+    for (int b = BandRows - 1; b >= 0; --b) {
+        const PeqBandRecord d = W.Image().GetDefaultPeqBand(c, b);
+        W.Conn().SendCommand(CM_MCS_PEQ(uint8_t(W.Conn().GetUnitId()), uint8_t(c), uint8_t(b), d, false), true,
+                             true);
+        peq->SetNowIndex(b);
+        const double gain = double(IndexToGain(d.GainIndex));
+        const int type = std::min<int>(d.Type, int(PeqTypeToFilterType.size()) - 1);
+        peq->SetEqParamValue(b, IndexToFreq(d.FreqIndex), d.QIndex, gain, d.Type, false);
+        plot->Slots[size_t(b)]->SetCurveParameter(gain, IndexToFreq(d.FreqIndex),
+                                                  QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)],
+                                                  PeqTypeToFilterType[size_t(type)]);
+        plot->PlaceBlock(b, float(gain), BlockKindBand);
+    }
+}

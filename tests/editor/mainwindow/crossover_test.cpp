@@ -1,0 +1,249 @@
+// The low and high cuts, the overlay buttons and the magnitude/phase switch.
+
+#include <QRadioButton>
+
+#include "controls/response/crossover.h"
+#include "edit_fixture.h"
+#include "editor/kit/tcombobox.h"
+
+using namespace wintest;
+
+namespace {
+
+struct CutFrame
+{
+    int Channel, Freq, Slope;
+};
+
+class Crossover : public EditTest
+{
+protected:
+    void Cuts(uint16_t hp, uint8_t hpSlope, uint16_t lp, uint8_t lpSlope)
+    {
+        Offline([&](LUnitControl &im) {
+            CrossoverRecord k;
+            k.HighPassFreq = hp;
+            k.HighPassSlope = hpSlope;
+            k.LowPassFreq = lp;
+            k.LowPassSlope = lpSlope;
+            im.SetHighPass(4, k);
+            im.SetLowPass(4, k);
+        });
+        w->ShowUnitParameters();
+        Settle();
+    }
+    // The cut frames of one code: channel, frequency index and slope.
+    std::vector<CutFrame> CutsSent(uint8_t code, size_t from)
+    {
+        std::vector<CutFrame> out;
+        for (const auto &s : FramesOf(code, from)) {
+            const auto d = s.Data();
+            if (d.size() >= 4)
+                out.push_back({d[0], d[1] | d[2] << 8, d[3]});
+        }
+        return out;
+    }
+    TComboBox *List(bool low) { return Get<TComboBox>(low ? "rzcLowCutSlopOut1" : "rzcHighCutSlopOut1"); }
+    TToggleButton *Bypass(bool low) { return Get<TToggleButton>(low ? "rzbLowCutBypassOut1" : "rzbHighCutBypassOut1"); }
+    // A pick in the slope list, as the user makes it.
+    void Choose(TComboBox *list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->Chosen(index);
+    }
+};
+
+TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
+{
+    Cuts(20, 10, 300, 10);
+    const size_t from = Mark();
+    TFader *bar = Bar("isLowCutFreqOut", 4);
+    bar->SetPosition(30);
+    bar->SetPosition(40);
+    bar->SetPosition(50);
+    const auto sent = CutsSent(MCS_HIGH_PASS, from);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].Freq, 50);
+    EXPECT_EQ(sent[2].Slope, 10);
+    EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), EqFreqText(float(IndexToFreq(50))));
+    EXPECT_TRUE(Ed().tmHpLpCurve.isActive());
+    const double before = w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency;
+    Settle();
+    EXPECT_NE(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, before);
+    EXPECT_NEAR(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, IndexToFreq(50), 0.01);
+}
+
+TEST_F(Crossover, BarEndsShowTheirTexts)
+{
+    Cuts(20, 10, 200, 10);
+    Bar("isLowCutFreqOut", 4)->SetPosition(0);
+    Bar("isHighCutFreqOut", 4)->SetPosition(300);
+    EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), QStringLiteral(" 19.7Hz"));
+    EXPECT_EQ(TextOf(QStringLiteral("cvdHighCutFreqOut1")), QStringLiteral("20.16KHz"));
+    const auto sent = CutsSent(MCS_LOW_PASS, 0);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().Freq, 300);
+}
+
+TEST_F(Crossover, BypassSendsSlopeZeroAndTheChoiceWhenReleased)
+{
+    Cuts(60, 10, 300, 10);
+    size_t from = Mark();
+    Bypass(true)->click();
+    auto sent = CutsSent(MCS_HIGH_PASS, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Slope, 0);
+    EXPECT_EQ(sent[0].Freq, 60);
+    Choose(List(true), 2);
+    sent = CutsSent(MCS_HIGH_PASS, from);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Slope, 0);
+    Bypass(true)->click();
+    sent = CutsSent(MCS_HIGH_PASS, from);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[2].Slope, 3);
+}
+
+struct SlopeCase
+{
+    const char *name;
+    int entry, code;
+};
+void PrintTo(const SlopeCase &c, std::ostream *os) { *os << c.name; }
+class SlopeEntries : public Crossover, public ::testing::WithParamInterface<SlopeCase>
+{
+};
+TEST_P(SlopeEntries, EntryIsCodeMinusOne)
+{
+    Cuts(60, 1, 250, 1);
+    const size_t from = Mark();
+    Choose(List(false), GetParam().entry);
+    const auto sent = CutsSent(MCS_LOW_PASS, from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Slope, GetParam().code);
+    EXPECT_EQ(w->Image().GetCrossover(4).LowPassSlope, GetParam().code);
+}
+INSTANTIATE_TEST_SUITE_P(Entries, SlopeEntries,
+                         ::testing::Values(SlopeCase{"BW6", 0, 1}, SlopeCase{"LK24", 9, 10}, SlopeCase{"BW24", 7, 8}),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Crossover, SelectionByProgramSendsNothing)
+{
+    Cuts(60, 10, 250, 10);
+    const size_t from = Mark();
+    List(true)->setCurrentIndex(3);
+    Settle();
+    EXPECT_TRUE(CutsSent(MCS_HIGH_PASS, from).empty());
+}
+
+// A refill with a slope the list cannot show (11 to 20): the next frequency
+// edit sends the stored slope, not bypass.
+TEST_F(Crossover, UnlistedSlopeSurvivesAnUnrelatedEdit)
+{
+    for (uint8_t code : {11, 15, 20}) {
+        Cuts(60, code, 250, code);
+        const size_t from = Mark();
+        Bar("isLowCutFreqOut", 4)->SetPosition(61);
+        Bar("isHighCutFreqOut", 4)->SetPosition(249);
+        const auto low = CutsSent(MCS_HIGH_PASS, from);
+        const auto high = CutsSent(MCS_LOW_PASS, from);
+        ASSERT_EQ(low.size(), 1u);
+        ASSERT_EQ(high.size(), 1u);
+        EXPECT_EQ(low[0].Slope, code);
+        EXPECT_EQ(high[0].Slope, code);
+    }
+}
+
+TEST_F(Crossover, RefillBuildsTheCutsFromTheImage)
+{
+    Cuts(100, 20, 200, 3);
+    Plot *plot = w->ChannelPlot(4);
+    Plot reference(nullptr);
+    BuildCutSections(reference, true, 20, float(IndexToFreq(100)));
+    EXPECT_EQ(plot->Slots[LowCutSlot]->Response, reference.Slots[LowCutSlot]->Response);
+    BuildCutSections(reference, false, 3, float(IndexToFreq(200)));
+    EXPECT_EQ(plot->Slots[HighCutSlot]->Response, reference.Slots[HighCutSlot]->Response);
+}
+
+class Views : public EditTest
+{
+};
+
+TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
+{
+    auto *phase = Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"));
+    auto *mag = Get<QRadioButton>(QStringLiteral("rbShowGainOut1"));
+    phase->click();
+    Plot *plot = w->ChannelPlot(4);
+    EXPECT_TRUE(plot->PhaseMode);
+    EXPECT_TRUE(plot->Slots[0]->Phase);
+    EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 10.0);
+    EXPECT_EQ(Graph(4)->NumHorzGrid(), 7);
+    EXPECT_EQ(Graph(4)->YLabel(), QString());
+    const auto total = plot->Slots[TotalSlot]->Response;
+    phase->click(); // again: nothing changes
+    EXPECT_TRUE(plot->PhaseMode);
+    EXPECT_EQ(plot->Slots[TotalSlot]->Response, total);
+    mag->click();
+    EXPECT_FALSE(plot->PhaseMode);
+    EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 1.0);
+    EXPECT_EQ(Graph(4)->NumHorzGrid(), 11);
+    EXPECT_EQ(Graph(4)->YLabel(), QStringLiteral("dB"));
+}
+
+// An overlay switched on shows the other output's total as it is now.
+TEST_F(Views, OverlaySwitchedOnShowsFreshData)
+{
+    Offline([](LUnitControl &im) {
+        PeqBandRecord b;
+        b.FreqIndex = 170;
+        b.GainIndex = 200;
+        b.QIndex = 16;
+        im.SetPeqBand(5, 0, b, false);
+    });
+    w->ShowUnitParameters();
+    Settle();
+    // Out2's band changes after the refill; Out1's page was not refreshed.
+    Get<TToggleButton>(QStringLiteral("rzbEq1Out2"))->click();
+    Bar("isEqGainOut", 5)->SetPosition(60);
+    Settle();
+    Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->click();
+    EXPECT_EQ(w->ChannelPlot(4)->Slots[OverlaySlot + 1]->Response, w->ChannelPlot(5)->Slots[TotalSlot]->Response);
+}
+
+TEST_F(Views, FollowerHidesItsOverlayButtons)
+{
+    Ed().UpdateOverlayButtons(5, false);
+    EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("vrbShow2Gain"))->isHidden());
+    for (const char *name : {"vrbShow2Out1", "vrbShow2Out3", "vrbShow2Out4"}) {
+        auto *b = Get<TToggleButton>(QLatin1String(name));
+        EXPECT_TRUE(b->isHidden()) << name;
+        EXPECT_FALSE(b->Down()) << name;
+    }
+    Ed().UpdateOverlayButtons(5, true);
+    EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->isHidden());
+    EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->Down());
+}
+
+} // namespace
+
+namespace {
+
+// Each output graph keeps its own changed bits: an edit of Out4 reaches the
+// overlay of Out1's graph when that page is shown again.
+TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
+{
+    w->show();
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    Get<TToggleButton>(QStringLiteral("vrbShow4Out1"))->click();
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut4")));
+    Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
+    Bar("isEqGainOut", 7)->SetPosition(20);
+    Settle();
+    const auto out4 = w->ChannelPlot(7)->Slots[TotalSlot]->Response;
+    EXPECT_NE(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    EXPECT_EQ(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+}
+
+} // namespace

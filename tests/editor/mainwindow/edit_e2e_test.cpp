@@ -1,0 +1,101 @@
+// Output editing end to end: a band drag on the graph and a crossover change
+// reach the simulated processor on a pseudo-terminal as their frames, and a
+// fresh read of the processor shows the same values.
+
+#include <QMouseEvent>
+
+#include "connection/links/connectionlinks.h"
+#include "connection/protocol/conversions.h"
+#include "connection/protocol/lcmd.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "editor/mainwindow/editingtexts.h"
+#include "editor/mainwindow/outputeditor.h"
+#include "support/simprogram.h"
+#include "window_fixture.h"
+
+using namespace wintest;
+
+#ifdef ORBILON_PROCSIM_PATH
+
+namespace {
+
+QString Hex(const ByteVector &frame)
+{
+    QStringList parts;
+    for (uint8_t b : frame)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(' '));
+}
+
+bool Online(TfmMain &w)
+{
+    return w.Conn().IsOnline() && w.Conn().tmInLevelDet.isActive() && !w.Conn().tmProcessShow.isActive();
+}
+
+TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
+{
+    ProcLinkFactory links{nullptr, nullptr};
+    SimProgram sim{QStringList()};
+    ASSERT_FALSE(sim.Path.isEmpty());
+    auto w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
+    const QString path = sim.Path;
+    w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
+    w->FormCreate();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w); }, 20000));
+    w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
+    QTest::qWait(20);
+
+    // A drag of band 2 on Out1's graph.
+    auto *g = w->findChild<LMyFFTDrawPhase *>(QStringLiteral("fftDrawOut1"));
+    auto *peq = w->findChild<TMyPEQAllpass *>(QStringLiteral("peqPeqOut1"));
+    ASSERT_TRUE(g && peq && g->GetPlotHeight() > 0);
+    const int gain = int(std::lround(peq->GetGainValue(1)));
+    const int h = g->GetPlotHeight();
+    const QPoint handle(GraphMapping::Left + g->GetBlockPos(1).x(),
+                        GraphMapping::Top + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
+    ASSERT_EQ(w->Editing().GetDragHandle(), 1);
+    const int from = int(sim.Frames().size());
+    const QPoint to = handle + QPoint(30, -h / 9);
+    QMouseEvent move(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g, &move);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, to);
+    const PeqBandRecord band = w->Image().GetPeqBand(4, 1);
+    const QString bandFrame = Hex(LCmd::Pack(CM_MCS_PEQ(1, 4, 1, band, peq->GetBypassValue(1)), true));
+
+    // The low cut's bar.
+    auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
+    ASSERT_TRUE(bar);
+    bar->SetPosition(bar->Position() + 7);
+    const CrossoverRecord cut = w->Image().GetCrossover(4);
+    const QString cutFrame = Hex(LCmd::Pack(CM_MCS_HIGH_PASS(1, 4, cut.HighPassFreq, cut.HighPassSlope), true));
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList f = sim.Frames().mid(from);
+            return f.contains(bandFrame) && f.contains(cutFrame);
+        },
+        5000))
+        << "wanted " << bandFrame.toStdString() << " and " << cutFrame.toStdString();
+
+    // A fresh read of the processor shows the same band and cut.
+    w->Conn().Disconnect();
+    w->Conn().SetUpdating(true);
+    w->Image().SetPeqBand(4, 1, PeqBandRecord{}, false);
+    w->Conn().SetUpdating(false);
+    w->Conn().SetComPortName(path);
+    w->Conn().ConnectCom();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w); }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(w->Image().GetPeqBand(4, 1), band);
+    EXPECT_EQ(w->Image().GetCrossover(4).HighPassFreq, cut.HighPassFreq);
+    EXPECT_EQ(w->Image().GetCrossover(4).HighPassSlope, cut.HighPassSlope);
+    EXPECT_EQ(FreqToIndex(peq->GetFreqValue(1)), band.FreqIndex);
+    w->Conn().Disconnect();
+}
+
+} // namespace
+
+#endif

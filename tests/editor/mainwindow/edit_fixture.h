@@ -1,0 +1,72 @@
+#pragma once
+
+// The output pages' editing through the window over a recording link.
+
+#include <QDeadlineTimer>
+
+#include "connection/protocol/conversions.h"
+#include "connection/protocol/lcmd.h"
+#include "controls/panels/mypeqallpass.h"
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/plot.h"
+#include "editor/mainwindow/outputeditor.h"
+#include "window_fixture.h"
+
+namespace wintest {
+
+// One CM_MCS_PEQ as the link was handed it.
+struct PeqFrame
+{
+    int Channel, Band, Gain, Freq, Q, Type, Bypass;
+    bool NoMerge;
+};
+
+class EditTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_NE(Link(), nullptr);
+    }
+
+    TOutputEditor &Ed() { return w->Editing(); }
+    TMyPEQAllpass *Peq(int c) { return Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut%1").arg(c - 3)); }
+    LMyFFTDrawPhase *Graph(int c) { return Get<LMyFFTDrawPhase>(QStringLiteral("fftDrawOut%1").arg(c - 3)); }
+    TFader *Bar(const char *prefix, int c) { return Get<TFader>(QLatin1String(prefix) + QString::number(c - 3)); }
+    size_t Mark() { return links.Last()->Log.size(); }
+
+    std::vector<PeqFrame> Peqs(size_t from = 0)
+    {
+        std::vector<PeqFrame> out;
+        for (const auto &s : FramesOf(MCS_PEQ, from)) {
+            const auto d = s.Data();
+            if (d.size() < 9)
+                continue;
+            out.push_back({d[0], d[1], d[2] | d[3] << 8, d[4] | d[5] << 8, d[6], d[7], d[8], s.NoMerge});
+        }
+        return out;
+    }
+
+    // Lets every pending curve timer fire (bounded).
+    void Settle()
+    {
+        QDeadlineTimer deadline(2000);
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        while ((Ed().tmEqCurve.isActive() || Ed().tmMouseEqCurve.isActive() || Ed().tmHpLpCurve.isActive()) &&
+               !deadline.hasExpired());
+        QCoreApplication::processEvents();
+    }
+
+    // Shows an output page so that its graph is laid out.
+    void ShowPage(int c)
+    {
+        w->show();
+        w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut%1").arg(c - 3)));
+        QTest::qWait(0);
+        Settle();
+    }
+};
+
+} // namespace wintest

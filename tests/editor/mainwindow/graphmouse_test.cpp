@@ -1,0 +1,281 @@
+// The mouse on the output graphs: the mapping, the hit test, the order of
+// handles, the drag rules and the frames of each step.
+
+#include <QMouseEvent>
+#include <QRadioButton>
+
+#include <climits>
+#include <cmath>
+
+#include "edit_fixture.h"
+#include "editor/kit/tcombobox.h"
+#include "editor/mainwindow/editingtexts.h"
+
+using namespace wintest;
+
+namespace {
+
+GraphMapping Page(int w = 1000, int h = 360)
+{
+    GraphMapping m;
+    m.Width = w;
+    m.Height = h;
+    return m;
+}
+
+struct HitCase
+{
+    const char *name;
+    int dx;      // pointer column minus the handle's
+    double dB;   // the pointer's value on the dB axis (grows upward)
+    double gain; // the band's gain (a cut: 0)
+    bool hit;
+};
+void PrintTo(const HitCase &c, std::ostream *os) { *os << c.name; }
+
+class HitTest : public ::testing::TestWithParam<HitCase>
+{
+};
+
+TEST_P(HitTest, Distance)
+{
+    const HitCase &c = GetParam();
+    const GraphMapping m = Page();
+    const int handleX = 400;
+    // Row whose value is c.dB (downward axis: -dB), a little inside it.
+    const double u = -c.dB;
+    const int y = GraphMapping::Top + int(std::floor((u - m.YMin) / (m.YMax - m.YMin) * m.Height)) + 1;
+    EXPECT_EQ(HandleHit(m, GraphMapping::Left + handleX + c.dx, y, 1.0, handleX, -c.gain), c.hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HitTest,
+    ::testing::Values(HitCase{"On", 0, 0.0, 0.0, true}, HitCase{"FourRight", 4, 0.0, 0.0, true},
+                      HitCase{"FourLeft", -4, 0.0, 0.0, true}, HitCase{"FiveRight", 5, 0.0, 0.0, false},
+                      HitCase{"FiveLeft", -5, 0.0, 0.0, false}, HitCase{"HalfDbAbove", 0, 0.5, 0.0, true},
+                      HitCase{"OneAndAHalfDbAbove", 0, 1.5, 0.0, false}, HitCase{"OneAndAHalfDbBelow", 0, -1.5, 0.0, true},
+                      HitCase{"TwoAndAHalfDbBelow", 0, -2.5, 0.0, false}, HitCase{"BandAtPlus6", 0, 6.5, 6.0, true},
+                      HitCase{"BandAtMinus6OneBelow", 0, -6.5, -6.0, true},
+                      HitCase{"BandAtMinus6FarAbove", 0, -3.5, -6.0, false}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+TEST(GraphMapping, NoAreaMapsNothingAndNeverDivides)
+{
+    for (GraphMapping m : {Page(0, 360), Page(1000, 0), Page(0, 0)}) {
+        EXPECT_FALSE(HandleHit(m, 50, 50, 1.0, 8, 0.0));
+        EXPECT_TRUE(std::isfinite(DragGain(m, 100, 0.0)));
+        EXPECT_TRUE(std::isfinite(DragFrequency(m, 100)));
+    }
+}
+
+struct DragCase
+{
+    const char *name;
+    int x, y;
+    double gain; // the band's gain before the step
+    double wantGain;
+    double wantHz; // <= 0: not checked
+};
+void PrintTo(const DragCase &c, std::ostream *os) { *os << c.name; }
+
+class DragRules : public ::testing::TestWithParam<DragCase>
+{
+};
+
+TEST_P(DragRules, GainAndFrequency)
+{
+    const DragCase &c = GetParam();
+    const GraphMapping m = Page(1000, 3600); // 100 px per dB
+    EXPECT_NEAR(DragGain(m, c.y, -c.gain), c.wantGain, 1e-9);
+    if (c.wantHz > 0) {
+        EXPECT_NEAR(DragFrequency(m, c.x), c.wantHz, 0.05);
+    }
+}
+
+// Row y has the dB value 18 - (y - 7) / 100.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DragRules,
+    ::testing::Values(DragCase{"FollowsAboveZero", 500, 7 + 1500, 0.0, 3.0, -1},
+                      DragCase{"CutTowardZeroUp", 500, 7 + 1473, 0.0, 3.2, -1},
+                      DragCase{"CutTowardZeroDown", 500, 7 + 2127, 0.0, -3.2, -1},
+                      DragCase{"OneDbLowerBelowZero", 500, 7 + 2300, -6.0, -6.0, -1},
+                      DragCase{"AtZeroFollows", 500, 7 + 2300, 0.0, -5.0, -1},
+                      DragCase{"ClampTop", 500, -10000, 0.0, 12.0, -1},
+                      DragCase{"ClampBottom", 500, 100000, -3.0, -12.0, -1},
+                      DragCase{"FarLeft", INT_MIN, 1807, 0.0, 0.0, 19.686},
+                      DragCase{"FarRight", INT_MAX, 1807, 0.0, 0.0, 20158.737}),
+    [](const auto &i) { return std::string(i.param.name); });
+
+class GraphMouse : public EditTest
+{
+protected:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        Offline([](LUnitControl &im) {
+            for (int r = 0; r < 7; ++r) {
+                PeqBandRecord b;
+                b.FreqIndex = uint16_t(60 + 30 * r);
+                b.GainIndex = 120;
+                b.QIndex = 16;
+                b.Type = 0;
+                im.SetPeqBand(4, r, b, false);
+            }
+            CrossoverRecord k;
+            k.HighPassFreq = 20;
+            k.LowPassFreq = 290;
+            k.HighPassSlope = 10;
+            k.LowPassSlope = 10;
+            im.SetHighPass(4, k);
+        });
+        w->ShowUnitParameters();
+        ShowPage(4);
+        g = Graph(4);
+        ASSERT_GT(g->GetPlotWidth(), 0);
+    }
+    // The graph pixel of a handle at 0 dB.
+    QPoint At(int slot, int dx = 0)
+    {
+        const int h = g->GetPlotHeight();
+        return {GraphMapping::Left + g->GetBlockPos(slot).x() + dx, GraphMapping::Top + h / 2 + 1};
+    }
+    void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(g, b, Qt::NoModifier, p); }
+    void Move(QPoint p)
+    {
+        QMouseEvent e(QEvent::MouseMove, p, g->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &e);
+    }
+    void Release(QPoint p) { QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, p); }
+    LMyFFTDrawPhase *g = nullptr;
+};
+
+TEST_F(GraphMouse, PressFourPixelsBesideABandHoldsIt)
+{
+    Press(At(3, 4));
+    EXPECT_EQ(Ed().GetDragHandle(), 3);
+    EXPECT_EQ(Peq(4)->GetNowIndex(), 3);
+    EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->Down());
+    Release(At(3, 4));
+    Press(At(3, 5));
+    EXPECT_EQ(Ed().GetDragHandle(), -1);
+}
+
+TEST_F(GraphMouse, RightButtonHoldsNothingAndEndsADrag)
+{
+    Press(At(2));
+    ASSERT_EQ(Ed().GetDragHandle(), 2);
+    Press(At(2), Qt::RightButton);
+    EXPECT_EQ(Ed().GetDragHandle(), -1);
+    const size_t from = Mark();
+    Move(At(2, 30));
+    Settle();
+    EXPECT_TRUE(Peqs(from).empty());
+}
+
+TEST_F(GraphMouse, OverlappingBandsTheLowerIsHeld)
+{
+    Offline([](LUnitControl &im) {
+        PeqBandRecord b = im.GetPeqBand(4, 4);
+        im.SetPeqBand(4, 5, b, false);
+    });
+    w->ShowUnitParameters();
+    Settle();
+    Press(At(4));
+    EXPECT_EQ(Ed().GetDragHandle(), 4);
+    EXPECT_EQ(Peq(4)->GetNowIndex(), 4);
+    EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq5Out1"))->Down());
+}
+
+TEST_F(GraphMouse, HighCutWinsOverABandBelowIt)
+{
+    Offline([](LUnitControl &im) {
+        PeqBandRecord b = im.GetPeqBand(4, 6);
+        b.FreqIndex = 290;
+        im.SetPeqBand(4, 6, b, false);
+    });
+    w->ShowUnitParameters();
+    Settle();
+    Press(At(HighCutSlot));
+    EXPECT_EQ(Ed().GetDragHandle(), HighCutSlot);
+    EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // band 1 stays selected
+}
+
+TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
+{
+    Press(At(1));
+    const size_t from = Mark();
+    const int h = g->GetPlotHeight();
+    Move(At(1) + QPoint(20, -h / 6)); // about +6 dB
+    Move(At(1) + QPoint(40, -h / 4)); // about +9 dB
+    const auto sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Band, 1);
+    EXPECT_GT(sent[1].Gain, sent[0].Gain);
+    EXPECT_GT(sent[1].Freq, sent[0].Freq);
+    EXPECT_TRUE(Ed().tmMouseEqCurve.isActive());
+    Settle();
+    EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
+    EXPECT_EQ(w->Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
+    Release(At(1));
+    EXPECT_EQ(Ed().GetDragHandle(), -1);
+}
+
+TEST_F(GraphMouse, DragFarOffStopsAtTheLimits)
+{
+    Press(At(3));
+    const size_t from = Mark();
+    Move(QPoint(-100000, 100000));
+    Move(QPoint(100000, -100000));
+    const auto sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Freq, 0);
+    EXPECT_EQ(sent[0].Gain, 0);
+    EXPECT_EQ(sent[1].Freq, 300);
+    EXPECT_EQ(sent[1].Gain, 240);
+}
+
+TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
+{
+    Press(At(LowCutSlot));
+    ASSERT_EQ(Ed().GetDragHandle(), LowCutSlot);
+    size_t from = Mark();
+    Move(At(LowCutSlot, 60));
+    auto frames = FramesOf(MCS_HIGH_PASS, from);
+    EXPECT_EQ(frames.size(), 2u);
+    EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+    const int bar = Bar("isLowCutFreqOut", 4)->Position();
+    EXPECT_GT(bar, 20);
+    from = Mark();
+    Move(At(LowCutSlot, 60) + QPoint(0, 5)); // same column: same frequency
+    frames = FramesOf(MCS_HIGH_PASS, from);
+    ASSERT_EQ(frames.size(), 1u);
+    // The stored slope goes out with the frequency.
+    EXPECT_EQ(w->Image().GetCrossover(4).HighPassSlope, 10);
+    Release(At(LowCutSlot, 60));
+    EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // still the selected band
+}
+
+TEST_F(GraphMouse, PhaseViewDragsTheSameWay)
+{
+    Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"))->click();
+    Settle();
+    ASSERT_TRUE(w->ChannelPlot(4)->PhaseMode);
+    Press(At(2));
+    ASSERT_EQ(Ed().GetDragHandle(), 2);
+    const size_t from = Mark();
+    Move(At(2) + QPoint(0, -g->GetPlotHeight() / 6));
+    const auto sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(sent[0].Gain, 180, 5); // about +6 dB on the same axis
+}
+
+TEST_F(GraphMouse, CursorIsACrossOverAHandle)
+{
+    Move(At(5));
+    EXPECT_EQ(g->cursor().shape(), Qt::CrossCursor);
+    Move(At(5, 40));
+    EXPECT_EQ(g->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
