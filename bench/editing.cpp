@@ -37,14 +37,13 @@ class Dialogs : public EditorDialogs
 {
 public:
     bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
     void ShowInformation(const QString &) override {}
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}
     void SetProgressPosition(int) override {}
     void ShowProgress(bool) override {}
     void CloseProgress() override {}
-    void ShowUnlockPrompt() override {}
-    void SetUnlockCheckResult(uint8_t) override {}
     void ShowConnectDialog() override {}
     void HideConnectDialog() override {}
     bool IsConnectDialogVisible() const override { return false; }
@@ -61,7 +60,7 @@ public:
 class RecordingLink : public ConnectionLink
 {
 public:
-    bool Open(const QString &) override { return true; }
+    bool Open(const LinkTarget &) override { return true; }
     void Close() override {}
     void Transmit(const ByteVector &frame, bool) override
     {
@@ -86,15 +85,19 @@ public:
     bool HasUsbDevice() const override { return false; }
     void RefreshUsbDevices() override {}
     void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
+    void SetDeviceAddress(quint32) override {}
 };
 
 std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
 {
     auto w = std::make_unique<TfmMain>(std::make_unique<Dialogs>(), links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    // No start-up search and no level requests in the way of the figures.
+    ConnectionTimings t = w->Conn().GetTimings();
+    t.StartConnect = 600000;
+    t.LevelInterval = 600000;
+    w->Conn().SetTimings(t);
     w->FormCreate();
-    w->Conn().tmStartConnect.stop();
     w->Conn().SetComPortName(port);
     w->Conn().ConnectCom();
     w->show();
@@ -260,7 +263,6 @@ bench::Register wire("edit_to_wire_us", [] {
     {
         ProcLinkFactory links{nullptr, nullptr};
         auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
-        w->Conn().tmInLevelDet.stop();
         QTest::qWait(300); // the connect request and its answer
         auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
         if (bar) {

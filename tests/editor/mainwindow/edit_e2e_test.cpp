@@ -28,9 +28,17 @@ QString Hex(const ByteVector &frame)
     return parts.join(QLatin1Char(' '));
 }
 
-bool Online(TfmMain &w)
+// Online, the full read done: the processor has been asked for its levels
+// since its frame number `from`.
+bool Online(TfmMain &w, SimProgram &sim, int from)
 {
-    return w.Conn().IsOnline() && w.Conn().tmInLevelDet.isActive() && !w.Conn().tmProcessShow.isActive();
+    if (!w.Conn().IsOnline())
+        return false;
+    const QStringList frames = sim.Frames();
+    for (int i = from; i < frames.size(); ++i)
+        if (frames[i].mid(15, 2) == QLatin1String("40"))
+            return true;
+    return false;
 }
 
 TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
@@ -43,7 +51,7 @@ TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
     w->FormCreate();
     w->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w, sim, 0); }, 20000));
     w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
     QTest::qWait(20);
 
@@ -85,9 +93,10 @@ TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     w->Conn().SetUpdating(true);
     w->Image().SetPeqBand(4, 1, PeqBandRecord{}, false);
     w->Conn().SetUpdating(false);
+    const int reconnectedAt = int(sim.Frames().size());
     w->Conn().SetComPortName(path);
     w->Conn().ConnectCom();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w, sim, reconnectedAt); }, 20000));
     QTest::qWait(100);
     EXPECT_EQ(w->Image().GetPeqBand(4, 1), band);
     EXPECT_EQ(w->Image().GetCrossover(4).HighPassFreq, cut.HighPassFreq);
