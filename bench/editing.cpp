@@ -3,6 +3,7 @@
 // and the graph repainted), a fast drag (one move per millisecond for a
 // second) and an edit's way to the first byte on a pseudo-terminal link.
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
+#include "simprocessor.h"
 
 namespace {
 
@@ -215,19 +217,19 @@ bench::Register drag("window_drag_step_ms", [] {
     bench::report("fast_drag_timers_pending", ed.tmMouseEqCurve.isActive() + ed.tmEqCurve.isActive(), "timers");
 });
 
-// The far end of a pseudo-terminal: notes when the first byte of a frame
-// arrives (after `armed` is set) and answers every frame with an ACK.
+// The far end of a pseudo-terminal: the simulated processor, which answers
+// every request, so the window comes online; notes when the first byte of a
+// frame arrives after `armed` is set.
 struct WirePeer
 {
     int master = -1;
     std::atomic<bool> stop{false};
     std::atomic<bool> armed{false};
     std::atomic<long long> firstByteNs{0};
-    std::atomic<int> pendingBytes{0};
+    procsim::SimProcessor sim;
 
     void Run()
     {
-        const LinkFrame ack = LCmd::Pack(LCmd(1, MCS_ACK), true);
         std::vector<uint8_t> in;
         uint8_t buf[512];
         while (!stop.load()) {
@@ -241,10 +243,12 @@ struct WirePeer
                 firstByteNs = std::chrono::steady_clock::now().time_since_epoch().count();
             in.insert(in.end(), buf, buf + n);
             while (in.size() >= 5 && in.size() >= size_t(in[4]) + 8) {
+                const procsim::Bytes request(in.begin(), in.begin() + in[4] + 8);
                 in.erase(in.begin(), in.begin() + in[4] + 8);
-                [[maybe_unused]] ssize_t w = ::write(master, ack.data(), ack.size());
+                const procsim::Bytes reply = sim.Handle(request);
+                if (!reply.empty())
+                    [[maybe_unused]] ssize_t w = ::write(master, reply.data(), reply.size());
             }
-            pendingBytes = int(in.size());
         }
     }
 };
@@ -263,11 +267,12 @@ bench::Register wire("edit_to_wire_us", [] {
     {
         ProcLinkFactory links{nullptr, nullptr};
         auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
-        QTest::qWait(300); // the connect request and its answer
+        // The handshake and the full read.
+        (void)QTest::qWaitFor([&] { return w->Conn().IsOnline() && !w->Conn().IsConnecting(); }, 5000);
+        QTest::qWait(300);
         auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
         if (bar) {
-            double total = 0;
-            int samples = 0;
+            std::vector<double> times;
             for (int i = 0; i < 200; ++i) {
                 QTest::qWait(20); // the previous frame answered
                 peer.firstByteNs = 0;
@@ -277,14 +282,15 @@ bench::Register wire("edit_to_wire_us", [] {
                 QDeadlineTimer deadline(500);
                 while (peer.firstByteNs.load() == 0 && !deadline.hasExpired())
                     QCoreApplication::processEvents(QEventLoop::AllEvents);
-                if (peer.firstByteNs.load() != 0) {
-                    total += double(peer.firstByteNs.load() - t0) / 1000.0;
-                    ++samples;
-                }
+                if (peer.firstByteNs.load() != 0)
+                    times.push_back(double(peer.firstByteNs.load() - t0) / 1000.0);
             }
-            if (samples)
-                bench::report("edit_to_wire_us", total / samples, "us");
-            bench::report("edit_to_wire_samples", samples, "edits");
+            std::sort(times.begin(), times.end());
+            if (!times.empty()) {
+                bench::report("edit_to_wire_us", times[times.size() / 2], "us");
+                bench::report("edit_to_wire_max_us", times.back(), "us");
+            }
+            bench::report("edit_to_wire_samples", double(times.size()), "edits");
             bench::report("edit_to_wire_online", w->Conn().IsOnline(), "flag");
         }
         w->Conn().Disconnect();
