@@ -20,6 +20,7 @@
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"
 #include "editor/kit/theme.h"
+#include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/layout.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowdialogs.h"
@@ -74,6 +75,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     IndexControls();
     WireControls();
     WireStrips();
+    ChannelEdit = new ChannelLinks(*this);
 
     Memo = new TfmMemo;
     Memo->setObjectName(QStringLiteral("fmMemo"));

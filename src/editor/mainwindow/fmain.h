@@ -11,6 +11,7 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 
+class ChannelLinks;
 class EditorSession;
 class LinkFactory;
 class LanguageMenu;
@@ -68,6 +69,7 @@ public:
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
     void DrawDelayLine(int channel);
+    void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
     void isGainBackupInAChange(QObject *sender);
@@ -104,6 +106,8 @@ public:
     Connection &Conn();
     LUnitControl &Image();
     EditorDialogs &Dialogs() { return *Dlg; }
+    // Links, copies, channel names, the test signal and the protocol help.
+    ChannelLinks &Channels() { return *ChannelEdit; }
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     int GetSelectedOutput() const { return SelectedOutput; }
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<MainWindowHost> Host;
     std::unique_ptr<EditorSession> Sess;
     LinkFactory *TestLinks = nullptr;
+    ChannelLinks *ChannelEdit = nullptr;
 
     QScrollArea *Scroll = nullptr;
     QWidget *Content = nullptr;
