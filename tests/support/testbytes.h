@@ -20,8 +20,12 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> list)
 inline std::vector<uint8_t> HandFrame(uint8_t byte2, uint8_t byte3, uint8_t code,
                                       const std::vector<uint8_t> &payload)
 {
-    std::vector<uint8_t> f = {0x10, 0x02, byte2, byte3, uint8_t(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> f;
+    f.reserve(payload.size() + 9);
+    for (uint8_t b : {uint8_t(0x10), uint8_t(0x02), byte2, byte3, uint8_t(payload.size() + 1), code})
+        f.push_back(b);
+    for (uint8_t b : payload)
+        f.push_back(b);
     f.push_back(0x10);
     f.push_back(0x03);
     uint8_t x = 0;

@@ -41,7 +41,7 @@ ChannelLinks::ChannelLinks(TfmMain &window) : QObject(&window), W(window)
             connect(a, &QAction::triggered, this, handler);
 
     for (int ch = 0; ch < 8; ++ch)
-        if (auto *label = W.FindCh<QLabel>("lbMatrixChName", ch)) {
+        if (auto *label = W.FindCh<QLabel>(ch < 4 ? "lbMatrixChNameIn" : "lbMatrixChNameOut", ch)) {
             // The hand-point cursor over a label that opens the name dialog.
             label->setCursor(Qt::PointingHandCursor);
             label->installEventFilter(this);
