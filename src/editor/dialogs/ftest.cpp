@@ -32,7 +32,7 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(12, 12, 258, 136);
+    GroupBox1->setGeometry(6, 12, 270, 136);
     GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(216, 216, 216);"
                                             " border: 1px solid rgb(150, 150, 150); border-radius: 4px; }"
                                             "QRadioButton { color: black; }"));
@@ -44,10 +44,10 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
         QRect Geometry;
     };
     const Def defs[] = {
-        {rbAnalogIn, "rbAnalogIn", "Analog Input", {14, 12, 230, 26}},
-        {rbPinkNoise, "rbPinkNoise", "Pink Noise", {14, 50, 110, 26}},
-        {rbWhiteNoise, "rbWhiteNoise", "White Noise", {130, 50, 120, 26}},
-        {rbSineWave, "rbSineWave", "Sine Wave", {14, 92, 110, 26}},
+        {rbAnalogIn, "rbAnalogIn", "Analog Input", {10, 12, 250, 26}},
+        {rbPinkNoise, "rbPinkNoise", "Pink Noise", {10, 50, 120, 26}},
+        {rbWhiteNoise, "rbWhiteNoise", "White Noise", {130, 50, 138, 26}},
+        {rbSineWave, "rbSineWave", "Sine Wave", {10, 92, 120, 26}},
     };
     for (int mode = 0; mode < 4; ++mode) {
         const Def &d = defs[mode];
@@ -68,7 +68,7 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
     for (const char *f : SineFrequencies())
         cbSineFreq->addItem(QLatin1String(f));
     cbSineFreq->setCurrentIndex(0);
-    cbSineFreq->setGeometry(130, 92, 110, 26);
+    cbSineFreq->setGeometry(134, 92, 110, 26);
     connect(cbSineFreq, &QComboBox::activated, this, &TfmTest::cbSineFreqSelect);
 
     bnExit = new QPushButton(QStringLiteral("OK"), this);
