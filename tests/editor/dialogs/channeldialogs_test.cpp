@@ -75,6 +75,17 @@ public:
     std::vector<std::pair<int, QByteArray>> Sent;
 };
 
+// The three ways out of a dialog: its own button (0), Esc (1), the close box (2).
+void Leave(QDialog &d, QAbstractButton *button, int way)
+{
+    if (way == 0)
+        button->click();
+    else if (way == 1)
+        QTest::keyClick(&d, Qt::Key_Escape);
+    else
+        d.close();
+}
+
 bool Down(TfmLinkSel &d, int row, int column)
 {
     QAbstractButton *b = d.Button(row, column);
@@ -207,12 +218,7 @@ TEST_F(LinkDialog, ExitEscAndTheCloseBoxRestoreTheStoredGrouping)
         Click(3, 2);
         Click(7, 5);
         ASSERT_NE(Leaders(d, 0), inputs);
-        if (way == 0)
-            d.bnExit->click();
-        else if (way == 1)
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
+        Leave(d, d.bnExit, way);
         EXPECT_FALSE(d.isVisible()) << way;
         EXPECT_EQ(Leaders(d, 0), inputs) << way;
         EXPECT_EQ(Leaders(d, 4), outputs) << way;
@@ -371,12 +377,7 @@ TEST(NameList, SendsOnlyTheChangedNamesAndNeverShowsAZeroByte)
     for (int way = 0; way < 3; ++way) {
         d.ShowModal();
         d.Boxes[0]->setText(QStringLiteral("Changed"));
-        if (way == 0)
-            d.btnCancel->click();
-        else if (way == 1)
-            QTest::keyClick(&d, Qt::Key_Escape);
-        else
-            d.close();
+        Leave(d, d.btnCancel, way);
         EXPECT_FALSE(d.isVisible());
     }
     EXPECT_EQ(host.Sent.size(), 2u);
@@ -475,6 +476,17 @@ TEST_F(TestSignal, TheRefillSelectsWithoutSending)
     EXPECT_TRUE(d.rbPinkNoise->isChecked());
     Choose(4);
     link.Updating = false;
+    EXPECT_TRUE(link.Records.empty());
+}
+
+TEST_F(TestSignal, ExitEscAndTheCloseBoxCloseWithoutSending)
+{
+    for (int way = 0; way < 3; ++way) {
+        d.ShowModal();
+        ASSERT_TRUE(d.isVisible());
+        Leave(d, d.bnExit, way);
+        EXPECT_FALSE(d.isVisible()) << way;
+    }
     EXPECT_TRUE(link.Records.empty());
 }
 
