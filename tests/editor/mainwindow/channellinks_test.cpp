@@ -240,6 +240,35 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), -40);
 }
 
+// Offline, Out3 (which led Out4) is made to follow Out1: Out3 takes Out1's
+// settings, Out4 keeps its own and leads itself again, the window refills.
+TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
+{
+    Offline([](LUnitControl &im) {
+        im.SetLinkMask(6, 0b1100);
+        im.SetLinkMask(7, 0);
+        im.SetImageWord(ImageLayout::Outputs + ImageLayout::OutGain, 200);
+        im.SetImageWord(ImageLayout::Outputs + 3 * ImageLayout::OutputSize + ImageLayout::OutGain, 250);
+    });
+    w->ShowUnitParameters();
+    Trigger("Link");
+    TfmLinkSel *d = C().fmLinkSel();
+    ASSERT_TRUE(d->Button(7, 6)->isChecked());
+    QTest::mouseClick(d->Button(6, 4), Qt::LeftButton);
+    EXPECT_TRUE(d->Button(7, 7)->isChecked());
+    d->bnSet->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(w->Image().GetLinkWord(4), 0b0101);
+    EXPECT_EQ(w->Image().GetLinkWord(6), 0);
+    EXPECT_EQ(w->Image().GetLinkWord(7), 0b1000);
+    EXPECT_EQ(w->Image().GetGain(6), 200);
+    EXPECT_EQ(w->Image().GetGain(7), 250);
+    EXPECT_EQ(Get<TFader>("isGainOut3")->Position(), 200 - 280);
+    EXPECT_EQ(Caption(3), QStringLiteral("3=1"));
+    EXPECT_EQ(Caption(4), QStringLiteral("Out4"));
+    EXPECT_EQ(w->GetCurrentPage(), 10);
+}
+
 TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
 {
     Offline([](LUnitControl &im) {
