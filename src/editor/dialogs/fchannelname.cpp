@@ -22,11 +22,10 @@ QString ChannelNameText(const QByteArray &bytes)
 }
 
 TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
-    : QDialog(parent, NoBorderIconFlags()), Host(host)
+    : ModalDialog(parent, NoBorderIconFlags()), Host(host)
 {
     setObjectName(QStringLiteral("fmChannelName"));
     setWindowTitle(QStringLiteral("Channel Name"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(240, 148);
     SetDialogBackground(this);
 
@@ -80,11 +79,6 @@ void TfmChannelName::SetChannelName(const QByteArray &name)
     edName->setText(ChannelNameText(shown.left(8)));
 }
 
-void TfmChannelName::ShowModal()
-{
-    ShowModalWithoutLoop(this);
-}
-
 void TfmChannelName::showEvent(QShowEvent *event)
 {
     setWindowTitle(GetLangText(QStringLiteral("SID_CH_NAME")));
@@ -110,10 +104,5 @@ void TfmChannelName::btnOKClick()
 
 void TfmChannelName::bnCancelClick()
 {
-    QDialog::reject();
-}
-
-void TfmChannelName::reject()
-{
-    bnCancelClick();
+    Close();
 }

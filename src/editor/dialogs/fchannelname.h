@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDialog>
+#include "editor/dialogs/modaldialog.h"
 
 class ChannelHost;
 class QLabel;
@@ -17,7 +17,7 @@ QString ChannelNameText(const QByteArray &bytes);
 
 // The dialog that names one channel; opened from the channel's name label
 // on the routing page. OK (or Enter in the box) hands the name to the window.
-class TfmChannelName : public QDialog
+class TfmChannelName : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -30,8 +30,6 @@ public:
     // The current name (8-bit code page) without trailing blanks and
     // carriage returns, as plain text.
     void SetChannelName(const QByteArray &name);
-    // Shows the dialog modally without a nested event loop.
-    void ShowModal();
 
     QLabel *lbChannelName = nullptr;
     QLabel *lbChannel = nullptr;
@@ -42,11 +40,8 @@ public:
     void btnOKClick();
     void bnCancelClick();
 
-public slots:
-    // Esc leaves through Cancel.
-    void reject() override;
-
 protected:
+    void WayOut() override { bnCancelClick(); }
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -12,12 +12,11 @@
 #include "editor/language/language.h"
 
 TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Host(host)
 {
     setObjectName(QStringLiteral("fmChNameList"));
     setWindowTitle(QStringLiteral("Channel Name List"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(360, 287);
     SetDialogBackground(this);
     setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
@@ -62,11 +61,6 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
     connect(btnCancel, &QPushButton::clicked, this, &TfmChNameList::btnCancelClick);
 }
 
-void TfmChNameList::ShowModal()
-{
-    ShowModalWithoutLoop(this);
-}
-
 void TfmChNameList::showEvent(QShowEvent *event)
 {
     for (int ch = 0; ch < 8; ++ch)
@@ -96,10 +90,5 @@ void TfmChNameList::btnOKClick()
 
 void TfmChNameList::btnCancelClick()
 {
-    QDialog::reject();
-}
-
-void TfmChNameList::reject()
-{
-    btnCancelClick();
+    Close();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "editor/dialogs/modaldialog.h"
 
 #include <array>
 
@@ -11,14 +11,11 @@ class QPushButton;
 
 // All eight channel names at once. Set sends only the names the user
 // changed; Exit, Esc and the close box send nothing.
-class TfmChNameList : public QDialog
+class TfmChNameList : public ModalDialog
 {
     Q_OBJECT
 public:
     explicit TfmChNameList(ChannelHost &host, QWidget *parent = nullptr);
-
-    // Shows the dialog modally without a nested event loop.
-    void ShowModal();
 
     QGroupBox *gbInChNameList = nullptr;
     QGroupBox *gbOutChNameList = nullptr;
@@ -30,10 +27,8 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-public slots:
-    void reject() override;
-
 protected:
+    void WayOut() override { btnCancelClick(); }
     void showEvent(QShowEvent *event) override;
 
 private:

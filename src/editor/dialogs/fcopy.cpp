@@ -25,12 +25,11 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
 } // namespace
 
 TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Host(host)
 {
     setObjectName(QStringLiteral("fmCopy"));
     setWindowTitle(QStringLiteral("Channel Copy"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(345, 257);
     SetDialogBackground(this);
     setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
@@ -81,11 +80,6 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
     connect(bnExit, &QPushButton::clicked, this, &TfmCopy::bnExitClick);
 }
 
-void TfmCopy::ShowModal()
-{
-    ShowModalWithoutLoop(this);
-}
-
 void TfmCopy::showEvent(QShowEvent *event)
 {
     setWindowTitle(GetLangText(QStringLiteral("SID_COPY_TITLE")));
@@ -110,10 +104,5 @@ void TfmCopy::bnInChCopyClick(int tag)
 
 void TfmCopy::bnExitClick()
 {
-    QDialog::reject();
-}
-
-void TfmCopy::reject()
-{
-    bnExitClick();
+    Close();
 }

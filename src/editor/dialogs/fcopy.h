@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "editor/dialogs/modaldialog.h"
 
 class ChannelHost;
 class QComboBox;
@@ -10,14 +10,11 @@ class QPushButton;
 // The copy dialog: copies all settings of one input onto another input, or
 // of one output onto another output. It stays open for further copies; the
 // chosen items stay from one showing to the next.
-class TfmCopy : public QDialog
+class TfmCopy : public ModalDialog
 {
     Q_OBJECT
 public:
     explicit TfmCopy(ChannelHost &host, QWidget *parent = nullptr);
-
-    // Shows the dialog modally without a nested event loop.
-    void ShowModal();
 
     QGroupBox *gbIn = nullptr;
     QGroupBox *gbOut = nullptr;
@@ -33,10 +30,8 @@ public:
     void bnInChCopyClick(int tag);
     void bnExitClick();
 
-public slots:
-    void reject() override;
-
 protected:
+    void WayOut() override { bnExitClick(); }
     void showEvent(QShowEvent *event) override;
 
 private:

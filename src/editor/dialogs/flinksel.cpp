@@ -38,12 +38,11 @@ constexpr int RowStep = 56;
 } // namespace
 
 TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Host(host)
 {
     setObjectName(QStringLiteral("fmLinkSel"));
     setWindowTitle(QStringLiteral("Link Selection"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(681, 344);
     SetDialogBackground(this);
     setStyleSheet(QStringLiteral(
@@ -118,11 +117,6 @@ void TfmLinkSel::BuildSide(QGroupBox *box, int side)
             });
         }
     }
-}
-
-void TfmLinkSel::ShowModal()
-{
-    ShowModalWithoutLoop(this);
 }
 
 void TfmLinkSel::showEvent(QShowEvent *event)
@@ -256,10 +250,5 @@ void TfmLinkSel::bnExitClick()
     if (SelectionChanged)
         for (int ch = 0; ch < 8; ++ch)
             ShowLinkMask(ch, Host.GetLinkWord(ch));
-    QDialog::reject();
-}
-
-void TfmLinkSel::reject()
-{
-    bnExitClick();
+    Close();
 }

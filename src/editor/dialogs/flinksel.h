@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "editor/dialogs/modaldialog.h"
 
 #include <cstdint>
 
@@ -18,14 +18,11 @@ class QPushButton;
 //
 // The dialog is also the window's record of the grouping: the refill presses
 // its buttons from the stored link words whether it is shown or not.
-class TfmLinkSel : public QDialog
+class TfmLinkSel : public ModalDialog
 {
     Q_OBJECT
 public:
     explicit TfmLinkSel(ChannelHost &host, QWidget *parent = nullptr);
-
-    // Shows the dialog modally without a nested event loop.
-    void ShowModal();
 
     // Presses, in the channel's column, the buttons of the rows whose bits
     // are set in the word (each with its row's click rule).
@@ -48,11 +45,8 @@ public:
     void bnSetClick();
     void bnExitClick();
 
-public slots:
-    // Esc and the close box leave through Exit.
-    void reject() override;
-
 protected:
+    void WayOut() override { bnExitClick(); }
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -21,12 +21,11 @@ const std::array<const char *, 31> &TfmTest::SineFrequencies()
 }
 
 TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       Host(host)
 {
     setObjectName(QStringLiteral("fmTest"));
     setWindowTitle(QStringLiteral("Input Signal Select"));
-    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(282, 208);
     SetDialogBackground(this);
 
@@ -75,11 +74,6 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
     bnExit->setObjectName(QStringLiteral("bnExit"));
     bnExit->setGeometry(96, 162, 90, 32);
     connect(bnExit, &QPushButton::clicked, this, &TfmTest::bnExitClick);
-}
-
-void TfmTest::ShowModal()
-{
-    ShowModalWithoutLoop(this);
 }
 
 void TfmTest::showEvent(QShowEvent *event)

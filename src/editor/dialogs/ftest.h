@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "editor/dialogs/modaldialog.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ class QRadioButton;
 // The test signal dialog: what the processor feeds into its inputs. Each
 // choice goes out at once as one work-mode record (mode, sine index); there
 // is no apply step.
-class TfmTest : public QDialog
+class TfmTest : public ModalDialog
 {
     Q_OBJECT
 public:
@@ -23,8 +23,6 @@ public:
     // The 31 sine frequencies, 20 Hz to 20 kHz in third octaves.
     static const std::array<const char *, 31> &SineFrequencies();
 
-    // Shows the dialog modally without a nested event loop.
-    void ShowModal();
     // From the refill (Updating set): the radio button of the mode, and for
     // the sine its frequency; another mode changes nothing.
     void ShowWorkMode(int mode, int sineIndex);
