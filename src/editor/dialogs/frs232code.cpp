@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -13,6 +15,48 @@ namespace {
 constexpr int Step = 30;
 constexpr int NormalWidth = 755;
 constexpr int NormalHeight = 666;
+// The gain example as a row of byte cells, each group in its own colour,
+// with what the group is written below it.
+QPixmap FramePicture()
+{
+    const uint8_t frame[] = {0x10, 0x02, 0x00, 0x01, 0x04, 0x34, 0x04, 0x18, 0x01, 0x10, 0x03, 0x2D};
+    struct Group
+    {
+        int First, Count;
+        QColor Colour;
+        const char *Text;
+    } groups[] = {
+        {0, 2, QColor(200, 200, 200), "start"},  {2, 2, QColor(255, 220, 150), "address"},
+        {4, 1, QColor(190, 220, 255), "LEN"},    {5, 1, QColor(255, 190, 190), "code"},
+        {6, 3, QColor(200, 240, 200), "data"},   {9, 2, QColor(200, 200, 200), "end"},
+        {11, 1, QColor(230, 200, 255), "check"},
+    };
+    constexpr int cell = 50, top = 4, h = 34;
+    QPixmap picture(630, 70);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    QFont small = p.font();
+    small.setPixelSize(12);
+    QFont f = p.font();
+    f.setFamily(QStringLiteral("monospace"));
+    f.setPixelSize(15);
+    for (const Group &g : groups) {
+        const QRect r(10 + g.First * cell, top, g.Count * cell, h);
+        p.fillRect(r, g.Colour);
+        p.setPen(Qt::black);
+        p.setFont(f);
+        for (int i = 0; i < g.Count; ++i) {
+            const QRect c(r.left() + i * cell, top, cell, h);
+            p.drawRect(c.adjusted(0, 0, -1, -1));
+            p.drawText(c, Qt::AlignCenter, QStringLiteral("%1").arg(frame[g.First + i], 2, 16, QLatin1Char('0')).toUpper());
+        }
+        p.setFont(small);
+        p.drawText(QRect(r.left(), top + h + 2, r.width(), 24), Qt::AlignHCenter | Qt::AlignTop,
+                   QLatin1String(g.Text));
+    }
+    return picture;
+}
+
 } // namespace
 
 TfmRs232Code::TfmRs232Code(bool english, QWidget *parent) : QWidget(parent, Qt::Window)
@@ -45,9 +89,14 @@ TfmRs232Code::TfmRs232Code(bool english, QWidget *parent) : QWidget(parent, Qt::
     RTFLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RTFLabel->setText(ProtocolHelpText());
     RTFLabel->setFixedWidth(630);
-    RTFLabel->setFixedHeight(std::max(1400, RTFLabel->heightForWidth(630)));
+    RTFLabel->setFixedHeight(RTFLabel->heightForWidth(630));
     RTFLabel->move(50, 24);
-    Page->resize(730, RTFLabel->height() + 48);
+    // The example frame, byte by byte, below the text.
+    AdvOfficeImage1 = new QLabel(Page);
+    AdvOfficeImage1->setObjectName(QStringLiteral("AdvOfficeImage1"));
+    AdvOfficeImage1->setPixmap(FramePicture());
+    AdvOfficeImage1->setGeometry(50, RTFLabel->y() + RTFLabel->height() + 8, 630, AdvOfficeImage1->pixmap().height());
+    Page->resize(730, AdvOfficeImage1->y() + AdvOfficeImage1->height() + 24);
     Scroll->setWidget(Page);
 
     if (english)
@@ -81,6 +130,7 @@ void TfmRs232Code::FormResize()
     Scroll->setGeometry(rect());
     const int left = ContentLeft(width());
     RTFLabel->move(left, RTFLabel->y());
+    AdvOfficeImage1->move(left, AdvOfficeImage1->y());
     Page->resize(std::max(left + RTFLabel->width() + 20, Scroll->viewport()->width()), Page->height());
 }
 

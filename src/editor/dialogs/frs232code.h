@@ -27,6 +27,7 @@ public:
     QScrollArea *Scroll = nullptr;
     QWidget *Page = nullptr;
     QLabel *RTFLabel = nullptr;
+    QLabel *AdvOfficeImage1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

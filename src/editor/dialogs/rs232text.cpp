@@ -127,6 +127,7 @@ QString ProtocolHelpText()
         "<li>Gate and compressor thresholds: 0.5 dB steps, offset by 180.</li>"
         "<li>Compressor and gate times: milliseconds - 1.</li>"
         "</ul>"
-        "<p>While a processor is locked it refuses edits until the password has been submitted (0x2D).</p>");
+        "<p>While a processor is locked it refuses edits until the password has been submitted (0x2D).</p>"
+        "<h3>The gain example, byte by byte</h3>");
     return html;
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,14 @@ TEST_P(ChannelDialogPictures, ProtocolHelp)
     EXPECT_GT(DarkPixels(shot, text), 300);
     EXPECT_EQ(DarkPixels(shot, QRect(0, 100, 40, 400)), 0);
     EXPECT_EQ(shot.pixelColor(20, 300), QColor(255, 255, 255));
+
+    // At the end, the example frame's picture: the LEN cell light blue.
+    w.Scroll->verticalScrollBar()->setValue(w.Scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const QImage end = Screenshot(&w, Name("rs232code-end"));
+    const QPoint len = w.AdvOfficeImage1->mapTo(&w, QPoint(10 + 4 * 50 + 5, 8));
+    ASSERT_TRUE(end.rect().contains(len));
+    EXPECT_EQ(end.pixelColor(len), QColor(190, 220, 255));
     w.close();
 }
 

@@ -504,8 +504,12 @@ TEST(ProtocolHelp, TheContentIsCentredOnWideWindows)
     w.ShowModal();
     w.resize(1000, 600);
     EXPECT_EQ(w.RTFLabel->x(), 175);
+    EXPECT_EQ(w.AdvOfficeImage1->x(), 175);
     w.resize(700, 600);
     EXPECT_EQ(w.RTFLabel->x(), 50);
+    EXPECT_EQ(w.AdvOfficeImage1->x(), 50);
+    // The picture stands below the whole text.
+    EXPECT_GE(w.AdvOfficeImage1->y(), w.RTFLabel->y() + w.RTFLabel->height());
     w.close();
 }
 
