@@ -3,14 +3,15 @@
 #   ./orbilon.sh run    install what is missing, build, start the editor
 #   ./orbilon.sh test   install what is missing, build, run every test
 #                       (once plainly, once under AddressSanitizer and
-#                       UndefinedBehaviorSanitizer)
+#                       UndefinedBehaviorSanitizer), then run each fuzz
+#                       target for a bounded time (ORBILON_FUZZ_SECONDS, 20)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
           fonts-wqy-microhei
-          iproute2 util-linux locales)
+          iproute2 util-linux locales clang libclang-rt-14-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -43,6 +44,50 @@ build() { # dir, extra cmake args...
     cmake --build "$dir" -j "$JOBS"
 }
 
+# The libFuzzer targets: built with clang in a tree of their own, then run
+# side by side for a bounded time each. A crash, a sanitizer report or a
+# failed invariant fails the run; the input is kept under
+# build-fuzz/fuzz-run/findings/<target>/ and the corpus grows from run to run.
+fuzz() {
+    if ! command -v clang++ >/dev/null 2>&1; then
+        echo "fuzz: clang++ not found, fuzz targets not run" >&2
+        return 0
+    fi
+    local seconds=${ORBILON_FUZZ_SECONDS:-20}
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DORBILON_FUZZ=ON -DORBILON_TESTS=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build-fuzz -j "$JOBS" --target orbilon-fuzzers
+    local run=build-fuzz/fuzz-run
+    rm -rf "$run/logs"
+    mkdir -p "$run/logs"
+    local pids=() names=() bin name
+    for bin in build-fuzz/tests/fuzz/fuzz_*; do
+        [ -f "$bin" ] && [ -x "$bin" ] || continue
+        name=$(basename "$bin")
+        mkdir -p "$run/corpus/$name" "$run/findings/$name"
+        UBSAN_OPTIONS=print_stacktrace=1 "$bin" -max_total_time="$seconds" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$run/findings/$name/" \
+            "$run/corpus/$name" >"$run/logs/$name.log" 2>&1 &
+        pids+=($!)
+        names+=("$name")
+    done
+    local failed=0 i log runs cov
+    for i in "${!pids[@]}"; do
+        name=${names[$i]}
+        log=$run/logs/$name.log
+        if wait "${pids[$i]}"; then
+            runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+            cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
+            echo "fuzz: $name passed: ${runs:-?} runs, ${cov:-cov: ?}"
+        else
+            failed=1
+            echo "fuzz: $name FAILED (log $log, input in $run/findings/$name/)" >&2
+            grep -E 'invariant failed|ERROR|SUMMARY|Test unit written' "$log" >&2 || tail -20 "$log" >&2
+        fi
+    done
+    return $failed
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -56,6 +101,7 @@ test)
     build build-sanitize -DORBILON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$JOBS")
+    fuzz
     ;;
 *)
     echo "usage: $0 run|test" >&2

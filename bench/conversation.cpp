@@ -3,6 +3,7 @@
 // its 125 records.
 
 #include "bench.h"
+#include "nolinks.h"
 #include "connection/conversation/connection.h"
 
 namespace {
@@ -44,16 +45,6 @@ public:
     long Lit = 0;
 };
 
-class NoLinks : public LinkFactory
-{
-public:
-    std::unique_ptr<ConnectionLink> CreateLink(LinkKind, quint64, LinkEvents &) override { return nullptr; }
-    bool HasUsbDevice() const override { return false; }
-    void RefreshUsbDevices() override {}
-    void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
-};
-
 // Counts the records a preset load sends.
 class CountingHost : public LUnitHost
 {
@@ -70,7 +61,7 @@ public:
 void Conversation()
 {
     QuietHost host;
-    NoLinks links;
+    bench::NoLinks links;
     Connection conn(host, links);
     // Framed like any record; with no link object the unit filter lets it in.
     LCmd levels(0, MCS_GET_LEVELS);

@@ -14,26 +14,18 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "nolinks.h"
 #include "editor/kit/buttons.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
 
 namespace {
 
-class NoLinks : public LinkFactory
-{
-public:
-    std::unique_ptr<ConnectionLink> CreateLink(LinkKind, quint64, LinkEvents &) override { return nullptr; }
-    bool HasUsbDevice() const override { return false; }
-    void RefreshUsbDevices() override {}
-    void ReopenUsbDevice() override {}
-    void SetDeviceAddress(const QString &) override {}
-};
-
 class NoDialogs : public EditorDialogs
 {
 public:
     bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
     void ShowInformation(const QString &) override {}
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}
@@ -53,7 +45,7 @@ public:
     void ShowAbout() override {}
 };
 
-NoLinks Links;
+bench::NoLinks Links;
 
 std::unique_ptr<TfmMain> MakeWindow()
 {

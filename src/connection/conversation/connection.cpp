@@ -1,25 +1,8 @@
 #include "connection/conversation/connection.h"
+#include "connection/conversation/replybytes.h"
 #include "connection/links/lnet.h"
 
-#include <QFile>
-
-#include <cmath>
-
 namespace {
-
-// Range-checked access to a reply's data bytes.
-uint8_t At(const ByteVector &data, size_t i)
-{
-    if (i >= data.size())
-        throw ReplyTooShort();
-    return data[i];
-}
-
-void Need(const ByteVector &data, size_t count)
-{
-    if (data.size() < count)
-        throw ReplyTooShort();
-}
 
 // A frame passes the framing check when it starts 10 02 and ends 10 03 <check>.
 bool PassesFraming(const ByteVector &frame)
@@ -29,52 +12,7 @@ bool PassesFraming(const ByteVector &frame)
            frame[n - 2] == FrameEtx;
 }
 
-constexpr std::array<double, 9> InputThresholds = {-40, -30, -20, -10, -5, 0, 5, 10, 11};
-constexpr std::array<double, 8> OutputThresholds = {-40, -30, -10, -5, 0, 5, 10, 11};
-constexpr double ThresholdOffset = 28;
-
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Level decoding
-
-uint32_t LevelValue(uint8_t b0, uint8_t b1, uint8_t b2)
-{
-    if (b0 == 0xFF && b1 == 0xFF && b2 == 0xFF)
-        return 0;
-    return uint32_t(b1) << 24 | uint32_t(b0) << 16 | uint32_t(b2) << 8;
-}
-
-double LevelDb(uint32_t value)
-{
-    return 20.0 * std::log10((double(value) + 0.000001) * std::ldexp(1.0, -27));
-}
-
-int LevelSegments(double db, bool output)
-{
-    int count = 0;
-    auto countBelow = [&](const auto &table) {
-        for (double t : table) {
-            if (!(t - ThresholdOffset < db))
-                break;
-            ++count;
-        }
-    };
-    if (output)
-        countBelow(OutputThresholds);
-    else
-        countBelow(InputThresholds);
-    return count;
-}
-
-bool LimiterLamp(uint8_t limiterBits, int output, int ratioPosition)
-{
-    if (output < 0 || output > 3)
-        return false;
-    return (limiterBits >> output & 1) != 0 && ratioPosition != 0;
-}
-
-// ---------------------------------------------------------------------------
 
 Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
     : QObject(parent), Host(host), Links(links), ScanLogic(*this, this)
@@ -504,7 +442,7 @@ void Connection::ConnectCom()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Com, ComLink);
-    if (link && link->Open(ComPortName)) {
+    if (link && link->Open(SerialTarget{ComPortName})) {
         SetLinkTimeout(Timings.ShortReply);
         SetLinkRetries(0);
         Connecting = 1;
@@ -521,7 +459,7 @@ void Connection::ConnectUsb()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Usb, UsbLink);
-    if (link && link->Open(QString())) {
+    if (link && link->Open(UsbTarget{})) {
         SetLinkTimeout(Timings.ShortReply);
         SetLinkRetries(3);
         Connecting = 1;
@@ -538,7 +476,7 @@ void Connection::ConnectNet()
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(LinkKind::Net, NetLink);
-    if (link && link->Open(DeviceIpText(DeviceIp))) {
+    if (link && link->Open(NetTarget{DeviceIp})) {
         SetLinkTimeout(Timings.NetReply);
         SetLinkRetries(0);
         Connecting = 1;
@@ -560,7 +498,7 @@ void Connection::SetDeviceIp(uint32_t address)
     SendCommand(CM_MCS_CMD(253, MCS_SET_IP, uint8_t(address), uint8_t(address >> 8),
                            uint8_t(address >> 16), uint8_t(address >> 24)),
                 true);
-    Links.SetDeviceAddress(DeviceIpText(address));
+    Links.SetDeviceAddress(address);
 }
 
 void Connection::OnConnectReply(int unit, const ByteVector &data)
@@ -651,8 +589,8 @@ void Connection::OnReadAllReply(int unit, const ByteVector &data)
     ReadExpectCode = MCS_GET_PRESET_NUMBER;
     ReadExpectIndex = -1;
     SendCmd(MCS_GET_PRESET_NUMBER, true);
-    if (!UnitControl.SetSlotFlags(data))
-        throw ReplyTooShort();
+    // A short reply clears the slots it does not cover; the read goes on.
+    UnitControl.SetSlotFlags(data);
     UnitControl.ResetSlotNames();
     Host.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
     Host.SetProgressPosition(0);
@@ -700,13 +638,16 @@ void Connection::RequestReadBlock(int unit, int block)
 
 void Connection::OnImageBlockReply(int unit, const ByteVector &data)
 {
+    Q_UNUSED(unit);
     const int b = At(data, 0);
     if (ReadExpectCode != MCS_IMAGE_BLOCK || b != ReadExpectIndex)
         return; // a block nobody asked for
     if (!UnitControl.ReceivePresetChunk(data))
         throw ReplyTooShort();
     if (b < 8) {
-        RequestReadBlock(unit, b + 1);
+        // Follow-ups go to the unit the editor talks to, whatever the reply's
+        // unit byte says.
+        RequestReadBlock(UnitId, b + 1);
         Host.SetProgressPosition(b);
         return;
     }
@@ -796,6 +737,12 @@ void Connection::StartConnectLater()
     tmStartConnect.start();
 }
 
+void Connection::UsbDeviceUnplugged()
+{
+    if (UsbLink)
+        tmLinkBroken.start();
+}
+
 void Connection::tmStartConnectTimer()
 {
     tmStartConnect.stop();
@@ -820,212 +767,6 @@ void Connection::tmComScanTimer()
             ScanLogic.ConnectResult(false);
         }
     }
-}
-
-// ---------------------------------------------------------------------------
-// Preset transfers
-
-void Connection::StopLevels()
-{
-    tmInLevelDet.stop();
-    tmUploadWait.stop(); // a transfer that starts meanwhile keeps the levels off
-    Host.ClearLevels();
-}
-
-void Connection::StartLevelTimer()
-{
-    // Levels are only asked of a connected processor.
-    if (DeviceConnected && !tmInLevelDet.isActive())
-        tmInLevelDet.start();
-}
-
-void Connection::StorePreset(int row, const QByteArray &name)
-{
-    if (!DeviceConnected) {
-        Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-        return;
-    }
-    if (row < 0 || row > 29)
-        return;
-    ByteVector nameBytes(14, ' ');
-    for (int i = 0; i < 14 && i < name.size(); ++i)
-        nameBytes[size_t(i)] = uint8_t(name.at(i));
-    StopLevels();
-    CurrentPreset = row + 1;
-    UnitControl.SetSlotUsed(row);
-    UnitControl.SetPresetName(nameBytes);
-    Host.ShowPresetLabels(CurrentPreset, QByteArray(reinterpret_cast<const char *>(nameBytes.data()), 14));
-    SetLinkTimeout(Timings.TransferReply);
-    SetPending(2, MCS_PRESETNAME);
-    SendCommand(CM_MCS_PRESETNAME(uint8_t(UnitId), UnitControl.GetPresetName()), true);
-    Host.SetProgressText(QStringLiteral("SID_STORE_PRESET"));
-    Host.SetProgressPosition(0);
-    Host.SetProgressMaximum(2);
-    RequestProgressModal();
-}
-
-void Connection::RecallPreset(int presetNumber)
-{
-    if (!DeviceConnected) {
-        Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-        return;
-    }
-    if (presetNumber < 0 || presetNumber > 30)
-        return;
-    SetPending(1, MCS_RECALL_PRESET);
-    StopLevels();
-    SetLinkTimeout(Timings.TransferReply);
-    CurrentPreset = presetNumber;
-    SendCmd(MCS_RECALL_PRESET, uint8_t(presetNumber), true);
-    Host.SetProgressText(QStringLiteral("SID_LOAD_PRESET"));
-    Host.SetProgressPosition(0);
-    Host.SetProgressMaximum(9);
-    RequestProgressModal();
-}
-
-void Connection::UploadAllPresets()
-{
-    if (!DeviceConnected) {
-        Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-        return;
-    }
-    int used = 0;
-    UploadSlot = 255;
-    for (int slot = 0; slot < 30; ++slot) {
-        if (UnitControl.IsSlotUsed(slot)) {
-            if (used == 0)
-                UploadSlot = slot + 1;
-            ++used;
-        }
-    }
-    if (used == 0) {
-        Inform(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
-        return;
-    }
-    StopLevels();
-    UploadActive = true;
-    UploadAwaitInfo = true;
-    UploadExpectPage = -1;
-    UploadBar = 0;
-    SendCommand(CM_MCS_READ_EEPROM(uint8_t(UnitId), 0, 34), true);
-    Host.SetProgressPosition(0);
-    Host.SetProgressMaximum(used);
-    Host.SetProgressText(QStringLiteral("SID_UPLOAD_PRESET"));
-    RequestProgressModal();
-}
-
-void Connection::ReadStoredPreset(int presetNumber)
-{
-    SetPending(4, MCS_SELECT_PRESET);
-    SendCmd(MCS_SELECT_PRESET, uint8_t(presetNumber), true);
-}
-
-void Connection::OnPresetPageReply(int unit, const ByteVector &data)
-{
-    const int p = At(data, 0);
-    // Only the page asked for, while an upload runs, lands in a slot image.
-    if (!UploadActive || p != UploadExpectPage || UploadSlot < 1 || UploadSlot > 30)
-        return;
-    if (!UnitControl.ReceiveSlotChunk(UploadSlot, data))
-        throw ReplyTooShort();
-    if (p < 8) {
-        UploadExpectPage = p + 1;
-        SendTo(unit, MCS_READ_PRESET_PAGE, uint8_t(p + 1), true);
-        return;
-    }
-    UploadExpectPage = -1;
-    do {
-        ++UploadSlot;
-    } while (UploadSlot <= 30 && !UnitControl.IsSlotUsed(UploadSlot - 1));
-    if (UploadSlot >= 31) {
-        UploadActive = false;
-        SendCmd(MCS_POLL, false);
-        CloseProgress();
-        tmUpload.start();
-        StartLevelTimer();
-        return;
-    }
-    SetPending(4, MCS_SELECT_PRESET);
-    Host.SetProgressPosition(++UploadBar);
-    SendTo(unit, MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
-}
-
-void Connection::DownloadNextPreset(int slot)
-{
-    if (!DownloadActive)
-        return;
-    DownloadSlot = slot;
-    while (DownloadSlot <= 30 && !UnitFile.IsDownloadable(DownloadSlot - 1)) {
-        ++DownloadSlot;
-        Host.SetProgressPosition(DownloadSlot);
-    }
-    if (DownloadSlot > 30) {
-        FinishDownload();
-        return;
-    }
-    const auto &record = UnitFile.Slots[size_t(DownloadSlot - 1)];
-    std::copy_n(record.begin() + 1, 50, DownloadPage.begin());
-    DownloadExpectPage = 0;
-    SendCommand(CM_MCS_DOWNLOAD(uint8_t(UnitId), uint8_t(DownloadSlot - 1), 0, 50,
-                                ByteSpan(DownloadPage.data(), 50)),
-                true);
-}
-
-void Connection::OnDownloadReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    const int p = At(data, 0);
-    if (!DownloadActive || p != DownloadExpectPage || DownloadSlot < 1 || DownloadSlot > 30)
-        return;
-    const auto &record = UnitFile.Slots[size_t(DownloadSlot - 1)];
-    if (p < 8) {
-        const int count = p < 7 ? 50 : 19;
-        std::copy_n(record.begin() + 51 + 50 * p, count, DownloadPage.begin());
-        DownloadExpectPage = p + 1;
-        SendCommand(CM_MCS_DOWNLOAD(uint8_t(UnitId), uint8_t(DownloadSlot - 1), uint8_t(p + 1),
-                                    count, ByteSpan(DownloadPage.data(), size_t(count))),
-                    true);
-        return;
-    }
-    DownloadExpectPage = -1;
-    ++DownloadSlot;
-    Host.SetProgressPosition(DownloadSlot);
-    if (DownloadSlot > 30)
-        FinishDownload();
-    else
-        DownloadNextPreset(DownloadSlot);
-}
-
-void Connection::FinishDownload()
-{
-    DownloadActive = false;
-    DownloadExpectPage = -1;
-    ProgressWanted = false;
-    Host.CloseProgress();
-    Host.SetProgressText(QString());
-    Host.SetMainWindowEnabled(true);
-    SendCommand(CM_MCS_MCU_RESET(uint8_t(UnitId)), true);
-    tmDisconnect.start();
-}
-
-void Connection::SendFactoryDefault()
-{
-    if (!DeviceConnected) {
-        Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-        return;
-    }
-    SetPending(3, MCS_FACTORY_DEFAULT);
-    StopLevels();
-    SetLinkTimeout(Timings.TransferReply);
-    SendCmd(MCS_FACTORY_DEFAULT, true);
-}
-
-bool Connection::FactoryDefaultClick()
-{
-    if (DeviceConnected)
-        return true;
-    Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -1069,97 +810,21 @@ void Connection::RereadAfterLink()
 }
 
 // ---------------------------------------------------------------------------
-// Files
-
-void Connection::SavePresetFile()
-{
-    const QByteArray bytes = PresetFileBytes(UnitControl.Image());
-    const QString chosen = Host.ChooseSaveFile(FileKind::Preset);
-    if (chosen.isEmpty())
-        return;
-    if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Preset), bytes))
-        Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
-}
-
-void Connection::OpenPresetFile()
-{
-    const QString path = Host.ChooseOpenFile(FileKind::Preset);
-    if (path.isEmpty())
-        return;
-    Host.ResetBandSelection();
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(PresetFileSize + 1);
-    if (!IsPresetFile(bytes)) {
-        Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
-        return;
-    }
-    const bool wasUpdating = Updating != 0;
-    Updating = 1;
-    const auto *body = reinterpret_cast<const uint8_t *>(bytes.constData()) + FileMagicSize;
-    ApplyPresetBytes(UnitControl, *this, ByteSpan(body, size_t(bytes.size() - FileMagicSize)));
-    Host.ShowUnitParameters();
-    Updating = wasUpdating ? 1 : 0;
-    if (DeviceConnected) {
-        FileLoadState = 12;
-        RequestProgressModal();
-    }
-}
-
-void Connection::SaveUnitFile()
-{
-    const QString chosen = Host.ChooseSaveFile(FileKind::Unit);
-    if (chosen.isEmpty())
-        return;
-    if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Unit), UnitFileBytes(UnitControl)))
-        Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
-}
-
-void Connection::tmUploadTimer()
-{
-    tmUpload.stop();
-    SaveUnitFile();
-    tmUploadWait.start();
-}
-
-void Connection::DownloadUnitFile()
-{
-    if (!DeviceConnected) {
-        Inform(QStringLiteral("SID_INFO_CON_FIRST"));
-        return;
-    }
-    const QString path = Host.ChooseOpenFile(FileKind::Unit);
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
-    UnitFileContents contents;
-    if (!ReadUnitFile(bytes, contents)) {
-        Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
-        return;
-    }
-    if (!DeviceConnected)
-        return; // the link went while the file was chosen
-    UnitFile = contents;
-    DownloadSlot = 1;
-    StopLevels();
-    SetLinkTimeout(Timings.TransferReply);
-    DownloadActive = true;
-    DownloadExpectPage = -1;
-    SetPending(10, MCS_FACTORY_DEFAULT);
-    SendCmd(MCS_FACTORY_DEFAULT, true);
-    Host.SetMainWindowEnabled(false);
-    Host.SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
-    Host.SetProgressPosition(0);
-    Host.SetProgressMaximum(UnitFile.DownloadableCount());
-    Host.ShowProgress(false);
-}
-
-// ---------------------------------------------------------------------------
 // Levels
+
+void Connection::StopLevels()
+{
+    tmInLevelDet.stop();
+    tmUploadWait.stop(); // a transfer that starts meanwhile keeps the levels off
+    Host.ClearLevels();
+}
+
+void Connection::StartLevelTimer()
+{
+    // Levels are only asked of a connected processor.
+    if (DeviceConnected && !tmInLevelDet.isActive())
+        tmInLevelDet.start();
+}
 
 void Connection::tmInLevelDetTimer()
 {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "connection/conversation/connectscan.h"
+#include "connection/conversation/leveldecoding.h"
 #include "connection/links/connectionlink.h"
 #include "connection/protocol/lcmd.h"
 #include "connection/protocol/lunitcontrol.h"
@@ -29,26 +30,9 @@
 // ConnectionHost; the parameter image is the Connection's. The connect dialog
 // shows what Scan() tells its ConnectScanView, its scan button calls
 // StartScanClick and its Demo button Scan().StopScan(). The USB controller's
-// DeviceUnplugged starts tmLinkBroken;
-// a processor picked from the discovery list goes to UseDeviceIp; the
-// start-up timer, the link button and the menu item call rzbMenuLinkClick.
-
-// Levels of the eight channels as meter segments, and the limiter bits.
-struct LevelReading
-{
-    std::array<int, 8> Segments{};
-    uint8_t LimiterBits = 0;
-};
-
-// The level value of three reply bytes b0, b1, b2: b1·2^24 + b0·2^16 + b2·2^8,
-// and 0 when all three are 0xFF.
-uint32_t LevelValue(uint8_t b0, uint8_t b1, uint8_t b2);
-// Level in dB, 2^27 being 0 dB.
-double LevelDb(uint32_t value);
-// Segments lit on an input (0..9) or output (0..8) meter for a level in dB.
-int LevelSegments(double db, bool output);
-// Lamp of output o (0..3): its limiter bit, unless its compressor ratio is 1.0.
-bool LimiterLamp(uint8_t limiterBits, int output, int ratioPosition);
+// DeviceUnplugged goes to UsbDeviceUnplugged; a processor picked from the
+// discovery list goes to UseDeviceIp; the window's creation calls
+// StartConnectLater; the link button and the menu item call rzbMenuLinkClick.
 
 // The window as the conversation sees it. Text arguments are language keys.
 class ConnectionHost
@@ -201,6 +185,9 @@ public:
     // Start-up: looks for a processor (by clicking the link button) once the
     // window is up, after the StartConnect interval.
     void StartConnectLater();
+    // The USB controller lost the processor's device: a USB link is ended a
+    // moment later (LinkBroken interval), and the connect dialog shown.
+    void UsbDeviceUnplugged();
 
     // ---- preset transfers ----
     void StorePreset(int row, const QByteArray &name);
@@ -232,12 +219,8 @@ public:
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
     void StatusFromLink(quint64 serial, int code, int param) override;
 
-    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
-        tmStartConnect;
-    // The pause after the unit file is written, before the levels run again.
-    QTimer tmUploadWait;
-
-    // The timers' handlers (also reachable for the window's own triggers).
+private:
+    // The timers' handlers.
     void tmInLevelDetTimer();
     void tmProcessShowTimer();
     void tmDisconnectTimer();
@@ -248,7 +231,6 @@ public:
     // Started once at start-up: looks for a processor by clicking the link button.
     void tmStartConnectTimer();
 
-private:
     ConnectionLink *ActiveLink() const;
     std::unique_ptr<ConnectionLink> &ActiveSlot();
     bool IsCurrentLink(quint64 serial) const;
@@ -275,6 +257,10 @@ private:
     ConnectionHost &Host;
     LinkFactory &Links;
     ConnectionTimings Timings;
+    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
+        tmStartConnect;
+    // The pause after the unit file is written, before the levels run again.
+    QTimer tmUploadWait;
     ConnectScan ScanLogic;
     LUnitControl UnitControl{this};
 

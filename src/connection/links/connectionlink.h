@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <variant>
 
 #include "connection/protocol/lcmd.h"
 
@@ -13,13 +14,29 @@
 
 enum class LinkKind { Com, Usb, Net };
 
+// Where a link is opened: the serial port by its device path, the processor
+// on the network by its IPv4 address (first octet in the low byte; 0 keeps
+// the endpoint's target), the USB link on the device its controller holds.
+struct SerialTarget
+{
+    QString Path;
+};
+struct NetTarget
+{
+    quint32 Ip = 0;
+};
+struct UsbTarget
+{
+};
+using LinkTarget = std::variant<UsbTarget, SerialTarget, NetTarget>;
+
 // One open link to the processor (serial port, USB HID or network).
 class ConnectionLink
 {
 public:
     virtual ~ConnectionLink() = default;
-    // Com: the serial device path; Net: the processor's address; Usb: unused.
-    virtual bool Open(const QString &where) = 0;
+    // The target of the link's kind; another kind's target opens nothing.
+    virtual bool Open(const LinkTarget &target) = 0;
     virtual void Close() = 0;
     virtual void Transmit(const ByteVector &frame, bool noMerge) = 0;
     virtual void SetTimeout(int ms) = 0;
@@ -52,5 +69,6 @@ public:
     virtual bool HasUsbDevice() const = 0;
     virtual void RefreshUsbDevices() = 0; // re-enumerate the HID devices
     virtual void ReopenUsbDevice() = 0;   // check the device in and out again
-    virtual void SetDeviceAddress(const QString &address) = 0; // the network endpoints' target
+    // The network endpoints' target (first octet in the low byte; 0 changes nothing).
+    virtual void SetDeviceAddress(quint32 ip) = 0;
 };

@@ -36,19 +36,24 @@ public:
         }
     }
 
-    bool Open(const QString &where) override
+    bool Open(const LinkTarget &target) override
     {
+        if (!Link)
+            return false;
         switch (Kind) {
-        case LinkKind::Com:
-            return static_cast<LCommProc *>(Link.data())->Open(where);
+        case LinkKind::Com: {
+            const auto *serial = std::get_if<SerialTarget>(&target);
+            return serial && static_cast<LCommProc *>(Link.data())->Open(serial->Path);
+        }
         case LinkKind::Usb:
-            return static_cast<LUsbProc *>(Link.data())->Open();
+            return std::holds_alternative<UsbTarget>(target) && static_cast<HostedLinkProc *>(Link.data())->Open();
         case LinkKind::Net: {
-            if (!Net)
+            const auto *net = std::get_if<NetTarget>(&target);
+            if (!net || !Net)
                 return false;
-            if (const quint32 ip = IpFromText(where))
-                Net->SetDeviceIp(ip);
-            if (!static_cast<LNetProc *>(Link.data())->Open())
+            if (net->Ip != 0)
+                Net->SetDeviceIp(net->Ip);
+            if (!static_cast<HostedLinkProc *>(Link.data())->Open())
                 return false;
             Net->SetTcpActive(true);
             return true;
@@ -132,10 +137,9 @@ void ProcLinkFactory::ReopenUsbDevice()
         Usb->ReopenDevice();
 }
 
-void ProcLinkFactory::SetDeviceAddress(const QString &address)
+void ProcLinkFactory::SetDeviceAddress(quint32 ip)
 {
     // The endpoint retargets its UDP destination and its TCP client itself.
-    if (Net)
-        if (const quint32 ip = IpFromText(address))
-            Net->SetDeviceIp(ip);
+    if (Net && ip != 0)
+        Net->SetDeviceIp(ip);
 }

@@ -23,7 +23,7 @@ public:
     bool HasUsbDevice() const override;
     void RefreshUsbDevices() override;
     void ReopenUsbDevice() override;
-    void SetDeviceAddress(const QString &address) override;
+    void SetDeviceAddress(quint32 ip) override;
     // Where every link made from now on writes its traffic lines.
     void SetTrafficLog(TrafficLog *log) { Traffic = log; }
 

@@ -153,8 +153,13 @@ void FrameAssembler::Feed(std::uint8_t byte, std::vector<LinkFrame> &frames)
 {
     if (rx_.empty() && byte != FrameDle)
         return;
-    if (rx_.size() == 1 && byte != FrameStx)
+    if (rx_.size() == 1 && byte != FrameStx) {
+        // A 0x10 not followed by 0x02 starts nothing; only a 0x10 right
+        // after it may be the start of the next frame.
+        if (byte != FrameDle)
+            rx_.clear();
         return;
+    }
     rx_.push_back(byte);
     if (rx_.size() < 5)
         return;

@@ -101,7 +101,7 @@ std::vector<DiscoveryDatagram> DiscoveryDatagrams(const QString &broadcastAddres
 // ---- NetEndpoint ----
 
 NetEndpoint::NetEndpoint(QObject *parent)
-    : QObject(parent), udp_(new QUdpSocket(this)), tcp_(new QTcpSocket(this)),
+    : LinkHost(parent), udp_(new QUdpSocket(this)), tcp_(new QTcpSocket(this)),
       deviceIp_(IpFromText(QString::fromLatin1(StartDeviceIp)))
 {
     connect(udp_, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);
@@ -114,8 +114,6 @@ NetEndpoint::NetEndpoint(QObject *parent)
     });
     // Socket errors are not shown; the link notices through its time-outs.
 }
-
-NetEndpoint::~NetEndpoint() = default;
 
 bool NetEndpoint::Bind(const QHostAddress &address, quint16 port)
 {
@@ -207,7 +205,7 @@ void NetEndpoint::NetWrite(const LinkFrame &frame)
     // A client still connecting would keep the bytes and send them late.
     if (tcp_->state() == QAbstractSocket::ConnectedState)
         tcp_->write(bytes);
-    if (log_ && link_)
+    if (log_ && HasLink())
         log_->AddBytes(QStringLiteral("NET W "), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }
 
@@ -221,7 +219,7 @@ void NetEndpoint::OnUdpReadyRead()
         const quint32 sender = IpFromHostAddress(datagram.senderAddress());
         if (log_)
             log_->AddBytes(QStringLiteral("UDP R "), bytes, ShownFrameBytes(bytes, n));
-        if (!link_) {
+        if (!HasLink()) {
             if (sender == 0)
                 continue;
             const bool first = processors_.Entries().empty();
@@ -236,14 +234,14 @@ void NetEndpoint::OnUdpReadyRead()
         // While linked, only the processor's own frames count.
         if (sender != deviceIp_ || n < 5 || n != std::size_t(bytes[4]) + 8)
             continue;
-        link_->Receive(bytes, n);
+        AttachedLink()->Receive(bytes, n);
     }
 }
 
 void NetEndpoint::OnTcpReadyRead()
 {
     const QByteArray data = tcp_->readAll();
-    if (!link_)
+    if (!HasLink())
         return; // nothing to resend for: no link
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
     const std::size_t n = std::size_t(data.size());
@@ -257,9 +255,9 @@ void NetEndpoint::OnTcpReadyRead()
     for (std::size_t i = 0; i < n; ++i)
         tcpStream_.Feed(bytes[i], frames);
     for (const LinkFrame &frame : frames) {
-        if (!link_)
+        if (!HasLink())
             break;
-        link_->Receive(frame.data(), frame.size());
+        AttachedLink()->Receive(frame.data(), frame.size());
     }
 }
 
@@ -271,62 +269,4 @@ void NetEndpoint::RewriteLastFrame()
     if (log_)
         log_->AddBytes(QStringLiteral("NET RW "), lastNetFrame_.data(),
                        ShownFrameBytes(lastNetFrame_.data(), lastNetFrame_.size()));
-}
-
-void NetEndpoint::AttachLink(LNetProc *link)
-{
-    link_ = link;
-    tcpStream_.Clear();
-}
-
-void NetEndpoint::DetachLink(LNetProc *link)
-{
-    if (link_ == link)
-        link_ = nullptr;
-    tcpStream_.Clear();
-}
-
-// ---- LNetProc ----
-
-namespace {
-class NetPort : public LinkPort {
-public:
-    explicit NetPort(NetEndpoint *endpoint) : endpoint_(endpoint) {}
-    void Write(const LinkFrame &frame, bool) override
-    {
-        // The sockets belong to the GUI thread.
-        NetEndpoint *ep = endpoint_;
-        QMetaObject::invokeMethod(
-            ep,
-            [ep, frame] {
-                if (ep->HasLink()) // frames of a link that is gone vanish
-                    ep->NetWrite(frame);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    NetEndpoint *endpoint_;
-};
-} // namespace
-
-LNetProc::LNetProc(NetEndpoint *endpoint, QObject *parent)
-    : LinkProc(NetLinkProfile, parent), endpoint_(endpoint)
-{
-    if (endpoint_)
-        endpoint_->AttachLink(this);
-}
-
-LNetProc::~LNetProc()
-{
-    Close();
-    if (endpoint_)
-        endpoint_->DetachLink(this);
-}
-
-bool LNetProc::Open()
-{
-    if (!endpoint_ || IsOpen())
-        return false;
-    return OpenPort(std::make_unique<NetPort>(endpoint_.data()));
 }

@@ -2,13 +2,12 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-#include "connection/links/linkproc.h"
+#include "connection/links/linkhost.h"
 
 class QTcpSocket;
 class QUdpSocket;
@@ -66,11 +65,10 @@ class LNetProc;
 // While a network link exists, UDP datagrams and TCP data are frames for it,
 // accepted only from DeviceIp; while none exists, every datagram's sender
 // joins the processor list.
-class NetEndpoint : public QObject {
+class NetEndpoint : public LinkHost {
     Q_OBJECT
 public:
     explicit NetEndpoint(QObject *parent = nullptr);
-    ~NetEndpoint() override;
 
     // Binds the UDP endpoint; false when the port is taken.
     bool Bind(const QHostAddress &address = QHostAddress(QHostAddress::AnyIPv4),
@@ -107,7 +105,6 @@ public:
     void NetWrite(const LinkFrame &frame);
 
     void SetTrafficLog(TrafficLog *log) { log_ = log; }
-    bool HasLink() const { return !link_.isNull(); }
 
 signals:
     void ProcessorsChanged();
@@ -116,9 +113,9 @@ signals:
     void TcpConnected(const QString &remoteAddress);
 
 private:
-    friend class LNetProc;
-    void AttachLink(LNetProc *link);
-    void DetachLink(LNetProc *link);
+    void WriteLinkFrame(const LinkFrame &frame) override { NetWrite(frame); }
+    // A new link, or none: a TCP stream half read belongs to no one.
+    void LinkChanged() override { tcpStream_.Clear(); }
     void OnUdpReadyRead();
     void OnTcpReadyRead();
     void RewriteLastFrame();
@@ -134,7 +131,6 @@ private:
     ProcessorList processors_;
     LinkFrame lastNetFrame_;
     FrameAssembler tcpStream_{NetLinkProfile.LengthTestFrom};
-    QPointer<LNetProc> link_;
     TrafficLog *log_ = nullptr;
 };
 
@@ -142,15 +138,11 @@ private:
 // through the endpoint; frames come back on either path. Traffic lines:
 // "NET W " for every write, "NET R ", "NET RW " and "UDP R " from the
 // endpoint.
-class LNetProc : public LinkProc {
+class LNetProc : public HostedLinkProc {
     Q_OBJECT
 public:
-    explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr);
-    ~LNetProc() override;
-
-    // Starts the link. False when already open.
-    bool Open();
-
-private:
-    QPointer<NetEndpoint> endpoint_;
+    explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr)
+        : HostedLinkProc(NetLinkProfile, endpoint, parent)
+    {
+    }
 };

@@ -264,7 +264,7 @@ std::unique_ptr<HidBackend> CreateSystemHidBackend()
 // ---- UsbController ----
 
 UsbController::UsbController(std::unique_ptr<HidBackend> backend, QObject *parent)
-    : QObject(parent), backend_(std::move(backend))
+    : LinkHost(parent), backend_(std::move(backend))
 {
     rescan_.setInterval(DefaultRescanInterval);
     connect(&rescan_, &QTimer::timeout, this, &UsbController::Enumerate);
@@ -401,16 +401,16 @@ void UsbController::OnInputReport(const LinkFrame &report)
 {
     // Reports are padded: the frame is LEN + 8 bytes from the first data byte.
     const std::size_t n = ShownFrameBytes(report.data(), report.size());
-    if (!link_)
+    if (!HasLink())
         return;
     if (log_)
         log_->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
-    link_->Receive(report.data(), n);
+    AttachedLink()->Receive(report.data(), n);
 }
 
 void UsbController::UsbWrite(const LinkFrame &frame)
 {
-    if (!link_ || !device_ || frame.empty())
+    if (!HasLink() || !device_ || frame.empty())
         return;
     const std::size_t length = std::max(device_->OutputReportLength(), frame.size());
     LinkFrame report(1 + length, 0);
@@ -418,55 +418,4 @@ void UsbController::UsbWrite(const LinkFrame &frame)
     device_->Write(report.data(), report.size());
     if (log_)
         log_->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
-}
-
-void UsbController::AttachLink(LUsbProc *link)
-{
-    link_ = link;
-}
-
-void UsbController::DetachLink(LUsbProc *link)
-{
-    if (link_ == link)
-        link_ = nullptr;
-}
-
-// ---- LUsbProc ----
-
-namespace {
-class UsbPort : public LinkPort {
-public:
-    explicit UsbPort(UsbController *controller) : controller_(controller) {}
-    void Write(const LinkFrame &frame, bool) override
-    {
-        // The device is opened, written and closed on one thread: the
-        // controller's.
-        UsbController *c = controller_;
-        QMetaObject::invokeMethod(c, [c, frame] { c->UsbWrite(frame); }, Qt::QueuedConnection);
-    }
-
-private:
-    UsbController *controller_;
-};
-} // namespace
-
-LUsbProc::LUsbProc(UsbController *controller, QObject *parent)
-    : LinkProc(UsbLinkProfile, parent), controller_(controller)
-{
-    if (controller_)
-        controller_->AttachLink(this);
-}
-
-LUsbProc::~LUsbProc()
-{
-    Close();
-    if (controller_)
-        controller_->DetachLink(this);
-}
-
-bool LUsbProc::Open()
-{
-    if (!controller_ || IsOpen())
-        return false;
-    return OpenPort(std::make_unique<UsbPort>(controller_.data()));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -12,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "connection/links/linkproc.h"
+#include "connection/links/linkhost.h"
 
 class QSocketNotifier;
 class TrafficLog;
@@ -82,7 +81,7 @@ class LUsbProc;
 // (it "checks the device out"), writes output reports for the USB link and
 // hands input reports to it. Lives on the GUI thread, for the whole run, and
 // must outlive every LUsbProc made with it.
-class UsbController : public QObject {
+class UsbController : public LinkHost {
     Q_OBJECT
 public:
     explicit UsbController(std::unique_ptr<HidBackend> backend, QObject *parent = nullptr);
@@ -120,9 +119,7 @@ signals:
     void ReadError(const QString &message);
 
 private:
-    friend class LUsbProc;
-    void AttachLink(LUsbProc *link);
-    void DetachLink(LUsbProc *link);
+    void WriteLinkFrame(const LinkFrame &frame) override { UsbWrite(frame); }
     void OnInputReport(const LinkFrame &report);
     void OnReaderFailed(const QString &reason);
     bool CheckOut(const HidDeviceInfo &info);
@@ -132,7 +129,6 @@ private:
     QSocketNotifier *notifier_ = nullptr;
     QTimer rescan_;
     TrafficLog *log_ = nullptr;
-    QPointer<LUsbProc> link_;
     std::string devicePath_;
     std::string failedPath_;
 
@@ -146,15 +142,11 @@ private:
 // from input reports. After the last resend four time-outs pass silently and
 // the fifth gives up. Traffic lines: "USB W 00  " for every write,
 // "USB R 00  " for every input report.
-class LUsbProc : public LinkProc {
+class LUsbProc : public HostedLinkProc {
     Q_OBJECT
 public:
-    explicit LUsbProc(UsbController *controller, QObject *parent = nullptr);
-    ~LUsbProc() override;
-
-    // Starts the link. False when already open.
-    bool Open();
-
-private:
-    QPointer<UsbController> controller_;
+    explicit LUsbProc(UsbController *controller, QObject *parent = nullptr)
+        : HostedLinkProc(UsbLinkProfile, controller, parent)
+    {
+    }
 };

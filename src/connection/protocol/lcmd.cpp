@@ -26,8 +26,6 @@ LCmd::LCmd(ByteSpan bytes, bool framed)
     Data.assign(bytes.begin() + FramePayloadOffset, bytes.begin() + FramePayloadOffset + count);
 }
 
-LCmd::~LCmd() = default;
-
 ByteVector LCmd::Pack(const LCmd &record, bool framed)
 {
     if (!framed)

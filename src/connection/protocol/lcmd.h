@@ -154,7 +154,7 @@ public:
     LCmd(ByteSpan bytes, bool framed);
     LCmd(const ByteVector &bytes, bool framed) : LCmd(ByteSpan(bytes), framed) {}
 
-    virtual ~LCmd();
+    virtual ~LCmd() = default;
 
     LCmd(const LCmd &) = default;
     LCmd &operator=(const LCmd &) = default;

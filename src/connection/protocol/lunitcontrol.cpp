@@ -523,12 +523,10 @@ void LUnitControl::SetWorkingStatus(uint16_t status)
 
 bool LUnitControl::SetSlotFlags(ByteSpan reply)
 {
-    for (size_t k = 0; k < SlotCount; ++k) {
-        if (k >= reply.size())
-            return false;
-        m_slotFlags[k] = reply[k] == 0xFF ? 1 : 0;
-    }
-    return true;
+    // The slots a short reply does not cover hold no preset.
+    for (size_t k = 0; k < SlotCount; ++k)
+        m_slotFlags[k] = k < reply.size() && reply[k] == 0xFF ? 1 : 0;
+    return reply.size() >= SlotCount;
 }
 
 void LUnitControl::SetSlotUsed(int slot)
@@ -588,6 +586,10 @@ bool LUnitControl::ReceiveChunk(ByteSpan reply, int &block)
         if (at < m_staging.size())
             m_staging[at] = reply[i];
     }
+    // A short chunk must not leave the previous dump's bytes behind it: what
+    // it did not fill of its 50 bytes is cleared.
+    for (size_t at = start + reply.size() - 1; at < start + ChunkSize && at < m_staging.size(); ++at)
+        m_staging[at] = 0;
     return true;
 }
 

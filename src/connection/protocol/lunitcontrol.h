@@ -159,7 +159,8 @@ public:
 
     // ---- Slots, names and unit info. The operations that read a reply stop
     // at the first byte the reply lacks, keep what they stored before it and
-    // return false.
+    // return false; but the slot flags of a short reply are complete: the
+    // slots it does not cover are cleared.
     bool SetSlotFlags(ByteSpan reply);
     void SetSlotUsed(int slot);
     bool SetPresetName(ByteSpan name);
@@ -167,7 +168,8 @@ public:
     void ResetSlotNames();
     void SetUnitInfo(ByteSpan reply);
 
-    // ---- Chunk assembly of the 50-byte blocks of a dump.
+    // ---- Chunk assembly of the 50-byte blocks of a dump. A chunk shorter than
+    // 50 bytes clears the rest of its block.
     bool ReceivePresetChunk(ByteSpan reply);
     bool ReceiveSlotChunk(int n, ByteSpan reply);
 

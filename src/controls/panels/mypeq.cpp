@@ -165,11 +165,6 @@ double TMyPEQ::GetGainValue(int row) const
     return validRow(row) ? m_rows[std::size_t(row)].gainButton->position() * 0.5 : 0.0;
 }
 
-int TMyPEQ::GetTypeValue(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].type->currentIndex() : -1;
-}
-
 bool TMyPEQ::GetBypassValue(int row) const
 {
     return validRow(row) && m_rows[std::size_t(row)].bypass->isChecked();
@@ -203,14 +198,6 @@ void TMyPEQ::SetGainValue(int row, float db)
     r.gainButton->setPosition(peq::GainHalves(double(db)));
     r.gain->setText(std::isfinite(db) ? peq::GainTextShort(db)
                                       : peq::GainTextShort(r.gainButton->position() * 0.5));
-    Change();
-}
-
-void TMyPEQ::SetTypeValue(int row, int type)
-{
-    if (!validRow(row))
-        return;
-    m_rows[std::size_t(row)].type->selectType(type);
     Change();
 }
 

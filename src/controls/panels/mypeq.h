@@ -1,6 +1,7 @@
 #pragma once
 
-#include "controls/panels/mypeqallpass.h"
+#include "controls/common/canvas.h"
+#include "controls/panels/peqpanelbase.h"
 
 #include <array>
 
@@ -59,13 +60,11 @@ public:
     double GetQValue(int row) const;
     double GetFreqValue(int row) const;
     double GetGainValue(int row) const;
-    int GetTypeValue(int row) const;
     bool GetBypassValue(int row) const;
 
     void SetQValue(int row, float qIndex);
     void SetFreqValue(int row, float hz);
     void SetGainValue(int row, float db);
-    void SetTypeValue(int row, int type);
     void SetBypassValue(int row, bool bypass);
 
     int GetChannelNumber() const { return m_rowCount; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/panels/mypeqallpass.h"
+#include "controls/panels/peqbandtable.h"
 
 // A band table of up to 15 rows with five types (Peak, Low Shelf, High Shelf,
 // Low Cut, High Cut) on the 0.5 dB gain grid (-12..12 dB). Its setters take

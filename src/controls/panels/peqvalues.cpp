@@ -55,6 +55,24 @@ bool onlyOf(const QString &text, const char *allowed)
     return std::all_of(text.begin(), text.end(), [&](QChar c) { return set.contains(c); });
 }
 
+// A decimal number written with "." as the decimal point. A number too large
+// for a double reads as infinity, which the callers clamp like any large
+// value; one too small reads as 0.
+double decimalValue(const std::string &s)
+{
+    double v = 0.0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    (void)ptr;
+    if (ec != std::errc::result_out_of_range)
+        return v;
+    const std::size_t point = std::min(s.find('.'), s.size());
+    const bool large = std::any_of(s.begin(), s.begin() + std::ptrdiff_t(point),
+                                   [](char c) { return c >= '1' && c <= '9'; });
+    if (!large)
+        return 0.0;
+    return s.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+}
+
 // The number at the start of the text with "." as the decimal point; reading
 // stops at the first character that cannot continue it; no digits read as 0.
 double readLeadingNumber(const QString &text)
@@ -80,10 +98,37 @@ double readLeadingNumber(const QString &text)
         return 0.0;
     if (s.back() == '.')
         s.pop_back();
-    double v = 0.0;
-    const char *first = s.data();
-    std::from_chars(first, s.data() + s.size(), v);
-    return v;
+    return decimalValue(s);
+}
+
+// A plain decimal number in the locale's terms (an optional "-", digits, and
+// at most one decimal separator between digits) in the form decimalValue
+// reads; nothing for any other text.
+std::optional<std::string> plainNumber(const QString &text, const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    std::string s;
+    bool digits = false, separator = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('-') && i == 0) {
+            s.push_back('-');
+            ++i;
+        } else if (c.unicode() < 128 && c.isDigit()) {
+            s.push_back(c.toLatin1());
+            digits = true;
+            ++i;
+        } else if (!separator && digits && text.mid(i, point.size()) == point) {
+            s.push_back('.');
+            separator = true;
+            i += point.size();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits || s.back() == '.')
+        return std::nullopt;
+    return s;
 }
 
 std::optional<double> readRegional(const QString &text)
@@ -92,9 +137,17 @@ std::optional<double> readRegional(const QString &text)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    if (ok && std::isfinite(v))
+        return v;
+    // A plain number the conversion refuses is out of range: read as the
+    // point reading reads it, so that both clamp it alike.
+    if (const std::optional<std::string> plain = plainNumber(text, locale)) {
+        double dummy = 0.0;
+        const auto res = std::from_chars(plain->data(), plain->data() + plain->size(), dummy);
+        if (res.ec == std::errc::result_out_of_range)
+            return decimalValue(*plain);
+    }
+    return std::nullopt;
 }
 
 std::optional<double> readNumber(const QString &text, Reading reading)

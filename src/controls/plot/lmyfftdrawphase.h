@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QImage>
-#include <QPolygonF>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -11,106 +10,13 @@
 #include <vector>
 
 #include "controls/common/canvas.h"
+#include "controls/plot/plotmath.h"
 #include "controls/response/plot.h"
 
 enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
 enum class TMyAxisFormat { Linear, Log };
 enum class TFFTNumber { n256, n512, n1024, n2048, n4096 };
 enum class TSampleRate { n48000, n96000, n192000 };
-enum class TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
-
-// ---------------------------------------------------------------------------
-// Computations of the plot control that need no widget.
-namespace plotmath {
-
-// A label number in the given float format: `precision` significant digits;
-// `digits` is the least number of exponent digits (general and exponent forms)
-// or the number of decimals (fixed). Always with "." as decimal separator.
-QString FormatLabel(double value, TStringFloatFormat format, int precision, int digits);
-
-// The mapping between axis values and plot-page pixels.
-struct AxisMapping {
-    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
-    bool xLog = false, yLog = false;
-    double logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
-    int width = 0, height = 0;     // plot page size
-    int pageLeft = 0, pageTop = 0; // plot page position on the control
-
-    double ScreenX(double v) const;
-    double ScreenY(double v) const;
-    double PlotX(double px) const;
-    double PlotY(double py) const;
-};
-
-// A mapped position as a pixel: truncated toward zero, kept within a range that
-// any later pixel arithmetic survives; not-a-number gives the lower bound.
-int Pixel(double v);
-
-// The horizontal axis value of a frequency for a response of `points` points
-// whose last point stands for `topFrequency`.
-double FrequencyAxisValue(double frequency, int points, double topFrequency);
-
-// What the page layout needs to know about the texts and the switches.
-struct LayoutInput {
-    int width = 0, height = 0;
-    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
-    bool showPlotTitle = false, showCoordinates = false;
-    int xLabelHeight = 0;    // text height of XMin as an X label
-    int xTitleHeight = 0;
-    int yLabelWidth = 0;     // widest possible level label
-    int yTitleHeight = 0, yTitleWidth = 0;
-    int plotTitleHeight = 0;
-    int coordWidth = 0, coordHeight = 0; // widest readout text, its height
-};
-
-struct LayoutResult {
-    bool placed = false; // false: the pages keep their previous rectangles
-    QRect plot, xLabel, xTitle, yLabel, yTitle, yTitleBuffer, plotTitle, rightMargin, mouseCoord;
-    // The switches after the layout (a layout that does not fit turns labels
-    // and titles off).
-    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
-    bool showPlotTitle = false;
-};
-
-LayoutResult Layout(LayoutInput in);
-
-// The points of a curve as drawn at a page width: per pixel column at most the
-// entering, lowest, highest and leaving point, and no point twice in a row.
-// Points outside [-2W, 3W) x [-2H, 3H) or not finite break the line.
-struct Polyline {
-    std::vector<QPoint> points;
-};
-std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
-
-// The text type of a handle's parameter texts for a band's filter code.
-int TextTypeOfFilterType(double filterType);
-
-// The parameter texts of a band: Q, frequency and gain, each with its vertical
-// offset from the handle; which of them a text type shows and whether they
-// stand above (gain <= 0) or below.
-struct ParamText {
-    QString text;
-    int dy;
-};
-std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q);
-
-// A cardinal spline (tension t) through the points as cubic Bezier segments:
-// for each segment the two control points and the end point.
-void CardinalToBeziers(const std::vector<QPointF> &points, double tension, std::vector<QPointF> &out);
-
-// Appends the points of the cubic Bezier from p0 (not itself appended) to p3,
-// in pieces of about two pixels.
-void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out);
-
-// Blends a translucent colour into a 32-bit image: every pixel whose centre
-// lies inside the polygon (odd-even rule) once, or every pixel of a polyline
-// once. Pixels outside the image are left alone.
-void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour);
-void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour);
-
-} // namespace plotmath
-
-// ---------------------------------------------------------------------------
 
 // The response-plot control: curves by plot id on a point-index axis with
 // grid, labels and titles, band handles with their parameter texts, the
@@ -144,7 +50,6 @@ public:
 
     explicit LMyFFTDrawPhase(QWidget *parent = nullptr);
     LMyFFTDrawPhase(const LMyFFTDrawPhase &other);
-    ~LMyFFTDrawPhase() override;
 
     // The values the main window gives its graphs (magnitude view).
     void ApplyEditorGraphSettings();
@@ -366,6 +271,8 @@ private:
     const PlotListMember *Find(int id) const;
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
+    // Paints on the plot page; nothing while it has no size.
+    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint);
     void PaintOverlays();
     // The plot-page rows of the horizontal grid levels.
     void HorzGridRows(std::vector<int> &rows) const;

@@ -566,8 +566,6 @@ Plot::Plot(PlotSurface *graph)
     }
 }
 
-Plot::~Plot() = default;
-
 void Plot::PlaceBlock(int slot, float y, int kind)
 {
     if (!validSlot(slot) || !Graph)

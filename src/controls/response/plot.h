@@ -175,7 +175,6 @@ class Plot
 {
 public:
     explicit Plot(PlotSurface *graph);
-    ~Plot();
     Plot(const Plot &) = delete;
     Plot &operator=(const Plot &) = delete;
 

@@ -1,6 +1,7 @@
 #include "editor/language/applylanguage.h"
 
 #include "controls/panels/mypeqallpass.h"
+#include "editor/kit/buttons.h"
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
 
@@ -47,6 +48,14 @@ bool setControlCaption(QWidget *fmMain, const QString &name, const QString &text
         label->setText(text);
         return true;
     }
+    if (auto *toggle = qobject_cast<TToggleButton *>(control)) {
+        toggle->SetCaption(text);
+        return true;
+    }
+    if (auto *page = qobject_cast<TPageButton *>(control)) {
+        page->SetCaption(text);
+        return true;
+    }
     if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         button->setText(text);
         return true;
@@ -58,10 +67,13 @@ bool setControlCaption(QWidget *fmMain, const QString &name, const QString &text
     return false;
 }
 
-// A toggle button's caption by its down state.
+// A polarity button's caption by its down state (a checked Qt button counts
+// as down).
 void setPhaseCaption(QWidget *fmMain, const QString &name)
 {
-    if (auto *button = fmMain->findChild<QAbstractButton *>(name))
+    if (auto *toggle = fmMain->findChild<TToggleButton *>(name))
+        toggle->SetCaption(PhaseCaption(toggle->Down()));
+    else if (auto *button = fmMain->findChild<QAbstractButton *>(name))
         button->setText(PhaseCaption(button->isChecked()));
 }
 

@@ -28,6 +28,8 @@ public:
 
     // fmExit: true when the user confirms quitting.
     virtual bool ConfirmExit() = 0;
+    // fmFactory: true when the user confirms the factory default.
+    virtual bool ConfirmFactoryDefault() = 0;
     // fmInformation with the text of the key, modally.
     virtual void ShowInformation(const QString &key) = 0;
     // fmProcess.

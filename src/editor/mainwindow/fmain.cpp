@@ -177,6 +177,7 @@ void TfmMain::FormCreate()
             g->raise();
             (name[3] == 'F' ? ShownFft : ShownParam) = g;
         }
+    DrawHeldGraphs();
     Conn().StartConnectLater();
 
     RefreshGainOverlays();
@@ -245,8 +246,12 @@ void TfmMain::FormResize()
             w->setGeometry(Applied(c, w->geometry()));
     // The content follows the window beyond the design size and keeps the
     // design size below it (the scroll bars then show the rest).
+    // Below it, the content keeps the size of the layout in place, so that
+    // the scroll bars reach every control.
     const QSize viewport = Scroll->viewport()->size();
-    Content->resize(std::max(viewport.width(), DesignWidth), std::max(viewport.height(), DesignHeight - 25));
+    const QRect used = Content->childrenRect();
+    Content->resize(std::max({viewport.width(), DesignWidth, layout.Scroll ? used.right() + 1 : 0}),
+                    std::max({viewport.height(), DesignHeight - 25, layout.Scroll ? used.bottom() + 1 : 0}));
 
     for (int c = 4; c <= 7; ++c) {
         auto *image = FindCh<QLabel>("imDelayOut", c);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -53,6 +54,9 @@ public:
 
     // ---- refill ----
     void ShowUnitParameters();
+    // Draws the graphs whose drawing a refill held while they were off screen
+    // and that are on screen now.
+    void DrawHeldGraphs();
     void ShowLevels(const LevelReading &levels);
     void ClearLevels();
     void ShowInputSwitch(bool selectable);
@@ -159,6 +163,8 @@ private:
     QWidget *rzgMain = nullptr;
     // The two groups on screen (a linked output shows its leader's).
     QPointer<QWidget> ShownFft, ShownParam;
+    // Graphs whose drawing waits for their page (see DrawHeldGraphs).
+    QList<QPointer<LMyFFTDrawPhase>> HeldGraphs;
     QHash<QString, QPointer<QWidget>> Controls;
     QSet<QString> Missing;
     QHash<QString, QAction *> Actions;

@@ -96,10 +96,8 @@ void TfmMain::BuildMenu()
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
     connect(item(file, "FactoryDefault", QStringLiteral("Factory Default")), &QAction::triggered, this, [this] {
-        if (!Conn().FactoryDefaultClick())
-            return;
-        // The factory-default confirmation comes with the preset dialogs.
-        Dlg->ShowInformation(QStringLiteral("SID_RETRUN_FACTORY"));
+        if (Conn().FactoryDefaultClick() && Dlg->ConfirmFactoryDefault())
+            Conn().SendFactoryDefault();
     });
     item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
     file->addSeparator();

@@ -108,6 +108,7 @@ void TfmMain::rzbMenuOut1Click(QObject *sender)
     newFft->raise();
     ShownFft = newFft;
     ShownParam = newParam;
+    DrawHeldGraphs();
 
     if (t == 10)
         RefreshGainOverlays();

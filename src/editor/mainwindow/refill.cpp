@@ -40,11 +40,12 @@ double BandFrequency(int index)
 namespace {
 
 // Holds the redrawing of the response graphs while the refill rebuilds
-// their curves, and draws each graph once at the end.
+// their curves. At its end the graphs on screen are drawn once; the others
+// stay held until their page is shown (DrawHeldGraphs).
 class GraphBatch
 {
 public:
-    explicit GraphBatch(TfmMain &w)
+    GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held) : Window(w), StillHeld(held)
     {
         for (int c = 4; c <= 7; ++c)
             Hold(w.FindCh<LMyFFTDrawPhase>("fftDrawOut", c));
@@ -52,8 +53,12 @@ public:
     }
     ~GraphBatch()
     {
-        for (LMyFFTDrawPhase *g : Held)
-            g->SetAutoRedraw(true);
+        for (LMyFFTDrawPhase *g : Held) {
+            if (g->isVisibleTo(&Window))
+                g->SetAutoRedraw(true);
+            else if (!StillHeld.contains(g))
+                StillHeld.append(g);
+        }
     }
     GraphBatch(const GraphBatch &) = delete;
     GraphBatch &operator=(const GraphBatch &) = delete;
@@ -66,6 +71,8 @@ private:
             Held.push_back(g);
         }
     }
+    TfmMain &Window;
+    QList<QPointer<LMyFFTDrawPhase>> &StillHeld;
     std::vector<LMyFFTDrawPhase *> Held;
 };
 
@@ -73,7 +80,7 @@ private:
 
 void TfmMain::ShowUnitParameters()
 {
-    GraphBatch batch(*this);
+    GraphBatch batch(*this, HeldGraphs);
     // 1
     ResetBandSelection();
     UpdatingScope updating(Conn());
@@ -129,6 +136,21 @@ void TfmMain::ShowUnitParameters()
         RefreshGainOverlays();
     else
         RefreshOutputOverlays(CurrentPage);
+}
+
+void TfmMain::DrawHeldGraphs()
+{
+    for (auto it = HeldGraphs.begin(); it != HeldGraphs.end();) {
+        LMyFFTDrawPhase *g = *it;
+        if (!g) {
+            it = HeldGraphs.erase(it);
+        } else if (g->isVisibleTo(this)) {
+            g->SetAutoRedraw(true);
+            it = HeldGraphs.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool TfmMain::RefillInput(int c)

@@ -24,8 +24,8 @@ EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
             Conversation->UseDeviceIp(ip);
     });
     connect(Controller.get(), &UsbController::DeviceUnplugged, this, [this] {
-        if (Conversation && Conversation->ActiveLinkKind() == LinkKind::Usb)
-            Conversation->tmLinkBroken.start();
+        if (Conversation)
+            Conversation->UsbDeviceUnplugged();
     });
 }
 

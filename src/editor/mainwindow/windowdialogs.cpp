@@ -4,9 +4,9 @@
 #include <QMessageBox>
 
 #include "connection/conversation/connection.h"
-#include "connection/protocol/constants.h"
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/fexit.h"
+#include "editor/dialogs/ffactory.h"
 #include "editor/dialogs/fhiddata.h"
 #include "editor/dialogs/finformation.h"
 #include "editor/dialogs/fmemo.h"
@@ -32,6 +32,7 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
     Memo = memo;
     HidData = hidData;
     Exit = new TfmExit(window);
+    Factory = new TfmFactory(window);
     Information = new TfmInformation(window);
     Process = new TfmProcess(window);
     About = new TfmAbout(window);
@@ -44,6 +45,8 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
 TfmNetwork *WindowDialogs::fmNetwork() const { return Network; }
 
 bool WindowDialogs::ConfirmExit() { return Exit && Exit->Confirm(); }
+
+bool WindowDialogs::ConfirmFactoryDefault() { return Factory && Factory->Confirm(); }
 
 void WindowDialogs::ShowInformation(const QString &key)
 {
@@ -84,7 +87,8 @@ void WindowDialogs::CloseProgress()
 void WindowDialogs::ShowUnlockPrompt()
 {
     // The lock dialogs come with their own issue: until then the user is told.
-    QMessageBox::information(Window, QString::fromLatin1(ProgramTitle), GetLangText(QStringLiteral("SID_INFO_LOCKED")));
+    QMessageBox::information(Window, GetLangText(QStringLiteral("SID_LOCK")),
+                             QStringLiteral("The processor is locked with a password. This editor cannot unlock it yet."));
 }
 
 void WindowDialogs::SetUnlockCheckResult(uint8_t) {}

@@ -7,6 +7,7 @@
 class QWidget;
 class TfmAbout;
 class TfmExit;
+class TfmFactory;
 class TfmInformation;
 class TfmNetwork;
 class TfmProcess;
@@ -23,6 +24,7 @@ public:
     void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override;
 
     bool ConfirmExit() override;
+    bool ConfirmFactoryDefault() override;
     void ShowInformation(const QString &key) override;
     void SetProgressText(const QString &key) override;
     void SetProgressMaximum(int maximum) override;
@@ -48,6 +50,7 @@ private:
     QPointer<TfmMemo> Memo;
     QPointer<TfmHidData> HidData;
     QPointer<TfmExit> Exit;
+    QPointer<TfmFactory> Factory;
     QPointer<TfmInformation> Information;
     QPointer<TfmProcess> Process;
     QPointer<TfmNetwork> Network;

@@ -90,15 +90,7 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
                               : page ? ChannelName(QStringLiteral("lbGainName"), channel)
                                      : QString();
     m_title = MakeLabel(this, titleName, own, QRect(2, 4, Width - 4, 18), channel);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    bold.setPixelSize(12);
-    m_title->setFont(bold);
-    if (!input) {
-        QPalette p;
-        p.setColor(QPalette::WindowText, OutputLettering(channel));
-        m_title->setPalette(p);
-    }
+    SetLettering(m_title, input ? theme::Text : OutputLettering(channel), true, 12);
     if (input) {
         const QString letter = QString(QChar(u'A' + channel));
         auto *a = new QRadioButton(QStringLiteral("In") + letter, this);

@@ -17,10 +17,12 @@ using namespace pages;
 
 namespace {
 
-constexpr int PlotLeft = 10;
+// The window layout widens the plot and its heading by the extra width and
+// moves the channel meters by it; the large meter stays at the left.
+constexpr int LargePanelLeft = 10;
+constexpr int PlotLeft = 70;
 constexpr int PanelTop = 20;
 constexpr int PanelHeight = 247;
-constexpr int LargePanelLeft = 814;
 constexpr int LargePanelWidth = 54;
 constexpr int SmallPanelWidth = 50;
 constexpr int ColumnWidth = 258;

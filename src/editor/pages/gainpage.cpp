@@ -17,10 +17,7 @@ TGainPage::TGainPage(QWidget *rzgMain)
     : TPage(rzgMain, QStringLiteral("Gain"))
 {
     QGroupBox *g = Graph();
-    auto *row = new QGroupBox(g);
-    row->setObjectName(QStringLiteral("rzgFftShowChOut"));
-    row->setGeometry(174, 0, 898, 24);
-    row->setFlat(true);
+    QGroupBox *row = MakeBareGroup(g, QStringLiteral("rzgFftShowChOut"), QRect(174, 0, 898, 24));
     QLabel *out = MakeLabel(row, QStringLiteral("lbFftGainOut"), GetLangText(QStringLiteral("SID_OUT")),
                             QRect(80, 3, 64, 18), 0, Qt::AlignRight | Qt::AlignVCenter);
     Heading(out);

@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
@@ -22,15 +23,42 @@ QColor inputColour(int input)
     return colours[input & 3];
 }
 
-void thinLine(QWidget *parent, int left, int right)
-{
-    auto *line = new QFrame(parent);
-    line->setGeometry(left, RowHeight / 2, right - left, 1);
-    line->setAutoFillBackground(true);
-    QPalette p;
-    p.setColor(QPalette::Window, theme::Frame.lighter(120));
-    line->setPalette(p);
-}
+// A row of blocks: a panel that draws the signal path through its middle,
+// from its name block to its far end (inputs) or from its start to the name
+// block (outputs), wherever the window layout has put the blocks.
+class RowPanel : public QFrame {
+public:
+    RowPanel(QWidget *parent, const QString &name, int channel, const QRect &geometry)
+        : QFrame(parent)
+        , m_channel(channel)
+    {
+        setObjectName(name);
+        setGeometry(geometry);
+        setAutoFillBackground(true);
+        QPalette p;
+        p.setColor(QPalette::Window, theme::Panel);
+        setPalette(p);
+        SetTag(this, channel);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto *name = findChild<QWidget *>(ChannelName(QStringLiteral("spMatrixName"), m_channel));
+        if (!name)
+            return;
+        QPainter p(this);
+        p.setPen(theme::Frame.lighter(120));
+        const int y = height() / 2;
+        if (m_channel < 4)
+            p.drawLine(name->geometry().right() + 1, y, width() - 1, y);
+        else
+            p.drawLine(0, y, name->geometry().left() - 1, y);
+    }
+
+private:
+    int m_channel;
+};
 
 // One block of a row: its frame and its clickable label over it.
 void block(QWidget *row, const QString &part, int channel, const QString &caption, int left,
@@ -48,12 +76,9 @@ void block(QWidget *row, const QString &part, int channel, const QString &captio
         frame->setPalette(p);
         SetTag(frame, channel);
     }
-    QLabel *label = MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
-                              QRect(left, 4, width, RowHeight - 8), channel);
-    QFont f = label->font();
-    f.setBold(true);
-    f.setPixelSize(10);
-    label->setFont(f);
+    SetLettering(MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
+                           QRect(left, 4, width, RowHeight - 8), channel),
+                 theme::Text, true, 10);
 }
 
 // The name block of a row: the channel and its user name, in a frame.
@@ -79,16 +104,8 @@ void nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int fra
                              ChannelSuffix(channel), QRect(labelLeft, 20, labelWidth, 17), channel);
     for (QLabel *l : {name, user})
         l->setContentsMargins(inset, 0, overhang, 0);
-    QFont f = name->font();
-    f.setBold(true);
-    f.setPixelSize(11);
-    name->setFont(f);
-    QPalette np;
-    np.setColor(QPalette::WindowText, lettering);
-    name->setPalette(np);
-    QPalette up;
-    up.setColor(QPalette::WindowText, theme::Value);
-    user->setPalette(up);
+    SetLettering(name, lettering, true, 11);
+    SetLettering(user, theme::Value, false);
 }
 
 } // namespace
@@ -99,10 +116,8 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
     QGroupBox *g = Graph();
     for (int k = 0; k < 4; ++k) {
         const int top = 61 * k + 35;
-        QFrame *in = MakePanel(g, ChannelName(QStringLiteral("plMatrix"), k), QRect(50, top, 340, RowHeight));
-        in->setFrameShape(QFrame::NoFrame);
-        SetTag(in, k);
-        thinLine(in, 58, 340);
+        auto *in = new RowPanel(g, ChannelName(QStringLiteral("plMatrix"), k), k,
+                                QRect(50, top, 340, RowHeight));
         nameBlock(in, k, 0, 70, 0, 58, inputColour(k).lighter(170));
         block(in, QStringLiteral("Gain"), k, QStringLiteral("GAIN"), 80, 60);
         block(in, QStringLiteral("Gate"), k, QStringLiteral("GATE"), 146, 60);
@@ -110,10 +125,8 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
         block(in, QStringLiteral("Mute"), k, QStringLiteral("MUTE"), 280, 60);
 
         const int c = 4 + k;
-        QFrame *out = MakePanel(g, ChannelName(QStringLiteral("plMatrix"), c), QRect(510, top, 560, RowHeight));
-        out->setFrameShape(QFrame::NoFrame);
-        SetTag(out, c);
-        thinLine(out, 0, 480);
+        auto *out = new RowPanel(g, ChannelName(QStringLiteral("plMatrix"), c), c,
+                                 QRect(510, top, 560, RowHeight));
         block(out, QStringLiteral("Xover"), c, QStringLiteral("XOVER"), 2, 60);
         block(out, QStringLiteral("Peq"), c, QStringLiteral("PEQ"), 68, 60);
         block(out, QStringLiteral("Gain"), c, QStringLiteral("GAIN"), 134, 60);
@@ -131,14 +144,8 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
     for (int k = 0; k < 4; ++k) {
         const int c = 4 + k;
         QFrame *column = MakePanel(p, QString(), QRect(8 + 264 * k, 8, 258, 266));
-        QLabel *name = MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20), c);
-        QFont f = name->font();
-        f.setBold(true);
-        f.setPixelSize(13);
-        name->setFont(f);
-        QPalette np;
-        np.setColor(QPalette::WindowText, OutputLettering(c));
-        name->setPalette(np);
+        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20), c),
+                     OutputLettering(c), true, 13);
         for (int j = 0; j < 4; ++j) {
             auto *b = new TToggleButton(column);
             b->setObjectName(QStringLiteral("rzb%1Matrix").arg(QChar(u'A' + j)) + ChannelSuffix(c));

@@ -39,36 +39,36 @@ void TOutputPage::buildGraphGroup()
     const int n = c - 3;
 
     QLabel *name = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
-                             QRect(21, 3, 44, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
+                             QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(name, OutputLettering(c), true, 12);
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
     mag->setObjectName(ChannelName(QStringLiteral("rbShowGain"), c));
-    mag->setGeometry(68, 3, 54, 18);
+    mag->setGeometry(58, 3, 46, 18);
     mag->setChecked(true);
     SetLettering(mag, QColor(255, 255, 0), true);
     auto *phase = new QRadioButton(QStringLiteral("Phase"), g);
     phase->setObjectName(ChannelName(QStringLiteral("rbShowPhase"), c));
-    phase->setGeometry(124, 3, 64, 18);
+    phase->setGeometry(106, 3, 58, 18);
     SetLettering(phase, QColor(192, 192, 192), true);
     SetTag(mag, c);
     SetTag(phase, c);
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
-                               QRect(192, 3, 228, 18), c);
+                               QRect(168, 3, 250, 18), c);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
     QFont small = hint->font();
-    small.setPixelSize(9);
+    small.setPixelSize(10);
     hint->setFont(small);
 
     // The overlay switches: one for each other output, in its curve colour.
-    auto *row = new QGroupBox(g);
-    row->setObjectName(ChannelName(QStringLiteral("rzgFftShowCh"), c));
-    row->setGeometry(420, 0, 260, 24);
-    SetTag(row, c);
-    row->setFlat(true);
+    // The window layout moves this row right by half the extra width and the
+    // equaliser buttons by all of it; everything else above the graph stays
+    // left of the row's design place.
+    QGroupBox *row = MakeBareGroup(g, ChannelName(QStringLiteral("rzgFftShowCh"), c),
+                                   QRect(420, 0, 260, 24), c);
     int x = 2;
     for (int k = 1; k <= 4; ++k) {
         if (k == n)
@@ -79,9 +79,9 @@ void TOutputPage::buildGraphGroup()
         b->SetFontColor(OutputLettering(k + 3));
         b->SetDownColor(OutputColour(k + 3) == QColor(0, 0, 255) ? QColor(90, 130, 255)
                                                                    : OutputColour(k + 3));
-        b->setGeometry(x, 2, 82, 20);
+        b->setGeometry(x, 2, 72, 20);
         SetTag(b, k + 3);
-        x += 86;
+        x += 76;
     }
 
     struct EqButton {
@@ -120,9 +120,6 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
                               GetLangText(low ? QStringLiteral("SID_HPF") : QStringLiteral("SID_LPF")),
                               QRect(8, 4, 120, 20), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 12);
-    // The band table's heading of the language tables; the table above
-    // carries its own column headings, so it stays out of sight.
-    title->hide();
 
     auto *bypass = new TToggleButton(frame);
     bypass->setObjectName(ChannelName(QStringLiteral("rzb") + cut + "Bypass", c));
@@ -163,6 +160,16 @@ void TOutputPage::buildEqualiser()
     m_bands->SetUpdownVisable(false);
     m_bands->SetEditBackColor(0xFFFFFF);
     m_bands->SetBypassBackColor(0xC0C0C0);
+    // The rows are white boxes and lists with dark text, as on paper; only the
+    // headings stand on the dark ground.
+    QPalette rows;
+    rows.setColor(QPalette::Base, Qt::white);
+    rows.setColor(QPalette::Text, Qt::black);
+    rows.setColor(QPalette::Button, QColor(0xd4, 0xd4, 0xd4));
+    rows.setColor(QPalette::ButtonText, Qt::black);
+    rows.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xcc));
+    rows.setColor(QPalette::HighlightedText, Qt::white);
+    m_bands->setPalette(rows);
 
     // Column headings over the rows, on the panel's own grid.
     const int cw = (m_bands->width() - 68) / 5;
@@ -194,12 +201,12 @@ void TOutputPage::buildEqualiser()
     QLabel *title = MakeLabel(p, ChannelName(QStringLiteral("lbEq"), c),
                               GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")),
                               QRect(left, 6, 236, 18), c);
-    SetLettering(title, theme::Text, true, 12);
-    // The band table's heading of the language tables; the table above
-    // carries its own column headings, so it stays out of sight.
+    // The language tables' heading of the band table is spaced for the
+    // original's font and columns; the table carries column headings of
+    // its own, so this one stays out of sight.
     title->hide();
-    MakeCaption(p, ChannelName(QStringLiteral("lbEqParam"), c),
-                GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 24, 236, 14), c);
+    Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
+                      GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18), c));
     const struct {
         const char *name;
         const char *key;

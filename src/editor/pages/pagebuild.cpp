@@ -59,6 +59,27 @@ QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometr
     return group;
 }
 
+namespace {
+
+class BareGroup : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
+QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry, int tag)
+{
+    auto *group = new BareGroup(parent);
+    group->setObjectName(name);
+    group->setGeometry(geometry);
+    SetTag(group, tag);
+    return group;
+}
+
 QFrame *MakePanel(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *panel = new QFrame(parent);
@@ -90,6 +111,7 @@ void SetLettering(QWidget *widget, const QColor &colour, bool bold, int pixels)
     QPalette p;
     p.setColor(QPalette::WindowText, colour);
     p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Text, colour); // e.g. a radio button's dot
     widget->setPalette(p);
     QFont f = widget->font();
     f.setBold(bold);

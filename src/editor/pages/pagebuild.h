@@ -28,6 +28,8 @@ QColor OutputLettering(int channel);
 
 // A page group: a child of the main area at its design place, hidden.
 QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometry);
+// A group box that draws no frame: it only holds a row of controls.
+QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry, int tag = 0);
 // A recessed panel (a frame) inside a group.
 QFrame *MakePanel(QWidget *parent, const QString &name, const QRect &geometry);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "connection/conversation/connection.h"
+#include "connection/links/lnet.h"
 #include "support/testbytes.h"
 
 // Readable failure messages for texts.
@@ -71,9 +72,13 @@ public:
             *Alive = false;
     }
 
-    bool Open(const QString &where) override
+    bool Open(const LinkTarget &target) override
     {
-        OpenedWith = where;
+        Target = target;
+        if (const auto *serial = std::get_if<SerialTarget>(&target))
+            OpenedWith = serial->Path;
+        else if (const auto *net = std::get_if<NetTarget>(&target))
+            OpenedWith = IpText(net->Ip);
         return OpenResult;
     }
     void Close() override { Closed = true; }
@@ -100,7 +105,9 @@ public:
     quint64 Serial;
     LinkEvents &Events;
     bool OpenResult = true;
-    QString OpenedWith;
+    LinkTarget Target;
+    QString OpenedWith; // the path or the address as text
+
     bool Closed = false;
     // Kept after the link object is gone.
     std::shared_ptr<std::vector<Sent>> LogPtr = std::make_shared<std::vector<Sent>>();
@@ -128,7 +135,7 @@ public:
     bool HasUsbDevice() const override { return Usb; }
     void RefreshUsbDevices() override { ++Refreshes; }
     void ReopenUsbDevice() override { ++Reopens; }
-    void SetDeviceAddress(const QString &address) override { Address = address; }
+    void SetDeviceAddress(quint32 ip) override { Address = ip; }
 
     // The newest link, while it still exists.
     FakeLink *Last() const
@@ -140,7 +147,7 @@ public:
     bool Usb = false;
     int Refreshes = 0;
     int Reopens = 0;
-    QString Address;
+    quint32 Address = 0;
     std::vector<FakeLink *> Created;
     std::vector<std::shared_ptr<bool>> Alive;
 };
@@ -177,7 +184,11 @@ public:
     void ShowLevels(const LevelReading &levels) override { Levels.push_back(levels); }
     void ClearLevels() override { ++LevelClears; }
     void ShowInputSwitch(bool selectable) override { InputSwitch.push_back(selectable); }
-    QString ChooseSaveFile(FileKind) override { return SaveName; }
+    QString ChooseSaveFile(FileKind kind) override
+    {
+        Calls << (kind == FileKind::Unit ? "unit file chooser" : "preset file chooser");
+        return SaveName;
+    }
     QString ChooseOpenFile(FileKind) override { return OpenName; }
     void ResetBandSelection() override { Calls << "band selection reset"; }
     void ShowOnline(const QString &linkText) override

@@ -3,164 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <tuple>
 
-#include "connection_fakes.h"
+#include "connection_fixture.h"
 
 using namespace convtest;
 
 namespace {
-
-// A scripted processor for the handshake and the transfers: it answers each
-// request the way the editor expects, and lets a test change single answers.
-struct Script
-{
-    uint8_t Unit = 1;
-    QByteArray Model = "ORBILON V010";
-    ByteVector Status = {0, 0, 0, 0, 0, 0, 1};
-    ByteVector Flags = ByteVector(30, 0);
-    uint8_t Preset = 0;
-    std::function<ByteVector(int)> Block = [](int b) { return ByteVector(50, uint8_t(b)); };
-
-    ByteVector Respond(const Sent &s) const
-    {
-        const ByteVector d = s.Data();
-        switch (s.Code()) {
-        case MCS_CONNECT:
-            return ReplyFrame(Unit, 0x10);
-        case MCS_GET_MODEL:
-            return ReplyFrame(Unit, 0x13, ByteVector(Model.begin(), Model.end()));
-        case MCS_GET_STATUS:
-            return ReplyFrame(Unit, 0x2C, Status);
-        case MCS_READ_ALL:
-            return ReplyFrame(Unit, 0x22, Flags);
-        case MCS_GET_PRESET_NUMBER:
-            return ReplyFrame(Unit, 0x14, {Preset});
-        case MCS_READ_PRESET_NAME: {
-            ByteVector r = {d.at(0)};
-            const QByteArray name = QString::asprintf("Name %02d", d.at(0) + 1).toLatin1().leftJustified(14, '\0');
-            r.insert(r.end(), name.begin(), name.end());
-            return ReplyFrame(Unit, 0x29, r);
-        }
-        case MCS_READ_BLOCK: {
-            ByteVector r = {d.at(0)};
-            const ByteVector b = Block(d.at(0));
-            r.insert(r.end(), b.begin(), b.end());
-            return ReplyFrame(Unit, MCS_IMAGE_BLOCK, r);
-        }
-        case MCS_READ_EEPROM:
-            return ReplyFrame(Unit, 0x19, ByteVector(34, 0x5A));
-        case MCS_READ_PRESET_PAGE: {
-            ByteVector r = {d.at(0)};
-            r.insert(r.end(), 50, uint8_t(0x30 + d.at(0)));
-            return ReplyFrame(Unit, 0x28, r);
-        }
-        case MCS_DOWNLOAD:
-            return ReplyFrame(Unit, 0x25, {d.at(0)});
-        case MCS_GET_LEVELS:
-            return ReplyFrame(Unit, 0x40, ByteVector(25, 0xFF));
-        default:
-            return ReplyFrame(Unit, MCS_ACK);
-        }
-    }
-};
-
-class ConnectionTest : public ::testing::Test
-{
-protected:
-    RecorderHost host;
-    FakeFactory links;
-    Connection conn{host, links};
-    Script script;
-    FakeLink *link = nullptr;
-
-    void SetUp() override
-    {
-        conn.SetTimings(FastTimings());
-        conn.Scan().SetTimings(FastScanTimings());
-        conn.Scan().SetPortLister([] { return QStringList(); });
-    }
-
-    FakeLink *Start(LinkKind kind = LinkKind::Com)
-    {
-        conn.SetComPortName("/dev/ttyFAKE0");
-        if (kind == LinkKind::Com)
-            conn.ConnectCom();
-        else if (kind == LinkKind::Usb)
-            conn.ConnectUsb();
-        else
-            conn.ConnectNet();
-        link = links.Last();
-        return link;
-    }
-
-    // Answers every outstanding request, and those they lead to.
-    void Drain(int limit = 1000)
-    {
-        while (link && links.Last() == link && link->Unanswered() > 0 && limit-- > 0)
-            link->Answer(script.Respond(link->Log[link->Answered]));
-    }
-
-    // Connects over the given link and runs the full read.
-    void Online(LinkKind kind = LinkKind::Com)
-    {
-        Start(kind);
-        Drain();
-        ASSERT_TRUE(conn.IsOnline());
-    }
-
-    std::vector<uint8_t> Codes(size_t from = 0) const
-    {
-        std::vector<uint8_t> codes;
-        for (size_t i = from; i < link->Log.size(); ++i)
-            codes.push_back(link->Log[i].Code());
-        return codes;
-    }
-};
-
-// ---- level decoding ----
-
-TEST(Levels, DecodesValuesAndSegments)
-{
-    struct Case
-    {
-        uint8_t b0, b1, b2;
-        int input, output;
-    } cases[] = {
-        {0xFF, 0xFF, 0xFF, 0, 0}, // "no level"
-        {0x00, 0x00, 0x00, 0, 0},
-        {0x00, 0x08, 0x00, 9, 8}, // 2^27 is 0 dB
-        {0xFF, 0xFF, 0xFE, 9, 8}, // full scale
-    };
-    for (const Case &c : cases) {
-        const double db = LevelDb(LevelValue(c.b0, c.b1, c.b2));
-        EXPECT_EQ(LevelSegments(db, false), c.input) << int(c.b1);
-        EXPECT_EQ(LevelSegments(db, true), c.output) << int(c.b1);
-    }
-    EXPECT_EQ(LevelValue(0x12, 0x34, 0x56), 0x34125600u);
-    EXPECT_NEAR(LevelDb(1u << 27), 0.0, 1e-9);
-
-    struct DbCase
-    {
-        double db;
-        int input, output;
-    } dbCases[] = {{-40, 3, 2}, {-68, 0, 0}, {-67.9, 1, 1}, {-48, 2, 2}, {-47.9, 3, 2},
-                   {-38, 3, 2}, {-37.9, 4, 3}, {-17, 8, 7}, {-16.9, 9, 8}, {-300, 0, 0}};
-    for (const DbCase &c : dbCases) {
-        EXPECT_EQ(LevelSegments(c.db, false), c.input) << c.db;
-        EXPECT_EQ(LevelSegments(c.db, true), c.output) << c.db;
-    }
-}
-
-TEST(Levels, LimiterLampNeedsARatioAboveOne)
-{
-    EXPECT_FALSE(LimiterLamp(0x01, 0, 0));
-    EXPECT_TRUE(LimiterLamp(0x01, 0, 3));
-    EXPECT_FALSE(LimiterLamp(0x01, 1, 3));
-    EXPECT_TRUE(LimiterLamp(0x08, 3, 15));
-    EXPECT_FALSE(LimiterLamp(0xFF, 4, 3));
-}
 
 // ---- handshake and full read ----
 
@@ -206,7 +55,6 @@ TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
     EXPECT_EQ(host.LinkText, "/dev/ttyFAKE0");
     EXPECT_FALSE(host.AddressListEnabled);
     EXPECT_EQ(host.Refills, 1);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
     EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
     EXPECT_EQ(host.ProgressMax, 9);
     EXPECT_EQ(host.ProgressPos, 9);
@@ -214,6 +62,7 @@ TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal"));
     EXPECT_FALSE(host.ProgressOpen);
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, BlocksFillTheImage)
@@ -311,7 +160,7 @@ TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)
     link->Deliver(ReplyFrame(2, MCS_ACK), MCS_PRESETNAME);
     EXPECT_EQ(conn.GetPendingOperation(), pending);
     EXPECT_EQ(link->Log.size(), before + 1);
-    EXPECT_TRUE(conn.tmComScan.isActive());
+    EXPECT_NE(links.Last(), nullptr); // ended a moment later, not inside the reply handler
     Until([&] { return links.Last() == nullptr; });
     // The connect dialog is visible in this host: the attempt's link is ended.
     EXPECT_EQ(links.Last(), nullptr);
@@ -332,6 +181,81 @@ TEST_F(ConnectionTest, UsbTakesTheUnitIdOfWhoeverAnswers)
     EXPECT_EQ(host.ShownUnitId, 1);
     EXPECT_EQ(link->PollUnit, 1);
     EXPECT_EQ(link->Timeouts[3], 5000); // status time-out on USB
+}
+
+// Replies on USB may carry any unit byte; the unit ID stays within 1..250, and
+// every follow-up request of a full read and an upload goes to it.
+class UsbFollowUps : public ConnectionTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(UsbFollowUps, GoToTheCurrentUnit)
+{
+    script.Unit = uint8_t(GetParam());
+    script.Flags[4] = 0xFF;
+    Online(LinkKind::Usb);
+    EXPECT_EQ(host.Refills, 1);
+    conn.UploadAllPresets();
+    Drain();
+    ASSERT_EQ(conn.GetUnitId(), 1);
+    size_t blocks = 0, pages = 0;
+    for (const Sent &s : link->Log) {
+        EXPECT_EQ(s.Unit(), 1) << Hex(s.Frame).toStdString();
+        blocks += s.Code() == MCS_READ_BLOCK;
+        pages += s.Code() == MCS_READ_PRESET_PAGE;
+    }
+    EXPECT_EQ(blocks, 9u);
+    EXPECT_EQ(pages, 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectionTest, UsbFollowUps, ::testing::Values(0, 251, 253, 255),
+                         [](const auto &info) { return "ReplyUnit" + std::to_string(info.param); });
+
+TEST_F(ConnectionTest, ShortSlotFlagsReplyClearsTheSlotsItDoesNotCover)
+{
+    script.Flags = ByteVector(30, 0xFF);
+    Online();
+    for (int k = 0; k < 30; ++k)
+        ASSERT_TRUE(conn.GetUnitControl().IsSlotUsed(k)) << k;
+    // After a factory default the processor holds no preset; the re-read's
+    // flags come short.
+    script.Flags = ByteVector(10, 0x00);
+    host.RecallRows.clear();
+    host.ProgressText.clear();
+    host.ProgressMax = -1;
+    conn.RereadAfterLink();
+    Drain(2); // the poll's acknowledgement, then the flags
+    for (int k = 0; k < 30; ++k)
+        EXPECT_FALSE(conn.GetUnitControl().IsSlotUsed(k)) << k;
+    // The slot names were reset and the progress set up as for a whole reply.
+    EXPECT_EQ(host.RecallRows.size(), 30u);
+    EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
+    EXPECT_EQ(host.ProgressMax, 9);
+    Drain();
+    EXPECT_EQ(host.Refills, 2);
+}
+
+TEST_F(ConnectionTest, ShortImageBlockNeverShowsThePreviousReadsBytes)
+{
+    ParameterImage processor = LUnitControl::DefaultImage();
+    bool shortBlock3 = false;
+    script.Block = [&](int b) {
+        if (b == 3 && shortBlock3)
+            return ByteVector{};
+        return ByteVector(processor.begin() + 50 * b, processor.begin() + std::min(50 * b + 50, 430));
+    };
+    Online();
+    ASSERT_EQ(conn.GetUnitControl().GetGain(4), 280);
+    // The processor sets output 1's gain to 200; the re-read's block 3 carries
+    // only its index.
+    processor[ImageLayout::Outputs + ImageLayout::OutGain] = 200;
+    shortBlock3 = true;
+    conn.RereadAfterLink();
+    Drain();
+    EXPECT_EQ(host.Refills, 2);
+    EXPECT_NE(conn.GetUnitControl().GetGain(4), 280);
+    for (int i = 150; i < 200; ++i)
+        ASSERT_EQ(conn.GetUnitControl().Image()[size_t(i)], 0) << i;
 }
 
 TEST_F(ConnectionTest, FrameFailingTheFramingCheckIsDropped)
@@ -357,12 +281,13 @@ TEST_F(ConnectionTest, ShortRepliesStopAtTheFirstMissingByte)
     EXPECT_EQ(link->Log.back().Code(), MCS_READ_ALL);
     EXPECT_EQ(conn.GetInputSwitchStatus(), 0);
 
-    // A short flag list: the preset number request is out, the progress is not set.
+    // A short flag list is taken whole (the slots past it hold nothing): the
+    // preset number request is out and the progress is set.
     script.Flags = ByteVector(10, 0xFF);
     Drain(1);
     EXPECT_EQ(link->Log.back().Code(), MCS_GET_PRESET_NUMBER);
-    EXPECT_NE(host.ProgressText, "SID_UPLOAD_PARAMETER");
-    EXPECT_FALSE(conn.tmProcessShow.isActive());
+    EXPECT_EQ(host.ProgressText, "SID_UPLOAD_PARAMETER");
+    EXPECT_TRUE(Until([&] { return host.Calls.contains("progress modal"); })); // the progress dialog still opens
 }
 
 TEST_F(ConnectionTest, ShortLevelReplyShowsNothing)
@@ -395,7 +320,12 @@ TEST_F(ConnectionTest, LevelTimerAsksWithMergingAllowedAndInputSwitchShowsOnce)
     EXPECT_EQ(host.Levels[0].LimiterBits, 0x01);
     EXPECT_EQ(host.InputSwitch, std::vector<bool>{true});
     conn.Disconnect();
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    // A level poll left running would ask in the middle of the next handshake.
+    Start();
+    Drain(1); // the connect reply
+    ASSERT_TRUE(conn.IsConnected());
+    Spin(10 * t.LevelInterval);
+    EXPECT_EQ(Codes(), (std::vector<uint8_t>{MCS_CONNECT, MCS_GET_MODEL}));
     // After a disconnect the next level reply arranges the input switch once more.
     script.Status[6] = 0;
     Online();
@@ -405,67 +335,6 @@ TEST_F(ConnectionTest, LevelTimerAsksWithMergingAllowedAndInputSwitchShowsOnce)
 }
 
 // ---- the acknowledgement state machine ----
-
-TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
-{
-    Online();
-    const size_t from = link->Log.size();
-    conn.StorePreset(4, "Stage");
-    EXPECT_EQ(conn.GetCurrentPreset(), 5);
-    EXPECT_EQ(host.PresetLabel, "U05 Stage         ");
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
-    EXPECT_EQ(conn.GetPendingOperation(), 2);
-    // A poll's acknowledgement arriving first changes nothing.
-    link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
-    EXPECT_EQ(conn.GetPendingOperation(), 2);
-    EXPECT_EQ(link->Log.size(), from + 1);
-    Drain();
-    ASSERT_EQ(link->Log.size(), from + 3);
-    EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_PRESETNAME, ByteVector{'S', 't', 'a', 'g', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
-    EXPECT_EQ(link->Log[from + 1].Frame, RequestFrame(1, MCS_STORE_PRESET, {5}));
-    EXPECT_TRUE(link->Log[from + 1].NoMerge);
-    EXPECT_EQ(link->Log[from + 2].Frame, RequestFrame(1, MCS_POLL));
-    EXPECT_FALSE(link->Log[from + 2].NoMerge);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
-    EXPECT_EQ(host.Positions.back(), 2);
-    EXPECT_EQ(host.ProgressMax, 2);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
-    EXPECT_TRUE(conn.GetUnitControl().IsSlotUsed(4));
-    EXPECT_EQ(link->Timeouts.back(), 10000);
-}
-
-TEST_F(ConnectionTest, RecallReadsTheImageAgain)
-{
-    Online();
-    const size_t from = link->Log.size();
-    const int refills = host.Refills;
-    conn.RecallPreset(0);
-    EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_RECALL_PRESET, {0}));
-    Drain();
-    std::vector<uint8_t> expected = {MCS_RECALL_PRESET};
-    for (int b = 0; b < 9; ++b)
-        expected.push_back(MCS_READ_BLOCK);
-    expected.push_back(MCS_POLL);
-    EXPECT_EQ(Codes(from), expected);
-    EXPECT_EQ(host.Refills, refills + 1);
-    EXPECT_EQ(host.ProgressText, "SID_LOAD_PRESET");
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
-}
-
-TEST_F(ConnectionTest, FactoryDefaultRunsTheFullRead)
-{
-    Online();
-    const size_t from = link->Log.size();
-    conn.SendFactoryDefault();
-    Drain();
-    const std::vector<uint8_t> codes = Codes(from);
-    ASSERT_GE(codes.size(), 3u);
-    EXPECT_EQ(codes[0], MCS_FACTORY_DEFAULT);
-    EXPECT_EQ(codes[1], MCS_READ_ALL);
-    EXPECT_TRUE(link->Log[from + 1].NoMerge);
-    EXPECT_EQ(codes.size(), 1u + 1 + 1 + 30 + 9 + 1);
-    EXPECT_EQ(codes.back(), MCS_POLL);
-}
 
 TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
 {
@@ -486,12 +355,12 @@ TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
 
     from = link->Log.size();
     conn.RereadAfterLink();
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_POLL));
     EXPECT_TRUE(link->Log[from].NoMerge);
+    EXPECT_FALSE(LevelsPolled());
     Drain();
     EXPECT_EQ(Codes(from)[1], MCS_READ_ALL);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsPolled());
 }
 
 TEST_F(ConnectionTest, OfflineCopyAndLinkChangeWorkOnTheImage)
@@ -541,45 +410,6 @@ TEST_F(ConnectionTest, AcknowledgementsOfOtherRequestsDoNotAdvance)
     EXPECT_EQ(link->Timeouts.back(), 5000);
 }
 
-struct OfflineCase
-{
-    const char *name;
-    std::function<void(Connection &)> action;
-};
-
-void PrintTo(const OfflineCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class OfflineRequests : public ConnectionTest, public ::testing::WithParamInterface<OfflineCase>
-{
-};
-
-TEST_P(OfflineRequests, AskForAConnectionAndLeaveNothingPending)
-{
-    GetParam().action(conn);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
-    Until([&] { return !host.Infos.isEmpty(); });
-    EXPECT_EQ(host.Infos, QStringList{"SID_INFO_CON_FIRST"});
-    // The next connection's first acknowledgement stores nothing.
-    Online();
-    for (const Sent &s : link->Log) {
-        EXPECT_NE(s.Code(), MCS_STORE_PRESET);
-        EXPECT_NE(s.Code(), MCS_RECALL_PRESET);
-        EXPECT_NE(s.Code(), MCS_FACTORY_DEFAULT);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Offline, OfflineRequests,
-    ::testing::Values(OfflineCase{"Store", [](Connection &c) { c.StorePreset(2, "Live"); }},
-                      OfflineCase{"Recall", [](Connection &c) { c.RecallPreset(2); }},
-                      OfflineCase{"FactoryDefault", [](Connection &c) { c.SendFactoryDefault(); }},
-                      OfflineCase{"Upload", [](Connection &c) { c.UploadAllPresets(); }},
-                      OfflineCase{"Download", [](Connection &c) { c.DownloadUnitFile(); }}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 TEST_F(ConnectionTest, NothingPendingSurvivesADisconnect)
 {
     Online();
@@ -590,318 +420,6 @@ TEST_F(ConnectionTest, NothingPendingSurvivesADisconnect)
     Online();
     for (size_t i = 0; i < link->Log.size(); ++i)
         EXPECT_NE(link->Log[i].Code(), MCS_STORE_PRESET);
-}
-
-// ---- upload, download and stale transfer replies ----
-
-TEST_F(ConnectionTest, UploadAllReadsUsedSlotsThenWritesTheUnitFile)
-{
-    QTemporaryDir dir;
-    host.SaveName = dir.filePath("rack");
-    script.Flags[2] = 0xFF;
-    script.Flags[7] = 0xFF;
-    Online();
-    const size_t from = link->Log.size();
-    conn.UploadAllPresets();
-    EXPECT_EQ(host.ProgressMax, 2);
-    EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_READ_EEPROM, {0, 0, 34}));
-    Drain();
-    std::vector<uint8_t> expected = {MCS_READ_EEPROM};
-    for (int preset : {3, 8}) {
-        Q_UNUSED(preset);
-        expected.push_back(MCS_SELECT_PRESET);
-        for (int p = 0; p < 9; ++p)
-            expected.push_back(MCS_READ_PRESET_PAGE);
-    }
-    expected.push_back(MCS_POLL);
-    EXPECT_EQ(Codes(from), expected);
-    EXPECT_EQ(link->Log[from + 1].Data(), ByteVector{3});
-    EXPECT_EQ(link->Log[from + 11].Data(), ByteVector{8});
-    for (size_t i = from; i + 1 < link->Log.size(); ++i)
-        EXPECT_TRUE(link->Log[i].NoMerge) << i;
-    EXPECT_FALSE(link->Log.back().NoMerge); // the closing poll
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("rack.unt")); }, 2000));
-    QFile f(dir.filePath("rack.unt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray file = f.readAll();
-    ASSERT_EQ(file.size(), UnitFileSize);
-    EXPECT_EQ(file.mid(16, 34), QByteArray(34, 0x5A));
-    // Slot 3 holds the stored dump: slot number, then the pages' bytes from byte 1 on.
-    EXPECT_EQ(uint8_t(file[50 + 432 * 2]), 3);
-    EXPECT_EQ(uint8_t(file[50 + 432 * 2 + 1]), 0x30);
-    EXPECT_EQ(uint8_t(file[50 + 432 * 2 + 50]), 0x30);
-    EXPECT_EQ(uint8_t(file[50 + 432 * 2 + 51]), 0x31);
-    EXPECT_EQ(file.mid(50, 430), QByteArray(430, 'd'));
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
-}
-
-TEST_F(ConnectionTest, TransferStartedAfterTheUnitFileKeepsTheLevelsOff)
-{
-    script.Flags[2] = 0xFF;
-    Online();
-    conn.UploadAllPresets();
-    Drain();
-    conn.tmUpload.stop();
-    conn.tmUploadTimer(); // the unit file (cancelled here), then the pause before the levels
-    conn.RecallPreset(3); // the user recalls a preset within that pause
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
-    Spin(4 * FastTimings().UploadWait);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
-    Drain(); // the recall's image read restarts them
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
-}
-
-TEST_F(ConnectionTest, StaleTransferRepliesChangeNothing)
-{
-    script.Flags[0] = 0xFF;
-    Online();
-    const size_t before = link->Log.size();
-    const SlotImage *slot1 = conn.GetUnitControl().GetSlotImage(1);
-    ASSERT_NE(slot1, nullptr);
-    const SlotImage saved = *slot1;
-    ByteVector page8 = {8};
-    page8.insert(page8.end(), 50, 0xAB);
-    for (const ByteVector &reply : {ReplyFrame(1, 0x28, page8), ReplyFrame(1, 0x28, {200, 1, 2}),
-                                    ReplyFrame(1, 0x25, {8}), ReplyFrame(1, 0x25, {0}),
-                                    ReplyFrame(1, 0x19, ByteVector(34, 1)),
-                                    ReplyFrame(1, MCS_IMAGE_BLOCK, {8, 1, 2, 3})})
-        link->Deliver(reply, -1);
-    EXPECT_EQ(link->Log.size(), before);
-    EXPECT_EQ(*conn.GetUnitControl().GetSlotImage(1), saved);
-    Spin();
-    EXPECT_FALSE(conn.tmUpload.isActive());
-    EXPECT_EQ(host.Refills, 1);
-
-    // During an upload, a page other than the one asked for is dropped too.
-    conn.UploadAllPresets();
-    Drain(2); // unit info, select
-    ASSERT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_READ_PRESET_PAGE, {0}));
-    link->Deliver(ReplyFrame(1, 0x28, page8), MCS_READ_PRESET_PAGE);
-    EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_READ_PRESET_PAGE, {0}));
-}
-
-// A unit file whose slots 1 and 30 hold presets.
-QByteArray TwoSlotUnitFile()
-{
-    std::array<uint8_t, UnitInfoSize> info{};
-    for (int i = 0; i < UnitInfoSize; ++i)
-        info[size_t(i)] = uint8_t(i);
-    std::array<uint8_t, SlotCount> flags{};
-    flags[0] = flags[29] = 1;
-    std::array<SlotImage, SlotCount> images{};
-    for (int k = 0; k < SlotCount; ++k) {
-        for (int i = 0; i < SlotImageSize; ++i)
-            images[size_t(k)][size_t(i)] = uint8_t(i + k);
-        images[size_t(k)][0] = uint8_t(k + 1);
-        images[size_t(k)][1] = 0xFF;
-    }
-    images[29][0] = 7; // a slot number that does not match: the counter decides
-    return UnitFileBytes(info, flags, images);
-}
-
-TEST_F(ConnectionTest, DownloadWritesStoredSlotsPageByPageThenResets)
-{
-    QTemporaryDir dir;
-    UnitFileContents contents;
-    ASSERT_TRUE(ReadUnitFile(TwoSlotUnitFile(), contents));
-    ASSERT_TRUE(WriteFileBytes(dir.filePath("a.unt"), TwoSlotUnitFile()));
-    host.OpenName = dir.filePath("a.unt");
-    Online();
-    const size_t from = link->Log.size();
-    conn.DownloadUnitFile();
-    EXPECT_FALSE(host.WindowEnabled);
-    EXPECT_EQ(host.ProgressMax, 2);
-    EXPECT_TRUE(host.Calls.contains("progress shown"));
-    Drain();
-    std::vector<uint8_t> expected = {MCS_FACTORY_DEFAULT, MCS_WRITE_EEPROM};
-    for (int i = 0; i < 18; ++i)
-        expected.push_back(MCS_DOWNLOAD);
-    expected.push_back(MCS_MCU_RESET);
-    ASSERT_EQ(Codes(from), expected);
-    ByteVector info(contents.Info.begin() + 1, contents.Info.end());
-    ByteVector eeprom = {1, 0, 33};
-    eeprom.insert(eeprom.end(), info.begin(), info.end());
-    EXPECT_EQ(link->Log[from + 1].Data(), eeprom);
-    for (int s = 0; s < 2; ++s) {
-        const int slot = s == 0 ? 1 : 30;
-        const auto &record = contents.Slots[size_t(slot - 1)];
-        for (int p = 0; p < 9; ++p) {
-            const ByteVector d = link->Log[from + 2 + size_t(9 * s + p)].Data();
-            ASSERT_EQ(d.size(), p < 8 ? 52u : 21u);
-            EXPECT_EQ(d[0], p);
-            EXPECT_EQ(d[1], slot - 1); // from the download's own counter
-            EXPECT_TRUE(std::equal(d.begin() + 2, d.end(), record.begin() + 1 + 50 * p)) << p;
-        }
-    }
-    EXPECT_TRUE(host.WindowEnabled);
-    EXPECT_TRUE(conn.tmDisconnect.isActive());
-    Until([&] { return !conn.IsOnline(); });
-    EXPECT_FALSE(conn.IsOnline());
-}
-
-TEST_F(ConnectionTest, DownloadOfAFileWithoutPresetsResetsAtOnce)
-{
-    QTemporaryDir dir;
-    std::array<uint8_t, UnitInfoSize> info{};
-    std::array<uint8_t, SlotCount> flags{};
-    std::array<SlotImage, SlotCount> images{};
-    ASSERT_TRUE(WriteFileBytes(dir.filePath("e.unt"), UnitFileBytes(info, flags, images)));
-    host.OpenName = dir.filePath("e.unt");
-    Online();
-    const size_t from = link->Log.size();
-    conn.DownloadUnitFile();
-    Drain();
-    EXPECT_EQ(Codes(from), (std::vector<uint8_t>{MCS_FACTORY_DEFAULT, MCS_WRITE_EEPROM, MCS_MCU_RESET}));
-}
-
-// Requests that a connected processor never sees, and what the user is told.
-struct RefusalCase
-{
-    const char *name;
-    QByteArray unitFile; // written as the file the chooser picks; empty: none
-    std::function<void(Connection &)> action;
-    const char *info;
-};
-
-void PrintTo(const RefusalCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-class RefusedRequests : public ConnectionTest, public ::testing::WithParamInterface<RefusalCase>
-{
-};
-
-TEST_P(RefusedRequests, SendNothingAndSaySo)
-{
-    const RefusalCase &c = GetParam();
-    QTemporaryDir dir;
-    if (!c.unitFile.isEmpty()) {
-        ASSERT_TRUE(WriteFileBytes(dir.filePath("s.unt"), c.unitFile));
-        host.OpenName = dir.filePath("s.unt");
-    }
-    Online();
-    const size_t before = link->Log.size();
-    c.action(conn);
-    EXPECT_EQ(link->Log.size(), before);
-    Until([&] { return !host.Infos.isEmpty(); });
-    EXPECT_EQ(host.Infos, QStringList{c.info});
-}
-
-QByteArray WithMagicByte(QByteArray bytes, char first)
-{
-    bytes[0] = first;
-    return bytes;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Online, RefusedRequests,
-    ::testing::Values(
-        RefusalCase{"UploadWithNoStoredPreset", {}, [](Connection &c) { c.UploadAllPresets(); },
-                    "SID_INFO_NO_SAVE_EXIST"},
-        RefusalCase{"ShortUnitFileOfOtherBytes", QByteArray(12949, '*'),
-                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
-        RefusalCase{"ShortUnitFile", TwoSlotUnitFile().left(12949),
-                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
-        RefusalCase{"UnitFileWithOtherMagic", WithMagicByte(TwoSlotUnitFile(), '#'),
-                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-// ---- preset files ----
-
-TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
-{
-    QTemporaryDir dir;
-    auto &uc = conn.GetUnitControl();
-    for (int i = 2; i < 430; ++i)
-        uc.SetImageByte(i, uint8_t(i * 13));
-    const ParameterImage saved = uc.Image();
-    host.SaveName = dir.filePath("live.PRS");
-    conn.SavePresetFile();
-    QFile f(dir.filePath("live.prs"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes.size(), PresetFileSize);
-    EXPECT_EQ(bytes.right(2), QByteArray("\r\n"));
-
-    uc.LoadDefaults();
-    Online();
-    const size_t from = link->Log.size();
-    host.OpenName = dir.filePath("live.prs");
-    conn.OpenPresetFile();
-    for (int i = 2; i <= 419; ++i)
-        ASSERT_EQ(uc.Image()[size_t(i)], saved[size_t(i)]) << i;
-    EXPECT_FALSE(conn.IsUpdating());
-    ASSERT_EQ(link->Log.size() - from, 125u);
-    for (size_t i = from; i < link->Log.size(); ++i)
-        EXPECT_TRUE(link->Log[i].NoMerge);
-    // Order: name, then 6 records per input, 9 per output, 8 mutes, then band and poll pairs.
-    std::vector<uint8_t> expected = {MCS_PRESETNAME};
-    for (int i = 0; i < 4; ++i)
-        for (uint8_t c : {MCS_CHANNEL_NAME, MCS_INPUT_SOURCE, MCS_GATE, MCS_GAIN, MCS_POLARITY, MCS_LINK})
-            expected.push_back(c);
-    for (int o = 0; o < 4; ++o)
-        for (uint8_t c : {MCS_CHANNEL_NAME, MCS_MATRIX, MCS_HIGH_PASS, MCS_LOW_PASS, MCS_COMP, MCS_GAIN,
-                          MCS_POLARITY, MCS_DELAY, MCS_LINK})
-            expected.push_back(c);
-    for (int m = 0; m < 8; ++m)
-        expected.push_back(MCS_MUTE);
-    for (int b = 0; b < 28; ++b) {
-        expected.push_back(MCS_PEQ);
-        expected.push_back(MCS_POLL);
-    }
-    EXPECT_EQ(Codes(from), expected);
-    EXPECT_EQ(conn.GetFileLoadState(), 12);
-    // The first level reply ends the load with exactly one poll.
-    Drain();
-    const size_t afterLoad = link->Log.size();
-    link->Deliver(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), MCS_GET_LEVELS);
-    link->Deliver(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), MCS_GET_LEVELS);
-    ASSERT_EQ(link->Log.size(), afterLoad + 1);
-    EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_POLL));
-    EXPECT_FALSE(link->Log.back().NoMerge);
-    EXPECT_EQ(conn.GetFileLoadState(), 0);
-    Spin();
-    EXPECT_FALSE(host.Calls.contains("progress modal")); // closed before it was due
-}
-
-TEST_F(ConnectionTest, PresetFileOfflineLoadsWithoutProgress)
-{
-    QTemporaryDir dir;
-    host.SaveName = dir.filePath("p");
-    conn.GetUnitControl().SetImageByte(100, 0x42);
-    conn.SavePresetFile();
-    conn.GetUnitControl().SetImageByte(100, 0);
-    host.OpenName = dir.filePath("p.prs");
-    conn.OpenPresetFile();
-    EXPECT_EQ(conn.GetUnitControl().Image()[100], 0x42);
-    EXPECT_EQ(conn.GetFileLoadState(), 0);
-    Spin();
-    EXPECT_FALSE(host.Calls.contains("progress modal"));
-}
-
-TEST_F(ConnectionTest, FileErrorsAreReported)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(WriteFileBytes(dir.filePath("long.prs"), QByteArray(437, '*')));
-    host.OpenName = dir.filePath("long.prs");
-    conn.OpenPresetFile();
-    host.SaveName = dir.filePath("no/such/folder/x");
-    conn.SavePresetFile();
-    host.OpenName = dir.filePath("missing.prs");
-    conn.OpenPresetFile();
-    conn.SaveUnitFile(); // still the folder that does not exist
-    Until([&] { return host.Infos.size() >= 4; });
-    EXPECT_EQ(host.Infos, QStringList(4, "SID_INFO_ERROR_FILE"));
-    // Cancelled choosers write and report nothing.
-    host.Infos.clear();
-    host.SaveName.clear();
-    host.OpenName.clear();
-    conn.SavePresetFile();
-    conn.OpenPresetFile();
-    conn.SaveUnitFile();
-    Spin();
-    EXPECT_TRUE(host.Infos.isEmpty());
 }
 
 // ---- link states ----
@@ -943,12 +461,12 @@ TEST_F(ConnectionTest, LinkLostMidTransferDisconnectsAndShowsTheDialog)
     link->Status(0);
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_FALSE(host.ProgressOpen);
     EXPECT_TRUE(host.Calls.contains("offline"));
     Until([&] { return host.Calls.contains("connect dialog"); });
     EXPECT_TRUE(host.Calls.contains("connect dialog"));
-    EXPECT_FALSE(conn.tmUpload.isActive());
+    Spin(); // past the delay of the unit file's writing: the upload wrote none
+    EXPECT_FALSE(host.Calls.contains("unit file chooser"));
 }
 
 TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
@@ -959,16 +477,39 @@ TEST_F(ConnectionTest, UploadEndedJustBeforeTheLinkIsLostStillWritesTheUnitFile)
     Online();
     conn.UploadAllPresets();
     Drain(); // every page is in
-    ASSERT_TRUE(conn.tmUpload.isActive());
+    ASSERT_EQ(link->Log.back().Code(), MCS_POLL);
+    ASSERT_FALSE(host.Calls.contains("unit file chooser")); // written a moment later
     link->Status(0);
     EXPECT_FALSE(conn.IsOnline());
     EXPECT_TRUE(Until([&] { return QFile::exists(dir.filePath("rack.unt")); }));
     QFile f(dir.filePath("rack.unt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.size(), UnitFileSize);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive()); // levels stay off while offline
+    // Levels stay off while offline: the pause after the unit file has passed,
+    // and the next connection polls none before its full read.
     Spin(4 * FastTimings().UploadWait);
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
+    Start();
+    Drain(1); // the connect reply
+    ASSERT_TRUE(conn.IsConnected());
+    EXPECT_FALSE(LevelsPolled());
+}
+
+TEST_F(ConnectionTest, UsbUnplugEndsAUsbLinkAndShowsTheDialog)
+{
+    host.DialogVisible = false; // closed since the connection passed the model check
+    Online(LinkKind::Com);
+    conn.UsbDeviceUnplugged(); // not the serial link's device
+    Spin(4 * FastTimings().LinkBroken);
+    EXPECT_TRUE(conn.IsOnline());
+    EXPECT_FALSE(host.Calls.contains("connect dialog"));
+
+    Online(LinkKind::Usb);
+    conn.UsbDeviceUnplugged();
+    EXPECT_TRUE(conn.IsOnline()); // ended a moment later
+    ASSERT_TRUE(Until([&] { return host.Calls.contains("connect dialog"); }));
+    EXPECT_FALSE(conn.HasLink());
+    EXPECT_FALSE(conn.IsOnline());
+    EXPECT_TRUE(host.Calls.contains("scan progress 0"));
 }
 
 TEST_F(ConnectionTest, AttemptLostDuringAScanLeavesTheOpenDialogAlone)
@@ -991,7 +532,6 @@ TEST_F(ConnectionTest, DisconnectAfterAFailedAttemptKeepsCaptions)
     conn.Disconnect();
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(host.Calls.contains("offline"));
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
 }
 
 TEST_F(ConnectionTest, AttemptLostAfterTheConnectReplyFreesTheAddressList)
@@ -1025,9 +565,10 @@ TEST_F(ConnectionTest, SetDeviceIpSendsToUnit253AndRetargets)
 {
     Online(LinkKind::Net);
     EXPECT_EQ(host.LinkText, "IP : 169.254.67.10");
+    EXPECT_EQ(std::get<NetTarget>(link->Target).Ip, IpFromText("169.254.67.10"));
     conn.SetDeviceIp(192 | 168 << 8 | 1 << 16 | 50u << 24);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(253, MCS_SET_IP, {192, 168, 1, 50}));
-    EXPECT_EQ(links.Address, "192.168.1.50");
+    EXPECT_EQ(links.Address, IpFromText("192.168.1.50"));
 }
 
 } // namespace
@@ -1098,7 +639,7 @@ TEST_F(ConnectionTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline)
     conn.UseDeviceIp(0);
     conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });
     host.DialogVisible = false; // at start nothing is shown
-    conn.tmStartConnect.start();
+    conn.StartConnectLater();
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 2000));
     EXPECT_EQ(links.Last()->OpenedWith, "/dev/ttyS0");
     EXPECT_TRUE(host.Calls.contains("connect dialog"));

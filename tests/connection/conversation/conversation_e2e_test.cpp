@@ -83,11 +83,11 @@ protected:
         return conn.HasLink();
     }
 
-    // Waits for the end of a full read and for the frames that close it.
+    // Waits for the end of a full read (which closes its progress) and for
+    // the frames that close it.
     bool WaitRead(int refills = 1)
     {
-        const bool done =
-            QTest::qWaitFor([&] { return host.Refills >= refills && !conn.tmProcessShow.isActive(); }, 10000);
+        const bool done = QTest::qWaitFor([&] { return host.Refills >= refills; }, 10000);
         Settle();
         return done;
     }
@@ -115,6 +115,21 @@ protected:
     }
 
     int Seen() { return int(sim->Frames().size()); }
+
+    // Whether the level poll runs: with its interval cut short, the
+    // processor's level replies reach the meters. The interval is put back
+    // after.
+    bool LevelsShown()
+    {
+        const size_t before = host.Levels.size();
+        const ConnectionTimings saved = conn.GetTimings();
+        ConnectionTimings fast = saved;
+        fast.LevelInterval = 5;
+        conn.SetTimings(fast);
+        const bool shown = QTest::qWaitFor([&] { return host.Levels.size() > before; }, 5000);
+        conn.SetTimings(saved);
+        return shown;
+    }
 };
 
 TEST_F(ConversationE2E, ConnectAndFullRead)
@@ -128,7 +143,7 @@ TEST_F(ConversationE2E, ConnectAndFullRead)
     // The factory image of the processor is in the editor now.
     const ByteSpan name = conn.GetUnitControl().GetPresetName();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(name.data()), 14).size(), 14);
-    EXPECT_TRUE(conn.tmInLevelDet.isActive());
+    EXPECT_TRUE(LevelsShown());
 }
 
 TEST_F(ConversationE2E, LockedProcessorReadsAfterThePassword)
@@ -194,7 +209,7 @@ TEST_F(ConversationE2E, StoreRecallAndFactoryDefault)
     ASSERT_TRUE(WaitRead());
     int from = Seen();
     conn.StorePreset(4, "Stage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.tmInLevelDet.isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
     Settle();
     ExpectFrames(from, {F(MCS_PRESETNAME, {'S', 't', 'a', 'g', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}),
                         F(MCS_STORE_PRESET, {5}), F(MCS_POLL)});
@@ -219,7 +234,7 @@ TEST_F(ConversationE2E, UploadAllWritesTheUnitFileAndDownloadWritesItBack)
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitRead());
     conn.StorePreset(1, "Two");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.tmInLevelDet.isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
     conn.StorePreset(6, "Seven");
     ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
     Settle();
@@ -355,11 +370,10 @@ TEST_F(ConversationE2E, LinkLostMidTransfer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Calls.contains("connect dialog"); }, 10000));
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
-    EXPECT_FALSE(conn.tmInLevelDet.isActive());
     EXPECT_FALSE(host.ProgressOpen);
     EXPECT_EQ(conn.GetPendingOperation(), 0);
-    Spin(50);
-    EXPECT_FALSE(conn.tmUpload.isActive());
+    Spin(50); // past the delay of the unit file's writing: the upload wrote none
+    EXPECT_FALSE(host.Calls.contains("unit file chooser"));
 }
 
 // A loopback address of this test process, apart from other processes'.

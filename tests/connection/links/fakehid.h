@@ -1,15 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "connection/links/lusb.h"
+#include "simprocessor.h"
 
 // A HID device in memory, behind the same interface as the system's devices.
 struct FakeHidDevice {
@@ -139,3 +142,33 @@ public:
 private:
     std::shared_ptr<FakeHidWorld> world_;
 };
+
+// ---- helpers for the tests over the fake device ----
+
+inline const std::string ProcessorPath = "/dev/hidraw7";
+
+struct UsbFixture {
+    std::shared_ptr<FakeHidWorld> world = std::make_shared<FakeHidWorld>();
+    std::unique_ptr<UsbController> controller;
+
+    UsbFixture() { controller = std::make_unique<UsbController>(std::make_unique<FakeHidBackend>(world)); }
+};
+
+inline LinkFrame Padded(LinkFrame frame, std::size_t length = 64)
+{
+    frame.resize(std::max(length, frame.size()), 0);
+    return frame;
+}
+
+// The simulated processor behind the fake device: each output report's frame
+// is answered with input reports made by `shape` from the reply.
+inline void AnswerWithSimulator(FakeHidDevice &device, std::shared_ptr<procsim::SimProcessor> sim,
+                                std::function<std::vector<LinkFrame>(const LinkFrame &)> shape)
+{
+    device.responder = [sim, shape](const LinkFrame &report) -> std::vector<LinkFrame> {
+        const LinkFrame reply = sim->Handle(LinkFrame(report.begin() + 1, report.end()));
+        if (reply.empty())
+            return {};
+        return shape(reply);
+    };
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct MergeCase {
     std::vector<Hand> handed;         // handed over while a reply is outstanding
     std::vector<int> expectedQueue;   // indices into handed, in queue order
 };
+
+void PrintTo(const MergeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MergeTest : public ::testing::TestWithParam<MergeCase> {};
 
@@ -116,6 +122,11 @@ struct RetryCase {
     int expectedWrites;  // first write and resends
     int giveUpAtTimeout; // 1-based
 };
+
+void PrintTo(const RetryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RetryTest : public ::testing::TestWithParam<RetryCase> {};
 
@@ -300,6 +311,11 @@ struct AssemblerCase {
     std::vector<LinkFrame> expected;
 };
 
+void PrintTo(const AssemblerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AssemblerTest : public ::testing::TestWithParam<AssemblerCase> {};
 
 TEST_P(AssemblerTest, CutsTheRightFrames)
@@ -321,6 +337,15 @@ std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>
 
 const LinkFrame Reply = MakeFrame(1, 0x14, {5, 9}, 7); // LEN 3, 11 bytes
 
+// An image-block reply of the largest size, 60 bytes.
+LinkFrame FullBlockReply()
+{
+    std::vector<std::uint8_t> payload(51, 0x10);
+    payload[0] = 3;
+    return MakeFrame(1, 0x24, payload, 1);
+}
+const LinkFrame BlockReply = FullBlockReply();
+
 INSTANTIATE_TEST_SUITE_P(
     LinkEngine, AssemblerTest,
     ::testing::Values(
@@ -333,7 +358,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Concat({{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03, 0x00}, Reply}), {Reply}},
         AssemblerCase{"NetworkLengthZeroDoesNotJam", NetLinkProfile,
                       Concat({{0x10, 0x02, 0x00, 0x00, 0x00}, Reply}), {Reply}},
-        AssemblerCase{"JunkOnly", UsbLinkProfile, std::vector<std::uint8_t>(500, 0x55), {}}),
+        AssemblerCase{"JunkOnly", UsbLinkProfile, std::vector<std::uint8_t>(500, 0x55), {}},
+        // The tail of a broken frame whose check byte is 0x02: its 0x10 starts nothing.
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameSerial", SerialLinkProfile,
+                      Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameUsb", UsbLinkProfile,
+                      Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameNetwork", NetLinkProfile,
+                      Concat({{0x10, 0x55, 0x02}, Reply}), {Reply}},
+        // A 0x10 after a lone 0x10 may itself start the next frame.
+        AssemblerCase{"DoubledDleKeepsTheSecond", SerialLinkProfile,
+                      Concat({{0x10}, Reply}), {Reply}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LinkEngineAssembler, FrameIsCompleteAtItsLengthByte)

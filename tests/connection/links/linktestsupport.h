@@ -21,6 +21,19 @@ inline LinkFrame MakeFrame(std::uint8_t unit, std::uint8_t code, std::vector<std
     return f;
 }
 
+// A request as the editor packs it, to unit 1 or to the given unit.
+inline LinkFrame Request(std::uint8_t code, std::vector<std::uint8_t> payload = {})
+{
+    LCmd record(1, code);
+    record.Data = std::move(payload);
+    return LCmd::Pack(record, true);
+}
+
+inline LinkFrame RequestTo(std::uint8_t unit, std::uint8_t code)
+{
+    return LCmd::Pack(LCmd(unit, code), true);
+}
+
 } // namespace linktest
 
 #include <QCoreApplication>

@@ -1,149 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <QUdpSocket>
-
-#include <unistd.h>
 
 #include "connection/links/lnet.h"
 #include "connection/links/trafficlog.h"
 #include "linktestsupport.h"
+#include "netpeer.h"
 #include "support/netnamespace.h"
-#include "simprocessor.h"
 
 using namespace linktest;
 
 namespace {
-
-// Loopback addresses of this test process, apart from other processes'.
-QHostAddress LoopbackAddress(int n)
-{
-    const quint32 pid = quint32(::getpid());
-    return QHostAddress((127u << 24) | (77u << 16) | ((pid % 250u + 1u) << 8) | quint32(n));
-}
-
-LinkFrame Bytes(const QByteArray &a)
-{
-    return LinkFrame(a.begin(), a.end());
-}
-
-QByteArray Data(const LinkFrame &f)
-{
-    return QByteArray(reinterpret_cast<const char *>(f.data()), qsizetype(f.size()));
-}
-
-// The processor's end on loopback: a UDP socket and a TCP server on one
-// address, answering through the simulated processor on one of the paths.
-class NetPeer {
-public:
-    struct Options {
-        bool answer = true;
-        bool answerTcp = false;
-        bool junk = false;
-        bool split = false;
-    };
-
-    NetPeer(const QHostAddress &address, Options options) : options_(options)
-    {
-        bound_ = udp_.bind(address, 0) && server_.listen(address, 0);
-        QObject::connect(&udp_, &QUdpSocket::readyRead, [this] {
-            while (udp_.hasPendingDatagrams()) {
-                const QNetworkDatagram d = udp_.receiveDatagram();
-                udpFrames_.push_back(Bytes(d.data()));
-                lastSender_ = d.senderAddress();
-                lastSenderPort_ = quint16(d.senderPort());
-                if (options_.answer && !options_.answerTcp)
-                    Answer(Bytes(d.data()), [this](const QByteArray &b) {
-                        udp_.writeDatagram(b, lastSender_, lastSenderPort_);
-                    });
-            }
-        });
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *s = server_.nextPendingConnection()) {
-                client_ = s;
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                    const QByteArray data = s->readAll();
-                    tcpBytes_.append(data);
-                    for (const LinkFrame &f : assembler_.Feed(Bytes(data))) {
-                        tcpFrames_.push_back(f);
-                        if (options_.answer && options_.answerTcp)
-                            Answer(f, [s](const QByteArray &b) { s->write(b); });
-                    }
-                });
-            }
-        });
-    }
-
-    bool Bound() const { return bound_; }
-    quint16 UdpPort() const { return udp_.localPort(); }
-    quint16 TcpPort() const { return server_.serverPort(); }
-    const std::vector<LinkFrame> &UdpFrames() const { return udpFrames_; }
-    const std::vector<LinkFrame> &TcpFrames() const { return tcpFrames_; }
-    QTcpSocket *Client() const { return client_; }
-    QUdpSocket &Udp() { return udp_; }
-    quint16 LastSenderPort() const { return lastSenderPort_; }
-
-private:
-    void Answer(const LinkFrame &request, std::function<void(const QByteArray &)> write)
-    {
-        const LinkFrame reply = sim_.Handle(request);
-        if (reply.empty())
-            return;
-        if (options_.junk)
-            write(QByteArray("\x55\x10\x00\x77", 4));
-        if (!options_.split) {
-            write(Data(reply));
-            return;
-        }
-        write(Data(LinkFrame(reply.begin(), reply.begin() + 4)));
-        const QByteArray rest = Data(LinkFrame(reply.begin() + 4, reply.end()));
-        QTimer::singleShot(20, [write, rest] { write(rest); });
-    }
-
-    Options options_;
-    bool bound_ = false;
-    QUdpSocket udp_;
-    QTcpServer server_;
-    QTcpSocket *client_ = nullptr;
-    procsim::SimProcessor sim_;
-    procsim::StreamAssembler assembler_;
-    std::vector<LinkFrame> udpFrames_;
-    std::vector<LinkFrame> tcpFrames_;
-    QByteArray tcpBytes_;
-    QHostAddress lastSender_;
-    quint16 lastSenderPort_ = 0;
-};
-
-struct NetFixture {
-    NetEndpoint endpoint;
-    std::unique_ptr<NetPeer> peer;
-
-    bool Start(NetPeer::Options options, bool tcp = true)
-    {
-        peer = std::make_unique<NetPeer>(LoopbackAddress(2), options);
-        if (!peer->Bound() || !endpoint.Bind(LoopbackAddress(1), 0))
-            return false;
-        endpoint.SetPeerPorts(peer->UdpPort(), peer->TcpPort());
-        endpoint.SetDeviceIp(IpFromHostAddress(LoopbackAddress(2)));
-        if (tcp) {
-            endpoint.SetTcpActive(true);
-            if (!WaitUntil([&] { return endpoint.TcpConnected() && peer->Client(); }))
-                return false;
-        }
-        return true;
-    }
-};
-
-LinkFrame Request(std::uint8_t code, std::uint8_t unit = 1)
-{
-    return LCmd::Pack(LCmd(unit, code), true);
-}
 
 // ---- addresses and discovery ----
 
@@ -232,54 +102,6 @@ TEST(NetDiscovery, SendersJoinTheListOnlyWhileNoLinkExists)
 
 // ---- the link on loopback ----
 
-TEST(NetLink, EveryFrameGoesBothWaysAndRepliesComeBackInOrder)
-{
-    const NetPeer::Options variants[] = {
-        {.answerTcp = false},
-        {.answerTcp = true},
-        {.answerTcp = true, .junk = true, .split = true},
-        {.answerTcp = false, .junk = true}, // noise as a datagram of its own
-    };
-    for (const NetPeer::Options &o : variants) {
-        SCOPED_TRACE(testing::Message() << "tcp " << o.answerTcp << " junk " << o.junk << " split " << o.split);
-        NetFixture f;
-        ASSERT_TRUE(f.Start(o));
-        LNetProc link(&f.endpoint);
-        Recorder rec;
-        rec.Attach(link);
-        ASSERT_TRUE(link.Open());
-        link.SetTimeout(2000);
-        link.Transmit(Request(MCS_CONNECT), true);
-        link.Transmit(Request(MCS_GET_MODEL), true);
-        link.Transmit(Request(MCS_GET_STATUS), true);
-        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 3; }));
-        EXPECT_EQ(LCmd(rec.frames[0], true).Code, MCS_CONNECT);
-        EXPECT_EQ(LCmd(rec.frames[1], true).Code, MCS_GET_MODEL);
-        EXPECT_EQ(LCmd(rec.frames[2], true).Code, MCS_GET_STATUS);
-        ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() == 3; }));
-        EXPECT_EQ(f.peer->UdpFrames(), f.peer->TcpFrames());
-    }
-}
-
-TEST(NetLink, SilentProcessorGetsResendsThenStatusZero)
-{
-    NetFixture f;
-    ASSERT_TRUE(f.Start({.answer = false}, false));
-    LNetProc link(&f.endpoint);
-    Recorder rec;
-    rec.Attach(link);
-    ASSERT_TRUE(link.Open());
-    link.SetTimeout(20);
-    link.SetRetries(2);
-    link.SetPollInterval(60000);
-    link.Transmit(Request(MCS_CONNECT, 3), true);
-    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
-    EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 3));
-    Settle(150);
-    EXPECT_EQ(f.peer->UdpFrames().size(), 3u);
-    EXPECT_EQ(rec.statuses.size(), 1u);
-}
-
 TEST(NetLink, DatagramsCountOnlyFromTheProcessorWithTheirExactLength)
 {
     NetFixture f;
@@ -354,40 +176,6 @@ TEST(NetLink, TcpDataWithoutALinkIsIgnored)
 }
 
 #ifdef ORBILON_PROCSIM_PATH
-TEST(NetLink, TalksToTheSimulatedProcessorProgram)
-{
-    for (const char *answer : {"udp", "tcp"}) {
-        SCOPED_TRACE(answer);
-        const QHostAddress simAddress = LoopbackAddress(61);
-        QProcess sim;
-        sim.start(QStringLiteral(ORBILON_PROCSIM_PATH),
-                  {"--net", simAddress.toString(), "--answer", answer, "--split", "--unit", "7"});
-        ASSERT_TRUE(sim.waitForStarted(5000));
-        ASSERT_TRUE(WaitUntil([&] { return sim.canReadLine(); }));
-        const QString listening = QString::fromLocal8Bit(sim.readLine()).trimmed();
-        if (!listening.startsWith("listening"))
-            GTEST_SKIP() << "the simulated processor does not serve " << simAddress.toString().toStdString();
-        NetEndpoint endpoint;
-        ASSERT_TRUE(endpoint.Bind(LoopbackAddress(62), NetUdpPort));
-        endpoint.SetDeviceIp(IpFromHostAddress(simAddress));
-        endpoint.SetTcpActive(true);
-        ASSERT_TRUE(WaitUntil([&] { return endpoint.TcpConnected(); }));
-        LNetProc link(&endpoint);
-        Recorder rec;
-        rec.Attach(link);
-        ASSERT_TRUE(link.Open());
-        link.SetTimeout(2000);
-        link.Transmit(Request(MCS_CONNECT, 7), true);
-        link.Transmit(Request(MCS_GET_MODEL, 7), true);
-        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
-        EXPECT_EQ(LCmd(rec.frames[1], true).Code, MCS_GET_MODEL);
-        EXPECT_EQ(LCmd(rec.frames[1], true).Unit, 7);
-        link.Close();
-        sim.kill();
-        sim.waitForFinished(5000);
-    }
-}
-
 // Discovery sends to the multicast group and to the subnet's broadcast
 // address, so it runs only inside a private network namespace: the test runs
 // itself again there, with the processor's subnet on `lo`.

@@ -20,34 +20,6 @@ using namespace linktest;
 
 namespace {
 
-const std::string ProcessorPath = "/dev/hidraw7";
-
-struct UsbFixture {
-    std::shared_ptr<FakeHidWorld> world = std::make_shared<FakeHidWorld>();
-    std::unique_ptr<UsbController> controller;
-
-    UsbFixture() { controller = std::make_unique<UsbController>(std::make_unique<FakeHidBackend>(world)); }
-};
-
-LinkFrame Padded(LinkFrame frame, std::size_t length = 64)
-{
-    frame.resize(std::max(length, frame.size()), 0);
-    return frame;
-}
-
-// The simulated processor behind the fake device: each output report's frame
-// is answered with input reports made by `shape` from the reply.
-void AnswerWithSimulator(FakeHidDevice &device, std::shared_ptr<procsim::SimProcessor> sim,
-                         std::function<std::vector<LinkFrame>(const LinkFrame &)> shape)
-{
-    device.responder = [sim, shape](const LinkFrame &report) -> std::vector<LinkFrame> {
-        const LinkFrame reply = sim->Handle(LinkFrame(report.begin() + 1, report.end()));
-        if (reply.empty())
-            return {};
-        return shape(reply);
-    };
-}
-
 TEST(UsbController, ChecksOutOnlyTheProcessorsDevice)
 {
     UsbFixture f;
@@ -160,42 +132,6 @@ TEST(UsbLink, DeviceIsWrittenOnlyOnTheThreadThatOpenedIt)
         EXPECT_EQ(writer, std::this_thread::get_id());
 }
 
-TEST(UsbLink, TalksToTheSimulatedProcessorThroughTheFakeDevice)
-{
-    struct Shape {
-        const char *name;
-        std::function<std::vector<LinkFrame>(const LinkFrame &)> shape;
-    } const shapes[] = {
-        {"whole", [](const LinkFrame &r) { return std::vector<LinkFrame>{Padded(r)}; }},
-        {"junk first",
-         [](const LinkFrame &r) {
-             return std::vector<LinkFrame>{Padded({0x55, 0x10, 0x00, 0x02}), Padded(r)};
-         }},
-    };
-    for (const Shape &s : shapes) {
-        SCOPED_TRACE(s.name);
-        UsbFixture f;
-        auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
-        AnswerWithSimulator(*device, std::make_shared<procsim::SimProcessor>(), s.shape);
-        f.controller->Enumerate();
-        LUsbProc link(f.controller.get());
-        Recorder rec;
-        rec.Attach(link);
-        ASSERT_TRUE(link.Open());
-        link.Transmit(LCmd::Pack(LCmd(1, MCS_CONNECT), true), true);
-        link.Transmit(LCmd::Pack(LCmd(1, MCS_GET_MODEL), true), true);
-        link.Transmit(LCmd::Pack(LCmd(1, MCS_GET_STATUS), true), true);
-        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 3; }));
-        EXPECT_EQ(LCmd(rec.frames[0], true).Code, MCS_CONNECT);
-        EXPECT_EQ(LCmd(rec.frames[1], true).Code, MCS_GET_MODEL);
-        EXPECT_EQ(LCmd(rec.frames[2], true).Code, MCS_GET_STATUS);
-        // Frames are delivered without the report's filler.
-        for (const LinkFrame &frame : rec.frames)
-            EXPECT_EQ(frame.size(), std::size_t(frame[4]) + 8);
-        EXPECT_EQ(device->Writes(), 3u);
-    }
-}
-
 TEST(UsbLink, TwoReportsBeforeTheWorkerRunsAreBothKept)
 {
     UsbFixture f;
@@ -214,26 +150,6 @@ TEST(UsbLink, TwoReportsBeforeTheWorkerRunsAreBothKept)
     link.Receive(ack.data(), ack.size());
     link.Receive(ack.data(), ack.size());
     ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 4; }));
-}
-
-TEST(UsbLink, SilentDeviceGetsResendsThenFourQuietWaitsThenStatusZero)
-{
-    UsbFixture f;
-    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
-    f.controller->Enumerate();
-    LUsbProc link(f.controller.get());
-    Recorder rec;
-    rec.Attach(link);
-    ASSERT_TRUE(link.Open());
-    link.SetTimeout(10);
-    link.SetRetries(3);
-    link.SetPollInterval(60000);
-    link.Transmit(LCmd::Pack(LCmd(5, MCS_CONNECT), true), true);
-    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
-    EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 5));
-    Settle(100);
-    EXPECT_EQ(device->Writes(), 4u);
-    EXPECT_EQ(rec.statuses.size(), 1u);
 }
 
 TEST(UsbLink, NothingIsWrittenWhileTheDeviceIsUnplugged)

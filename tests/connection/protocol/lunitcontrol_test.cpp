@@ -591,6 +591,57 @@ TEST(LUnitControl, ChunksThatDoNotFit)
     EXPECT_EQ(u.Staging()[1], 0);
 }
 
+// A dump whose chunks come short after a full one: the new image holds what
+// the short chunks carried and zero for the rest of their blocks, never the
+// bytes of the dump before.
+struct ShortChunkCase
+{
+    const char *name;
+    bool slot;      // stored-preset dump into slot 5, else the current image
+    int shortBlock; // the block that comes short
+    int count;      // its data bytes
+};
+
+void PrintTo(const ShortChunkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShortChunk : public ::testing::TestWithParam<ShortChunkCase>
+{
+};
+
+TEST_P(ShortChunk, ClearsWhatItDidNotFill)
+{
+    const ShortChunkCase &c = GetParam();
+    LUnitControl u;
+    const auto receive = [&](const ByteVector &chunk) {
+        return c.slot ? u.ReceiveSlotChunk(5, chunk) : u.ReceivePresetChunk(chunk);
+    };
+    for (int b = 0; b <= 8; ++b)
+        receive(Chunk(b, 1));
+    for (int b = 0; b <= 8; ++b)
+        EXPECT_TRUE(receive(b == c.shortBlock ? Chunk(b, 2, c.count) : Chunk(b, 2)));
+    // Dump byte d: the image's byte d, the slot image's byte d + 1.
+    const auto dumpByte = [&](int d) {
+        return c.slot ? (*u.GetSlotImage(5))[size_t(d + 1)] : u.Image()[size_t(d)];
+    };
+    for (int d = 2; d < 430; ++d) {
+        const int inBlock = d - 50 * c.shortBlock;
+        const bool missing = inBlock >= c.count && inBlock < 50;
+        ASSERT_EQ(dumpByte(d), missing ? 0 : uint8_t(d + 2)) << d;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LUnitControl, ShortChunk,
+    ::testing::Values(ShortChunkCase{"ImageBlockIndexOnly", false, 3, 0},
+                      ShortChunkCase{"ImageBlockHalf", false, 0, 25},
+                      ShortChunkCase{"ImageLastBlockShort", false, 8, 10},
+                      ShortChunkCase{"SlotPageIndexOnly", true, 3, 0},
+                      ShortChunkCase{"SlotLastPageShort", true, 8, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(LUnitControl, SlotChunks)
 {
     LUnitControl u;
@@ -699,11 +750,12 @@ TEST(LUnitControl, SlotFlagsNamesAndInfo)
     EXPECT_FALSE(u.IsSlotUsed(1));
     EXPECT_FALSE(u.IsSlotUsed(2));
     EXPECT_TRUE(u.IsSlotUsed(29));
-    // A short reply stores the flags it has.
+    // A short reply stores the flags it has; the slots past its end hold nothing.
     EXPECT_FALSE(u.SetSlotFlags(Bytes({0x00, 0xFF})));
     EXPECT_FALSE(u.IsSlotUsed(0));
     EXPECT_TRUE(u.IsSlotUsed(1));
-    EXPECT_TRUE(u.IsSlotUsed(29));
+    for (int k = 2; k < 30; ++k)
+        EXPECT_FALSE(u.IsSlotUsed(k)) << k;
     u.SetSlotUsed(2);
     EXPECT_TRUE(u.IsSlotUsed(2));
     u.SetSlotUsed(30); // outside: ignored

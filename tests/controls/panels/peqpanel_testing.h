@@ -3,7 +3,7 @@
 // Helpers shared by the band-table panel tests: a window to hold a panel,
 // typing into a value box and confirming it as the user does.
 
-#include "controls/panels/mypeqallpass.h"
+#include "controls/panels/peqbandtable.h"
 #include "support/defaultlocale.h"
 
 #include <QApplication>

@@ -151,6 +151,41 @@ TEST(PeqValues, EveryShortTextGivesNothingOrAGridPosition)
     }
 }
 
+// Numbers beyond what a double holds are clamped like any other large value
+// (and read as 0 when too small), the same under both readings and locales.
+TEST(PeqValues, NumbersBeyondTheConversionAreClamped)
+{
+    const QString huge(309, QLatin1Char('9'));
+    const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
+    const struct {
+        QString text;
+        int freq, q, halves;
+    } cases[] = {
+        {huge, FreqIndexMax, QPositionMax, GainHalvesMax},
+        {QString(308, QLatin1Char('9')), FreqIndexMax, QPositionMax, GainHalvesMax},
+        {huge + QStringLiteral(".5"), FreqIndexMax, QPositionMax, GainHalvesMax},
+        {tiny, 0, 0, 0},
+    };
+    for (const char *locale : {"C", "de_DE"}) {
+        DefaultLocale scope{QLocale(QString::fromLatin1(locale))};
+        for (const auto &c : cases) {
+            const QString t = c.text;
+            for (const Reading r : {Reading::Point, Reading::Regional}) {
+                // The German regional reading refuses "." (its group separator) anyway.
+                if (r == Reading::Regional && QLocale().decimalPoint() != QLatin1String(".") && t.contains(QLatin1Char('.')))
+                    continue;
+                SCOPED_TRACE(std::string(locale) + (r == Reading::Point ? " point " : " regional ") + t.left(12).toStdString());
+                EXPECT_EQ(TypedFreqIndex(t, r), c.freq);
+                EXPECT_EQ(TypedQIndex(t, r), c.q);
+                EXPECT_EQ(TypedGainHalves(t, r), c.halves);
+                EXPECT_EQ(TypedGainHalves(QLatin1Char('-') + t, r), -c.halves);
+            }
+            EXPECT_EQ(TypedGainTenths(t), c.halves * 5);
+            EXPECT_EQ(TypedGainTenths(QLatin1Char('-') + t), -c.halves * 5);
+        }
+    }
+}
+
 TEST(PeqValues, RegionalReadingFollowsTheDefaultLocale)
 {
     DefaultLocale german{QLocale(QLocale::German)};

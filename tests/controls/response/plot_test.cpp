@@ -139,6 +139,11 @@ struct Figure
     double tol;
 };
 
+inline void PrintTo(const Figure &f, std::ostream *os)
+{
+    *os << f.what;
+}
+
 class KnownFigure : public testing::TestWithParam<Figure>
 {
 };

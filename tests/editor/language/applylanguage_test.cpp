@@ -131,9 +131,9 @@ protected:
 
 TEST_F(ApplyLanguageTest, SwitchingRewritesEveryStepAndKeepsRowTypesAndPolarity)
 {
-    form.button(QStringLiteral("rzbPhaseBackupInB"))->setChecked(true);
-    form.button(QStringLiteral("rzbPhaseOut3"))->setChecked(true);
-    form.button(QStringLiteral("rzbPhaseBackupOut3"))->setChecked(true);
+    form.toggle(QStringLiteral("rzbPhaseBackupInB"))->SetDown(true);
+    form.toggle(QStringLiteral("rzbPhaseOut3"))->SetDown(true);
+    form.toggle(QStringLiteral("rzbPhaseBackupOut3"))->SetDown(true);
     for (int out = 1; out <= 4; ++out)
         for (int row = 0; row < 7; ++row)
             form.panel(out)->SetTypeValue(row, (row + out) % 7);
@@ -155,8 +155,8 @@ TEST_F(ApplyLanguageTest, SwitchingRewritesEveryStepAndKeepsRowTypesAndPolarity)
             EXPECT_EQ(panel->TypeList(0)->count(), 7);
         }
         // The down state is the program's; the switch only writes captions.
-        EXPECT_TRUE(form.button(QStringLiteral("rzbPhaseBackupInB"))->isChecked());
-        EXPECT_FALSE(form.button(QStringLiteral("rzbPhaseOut2"))->isChecked());
+        EXPECT_TRUE(form.toggle(QStringLiteral("rzbPhaseBackupInB"))->Down());
+        EXPECT_FALSE(form.toggle(QStringLiteral("rzbPhaseOut2"))->Down());
     }
 }
 
@@ -188,7 +188,7 @@ TEST_F(ApplyLanguageTest, OnlineCaptionsFollowTheLinkState)
 
 TEST_F(ApplyLanguageTest, ChineseCaptionsComeFromTheSimplifiedTable)
 {
-    form.button(QStringLiteral("rzbPhaseOut3"))->setChecked(true);
+    form.toggle(QStringLiteral("rzbPhaseOut3"))->SetDown(true);
     switchTo("ChineseGB");
     EXPECT_EQ(form.caption(QStringLiteral("rzbPhaseOut3")), u8("反相"));
     EXPECT_EQ(form.caption(QStringLiteral("lbCompName")), u8("Out 3  压缩器"));
@@ -203,7 +203,7 @@ TEST_F(ApplyLanguageTest, AMissingOrOtherKindOfControlIsPassedOver)
 {
     delete form.findChild<QLabel *>(QStringLiteral("lPreset"));
     delete form.findChild<QLabel *>(QStringLiteral("lbGateThresholdInA"));
-    delete form.findChild<QPushButton *>(QStringLiteral("rzbPhaseOut1"));
+    delete form.toggle(QStringLiteral("rzbPhaseOut1"));
     delete form.panel(2);
     delete form.findChild<QLabel *>(QStringLiteral("lbGateName"));
     auto *plain = new QWidget(form.centralWidget());

@@ -1,8 +1,13 @@
 #include "languagetesting.h"
 
+#include "controls/panels/mypeqallpass.h"
 #include "editor/language/language.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
@@ -101,4 +106,43 @@ TEST(ChineseRendering, ALabelShowsCharactersNotBoxes)
     // Private-use characters have no glyph: their boxes look alike.
     const QImage boxes = grab(QString::fromUtf8("\xee\x80\x80\xee\x80\x81\xee\x80\x82"));
     EXPECT_NE(compressor, boxes);
+}
+
+// A band table and the key hint of an output page in simplified Chinese, kept
+// as a picture for the eye; the hint must show characters where the boxes
+// would all look alike.
+TEST(ChineseRendering, OutputPageSampleScreenshot)
+{
+    LanguageScope scope{QStringLiteral("ChineseGB")};
+    QWidget page;
+    page.setStyleSheet(QStringLiteral("background: white; color: black;"));
+    auto *hint = new QLabel(GetLangText(QStringLiteral("SID_PARAM_KEY")), &page);
+    hint->setGeometry(4, 4, 480, 20);
+    auto *title = new QLabel(GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")), &page);
+    title->setGeometry(4, 28, 480, 20);
+    auto *panel = new TMyPEQAllpass(&page);
+    panel->move(4, 52);
+    panel->SetChannelNumber(7);
+    panel->resize(TMyPEQAllpass::NewWidth, 240);
+    for (int i = 0; i < 7; ++i) {
+        panel->SetEqTypeString(GetLangText(QStringLiteral("SID_EQ_TYPE%1").arg(i)), i);
+        panel->SetTypeValue(i, i);
+    }
+    panel->SetBypassString(GetLangText(QStringLiteral("SID_EQ_BYPASS")));
+    panel->ChangeLanguage();
+    page.resize(500, panel->height() + 56);
+    page.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(panel->TypeList(6)->currentText(), u8("移相2阶"));
+    EXPECT_EQ(missingGlyphs(hint->text() + title->text(), hint->font()), QString());
+    const QImage shot = page.grab().toImage();
+    QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
+    EXPECT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/language_chinese_band_table.png")));
+    // The hint's first two characters (frequency) differ from each other.
+    const QImage hintShot = hint->grab().toImage();
+    const int h = hintShot.height();
+    const int w = QFontMetrics(hint->font()).horizontalAdvance(u8("频"));
+    EXPECT_NE(hintShot.copy(0, 0, w, h), hintShot.copy(w, 0, w, h));
+    EXPECT_GT(inkPixels(hintShot.copy(0, 0, 2 * w, h)), 10);
 }

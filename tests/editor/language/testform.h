@@ -4,6 +4,7 @@
 // language switch writes, built from names alone.
 
 #include "controls/panels/mypeqallpass.h"
+#include "editor/kit/buttons.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,7 +57,9 @@ public:
         setCentralWidget(central);
         labels({"lPreset", "lAddress", "lbGainInput", "lbGainOutput", "lbDelayOutput", "lbDelayUnit",
                 "lbFftDelayOut", "lbFftGainOut", "lbGateName", "lbCompName"});
-        buttons({"rzbMenuLink", "bStore", "bRecall", "rzbUnit0", "rzbUnit1", "rzbUnit2"});
+        // The preset bar's buttons are plain Qt buttons, the others the kit's.
+        pushButtons({"bStore", "bRecall"});
+        buttons({"rzbMenuLink", "rzbUnit0", "rzbUnit1", "rzbUnit2"});
         for (const char *c : {"A", "B", "C", "D"}) {
             const QString in = QLatin1String(c);
             buttons({"rzbMuteBackupIn", "rzbPhaseBackupIn"}, in);
@@ -65,8 +68,9 @@ public:
         for (const char *c : {"1", "2", "3", "4"}) {
             const QString out = QLatin1String(c);
             buttons({"rzbMuteBackupOut", "rzbPhaseBackupOut", "rzbMuteOut", "rzbPhaseOut", "rzbLowCutBypassOut",
-                     "rzbHighCutBypassOut", "vrbEqShowAllOut", "vrbEqResetOut", "vrbEqBypassOut"},
+                     "rzbHighCutBypassOut"},
                     out);
+            powerButtons({"vrbEqShowAllOut", "vrbEqResetOut", "vrbEqBypassOut"}, out);
             labels({"lbFftParamOut", "lbGainOut", "lbEqParamOut", "lbEqFreqOut", "lbEqBwOut", "lbEqGainOut",
                     "lbEqOut", "lbLowCutFreqOut", "lbLowCutSlopOut", "lbHighCutFreqOut", "lbHighCutSlopOut",
                     "lbCompRatioOut", "lbCompThresholdOut", "lbCompAttackOut", "lbCompReleaseOut",
@@ -93,7 +97,7 @@ public:
         return QStringLiteral("<missing %1>").arg(name);
     }
 
-    QPushButton *button(const QString &name) const { return findChild<QPushButton *>(name); }
+    TToggleButton *toggle(const QString &name) const { return findChild<TToggleButton *>(name); }
     TMyPEQAllpass *panel(int output) const
     {
         return findChild<TMyPEQAllpass *>(QStringLiteral("peqPeqOut%1").arg(output));
@@ -126,15 +130,25 @@ private:
             m_layout->addWidget(l);
         }
     }
-    void buttons(std::initializer_list<const char *> names, const QString &suffix = {})
+    template<typename Button>
+    void add(std::initializer_list<const char *> names, const QString &suffix)
     {
         for (const char *name : names) {
-            auto *b = new QPushButton(DesignText, centralWidget());
-            b->setCheckable(true);
+            auto *b = new Button(centralWidget());
+            b->setText(DesignText);
             b->setObjectName(QLatin1String(name) + suffix);
             m_layout->addWidget(b);
         }
     }
+    void buttons(std::initializer_list<const char *> names, const QString &suffix = {})
+    {
+        add<TToggleButton>(names, suffix);
+    }
+    void powerButtons(std::initializer_list<const char *> names, const QString &suffix)
+    {
+        add<TPowerButton>(names, suffix);
+    }
+    void pushButtons(std::initializer_list<const char *> names) { add<QPushButton>(names, {}); }
 
     QVBoxLayout *m_layout = nullptr;
 };

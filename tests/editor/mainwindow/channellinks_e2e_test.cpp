@@ -60,26 +60,27 @@ protected:
         return f;
     }
     // The processor was read again after frame `from`: the read-all, the
-    // nine blocks and the closing poll, and the window is filled.
+    // nine blocks, the closing poll, and then the levels are asked again.
     bool ReadDone(int from)
     {
         return QTest::qWaitFor(
             [&] {
-                const QStringList codes = Codes(*sim, from);
+                const QStringList frames = sim->Frames().mid(from);
+                QStringList codes;
+                for (const QString &f : frames)
+                    codes << f.mid(15, 2);
                 const qsizetype last = codes.lastIndexOf(QStringLiteral("27"));
-                return codes.contains(QStringLiteral("22")) && codes.count(QStringLiteral("27")) >= 9 &&
-                       codes.indexOf(QStringLiteral("12"), last) > last && Ready(0);
+                const qsizetype poll = codes.indexOf(QStringLiteral("12"), last);
+                return codes.contains(QStringLiteral("22")) && codes.count(QStringLiteral("27")) >= 9 && poll > last &&
+                       codes.indexOf(QStringLiteral("40"), poll) > poll && w->Conn().GetPendingOperation() == 0;
             },
             15000);
     }
-    // Online, the read finished and the levels running again.
+    // Online, read, and polling the levels.
     bool Ready(int ms)
     {
         return QTest::qWaitFor(
-            [&] {
-                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 &&
-                       w->Conn().tmInLevelDet.isActive() && !w->Conn().tmProcessShow.isActive();
-            },
+            [&] { return w->Conn().IsOnline() && sim->Frames().join(' ').contains(QStringLiteral(" 01 01 40 ")); },
             ms);
     }
 };
@@ -89,6 +90,11 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     // Out1 gets a gain of its own on the processor.
     Fader("isGainOut1")->SetPosition(-100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim->Frames().join(' ').contains("04 34 04 B4 00"); }, 5000));
+    // The mirror fader's record may follow.
+    for (qsizetype last = -1, i = 0; i < 50 && Codes(*sim, 0).size() != last; ++i) {
+        last = Codes(*sim, 0).size();
+        QTest::qWait(80);
+    }
     ASSERT_NE(w->Image().GetGain(6), 180);
 
     int from = int(sim->Frames().size());

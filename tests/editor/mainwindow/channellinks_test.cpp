@@ -79,7 +79,9 @@ protected:
     {
         SetLanguageName(QStringLiteral("English"));
         WindowTest::SetUp();
-        w->Conn().SetTimings(convtest::FastTimings());
+        ConnectionTimings t = convtest::FastTimings();
+        t.StartConnect = StartConnectMs; // this test opens its own link
+        w->Conn().SetTimings(t);
     }
     ChannelLinks &C() { return w->Channels(); }
 
@@ -95,7 +97,7 @@ protected:
     void Drain()
     {
         convtest::FakeLink *l = links.Last();
-        for (int n = 0; l && l->Unanswered() > 0 && n < 1000; ++n)
+        for (int n = 0; l && links.Last() == l && l->Unanswered() > 0 && n < 1000; ++n)
             l->Answer(proc.Respond(l->Log[l->Answered]));
     }
     size_t Mark() { return links.Last() ? links.Last()->Log.size() : 0; }
@@ -217,13 +219,14 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(log[from + 2].Frame, convtest::RequestFrame(1, MCS_LINK, {5, 0}));
     EXPECT_EQ(log[from + 3].Frame, convtest::RequestFrame(1, MCS_POLL));
     EXPECT_EQ(w->Conn().GetPendingOperation(), 6);
-    EXPECT_FALSE(w->Conn().tmInLevelDet.isActive());
     EXPECT_EQ(w->GetCurrentPage(), 10);
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
 
+    convtest::FakeLink *l = links.Last();
     Drain();
     QTest::qWait(20);
     Drain();
+    ASSERT_EQ(links.Last(), l);
     EXPECT_EQ(CodesFrom(from + 4).at(0), MCS_READ_ALL);
     EXPECT_EQ(w->Image().GetLinkWord(4), 3);
     EXPECT_EQ(w->Image().GetLinkWord(5), 0);

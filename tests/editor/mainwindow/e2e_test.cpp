@@ -64,8 +64,16 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     ASSERT_TRUE(box && fader);
     ASSERT_EQ(box->text(), QStringLiteral("-18.0dB"));
 
+    // Online, read, and polling the levels.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->Conn().IsOnline() && w->Conn().tmInLevelDet.isActive() && !w->Conn().tmProcessShow.isActive(); },
+        [&] {
+            if (!w->Conn().IsOnline())
+                return false;
+            for (const QString &f : sim->Frames())
+                if (f.mid(15, 2) == QLatin1String("40"))
+                    return true;
+            return false;
+        },
         20000));
     Settle();
     // The processor's own value is on screen now.

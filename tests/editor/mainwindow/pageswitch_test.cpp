@@ -1,5 +1,6 @@
 // The page switch.
 
+#include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "window_fixture.h"
 
@@ -83,6 +84,24 @@ TEST_F(PageSwitch, OutputWithoutLeaderShowsItsOwnPage)
     Click("rzbMenuOut2");
     EXPECT_EQ(Shown(), (QStringList{"rzgFftOut2", "rzgParamOut2"}));
     EXPECT_EQ(w->GetCurrentPage(), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PageSwitch, GraphRefilledOffScreenIsDrawnWhenItsPageShows)
+{
+    auto *graph = Get<LMyFFTDrawPhase>("fftDrawOut2");
+    w->ShowUnitParameters();
+    // Off screen, its drawing waits; the gain page's graph is drawn at once.
+    EXPECT_FALSE(graph->AutoRedraw());
+    EXPECT_TRUE(Get<LMyFFTDrawPhase>("fftDrawGainOut")->AutoRedraw());
+    Click("rzbMenuOut2");
+    EXPECT_TRUE(graph->AutoRedraw());
+    // A refill while it is on screen draws it at once.
+    w->ShowUnitParameters();
+    EXPECT_TRUE(graph->AutoRedraw());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 
 #include "window_fixture.h"
@@ -72,5 +74,41 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageScreenshot,
                                            PageCase{"rzbMenuComp", "Comp"}, PageCase{"rzbMenuDelay", "Delay"},
                                            PageCase{"rzbMenuMatrix", "Matrix"}),
                          [](const ::testing::TestParamInfo<PageCase> &i) { return std::string(i.param.page); });
+
+} // namespace
+
+namespace {
+
+// The window made larger and smaller than its design size, as pictures.
+TEST_F(WindowTest, PicturesAtLargeAndSmallSizes)
+{
+    w->show();
+    w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuOut1"));
+    w->resize(1424, 1000);
+    QTest::qWait(0);
+    const QImage large = w->grab().toImage();
+    QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
+    ASSERT_TRUE(large.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/window-1424x1000-Out1.png")));
+    // The graph fills the wider and taller group; the parameters stay centred.
+    auto *graph = Get<QWidget>("fftDrawOut1");
+    EXPECT_EQ(graph->height(), 528);
+    EXPECT_EQ(graph->width(), 1370);
+    EXPECT_EQ(Get<QWidget>("rzgParamOut1")->x(), 170);
+    const QRect g(graph->mapTo(w.get(), QPoint(0, 0)), graph->size());
+    EXPECT_TRUE(large.rect().contains(g));
+
+    w->resize(900, 600);
+    QTest::qWait(0);
+    ASSERT_TRUE(w->grab().toImage().save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/window-900x600-Out1.png")));
+    EXPECT_EQ(graph->height(), 528);
+    auto *scroll = w->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    // The scroll bars reach the far corner of the layout in place.
+    const QWidget *main = Get<QWidget>("rzgMain");
+    EXPECT_GE(scroll->widget()->width(), main->geometry().right() + 1);
+    EXPECT_GE(scroll->widget()->height(), main->geometry().bottom() + 1);
+}
 
 } // namespace

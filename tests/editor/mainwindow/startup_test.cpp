@@ -61,7 +61,17 @@ TEST_F(WindowTest, SeedsTheTransferPlots)
     EXPECT_EQ(gate->Dot(), QPointF(-89.8, -90.4));
 }
 
-TEST_F(WindowTest, ConnectDialogOpensAfterTheStartDelay)
+class StartConnect : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        StartConnectMs = 300;
+        WindowTest::SetUp();
+    }
+};
+
+TEST_F(StartConnect, ConnectDialogOpensAfterTheStartDelay)
 {
     EXPECT_FALSE(dialogs->Calls.contains("connect dialog"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("connect dialog"); }, 3000));
@@ -146,6 +156,18 @@ TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 629);
     EXPECT_EQ(Get<QWidget>("rzgParamGain")->geometry().topLeft(), QPoint(20, 292));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, FactoryDefaultAsksFirstAndNeedsAProcessor)
+{
+    // Offline the user is told to connect first; nothing is asked.
+    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("info SID_INFO_CON_FIRST"); }, 2000));
+    EXPECT_FALSE(dialogs->Calls.contains("factory"));
 }
 
 } // namespace

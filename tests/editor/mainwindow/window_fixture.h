@@ -30,6 +30,11 @@ public:
         Calls << "exit";
         return ExitAnswer;
     }
+    bool ConfirmFactoryDefault() override
+    {
+        Calls << "factory";
+        return FactoryAnswer;
+    }
     void ShowInformation(const QString &key) override { Calls << "info " + key; }
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}
@@ -53,6 +58,7 @@ public:
     void ShowAbout() override { Calls << "about"; }
 
     bool ExitAnswer = false;
+    bool FactoryAnswer = false;
     bool ConnectVisible = false;
     QStringList Calls;
 };
@@ -63,6 +69,7 @@ protected:
     convtest::FakeFactory links;
     RecordingDialogs *dialogs = nullptr;
     std::unique_ptr<TfmMain> w;
+    int StartConnectMs = 60000;
 
     void SetUp() override { Make(); }
 
@@ -73,6 +80,11 @@ protected:
         w = std::make_unique<TfmMain>(std::move(d), links);
         // No serial port of this machine is tried.
         w->Conn().Scan().SetPortLister([] { return QStringList(); });
+        // The start-up search for a processor waits this long (a test that
+        // opens its own link keeps it out of the way).
+        ConnectionTimings t = w->Conn().GetTimings();
+        t.StartConnect = StartConnectMs;
+        w->Conn().SetTimings(t);
         w->FormCreate();
     }
 
@@ -80,8 +92,6 @@ protected:
     convtest::FakeLink *Link()
     {
         if (!links.Last()) {
-            // The start-up search would look for a processor of its own.
-            w->Conn().tmStartConnect.stop();
             w->Conn().SetComPortName(QStringLiteral("/dev/fake"));
             w->Conn().ConnectCom();
         }

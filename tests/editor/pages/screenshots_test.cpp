@@ -215,4 +215,20 @@ TEST(PageProbes, DelayHandlesAtTheirHomeAndGainOverviewLampLit)
     }
 }
 
+TEST(PageProbes, DownButtonsStandOutFromUpOnes)
+{
+    ShownPage shown("Gain");
+    auto *mute = shown.Find<TToggleButton>("rzbMuteBackupInB");
+    auto *other = shown.Find<TToggleButton>("rzbMuteBackupInC");
+    ASSERT_TRUE(mute && other);
+    mute->click();
+    ASSERT_TRUE(mute->Down());
+    const QImage image = shown.Grab();
+    const QColor down = image.pixelColor(shown.At(mute, QPoint(4, mute->height() / 2)));
+    const QColor up = image.pixelColor(shown.At(other, QPoint(4, other->height() / 2)));
+    EXPECT_GT(down.red(), 150); // a muted channel shows red
+    EXPECT_LT(up.red(), 90);
+    EXPECT_GT(down.saturation(), up.saturation() + 80);
+}
+
 } // namespace

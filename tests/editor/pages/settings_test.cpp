@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -115,6 +116,14 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
         EXPECT_FALSE(table->GetUpdownVisable());
         EXPECT_EQ(table->GetEditBackColor(), 0xFFFFFFu);
         EXPECT_EQ(table->GetBypassBackColor(), 0xC0C0C0u);
+        // Dark text on the white row boxes, whatever the dark ground around.
+        ASSERT_TRUE(table->FreqBox(0) && table->TypeList(0));
+        for (QWidget *w : {static_cast<QWidget *>(table->FreqBox(0)),
+                           static_cast<QWidget *>(table->TypeList(0))}) {
+            const QPalette p = w->palette();
+            EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 150)
+                << w->metaObject()->className();
+        }
 
         auto *shown = Find<TPowerButton>(QStringLiteral("vrbEqShowAllOut%1").arg(n));
         auto *bypass = Find<TPowerButton>(QStringLiteral("vrbEqBypassOut%1").arg(n));
@@ -171,6 +180,39 @@ TEST_F(PagesFixture, GraphsAsTheWindowSetsThem)
     EXPECT_EQ(comp->YRange().max, 20);
     EXPECT_EQ(comp->Points().size(), 4u);
     EXPECT_EQ(Find<TXYPlot>("ipGate")->Points().size(), 3u);
+}
+
+TEST_F(PagesFixture, FixedControlsAboveAnOutputGraphStayLeftOfTheMovingRow)
+{
+    // A wider window moves the overlay row right by half the extra width and
+    // the equaliser buttons by all of it; what stays must not be run over.
+    for (int n = 1; n <= 4; ++n) {
+        auto *group = Find<QGroupBox>(QStringLiteral("rzgFftOut%1").arg(n));
+        ASSERT_TRUE(group);
+        for (QWidget *w : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QString name = w->objectName();
+            if (name.startsWith("rzgFftShowCh") || name.startsWith("vrbEq") ||
+                name.startsWith("fftDraw"))
+                continue;
+            EXPECT_LE(w->geometry().right(), 420) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(PagesFixture, TransferPlotsGrowTowardsTheChannelMetersWithoutCoveringAMeter)
+{
+    // The plot grows by the extra width and the channel meters move by it:
+    // the plot ends left of the first channel meter, and the large meter
+    // (which stays) lies left of the plot.
+    for (const char *page : {"Comp", "Gate"}) {
+        const bool comp = page == std::string("Comp");
+        auto *plot = qobject_cast<QWidget *>(One(comp ? "ipComp" : "ipGate"));
+        auto *large = qobject_cast<QWidget *>(One(comp ? "plLevelCompOut" : "plLevelGateIn"));
+        auto *first = qobject_cast<QWidget *>(One(comp ? "plLevelCompOut1" : "plLevelGateInA"));
+        ASSERT_TRUE(plot && large && first);
+        EXPECT_LT(plot->geometry().right(), first->geometry().left()) << page;
+        EXPECT_LT(large->geometry().right(), plot->geometry().left()) << page;
+    }
 }
 
 // ---- design geometry ----

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "connection/links/linkproc.h"
+
+class HostedLinkProc;
+
+// The owner of a transport that lives on the GUI thread for the whole run and
+// serves one link at a time: the USB controller (the HID device) and the
+// network endpoint (the sockets). A link attaches itself when it is made and
+// detaches when it is destroyed; the host hands received bytes to the
+// attached link and writes the frames that the link's worker hands over.
+class LinkHost : public QObject {
+    Q_OBJECT
+public:
+    bool HasLink() const { return !link_.isNull(); }
+
+protected:
+    explicit LinkHost(QObject *parent) : QObject(parent) {}
+
+    // The attached link, or null.
+    LinkProc *AttachedLink() const { return link_.data(); }
+    // Writes one frame of the attached link (GUI thread; only while a link
+    // is attached: frames of a link that is gone vanish).
+    virtual void WriteLinkFrame(const LinkFrame &frame) = 0;
+    // Called after a link was attached or detached.
+    virtual void LinkChanged() {}
+
+private:
+    friend class HostedLinkProc;
+    void AttachLink(HostedLinkProc *link);
+    void DetachLink(HostedLinkProc *link);
+    // Hands a frame from the link's worker thread over to this host's thread.
+    void PostFrame(const LinkFrame &frame);
+
+    QPointer<LinkProc> link_;
+};
+
+// A link over its host's transport (LUsbProc, LNetProc): attached to the
+// host for its whole life; its worker's frames are written by the host.
+class HostedLinkProc : public LinkProc {
+    Q_OBJECT
+public:
+    ~HostedLinkProc() override;
+
+    // Starts the link. False when already open or there is no host.
+    bool Open();
+
+protected:
+    HostedLinkProc(const LinkProfile &profile, LinkHost *host, QObject *parent);
+
+private:
+    QPointer<LinkHost> host_;
+};

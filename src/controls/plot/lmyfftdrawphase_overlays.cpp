@@ -1,0 +1,307 @@
+// What the control draws over its curves: the band handles, the selected
+// band's texts and filled curve, and the line and text overlays.
+#include "controls/plot/lmyfftdrawphase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/plot/lmyfftdrawphase_style.h"
+#include "controls/plot/rasteriser.h"
+
+using plotmath::Pixel;
+using namespace plotstyle;
+
+// --- band handles ---------------------------------------------------------------
+
+void LMyFFTDrawPhase::SetBlockPosition(double sx, double sy, int pos)
+{
+    if (pos < 0 || pos >= BlockCount)
+        return;
+    const auto i = std::size_t(pos);
+    m_blockScreenX[i] = sx;
+    m_blockScreenY[i] = sy;
+    m_blockPoint[i] = QPoint(Pixel(sx), Pixel(sy));
+}
+
+QPoint LMyFFTDrawPhase::GetBlockPos(int i) const
+{
+    if (i < 0 || i >= BlockCount)
+        return QPoint();
+    return m_blockPoint[std::size_t(i)];
+}
+
+void LMyFFTDrawPhase::SetBlockParameter(int pos, double frequency, double gain, double q, int type)
+{
+    if (pos < 0 || pos >= BlockCount)
+        return;
+    const auto i = std::size_t(pos);
+    m_blockFrequency[i] = frequency;
+    m_blockGain[i] = gain;
+    m_blockQ[i] = q;
+    m_blockFilterType[i] = type;
+}
+
+void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool hidden, int kind)
+{
+    if (pos < 0 || pos >= BlockCount)
+        return;
+    const auto i = std::size_t(pos);
+    m_blockX[i] = x;
+    m_blockY[i] = y;
+    m_blockColour[i] = colour;
+    SetBlockPosition(ScreenX(x), ScreenY(y), pos);
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false); });
+    m_blockKind[i] = kind;
+    m_blockHidden[i] = hidden;
+}
+
+void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts)
+{
+    const auto i = std::size_t(pos);
+    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+    // Neither the handle nor its texts can reach the page from here.
+    if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+        return;
+    c.setPen(m_blockColour[i], penWidth);
+    c.setBrush(m_plotBrushColour, Qt::CrossPattern);
+    if (kind == 0 || kind == 1) {
+        if (kind == 0)
+            c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
+        else
+            c.ellipse(sx - 3, sy - 3, sx + 3, sy + 3);
+        c.setFont(canvas::fontFromSize(DefaultFontName, 11), White);
+        c.textOut(sx - 3, sy - 23, QString::number(pos + 1));
+        if (kind == 1 && withTexts && m_parameterDisplay &&
+            (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+            WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                            float(m_blockFrequency[i]), m_blockQ[i], White);
+    } else if (kind == 2 || kind == 3) {
+        c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
+        c.setFont(canvas::fontFromSize(DefaultFontName, 8), White);
+        c.textOut(sx - 8, sy - 20, kind == 2 ? QStringLiteral("LPF") : QStringLiteral("HPF"));
+    }
+    c.setPen(m_blockColour[i], 1);
+}
+
+void LMyFFTDrawPhase::PaintBlocks(canvas::Canvas &c)
+{
+    for (int pos = 0; pos < BlockCount; ++pos)
+        if (!m_blockHidden[std::size_t(pos)])
+            PaintBlock(c, pos, m_blockKind[std::size_t(pos)], 5, true);
+}
+
+void LMyFFTDrawPhase::SetParameterDisplay(bool on)
+{
+    m_parameterDisplay = on;
+    // The caller repaints the control to show it: that paint draws everything
+    // again, even when it comes together with a copy of our own pages.
+    m_screenCopyPending = false;
+}
+
+void LMyFFTDrawPhase::BlockPaint()
+{
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintBlocks(c); });
+}
+
+// --- selected band ------------------------------------------------------------
+
+void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency,
+                                      double q, TColor colour)
+{
+    const int sx = Pixel(ScreenX(x)), sy = Pixel(ScreenY(gain));
+    c.setPen(colour, 1);
+    c.setFont(canvas::fontFromSize(DefaultFontName, 8), colour);
+    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+        c.textOut(sx - 20, sy + t.dy, t.text);
+}
+
+void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
+{
+    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); });
+}
+
+void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
+{
+    m_selectedType = type;
+    m_selectedGain = gain;
+    m_selectedX = x;
+    m_selectedFrequency = frequency;
+    m_selectedQ = q;
+    m_selectedColour = colour;
+    ShowParam(type, gain, x, frequency, q, colour);
+}
+
+void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
+{
+    Q_UNUSED(type); // the shape follows the stored selected text type
+    n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
+    std::copy(curve, curve + n, m_selectedCurve.begin());
+    PaintFill(n, true);
+}
+
+void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
+{
+    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
+    if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
+        return;
+    // The curve's points on the page; what lies off the page is kept only as
+    // the first and last point and as the neighbours of the visible points, so
+    // the outline on the page stays the same.
+    std::vector<QPoint> all;
+    all.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const double v = m_selectedCurve[std::size_t(i)];
+        if (!std::isfinite(v))
+            continue;
+        all.emplace_back(Pixel(w * (i - m_xMin) / xSpan), Pixel(h - h * (v - m_yMin) / ySpan));
+    }
+    std::vector<QPointF> pts;
+    pts.reserve(std::size_t(w) * 4 + 8);
+    auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
+    for (std::size_t i = 0; i < all.size();) {
+        const QPoint &p = all[i];
+        const bool keep = i == 0 || i + 1 == all.size() || visible(p) || visible(all[i - 1]) || visible(all[i + 1]);
+        if (!keep) {
+            ++i;
+            continue;
+        }
+        if (!visible(p)) {
+            if (pts.empty() || pts.back() != QPointF(p))
+                pts.emplace_back(p);
+            ++i;
+            continue;
+        }
+        // One visible column: its entering, extreme and leaving points.
+        std::size_t j = i;
+        int lo = p.y(), hi = p.y();
+        while (j + 1 < all.size() && all[j + 1].x() == p.x() && j + 2 < all.size()) {
+            ++j;
+            lo = std::min(lo, all[j].y());
+            hi = std::max(hi, all[j].y());
+        }
+        const int last = all[j].y();
+        const int seq[4] = {p.y(), last >= p.y() ? lo : hi, last >= p.y() ? hi : lo, last};
+        for (int y : seq)
+            if (pts.empty() || pts.back() != QPointF(p.x(), y))
+                pts.emplace_back(p.x(), y);
+        i = j + 1;
+    }
+    // The spline's Bezier segments, flattened to pieces of about two pixels.
+    QPolygonF spline;
+    if (!pts.empty()) {
+        spline.reserve(int(pts.size()) * 2);
+        spline.append(pts.front());
+        std::vector<QPointF> bez;
+        raster::CardinalToBeziers(pts, 0.5, bez);
+        for (std::size_t k = 0; k + 2 < bez.size(); k += 3)
+            raster::FlattenCubic(spline.back(), bez[k], bez[k + 1], bez[k + 2], spline);
+    }
+    QPolygonF path = spline;
+    auto X = [this](double v) { return double(Pixel(ScreenX(v))); };
+    auto Y = [this](double v) { return double(Pixel(ScreenY(v))); };
+    auto line = [&path](QPointF a, QPointF b) {
+        path.append(a);
+        path.append(b);
+    };
+    const int t = m_selectedType;
+    const double e = m_selectedGain >= 0 ? m_yMax : m_yMin;
+    if (t == 0) {
+        line({X(10), Y(0)}, {X(20000), Y(0)});
+    } else if (t == 1) {
+        line({X(20000), Y(0)}, {X(10), Y(0)});
+        line({X(10), Y(0)}, {X(10), Y(e)});
+    } else if (t == 2) {
+        line({X(20000), Y(e)}, {X(20000), Y(0)});
+        line({X(20000), Y(0)}, {X(10), Y(0)});
+    } else if (t >= 3) {
+        line({X(20000), Y(0)}, {X(20000), Y(m_yMin)});
+        line({X(20000), Y(m_yMin)}, {X(10), Y(m_yMin)});
+    }
+    // Blended straight into the page: every pixel of the outline once, then
+    // every pixel inside the closed path (odd-even rule) once.
+    const QColor grey(128, 128, 128, 30);
+    raster::BlendPolyline(m_plotPage.image, outlineWholePath ? path : spline, grey);
+    raster::FillPolygonOddEven(m_plotPage.image, path, grey);
+}
+
+void LMyFFTDrawPhase::CuveDisplayPaint()
+{
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintSelection(c); });
+}
+
+void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c)
+{
+    if (!m_curveDisplay)
+        return;
+    WriteParamTexts(c, m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ,
+                    m_selectedColour);
+    PaintFill(MaxCurvePoints, false);
+}
+
+// --- line and text overlays ------------------------------------------------------
+
+void LMyFFTDrawPhase::DrawLine(double x, TColor colour, bool dot)
+{
+    m_lineX = x;
+    m_lineColour = colour;
+    m_lineDot = dot;
+    m_lineOn = true;
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintLine(c, true); });
+}
+
+void LMyFFTDrawPhase::LinePaint()
+{
+    if (m_lineOn)
+        PaintOnPlotPage([this](canvas::Canvas &c) { PaintLine(c, false); });
+}
+
+void LMyFFTDrawPhase::PaintLine(canvas::Canvas &c, bool dashed)
+{
+    const int sx = Pixel(ScreenX(m_lineX)), sy = Pixel(ScreenY(-3.0));
+    c.setPen(Red, 1, dashed ? Qt::DashLine : Qt::DotLine);
+    c.moveTo(sx, 0);
+    c.lineTo(sx, height() - 10);
+    if (m_lineDot) {
+        m_lineDotX = sx;
+        c.setPen(Yellow, 1);
+        c.setNoBrush();
+        c.ellipse(sx - 4, sy - 4, sx + 4, sy + 4);
+    }
+}
+
+void LMyFFTDrawPhase::DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text)
+{
+    m_textX = x;
+    m_textY = y;
+    m_textSize = size;
+    m_textColour = colour;
+    m_textFont = fontName ? QString::fromUtf8(fontName) : QString();
+    m_text = text ? QString::fromUtf8(text) : QString();
+    TextPaint();
+}
+
+void LMyFFTDrawPhase::TextPaint()
+{
+    PaintOnPlotPage([this](canvas::Canvas &c) { PaintText(c); });
+}
+
+void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
+{
+    if (m_text.isEmpty())
+        return;
+    c.setFont(canvas::fontFromSize(m_textFont.isEmpty() ? DefaultFontName : m_textFont, m_textSize), m_textColour);
+    c.textOut(m_textX, m_textY, m_text);
+}
+
+void LMyFFTDrawPhase::PaintOverlays()
+{
+    PaintOnPlotPage([this](canvas::Canvas &c) {
+        PaintBlocks(c);
+        if (m_lineOn)
+            PaintLine(c, false);
+        PaintText(c);
+        PaintSelection(c);
+    });
+}

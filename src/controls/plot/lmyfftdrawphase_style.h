@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "controls/response/plot.h"
+
+// The colours and the font family the plot control draws with by default.
+namespace plotstyle {
+
+inline constexpr TColor White = 0xFFFFFF;
+inline constexpr TColor Red = 0x0000FF;
+inline constexpr TColor Yellow = 0x00FFFF;
+inline constexpr TColor Lime = 0x00FF00;
+inline constexpr TColor ActiveBorder = 0xFF00000A; // system colour: active border
+inline const QString DefaultFontName = QStringLiteral("Tahoma");
+
+} // namespace plotstyle

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// The float forms of the axis labels.
+enum class TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
+
+// The plot control's arithmetic that needs no widget: label texts, the
+// mapping between axis values and pixels, the page layout, the points of a
+// curve per pixel column and the parameter texts of the band handles.
+namespace plotmath {
+
+// A label number in the given float format: `precision` significant digits;
+// `digits` is the least number of exponent digits (general and exponent forms)
+// or the number of decimals (fixed). Always with "." as decimal separator.
+QString FormatLabel(double value, TStringFloatFormat format, int precision, int digits);
+
+// The mapping between axis values and plot-page pixels.
+struct AxisMapping {
+    double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
+    bool xLog = false, yLog = false;
+    double logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
+    int width = 0, height = 0;     // plot page size
+    int pageLeft = 0, pageTop = 0; // plot page position on the control
+
+    double ScreenX(double v) const;
+    double ScreenY(double v) const;
+    double PlotX(double px) const;
+    double PlotY(double py) const;
+};
+
+// A mapped position as a pixel: truncated toward zero, kept within a range that
+// any later pixel arithmetic survives; not-a-number gives the lower bound.
+int Pixel(double v);
+
+// The horizontal axis value of a frequency for a response of `points` points
+// whose last point stands for `topFrequency`.
+double FrequencyAxisValue(double frequency, int points, double topFrequency);
+
+// The horizontal axis value of the grid frequency multiple * 10^decade
+// (multiple 1..10) on that axis; 0 for any other multiple.
+double FrequencyLineAxisValue(int decade, int multiple, int points, double topFrequency);
+
+// The levels of a grid on one axis, as pixel positions along it (through
+// `map`): `count` lines evenly spaced on a linear axis; on a log one the
+// decades and `count` lines between each two, `decade` (when given) marking the
+// decade lines. `cap` bounds the number of lines (beyond one per pixel nothing
+// more shows).
+void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int count, int cap,
+                const std::function<double(double)> &map, std::vector<int> &out,
+                std::vector<bool> *decade = nullptr);
+
+// What the page layout needs to know about the texts and the switches.
+struct LayoutInput {
+    int width = 0, height = 0;
+    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
+    bool showPlotTitle = false, showCoordinates = false;
+    int xLabelHeight = 0;    // text height of XMin as an X label
+    int xTitleHeight = 0;
+    int yLabelWidth = 0;     // widest possible level label
+    int yTitleHeight = 0, yTitleWidth = 0;
+    int plotTitleHeight = 0;
+    int coordWidth = 0, coordHeight = 0; // widest readout text, its height
+};
+
+struct LayoutResult {
+    bool placed = false; // false: the pages keep their previous rectangles
+    QRect plot, xLabel, xTitle, yLabel, yTitle, yTitleBuffer, plotTitle, rightMargin, mouseCoord;
+    // The switches after the layout (a layout that does not fit turns labels
+    // and titles off).
+    bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
+    bool showPlotTitle = false;
+};
+
+LayoutResult Layout(LayoutInput in);
+
+// The points of a curve as drawn at a page width: per pixel column at most the
+// entering, lowest, highest and leaving point, and no point twice in a row.
+// Points outside [-2W, 3W) x [-2H, 3H) or not finite break the line.
+struct Polyline {
+    std::vector<QPoint> points;
+};
+std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
+
+// The text type of a handle's parameter texts for a band's filter code.
+int TextTypeOfFilterType(double filterType);
+
+// The parameter texts of a band: Q, frequency and gain, each with its vertical
+// offset from the handle; which of them a text type shows and whether they
+// stand above (gain <= 0) or below.
+struct ParamText {
+    QString text;
+    int dy;
+};
+std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q);
+
+} // namespace plotmath

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "connection_fakes.h"
+
+namespace convtest {
+
+// A scripted processor for the handshake and the transfers: it answers each
+// request the way the editor expects, and lets a test change single answers.
+struct Script
+{
+    uint8_t Unit = 1;
+    QByteArray Model = "ORBILON V010";
+    ByteVector Status = {0, 0, 0, 0, 0, 0, 1};
+    ByteVector Flags = ByteVector(30, 0);
+    uint8_t Preset = 0;
+    std::function<ByteVector(int)> Block = [](int b) { return ByteVector(50, uint8_t(b)); };
+
+    ByteVector Respond(const Sent &s) const
+    {
+        const ByteVector d = s.Data();
+        switch (s.Code()) {
+        case MCS_CONNECT:
+            return ReplyFrame(Unit, 0x10);
+        case MCS_GET_MODEL:
+            return ReplyFrame(Unit, 0x13, ByteVector(Model.begin(), Model.end()));
+        case MCS_GET_STATUS:
+            return ReplyFrame(Unit, 0x2C, Status);
+        case MCS_READ_ALL:
+            return ReplyFrame(Unit, 0x22, Flags);
+        case MCS_GET_PRESET_NUMBER:
+            return ReplyFrame(Unit, 0x14, {Preset});
+        case MCS_READ_PRESET_NAME: {
+            ByteVector r = {d.at(0)};
+            const QByteArray name = QString::asprintf("Name %02d", d.at(0) + 1).toLatin1().leftJustified(14, '\0');
+            r.insert(r.end(), name.begin(), name.end());
+            return ReplyFrame(Unit, 0x29, r);
+        }
+        case MCS_READ_BLOCK: {
+            ByteVector r = {d.at(0)};
+            const ByteVector b = Block(d.at(0));
+            r.insert(r.end(), b.begin(), b.end());
+            return ReplyFrame(Unit, MCS_IMAGE_BLOCK, r);
+        }
+        case MCS_READ_EEPROM:
+            return ReplyFrame(Unit, 0x19, ByteVector(34, 0x5A));
+        case MCS_READ_PRESET_PAGE: {
+            ByteVector r = {d.at(0)};
+            r.insert(r.end(), 50, uint8_t(0x30 + d.at(0)));
+            return ReplyFrame(Unit, 0x28, r);
+        }
+        case MCS_DOWNLOAD:
+            return ReplyFrame(Unit, 0x25, {d.at(0)});
+        case MCS_GET_LEVELS:
+            return ReplyFrame(Unit, 0x40, ByteVector(25, 0xFF));
+        default:
+            return ReplyFrame(Unit, MCS_ACK);
+        }
+    }
+};
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    RecorderHost host;
+    FakeFactory links;
+    Connection conn{host, links};
+    Script script;
+    FakeLink *link = nullptr;
+
+    void SetUp() override
+    {
+        conn.SetTimings(FastTimings());
+        conn.Scan().SetTimings(FastScanTimings());
+        conn.Scan().SetPortLister([] { return QStringList(); });
+    }
+
+    FakeLink *Start(LinkKind kind = LinkKind::Com)
+    {
+        conn.SetComPortName("/dev/ttyFAKE0");
+        if (kind == LinkKind::Com)
+            conn.ConnectCom();
+        else if (kind == LinkKind::Usb)
+            conn.ConnectUsb();
+        else
+            conn.ConnectNet();
+        link = links.Last();
+        return link;
+    }
+
+    // Answers every outstanding request, and those they lead to.
+    void Drain(int limit = 1000)
+    {
+        while (link && links.Last() == link && link->Unanswered() > 0 && limit-- > 0)
+            link->Answer(script.Respond(link->Log[link->Answered]));
+    }
+
+    // Connects over the given link and runs the full read.
+    void Online(LinkKind kind = LinkKind::Com)
+    {
+        Start(kind);
+        Drain();
+        ASSERT_TRUE(conn.IsOnline());
+    }
+
+    // Whether the level poll runs. With its interval cut to a millisecond, a
+    // running poll asks the link for levels at once; a stopped one stays
+    // silent through a hundred intervals. The interval is put back after;
+    // the level requests stay in the log, unanswered.
+    bool LevelsPolled()
+    {
+        FakeLink *current = links.Last();
+        EXPECT_NE(current, nullptr);
+        if (!current)
+            return false;
+        const size_t from = current->Log.size();
+        const ConnectionTimings saved = conn.GetTimings();
+        ConnectionTimings fast = saved;
+        fast.LevelInterval = 1;
+        conn.SetTimings(fast);
+        const bool asked = QTest::qWaitFor(
+            [&] {
+                for (size_t i = from; i < current->Log.size(); ++i)
+                    if (current->Log[i].Code() == MCS_GET_LEVELS)
+                        return true;
+                return false;
+            },
+            100);
+        conn.SetTimings(saved);
+        return asked;
+    }
+
+    std::vector<uint8_t> Codes(size_t from = 0) const
+    {
+        std::vector<uint8_t> codes;
+        for (size_t i = from; i < link->Log.size(); ++i)
+            codes.push_back(link->Log[i].Code());
+        return codes;
+    }
+};
+
+} // namespace convtest

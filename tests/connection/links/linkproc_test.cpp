@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "connection/links/lcomm.h"
+#include "connection/links/linkproc.h"
+#include "linktestsupport.h"
+#include "ptypeer.h"
+
+using namespace linktest;
+
+// The shared link worker: closing it, from its own frame hand-off, while a
+// frame waits for the GUI thread, and when its worker does not end. A serial
+// port over a pseudo-terminal, or a port of the test's own, carries it.
+
+namespace {
+
+TEST(LinkClose, InsideTheFrameHandlerDoesNotHang)
+{
+    PtyPeer peer;
+    auto *link = new LCommProc;
+    Recorder rec;
+    rec.Attach(*link);
+    rec.onFrame = [&](const LinkFrame &) {
+        link->Close();
+        link->deleteLater();
+    };
+    QPointer<LCommProc> guard(link);
+    ASSERT_TRUE(link->Open(peer.Path()));
+    link->Transmit(Request(MCS_CONNECT), true);
+    ASSERT_TRUE(WaitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(rec.frames.size(), 1u);
+}
+
+TEST(LinkClose, WhileAFrameWaitsForTheGuiThreadDropsIt)
+{
+    PtyPeer peer;
+    LCommProc link;
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.Open(peer.Path()));
+    link.Transmit(Request(MCS_CONNECT), true);
+    // Let the peer answer, but do not run the hand-off: the worker waits.
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 1; }));
+    QThread::msleep(30);
+    link.Close();
+    Settle(30);
+    EXPECT_TRUE(rec.frames.empty());
+}
+
+// A worker that does not end.
+
+class ProbeLink : public LinkProc {
+public:
+    ProbeLink() : LinkProc(SerialLinkProfile, nullptr) {}
+    bool OpenWith(std::unique_ptr<LinkPort> port) { return OpenPort(std::move(port)); }
+};
+
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    bool entered = false;
+    bool left = false;
+};
+
+class StuckPort : public LinkPort {
+public:
+    explicit StuckPort(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~StuckPort() override
+    {
+        std::lock_guard g(gate_->m);
+        gate_->left = true;
+        gate_->cv.notify_all();
+    }
+    void Write(const LinkFrame &, bool) override
+    {
+        std::unique_lock lk(gate_->m);
+        gate_->entered = true;
+        gate_->cv.notify_all();
+        gate_->cv.wait_for(lk, std::chrono::seconds(10), [this] { return gate_->open; });
+    }
+
+private:
+    std::shared_ptr<Gate> gate_;
+};
+
+class RecordingPort : public LinkPort {
+public:
+    explicit RecordingPort(std::shared_ptr<std::vector<LinkFrame>> written) : written_(std::move(written)) {}
+    void Write(const LinkFrame &frame, bool) override { written_->push_back(frame); }
+
+private:
+    std::shared_ptr<std::vector<LinkFrame>> written_;
+};
+
+TEST(LinkClose, FrameHandedOverJustBeforeCloseIsWritten)
+{
+    const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
+    for (int round = 0; round < 20; ++round) {
+        auto written = std::make_shared<std::vector<LinkFrame>>();
+        ProbeLink link;
+        ASSERT_TRUE(link.OpenWith(std::make_unique<RecordingPort>(written)));
+        link.Transmit(bye, true);
+        link.Close();
+        ASSERT_EQ(*written, std::vector<LinkFrame>{bye}) << "round " << round;
+    }
+    // On a serial port too.
+    PtyPeer peer({.answer = false});
+    LCommProc link;
+    ASSERT_TRUE(link.Open(peer.Path()));
+    link.Transmit(bye, true);
+    link.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !peer.Requests().empty(); }, 2000));
+    EXPECT_EQ(peer.Requests()[0], bye);
+}
+
+TEST(LinkClose, StuckWorkerPostsStatusFiveAndKeepsWhatItUses)
+{
+    auto gate = std::make_shared<Gate>();
+    auto link = std::make_unique<ProbeLink>();
+    Recorder rec;
+    rec.Attach(*link);
+    link->SetCloseTimeout(50);
+    ASSERT_TRUE(link->OpenWith(std::make_unique<StuckPort>(gate)));
+    link->Transmit(Request(MCS_CONNECT), true);
+    {
+        std::unique_lock lk(gate->m);
+        ASSERT_TRUE(gate->cv.wait_for(lk, std::chrono::seconds(5), [&] { return gate->entered; }));
+    }
+    link->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
+    EXPECT_EQ(rec.statuses[0].first, int(LinkStatusStopTimeout));
+    link.reset(); // the worker still holds its port
+    {
+        std::lock_guard g(gate->m);
+        EXPECT_FALSE(gate->left);
+        gate->open = true;
+        gate->cv.notify_all();
+    }
+    std::unique_lock lk(gate->m);
+    EXPECT_TRUE(gate->cv.wait_for(lk, std::chrono::seconds(5), [&] { return gate->left; }));
+}
+
+} // namespace

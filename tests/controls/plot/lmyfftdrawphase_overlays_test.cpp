@@ -1,0 +1,146 @@
+#include "plotgraph_testing.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plottest;
+using plotmath::Pixel;
+
+TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
+{
+    Graph g;
+    g.standardScene(false);
+    g.band(3, 0, 0.0, 3000.0, 1.0);                          // gain 0: texts above
+    g.plot.Slots[4]->SetCurveParameter(0, 200.0, 1.0, 10);   // bypassed band
+    g.plot.PlaceBlock(4, 0.0f, BlockKindBand);
+    g.band(5, 0, -8.0, 1000.0, 2.0); // the selected band's twin
+    g.control.SetParameterDisplay(true);
+    g.texts.clear();
+    g.control.UpdateCurvePage();
+    // Whether a text is inked (partly) in a colour where it was written.
+    auto inked = [&](const QString &text, TColor colour) {
+        const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
+        for (const SeenText &t : g.on(QStringLiteral("plot")))
+            if (t.text == text) {
+                const QRect box = QRect(t.x, t.y, fm.horizontalAdvance(text), fm.height()) & g.page().rect();
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    for (int x = box.left(); x <= box.right(); ++x)
+                        if (g.at(x, y) == canvas::toQColor(colour))
+                            return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inked(QStringLiteral("Q:2.00"), 0x00FFFF));
+    EXPECT_TRUE(inked(QStringLiteral("80.0Hz"), 0xFFFFFF));
+    EXPECT_FALSE(inked(QStringLiteral("Q:2.00"), 0xFFFFFF));
+    auto expectAt = [&](const QString &text, double x, double gain, int dy) {
+        const int sx = Pixel(g.control.ScreenX(x)), sy = Pixel(g.control.ScreenY(gain));
+        bool found = false;
+        for (const SeenText &t : g.on(QStringLiteral("plot")))
+            if (t.text == text) {
+                found = true;
+                EXPECT_EQ(t.x, sx - 20) << text.toStdString();
+                EXPECT_EQ(t.y, sy + dy) << text.toStdString();
+            }
+        EXPECT_TRUE(found) << text.toStdString();
+    };
+    // The selected band (1) in yellow, above its handle (cut of 8 dB).
+    expectAt(QStringLiteral("Q:2.00"), FrequencyToAxis(1000), -8.0, -69);
+    expectAt(QStringLiteral("1.00KHz"), FrequencyToAxis(1000), -8.0, -56);
+    expectAt(QStringLiteral("-8.0dB"), FrequencyToAxis(1000), -8.0, -43);
+    // Other bands in white: band 0 below (boost), band 3 above (0 dB).
+    expectAt(QStringLiteral("80.0Hz"), FrequencyToAxis(80), 6.0, 33);
+    expectAt(QStringLiteral("3.00KHz"), FrequencyToAxis(3000), 0.0, -56);
+    // The bypassed band shows its number but no texts.
+    EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("200.0Hz")));
+    EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("5")));
+    // The low cut handle shows "HPF"; the selected band's number shows once per pass.
+    EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("HPF")));
+    int selectedQ = 0;
+    for (const SeenText &t : g.on(QStringLiteral("plot")))
+        selectedQ += t.text == QStringLiteral("Q:2.00");
+    EXPECT_EQ(selectedQ, 1); // yellow only, never a white copy at its own handle or its twin's
+}
+
+TEST(LMyFFTDrawPhase, ParameterDisplayShowsAtTheNextPaintRequest)
+{
+    // Also when the paint request meets a copy of the pages the control has
+    // asked for itself and not yet had.
+    for (bool copyPending : {false, true}) {
+        Graph g;
+        g.standardScene(false);
+        if (!copyPending)
+            (void)g.control.grab(); // the pending copy of the pages
+        g.control.SetParameterDisplay(true);
+        g.texts.clear();
+        (void)g.control.grab(); // a paint request from outside, as a repainted group box
+        EXPECT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz"))) << copyPending;
+        EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), QStringLiteral("+18dB"))) << copyPending;
+        // Switched off again, the white texts are gone after the next paint.
+        g.control.SetParameterDisplay(false);
+        g.control.UpdateCurvePage();
+        (void)g.control.grab();
+        g.texts.clear();
+        g.control.UpdateCurvePage();
+        EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz"))) << copyPending;
+    }
+}
+
+TEST(LMyFFTDrawPhase, SelectedCutShowsFrequencyOnly)
+{
+    Graph g;
+    g.standardScene(false);
+    g.plot.ShowSelection(5, LowCutSlot, 0.0f, 0.05f, true);
+    g.texts.clear();
+    g.control.CuveDisplayPaint();
+    const auto t = g.on(QStringLiteral("plot"));
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, QStringLiteral("40.0Hz"));
+    g.plot.ShowSelection(5, LowCutSlot, 0.0f, 0.05f, false);
+    g.texts.clear();
+    g.control.CuveDisplayPaint();
+    EXPECT_TRUE(g.texts.empty());
+}
+
+TEST(LMyFFTDrawPhase, HiddenBlockDrawnOnce)
+{
+    Graph g;
+    g.control.DrawBlock(0.0, FrequencyToAxis(1000), 0x0000FF, 20, true, 0);
+    const QPoint p = g.control.GetBlockPos(20);
+    EXPECT_EQ(g.at(p.x() - 3, p.y()), QColor(Qt::red)); // drawn at once
+    g.texts.clear();
+    g.control.DrawAllPlots();
+    g.control.BlockPaint();
+    EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("21")));
+    EXPECT_NE(g.at(p.x() - 3, p.y()), QColor(Qt::red));
+}
+
+TEST(LMyFFTDrawPhase, LineAndTextOverlays)
+{
+    Graph g;
+    g.control.DrawTextA(100, 50, 40, 0x0000FF, "Tahoma", "BYPASS");
+    g.texts.clear();
+    g.control.UpdateCurvePage();
+    ASSERT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("BYPASS")));
+    // The text stands below and right of its position, within one line height.
+    const QColor red(Qt::red);
+    QRect inked;
+    for (int y = 0; y < g.page().height(); ++y)
+        for (int x = 0; x < g.page().width(); ++x)
+            if (g.at(x, y) == red)
+                inked |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(inked.isEmpty());
+    const int lineHeight = QFontMetrics(canvas::fontFromSize(QStringLiteral("Tahoma"), 40)).height();
+    EXPECT_GE(inked.top(), 50);
+    EXPECT_LT(inked.top(), 50 + lineHeight / 2);
+    EXPECT_LE(inked.bottom(), 50 + lineHeight);
+    EXPECT_GE(inked.left(), 100);
+    EXPECT_LT(inked.left(), 100 + lineHeight / 2);
+    g.control.DrawLine(FrequencyToAxis(1000), 0, true);
+    const int sx = Pixel(g.control.ScreenX(FrequencyToAxis(1000)));
+    EXPECT_EQ(g.at(sx, 1), QColor(Qt::red));
+}
+
+} // namespace

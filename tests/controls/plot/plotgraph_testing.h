@@ -1,0 +1,87 @@
+#pragma once
+
+// The fixture the plot-control tests share: an output graph as the main
+// window sets it up, recording every text the control writes.
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+#include "controls/plot/lmyfftdrawphase.h"
+#include "controls/response/crossover.h"
+#include "controls/response/plot.h"
+
+namespace plottest {
+
+struct SeenText {
+    QString page;
+    int x, y;
+    QString text;
+};
+
+// An output graph as the main window sets it up, with a Plot driving it.
+struct Graph {
+    LMyFFTDrawPhase control;
+    Plot plot{&control};
+    std::vector<SeenText> texts;
+
+    explicit Graph(int width = 1070, int height = 255)
+    {
+        control.ApplyEditorGraphSettings();
+        control.resize(width, height);
+        control.show();
+        control.SetTextSink([this](const QString &page, int x, int y, const QString &text) {
+            texts.push_back({page, x, y, text});
+        });
+    }
+
+    // Band k of output Out1 as the equaliser code sets it.
+    void band(int k, int peqType, double gain, double freq, double q)
+    {
+        plot.Slots[k]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[std::size_t(peqType)]);
+        plot.PlaceBlock(k, float(gain), BlockKindBand);
+    }
+
+    // Three bands, a low cut and the second band selected.
+    void standardScene(bool phase)
+    {
+        plot.SetPhaseMode(phase);
+        if (phase) {
+            control.SetNumHorzGrid(7);
+            control.SetYLabelScale(10);
+            control.SetYLabel(QString());
+        }
+        band(0, 1, 6.0, 80.0, 0.7);
+        band(1, 0, -8.0, 1000.0, 2.0);
+        band(2, 0, 5.0, 6000.0, 1.4);
+        BuildCutSections(plot, true, 8, 40.0);
+        plot.DrawTotalCurve(4);
+        plot.ShowSelection(0, 1, -8.0f, 2.0f, true);
+        control.UpdateCurvePage();
+    }
+
+    const QImage &page() const { return control.PlotPage().image; }
+    QColor at(int x, int y) const { return page().pixelColor(x, y); }
+
+    std::vector<SeenText> on(const QString &page) const
+    {
+        std::vector<SeenText> out;
+        for (const SeenText &t : texts)
+            if (t.page == page)
+                out.push_back(t);
+        return out;
+    }
+    bool saw(const QString &page, const QString &text) const
+    {
+        for (const SeenText &t : texts)
+            if (t.page == page && t.text == text)
+                return true;
+        return false;
+    }
+};
+
+inline int brightness(const QColor &c) { return c.red() + c.green() + c.blue(); }
+
+} // namespace plottest
