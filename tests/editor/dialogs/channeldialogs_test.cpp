@@ -535,6 +535,9 @@ TEST(ProtocolHelp, KeysAndWheelScrollAndClosingRestoresTheSize)
     w.resize(900, 500);
     w.close();
     EXPECT_EQ(w.size(), QSize(755, 666));
+    TfmRs232Code twin(false);
+    EXPECT_EQ(twin.size(), QSize(745, 671));
+    EXPECT_EQ(twin.objectName(), QStringLiteral("fmRs232Code"));
     // The scroll position stays for the next showing.
     w.ShowModal();
     EXPECT_EQ(v->value(), 30);
