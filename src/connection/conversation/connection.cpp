@@ -783,11 +783,18 @@ void Connection::CopyChannel(int from, int to, bool refresh)
         SendCommand(CM_MCS_CMD(uint8_t(UnitId), MCS_COPY_CHANNEL, uint8_t(from), uint8_t(to)), true);
         return;
     }
-    const int side = to < 4 ? 0 : 4;
-    const int group = UnitControl.GetLinkMask(to);
-    for (int k = 0; k < 4; ++k)
-        if (group >> k & 1)
-            UnitControl.CopyChannel(from, side + k);
+    // Into the target alone: a copy into the target's group would overwrite
+    // the channels it leads (or, for a new follower, used to lead). The
+    // target keeps its own link word: the grouping changes only through the
+    // link words themselves.
+    if ((from < 4) != (to < 4))
+        return;
+    const uint16_t link = UnitControl.GetLinkWord(to);
+    UnitControl.CopyChannel(from, to);
+    UnitControl.SetImageWord(to < 4 ? ImageLayout::Inputs + ImageLayout::InputSize * to + ImageLayout::InLinkMask
+                                    : ImageLayout::Outputs + ImageLayout::OutputSize * (to - 4) +
+                                          ImageLayout::OutLinkMask,
+                             link);
     if (refresh)
         Host.ShowUnitParameters();
 }

@@ -180,3 +180,11 @@ QString AnsiToWide(const QByteArray &bytes)
 {
     return AnsiToWide(reinterpret_cast<const uint8_t *>(bytes.constData()), int(bytes.size()));
 }
+
+QString DeviceNameToWide(const uint8_t *bytes, int count, int maxChars)
+{
+    QByteArray raw;
+    for (int i = 0; bytes != nullptr && i < count && i < maxChars && bytes[i] != 0; ++i)
+        raw.append(bytes[i] < 0x20 || bytes[i] == 0x7F ? ' ' : char(bytes[i]));
+    return AnsiToWide(raw);
+}

@@ -76,3 +76,8 @@ std::vector<uint8_t> ToDeviceText(const QString &text, int width, uint8_t pad);
 // (a zero byte included).
 QString AnsiToWide(const uint8_t *bytes, int count);
 QString AnsiToWide(const QByteArray &bytes);
+
+// A name the processor keeps in a fixed field, as the editor shows it: the
+// bytes up to the first zero byte and at most `maxChars` of them, each
+// control byte (below 0x20, and 0x7F) shown as a blank.
+QString DeviceNameToWide(const uint8_t *bytes, int count, int maxChars);

@@ -24,6 +24,14 @@ void SetDialogBackground(QWidget *dialog)
     dialog->setAutoFillBackground(true);
 }
 
+void ShowModalWithoutLoop(QWidget *window)
+{
+    if (window->isVisible())
+        return;
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+}
+
 void CentreOnScreen(QWidget *window)
 {
     const QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

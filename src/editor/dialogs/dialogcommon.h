@@ -13,6 +13,10 @@ Qt::WindowFlags NoBorderIconFlags();
 // Gives a dialog the soft background ("imBase") that sits behind its controls.
 void SetDialogBackground(QWidget *dialog);
 
+// Shows a window modally to the whole program without a nested event loop
+// (a caller, or a test, goes on at once); nothing when it is already shown.
+void ShowModalWithoutLoop(QWidget *window);
+
 // Puts a window at the centre of its screen.
 void CentreOnScreen(QWidget *window);
 

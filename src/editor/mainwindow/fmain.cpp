@@ -23,6 +23,7 @@
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"
+#include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/layout.h"
 #include "editor/mainwindow/matrixeditor.h"
 #include "editor/mainwindow/menucommands.h"
@@ -88,6 +89,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     Menu->Wire();
     Editor = new TOutputEditor(*this);
     Editor->Wire();
+    ChannelEdit = new ChannelLinks(*this);
 
     Memo = new TfmMemo;
     Memo->setObjectName(QStringLiteral("fmMemo"));

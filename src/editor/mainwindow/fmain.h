@@ -14,6 +14,7 @@
 
 class CompEditor;
 class DelayEditor;
+class ChannelLinks;
 class EditorSession;
 class GateEditor;
 class MatrixEditor;
@@ -78,6 +79,7 @@ public:
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
     void DrawDelayLine(int channel);
+    void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
     void isGainBackupInAChange(QObject *sender);
@@ -117,6 +119,8 @@ public:
     // The device dialogs and their menu commands; null while the window is
     // being built.
     MenuCommands *Commands() const { return Menu; }
+    // Links, copies, channel names, the test signal and the protocol help.
+    ChannelLinks &Channels() { return *ChannelEdit; }
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     TOutputEditor &Editing() { return *Editor; }
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<DelayEditor> DelayEd;
     std::unique_ptr<MatrixEditor> MatrixEd;
     LinkFactory *TestLinks = nullptr;
+    ChannelLinks *ChannelEdit = nullptr;
 
     QScrollArea *Scroll = nullptr;
     QWidget *Content = nullptr;

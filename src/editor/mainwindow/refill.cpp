@@ -17,6 +17,7 @@
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
+#include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 
@@ -108,12 +109,13 @@ void TfmMain::ShowUnitParameters()
     // 6
     if (!ApplyDelayUnit(image.GetDelayUnit()))
         return;
-    // 7: the test-signal dialog comes with its own issue.
+    // 7
+    Channels().RefillTestSignal();
     // 8
     if (auto *matrix = Find<QWidget>(QStringLiteral("pbMatrix")))
         matrix->update();
-    // 9: the link dialog comes with its own issue; the delay lines are
-    // drawn on every refill.
+    // 9
+    Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
     // 10
@@ -203,6 +205,7 @@ bool TfmMain::RefillInput(int c)
     phase->SetDown(image.GetPolarity(c) != 0);
     phase->SetCaption(PhaseCaption(phase->Down()));
     mute->SetDown(image.GetMute(c) != 0);
+    Channels().RefillLinkMask(c);
     return true;
 }
 
@@ -329,6 +332,8 @@ bool TfmMain::RefillOutput(int c)
         return false;
     delay->SetPosition(image.GetDelay(c));
     delayImage->move(DelayImageLeft(delay->Position(), delayLine->width()), delayImage->y());
+    // 5.10
+    Channels().RefillLinkMask(c);
 
     // 5.11
     auto *mute = FindCh<TToggleButton>("rzbMuteOut", c);

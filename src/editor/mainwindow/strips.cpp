@@ -46,11 +46,7 @@ void TfmMain::WireStrips()
 
 uint16_t TfmMain::GetLinkGroupMask(int channel)
 {
-    const int base = channel < 4 ? 0 : 4;
-    uint16_t words[4];
-    for (int k = 0; k < 4; ++k)
-        words[k] = Image().GetLinkWord(base + k);
-    return LinkGroupMask(words, channel - base);
+    return Image().GetLinkMask(channel);
 }
 
 // ---------------------------------------------------------------------------

@@ -78,10 +78,7 @@ std::optional<int> SlopeListIndex(int slopeCode)
 
 QString DeviceNameText(const uint8_t *bytes, int count, int maxChars)
 {
-    QByteArray raw;
-    for (int i = 0; i < count && i < maxChars && bytes[i] != 0; ++i)
-        raw.append(char(bytes[i]));
-    return AnsiToWide(raw);
+    return DeviceNameToWide(bytes, count, maxChars);
 }
 
 QString ChannelControlName(const QString &prefix, int channel)
@@ -91,15 +88,4 @@ QString ChannelControlName(const QString &prefix, int channel)
     if (channel >= 4 && channel <= 7)
         return prefix + QChar(u'1' + channel - 4);
     return {};
-}
-
-uint16_t LinkGroupMask(const uint16_t words[4], int position)
-{
-    const uint16_t bit = uint16_t(1u << position);
-    if (words[position] & bit)
-        return words[position];
-    for (int k = 0; k < position; ++k)
-        if (words[k] & bit)
-            return words[k];
-    return bit;
 }

@@ -36,12 +36,8 @@ QString DelayDashes(int imageLeft);
 // the codes the ten-entry list cannot show (11..20 and beyond).
 std::optional<int> SlopeListIndex(int slopeCode);
 // A channel's name or preset name from its bytes, cut at the first zero byte
-// and at most maxChars long.
+// and at most maxChars long; control bytes show as blanks.
 QString DeviceNameText(const uint8_t *bytes, int count, int maxChars);
 // Name of a per-channel control: prefix and "A".."D" for an input (0..3),
 // "1".."4" for an output (4..7); empty for another channel.
 QString ChannelControlName(const QString &prefix, int channel);
-// The group of a channel among the link words of its side: its own word when
-// that holds the channel, else the first lower word that holds it, else the
-// channel alone. words[k] is the word of channel k of the side.
-uint16_t LinkGroupMask(const uint16_t words[4], int position);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include "connection_fixture.h"
 
 using namespace convtest;
@@ -369,6 +371,28 @@ TEST_F(ConnectionTest, OfflineCopyAndLinkChangeWorkOnTheImage)
     EXPECT_EQ(uc.GetGain(1), 100);
     conn.RereadAfterLink();
     EXPECT_EQ(host.Refills, 2);
+}
+
+// The target of an offline copy may lead a group of its own (or, as a new
+// follower in the link dialog, may have led one until now): the copy goes
+// into the target alone, never into the channels it leads, and the target
+// keeps its link word.
+TEST_F(ConnectionTest, OfflineCopyGoesIntoTheTargetAloneAndKeepsItsLinkWord)
+{
+    auto &uc = conn.GetUnitControl();
+    for (const auto &[from, to, follower] : {std::tuple{0, 1, 2}, std::tuple{4, 5, 7}}) {
+        const int side = from < 4 ? 0 : 4;
+        const uint16_t leads = uint16_t(1u << (to - side) | 1u << (follower - side));
+        uc.SetLinkMask(to, leads);
+        uc.SetLinkMask(follower, 0);
+        uc.SetGain(from, 111);
+        const uint16_t followerGain = uc.GetGain(follower);
+        ASSERT_NE(followerGain, 111);
+        conn.CopyChannel(from, to, true);
+        EXPECT_EQ(uc.GetGain(to), 111) << to;
+        EXPECT_EQ(uc.GetGain(follower), followerGain) << follower;
+        EXPECT_EQ(uc.GetLinkWord(to), leads) << to;
+    }
 }
 
 TEST_F(ConnectionTest, AcknowledgementsOfOtherRequestsDoNotAdvance)

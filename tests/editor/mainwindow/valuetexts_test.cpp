@@ -97,29 +97,13 @@ TEST(DeviceNames, StopAtZeroAndAtTheWidth)
     EXPECT_EQ(DeviceNameText(full, 10, 8), QStringLiteral("ABCDEFGH"));
 }
 
-struct GroupCase
+TEST(DeviceNames, ControlBytesShowAsBlanks)
 {
-    const char *name;
-    std::array<uint16_t, 4> words;
-    int position;
-    uint16_t group;
-};
-void PrintTo(const GroupCase &c, std::ostream *os) { *os << c.name; }
-class LinkGroup : public ::testing::TestWithParam<GroupCase>
-{
-};
-TEST_P(LinkGroup, Mask)
-{
-    const GroupCase &c = GetParam();
-    EXPECT_EQ(LinkGroupMask(c.words.data(), c.position), c.group);
+    const uint8_t name[] = {'S', 0x01, 'u', '\r', 0x7F, 'b', 0x1F, 'x'};
+    EXPECT_EQ(DeviceNameText(name, 8, 8), QStringLiteral("S u  b x"));
+    const uint8_t high[] = {0x80, 0xE9, 0};
+    EXPECT_EQ(DeviceNameText(high, 3, 8), QString::fromUtf8("€é"));
 }
-INSTANTIATE_TEST_SUITE_P(
-    Groups, LinkGroup,
-    ::testing::Values(GroupCase{"Alone", {1, 2, 4, 8}, 2, 4}, GroupCase{"Leader", {0b0101, 2, 0, 8}, 0, 0b0101},
-                      GroupCase{"Follower", {0b0101, 2, 0, 8}, 2, 0b0101},
-                      GroupCase{"FirstLowerHolder", {0b1001, 0b1010, 4, 0}, 3, 0b1001},
-                      GroupCase{"NoHolderIsAlone", {1, 2, 4, 0}, 3, 8}),
-    [](const ::testing::TestParamInfo<GroupCase> &i) { return std::string(i.param.name); });
 
 TEST(TransferCurves, CompressorAboveTheKneeFollowsTheRatio)
 {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "editor/dialogs/modaldialog.h"
+
+#include <array>
+
+class LUnitHost;
+class QComboBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The test signal dialog: what the processor feeds into its inputs. Each
+// choice goes out at once as one work-mode record (mode, sine index); there
+// is no apply step.
+class TfmTest : public ModalDialog
+{
+    Q_OBJECT
+public:
+    // `host` gives the unit ID, the Updating flag and the way out.
+    explicit TfmTest(LUnitHost &host, QWidget *parent = nullptr);
+
+    // The 31 sine frequencies, 20 Hz to 20 kHz in third octaves.
+    static const std::array<const char *, 31> &SineFrequencies();
+
+    // From the refill (Updating set): the radio button of the mode, and for
+    // the sine its frequency; another mode changes nothing.
+    void ShowWorkMode(int mode, int sineIndex);
+
+    QGroupBox *GroupBox1 = nullptr;
+    // rbAnalogIn, rbPinkNoise, rbWhiteNoise, rbSineWave by work mode.
+    std::array<QRadioButton *, 4> Modes{};
+    QRadioButton *rbAnalogIn = nullptr;
+    QRadioButton *rbPinkNoise = nullptr;
+    QRadioButton *rbWhiteNoise = nullptr;
+    QRadioButton *rbSineWave = nullptr;
+    QComboBox *cbSineFreq = nullptr;
+    QPushButton *bnExit = nullptr;
+
+    void rbAnalogInClick(QObject *sender);
+    void cbSineFreqSelect(int index);
+    void bnExitClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Send(int mode, int index);
+
+    LUnitHost &Host;
+};
