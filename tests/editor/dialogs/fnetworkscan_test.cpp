@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -148,6 +149,8 @@ struct LeaveCase
     const char *Name;
     bool CloseBox;
 };
+
+void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.Name; }
 
 class TfmNetworkLeave : public testing::TestWithParam<LeaveCase>
 {

@@ -45,6 +45,8 @@ struct AnswerCase
     bool Confirmed;
 };
 
+void PrintTo(const AnswerCase &c, std::ostream *os) { *os << c.Name; }
+
 void Give(MessageDialog &d, Answer how)
 {
     switch (how) {
@@ -152,6 +154,8 @@ struct TextCase
     std::function<std::unique_ptr<MessageDialog>()> Make;
     const char *Caption, *Message, *Ok, *Cancel;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.Name; }
 
 class DialogTexts : public testing::TestWithParam<TextCase>
 {

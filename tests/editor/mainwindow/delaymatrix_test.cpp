@@ -1,6 +1,7 @@
 // The delay page and the matrix page through the window: typed delays, the
 // unit buttons, the delay-line drag, the routing buttons and block labels.
 
+#include <ostream>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -308,6 +309,8 @@ struct BlockCase
     const char *Button;
     int Page;
 };
+
+void PrintTo(const BlockCase &c, std::ostream *os) { *os << c.Label; }
 
 class BlockLabel : public Edits, public ::testing::WithParamInterface<BlockCase>
 {

@@ -1,6 +1,7 @@
 // The typed-value rules, the transfer curves, the delay-line drag and the
 // matrix lines: pure functions as tables.
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,11 @@ struct ThresholdCase
     Outcome Expected;
 };
 
+void PrintTo(const ThresholdCase &c, std::ostream *os)
+{
+    *os << '"' << c.Text << "\" from " << c.Before;
+}
+
 class ThresholdRule : public ::testing::TestWithParam<ThresholdCase>
 {
 };
@@ -86,6 +92,11 @@ struct StepCase
     int Before;
     Outcome Expected;
 };
+
+void PrintTo(const StepCase &c, std::ostream *os)
+{
+    *os << c.Rule << " \"" << c.Text << "\" from " << c.Before;
+}
 
 class StepRule : public ::testing::TestWithParam<StepCase>
 {
@@ -149,6 +160,11 @@ struct DelayCase
     int Samples; // -1: invalid
 };
 
+void PrintTo(const DelayCase &c, std::ostream *os)
+{
+    *os << '"' << c.Text << "\" in unit " << c.Unit;
+}
+
 class DelayRule : public ::testing::TestWithParam<DelayCase>
 {
 };
@@ -206,6 +222,8 @@ struct CurveCase
     std::vector<QPointF> Points;
     QPointF Dot;
 };
+
+void PrintTo(const CurveCase &c, std::ostream *os) { *os << c.Name; }
 
 class CompCurve : public ::testing::TestWithParam<CurveCase>
 {
@@ -276,6 +294,11 @@ struct DragCase
 {
     int X, Width, Samples, Dashes;
 };
+
+void PrintTo(const DragCase &c, std::ostream *os)
+{
+    *os << "x " << c.X << ", width " << c.Width;
+}
 
 class DelayDrag : public ::testing::TestWithParam<DragCase>
 {
