@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "nodialogs.h"
 #include "connection/links/connectionlinks.h"
 #include "connection/protocol/lcmd.h"
 #include "controls/panels/mypeqallpass.h"
@@ -34,29 +35,6 @@
 #include "simprocessor.h"
 
 namespace {
-
-class Dialogs : public EditorDialogs
-{
-public:
-    bool ConfirmExit() override { return true; }
-    bool ConfirmFactoryDefault() override { return false; }
-    void ShowInformation(const QString &) override {}
-    void SetProgressText(const QString &) override {}
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    void ShowProgress(bool) override {}
-    void CloseProgress() override {}
-    void ShowConnectDialog() override {}
-    void HideConnectDialog() override {}
-    bool IsConnectDialogVisible() const override { return false; }
-    void ResetScanProgress() override {}
-    QString ChooseSaveFile(FileKind) override { return {}; }
-    QString ChooseOpenFile(FileKind) override { return {}; }
-    void ShowMemo() override {}
-    void ShowHidData() override {}
-    void ShowAbout() override {}
-    bool ConfirmPeqReset(int) override { return true; }
-};
 
 // A link that records what it is handed.
 class RecordingLink : public ConnectionLink
@@ -92,7 +70,7 @@ public:
 
 std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<Dialogs>(), links);
+    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
     // No start-up search and no level requests in the way of the figures.
     ConnectionTimings t = w->Conn().GetTimings();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "nodialogs.h"
 #include "nolinks.h"
 #include "editor/kit/buttons.h"
 #include "editor/mainwindow/editordialogs.h"
@@ -21,34 +22,11 @@
 
 namespace {
 
-class NoDialogs : public EditorDialogs
-{
-public:
-    bool ConfirmExit() override { return true; }
-    bool ConfirmFactoryDefault() override { return false; }
-    void ShowInformation(const QString &) override {}
-    void SetProgressText(const QString &) override {}
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    void ShowProgress(bool) override {}
-    void CloseProgress() override {}
-    void ShowConnectDialog() override {}
-    void HideConnectDialog() override {}
-    bool IsConnectDialogVisible() const override { return false; }
-    void ResetScanProgress() override {}
-    QString ChooseSaveFile(FileKind) override { return {}; }
-    QString ChooseOpenFile(FileKind) override { return {}; }
-    void ShowMemo() override {}
-    void ShowHidData() override {}
-    void ShowAbout() override {}
-    bool ConfirmPeqReset(int) override { return true; }
-};
-
 bench::NoLinks Links;
 
 std::unique_ptr<TfmMain> MakeWindow()
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<NoDialogs>(), Links);
+    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), Links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
     w->FormCreate();
     w->show();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/mainwindow/editordialogs.h"
+
+namespace bench {
+
+// Dialogs that answer at once and show nothing: the figures measure the
+// window, not a dialog.
+class NoDialogs : public EditorDialogs
+{
+public:
+    bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
+    void ShowInformation(const QString &) override {}
+    void SetProgressText(const QString &) override {}
+    void SetProgressMaximum(int) override {}
+    void SetProgressPosition(int) override {}
+    void ShowProgress(bool) override {}
+    void CloseProgress() override {}
+    void ShowConnectDialog() override {}
+    void HideConnectDialog() override {}
+    bool IsConnectDialogVisible() const override { return false; }
+    void ResetScanProgress() override {}
+    QString ChooseSaveFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return {}; }
+    void ShowMemo() override {}
+    void ShowHidData() override {}
+    void ShowAbout() override {}
+    bool ConfirmPeqReset(int) override { return true; }
+};
+
+} // namespace bench
