@@ -96,7 +96,8 @@ run)
     ;;
 test)
     install_missing
-    build build
+    # Tests on, also after a `run` that configured the same tree without them.
+    build build -DORBILON_TESTS=ON
     (cd build && ctest --output-on-failure -j "$JOBS")
     build build-sanitize -DORBILON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
