@@ -28,16 +28,21 @@ QString Hex(const ByteVector &frame)
     return parts.join(QLatin1Char(' '));
 }
 
-// Online, the full read done: the processor has been asked for its levels
-// since its frame number `from`.
+// Online, the full read done: since the processor's frame number `from` it
+// has been asked for everything (read-all) and then for its levels.
 bool Online(TfmMain &w, SimProgram &sim, int from)
 {
     if (!w.Conn().IsOnline())
         return false;
     const QStringList frames = sim.Frames();
-    for (int i = from; i < frames.size(); ++i)
-        if (frames[i].mid(15, 2) == QLatin1String("40"))
+    bool readAll = false;
+    for (int i = from; i < frames.size(); ++i) {
+        const QStringView code = QStringView(frames[i]).mid(15, 2);
+        if (code == QLatin1String("22"))
+            readAll = true;
+        else if (readAll && code == QLatin1String("40"))
             return true;
+    }
     return false;
 }
 
