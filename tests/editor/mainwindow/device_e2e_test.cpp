@@ -51,6 +51,22 @@ protected:
             n += frames[i].mid(15, 2) == QLatin1String("40") ? 1 : 0;
         return n;
     }
+    // Since frame `from`, a level request came after every other request: the
+    // levels run again once a read or a transfer has ended, so one left over
+    // from before it does not count.
+    bool LevelsAfterTheRest(int from)
+    {
+        const QStringList frames = sim->Frames();
+        int lastLevel = -1, lastOther = -1;
+        for (int i = from; i < frames.size(); ++i) {
+            const QStringView code = QStringView(frames[i]).mid(15, 2);
+            if (code == QLatin1String("40"))
+                lastLevel = i;
+            else if (code != QLatin1String("12"))
+                lastOther = i;
+        }
+        return lastLevel > lastOther;
+    }
     // The full read or a transfer has ended: nothing pending and the levels
     // asked for again.
     bool Settled(int ms = 20000)
@@ -58,7 +74,7 @@ protected:
         const int from = int(sim->Frames().size());
         return QTest::qWaitFor(
             [&] {
-                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 && LevelRequests(from) > 0;
+                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 && LevelsAfterTheRest(from);
             },
             ms);
     }
