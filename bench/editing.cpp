@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "pty.h"
 #include "nodialogs.h"
 #include "connection/links/connectionlinks.h"
 #include "connection/protocol/lcmd.h"
@@ -232,13 +233,9 @@ struct WirePeer
 };
 
 bench::Register wire("edit_to_wire_us", [] {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+    const int master = bench::OpenRawPtyMaster();
+    if (master < 0)
         return;
-    termios tio{};
-    ::tcgetattr(master, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(master, TCSANOW, &tio);
     WirePeer peer;
     peer.master = master;
     std::thread thread([&] { peer.Run(); });

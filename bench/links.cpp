@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench.h"
+#include "pty.h"
 #include "connection/links/lcomm.h"
 #include "connection/links/linkengine.h"
 
@@ -52,13 +53,9 @@ void AckPeer(int master, std::atomic<bool> &stop)
 
 void SerialRoundTrip()
 {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+    const int master = bench::OpenRawPtyMaster();
+    if (master < 0)
         return;
-    termios tio{};
-    ::tcgetattr(master, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(master, TCSANOW, &tio);
     std::atomic<bool> stop{false};
     std::thread peer(AckPeer, master, std::ref(stop));
     {
