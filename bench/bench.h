@@ -27,6 +27,14 @@ struct Register {
 // in microseconds (after a short warm-up).
 double meanMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::milliseconds(300));
 
+// The same, timing each call: the mean and the median. On a shared machine
+// a few calls held up by others move the mean; the median shows what most
+// calls take.
+struct Spread {
+    double mean = 0, median = 0;
+};
+Spread spreadMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::milliseconds(300));
+
 inline void report(const char *name, double value, const char *unit)
 {
     std::printf("%s: %.3f %s\n", name, value, unit);

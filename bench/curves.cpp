@@ -82,12 +82,13 @@ void run()
                   "us");
 
     int freqIndex = 0;
-    bench::report("crossover_edit_us", bench::meanMicros([&] {
-                      freqIndex = (freqIndex + 1) % 150;
-                      BuildCutSections(plot, true, 20, IndexToFreq(freqIndex), CutSlotBase);
-                      plot.DrawTotalCurve(4);
-                  }),
-                  "us");
+    const bench::Spread crossover = bench::spreadMicros([&] {
+        freqIndex = (freqIndex + 1) % 150;
+        BuildCutSections(plot, true, 20, IndexToFreq(freqIndex), CutSlotBase);
+        plot.DrawTotalCurve(4);
+    });
+    bench::report("crossover_edit_us", crossover.mean, "us");
+    bench::report("crossover_edit_median_us", crossover.median, "us");
 
     Plot outputs[4] = {Plot(&surface), Plot(&surface), Plot(&surface), Plot(&surface)};
     Plot gainPage(&surface);

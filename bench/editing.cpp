@@ -130,7 +130,7 @@ bench::Register drag("window_drag_step_ms", [] {
     int step = 0;
     const int before = RecordingLink::Peqs;
     int steps = 0;
-    const double us = bench::meanMicros([&] {
+    const bench::Spread us = bench::spreadMicros([&] {
         step = (step + 1) % 40;
         Move(g, at + QPoint(step * 3, -step * 2));
         ++steps;
@@ -142,7 +142,8 @@ bench::Register drag("window_drag_step_ms", [] {
         while (paints.Count == painted && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     });
-    bench::report("window_drag_step_ms", us / 1000.0, "ms");
+    bench::report("window_drag_step_ms", us.mean / 1000.0, "ms");
+    bench::report("window_drag_step_median_ms", us.median / 1000.0, "ms");
     bench::report("window_drag_peq_per_step", double(RecordingLink::Peqs - before) / steps, "frames");
     // Its parts: the step itself, the deferred redraw, the repaint.
     bench::report("window_drag_step_move_us", bench::meanMicros([&] {

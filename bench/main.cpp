@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "bench.h"
 
@@ -26,6 +28,27 @@ double meanMicros(const Fn &fn, std::chrono::milliseconds budget)
         now = clock::now();
     } while (now - start < budget);
     return std::chrono::duration<double, std::micro>(now - start).count() / double(runs);
+}
+
+Spread spreadMicros(const Fn &fn, std::chrono::milliseconds budget)
+{
+    using clock = std::chrono::steady_clock;
+    for (int i = 0; i < 3; ++i)
+        fn();
+    std::vector<double> calls;
+    const auto start = clock::now();
+    auto now = start;
+    do {
+        const auto before = now;
+        fn();
+        now = clock::now();
+        calls.push_back(std::chrono::duration<double, std::micro>(now - before).count());
+    } while (now - start < budget);
+    Spread s;
+    s.mean = std::chrono::duration<double, std::micro>(now - start).count() / double(calls.size());
+    std::nth_element(calls.begin(), calls.begin() + std::ptrdiff_t(calls.size() / 2), calls.end());
+    s.median = calls[calls.size() / 2];
+    return s;
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 #include <cmath>
 
 namespace canvas {
@@ -181,8 +182,8 @@ void Canvas::textOut(int x, int y, const QString &text)
         return;
     // Laid-out texts are kept: the same handle numbers, parameter texts and
     // labels come back on every pass. A static text is placed by its top-left.
-    static QHash<QString, QStaticText> laidOut;
-    const QString key = m_painter.font().key() + QLatin1Char('\n') + text;
+    static QHash<std::pair<QFont, QString>, QStaticText> laidOut;
+    const std::pair<QFont, QString> key(m_painter.font(), text);
     auto it = laidOut.find(key);
     if (it == laidOut.end()) {
         if (laidOut.size() > 2048)

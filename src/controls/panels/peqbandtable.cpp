@@ -26,7 +26,16 @@ void setTextColour(QWidget *w, const QColor &c)
 
 void setBackColour(QWidget *w, const QColor &c)
 {
-    QPalette p = w->palette();
+    // Setting a palette is costly (it is resolved against the parent's and
+    // sent to every child), and every change of the table repaints all rows.
+    const QPalette &now = w->palette();
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorRole r : {QPalette::Base, QPalette::Button})
+            same = same && now.isBrushSet(g, r) && now.color(g, r) == c;
+    if (same)
+        return;
+    QPalette p = now;
     p.setColor(QPalette::Base, c);
     p.setColor(QPalette::Button, c);
     w->setPalette(p);

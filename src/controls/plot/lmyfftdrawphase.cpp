@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "controls/plot/lmyfftdrawphase_style.h"
 
@@ -23,8 +25,10 @@ void LMyFFTDrawPhase::PaintPage::SetRect(int left, int top, int right, int botto
 void LMyFFTDrawPhase::PaintPage::SetRect(const QRect &r)
 {
     rect = r;
-    if (image.size() != rect.size())
+    if (image.size() != rect.size()) {
         image = rect.isEmpty() ? QImage() : QImage(rect.size(), QImage::Format_RGB32);
+        drawnFrom.clear();
+    }
 }
 
 LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget *parent) : QWidget(parent)
@@ -122,6 +126,7 @@ double LMyFFTDrawPhase::FrequencyAxis(double frequency) const
 
 void LMyFFTDrawPhase::FillPage(PaintPage &page)
 {
+    page.drawnFrom.clear();
     if (page.image.isNull())
         return;
     page.image.fill(canvas::toQColor(m_color));
@@ -218,14 +223,53 @@ void LMyFFTDrawPhase::RedrawScreen()
 
 // --- curves, grid, ticks and axis ---------------------------------------------
 
+LMyFFTDrawPhase::BackgroundKey LMyFFTDrawPhase::CurrentBackgroundKey() const
+{
+    BackgroundKey k;
+    k.map = Mapping();
+    k.colour = m_color;
+    k.gridColour = m_gridColor;
+    k.axisColour = m_axisColor;
+    k.horzGrid = m_showHorzGrid;
+    k.vertGrid = m_showVertGrid;
+    k.horzTicks = m_showHorzTicks;
+    k.vertTicks = m_showVertTicks;
+    k.horzGridCount = m_numHorzGrid;
+    k.vertGridCount = m_numVertGrid;
+    k.horzTickLength = m_horzTickLength;
+    k.vertTickLength = m_vertTickLength;
+    k.xFormat = m_xAxisFormat;
+    k.yFormat = m_yAxisFormat;
+    k.axisStyle = m_axisStyle;
+    k.fftNumber = m_fftNumber;
+    k.sampleRate = m_sampleRate;
+    return k;
+}
+
 void LMyFFTDrawPhase::DrawAllPlots()
 {
     if (!VisibleProperty() || m_plotPage.image.isNull())
         return;
-    FillPage(m_plotPage);
-    DrawGrid();
-    DrawTicks();
-    DrawAxis();
+    QImage &page = m_plotPage.image;
+    const BackgroundKey key = CurrentBackgroundKey();
+    if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format() &&
+        m_background.bytesPerLine() == page.bytesPerLine()) {
+        std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
+        m_plotBrushColour = m_axisColor; // as drawing the axis leaves it
+    } else {
+        FillPage(m_plotPage);
+        DrawGrid();
+        DrawTicks();
+        DrawAxis();
+        if (m_background.size() != page.size() || m_background.format() != page.format())
+            m_background = QImage(page.size(), page.format());
+        if (m_background.bytesPerLine() == page.bytesPerLine()) {
+            std::memcpy(m_background.bits(), page.constBits(), std::size_t(page.sizeInBytes()));
+            m_backgroundKey = key;
+        } else {
+            m_background = QImage();
+        }
+    }
     for (const PlotListMember &m : m_plots)
         DrawOnePlot(m);
 }
@@ -376,13 +420,18 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
         QPen thin(canvas::toQColor(member.colour));
         thin.setWidth(0);
         p.setPen(thin);
+        // The points are moved rather than the painter: an untransformed
+        // painter takes the raster engine's fast path.
+        std::vector<QPoint> moved;
         for (const plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
             if (line.points.size() < 2)
                 continue;
-            for (const QPoint offset : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1)}) {
-                p.translate(offset);
-                p.drawPolyline(line.points.data(), int(line.points.size()));
-                p.translate(-offset);
+            p.drawPolyline(line.points.data(), int(line.points.size()));
+            for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1)}) {
+                moved.assign(line.points.begin(), line.points.end());
+                for (QPoint &m : moved)
+                    m += offset;
+                p.drawPolyline(moved.data(), int(moved.size()));
             }
         }
         p.restore();
@@ -414,23 +463,82 @@ QString LMyFFTDrawPhase::YLabelText(double v) const
     return plotmath::FormatLabel(v, m_yLabelFormat, m_yLabelPrecision, m_yLabelDigits);
 }
 
+namespace {
+
+// The values a label page is drawn from, byte for byte.
+class DrawnFrom
+{
+public:
+    template <typename T>
+    DrawnFrom &operator<<(const T &v)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        m_bytes.append(reinterpret_cast<const char *>(&v), qsizetype(sizeof v));
+        return *this;
+    }
+    DrawnFrom &operator<<(const QString &v)
+    {
+        *this << v.size();
+        m_bytes.append(reinterpret_cast<const char *>(v.constData()), v.size() * qsizetype(sizeof(QChar)));
+        return *this;
+    }
+    DrawnFrom &operator<<(const QFont &v) { return *this << v.key(); }
+    DrawnFrom &operator<<(const plotmath::AxisMapping &m)
+    {
+        return *this << m.xMin << m.xMax << m.yMin << m.yMax << m.xLog << m.yLog << m.logXMin << m.logXMax << m.logYMin
+                     << m.logYMax << m.width << m.height << m.pageLeft << m.pageTop;
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
+void LMyFFTDrawPhase::DrawLabelPage(PaintPage &page, const QByteArray &from, const char *name,
+                                   const std::function<void(canvas::Canvas &)> &draw)
+{
+    const QString canvasName = QString::fromLatin1(name);
+    if (!page.drawnFrom.isEmpty() && page.drawnFrom == from) {
+        if (m_textSink)
+            for (const PaintPage::Text &t : page.drawnTexts)
+                m_textSink(canvasName, t.x, t.y, t.text);
+        return;
+    }
+    FillPage(page);
+    page.drawnFrom = from;
+    page.drawnTexts.clear();
+    const canvas::TextSink sink = [this, &page](const QString &canvas, int x, int y, const QString &text) {
+        page.drawnTexts.push_back({x, y, text});
+        if (m_textSink)
+            m_textSink(canvas, x, y, text);
+    };
+    canvas::Canvas c(page.image, canvasName, &sink);
+    c.setFont(m_axisLabelFont.font, m_axisLabelFont.colour);
+    draw(c);
+}
+
 void LMyFFTDrawPhase::DrawXAxisLabels()
 {
     if (!m_showXLabel)
         return;
-    if (!m_xLabelPage.image.isNull()) {
-        FillPage(m_xLabelPage);
-        canvas::Canvas c = PageCanvas(m_xLabelPage, "xlabel");
-        c.setFont(m_axisLabelFont.font, m_axisLabelFont.colour);
-        static constexpr double frequencies[] = {20, 100, 1000, 10000, 20000, 50, 200, 500, 2000, 5000};
+    PaintPage &page = m_xLabelPage;
+    if (!page.image.isNull()) {
         const int count = width() < 800 ? 4 : 10;
-        for (int i = 0; i < count; ++i) {
-            const double f = frequencies[i];
-            const QString text = f < 1000 ? XLabelText(f) + QStringLiteral("Hz")
-                                          : XLabelText(f * 0.001) + QStringLiteral("KHz");
-            const double x = ScreenX(FrequencyAxis(f));
-            c.textOut(Pixel(x - c.textWidth(text) / 2.0), 1, text);
-        }
+        DrawnFrom from;
+        from << page.image.size() << m_color << m_axisLabelFont.font << m_axisLabelFont.colour << count << Mapping()
+             << m_xLabelFormat << m_xLabelPrecision << m_xLabelDigits << m_fftNumber << m_sampleRate;
+        DrawLabelPage(page, from.bytes(), "xlabel", [&](canvas::Canvas &c) {
+            static constexpr double frequencies[] = {20, 100, 1000, 10000, 20000, 50, 200, 500, 2000, 5000};
+            for (int i = 0; i < count; ++i) {
+                const double f = frequencies[i];
+                const QString text = f < 1000 ? XLabelText(f) + QStringLiteral("Hz")
+                                              : XLabelText(f * 0.001) + QStringLiteral("KHz");
+                const double x = ScreenX(FrequencyAxis(f));
+                c.textOut(Pixel(x - c.textWidth(text) / 2.0), 1, text);
+            }
+        });
     }
     UpdatePaintPage(m_xLabelPage);
 }
@@ -439,29 +547,34 @@ void LMyFFTDrawPhase::DrawYAxisLabels()
 {
     if (!m_showYLabel)
         return;
-    if (!m_yLabelPage.image.isNull()) {
-        FillPage(m_yLabelPage);
-        canvas::Canvas c = PageCanvas(m_yLabelPage, "ylabel");
-        c.setFont(m_axisLabelFont.font, m_axisLabelFont.colour);
-        const int pw = m_yLabelPage.image.width();
-        const int th = c.textHeight(QString());
-        auto put = [&](int top, const QString &text) { c.textOut(pw - 2 - c.textWidth(text), top, text); };
-        if (m_yAxisFormat == TMyAxisFormat::Linear) {
-            put(0, QStringLiteral("+") + YLabelText(m_yMax * m_yLabelScale) + m_yLabel);
-            put(Pixel(ScreenY(m_yMin) - th), YLabelText(m_yMin * m_yLabelScale) + m_yLabel);
-            const double step = (m_yMax - m_yMin) / (m_numHorzGrid + 1.0);
-            const int last = std::min(m_numHorzGrid, 2 * m_yLabelPage.image.height() + 2);
-            for (int j = 2; j <= last; j += 2) {
-                const double v = j * step + m_yMin;
-                const QString text = (v > 0 ? QStringLiteral("+") : QString()) + YLabelText(v * m_yLabelScale) + m_yLabel;
-                put(Pixel(ScreenY(v) - th / 2.0), text);
+    PaintPage &page = m_yLabelPage;
+    if (!page.image.isNull()) {
+        DrawnFrom from;
+        from << page.image.size() << m_color << m_axisLabelFont.font << m_axisLabelFont.colour << Mapping()
+             << m_yAxisFormat << m_numHorzGrid << m_yLabelScale << m_yLabel << m_yLabelFormat << m_yLabelPrecision
+             << m_yLabelDigits;
+        DrawLabelPage(page, from.bytes(), "ylabel", [&](canvas::Canvas &c) {
+            const int pw = page.image.width();
+            const int th = c.textHeight(QString());
+            auto put = [&](int top, const QString &text) { c.textOut(pw - 2 - c.textWidth(text), top, text); };
+            if (m_yAxisFormat == TMyAxisFormat::Linear) {
+                put(0, QStringLiteral("+") + YLabelText(m_yMax * m_yLabelScale) + m_yLabel);
+                put(Pixel(ScreenY(m_yMin) - th), YLabelText(m_yMin * m_yLabelScale) + m_yLabel);
+                const double step = (m_yMax - m_yMin) / (m_numHorzGrid + 1.0);
+                const int last = std::min(m_numHorzGrid, 2 * page.image.height() + 2);
+                for (int j = 2; j <= last; j += 2) {
+                    const double v = j * step + m_yMin;
+                    const QString text =
+                        (v > 0 ? QStringLiteral("+") : QString()) + YLabelText(v * m_yLabelScale) + m_yLabel;
+                    put(Pixel(ScreenY(v) - th / 2.0), text);
+                }
+            } else if (std::isfinite(m_logYMin) && std::isfinite(m_logYMax)) {
+                for (double d = std::floor(m_logYMin) + 1; d < m_logYMax; d += 1.0) {
+                    const QString text = YLabelText(std::pow(10.0, d * m_yLabelScale)) + m_yLabel;
+                    put(Pixel(ScreenY(std::pow(10.0, d)) - th / 2.0), text);
+                }
             }
-        } else if (std::isfinite(m_logYMin) && std::isfinite(m_logYMax)) {
-            for (double d = std::floor(m_logYMin) + 1; d < m_logYMax; d += 1.0) {
-                const QString text = YLabelText(std::pow(10.0, d * m_yLabelScale)) + m_yLabel;
-                put(Pixel(ScreenY(std::pow(10.0, d)) - th / 2.0), text);
-            }
-        }
+        });
     }
     UpdatePaintPage(m_yLabelPage);
 }

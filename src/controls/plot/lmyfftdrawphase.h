@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -7,10 +8,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "controls/common/canvas.h"
 #include "controls/plot/plotmath.h"
+#include "controls/plot/rasteriser.h"
 #include "controls/response/plot.h"
 
 enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
@@ -46,6 +49,16 @@ public:
         // By its edges (right and bottom left out), or as a rectangle.
         void SetRect(int left, int top, int right, int bottom);
         void SetRect(const QRect &r);
+
+        // A label page keeps what it was last drawn from, and the texts it
+        // wrote, until anything else fills it or it changes size: drawing it
+        // again from the same values only reports the texts again.
+        QByteArray drawnFrom;
+        struct Text {
+            int x, y;
+            QString text;
+        };
+        std::vector<Text> drawnTexts;
     };
 
     explicit LMyFFTDrawPhase(QWidget *parent = nullptr);
@@ -289,6 +302,40 @@ private:
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
                          TColor colour);
     void PaintFill(int n, bool outlineWholePath);
+    // The selected band's filled curve on the plot page, kept while what it is
+    // built from stays the same: every overlay pass blends it again.
+    struct FillShape {
+        bool valid = false;
+        plotmath::AxisMapping map;
+        int n = 0, type = 0;
+        double gain = 0;
+        std::vector<double> curve;
+        QPolygonF spline, path;
+        std::vector<raster::Run> inside;
+        // The whole path's outline; the spline's is its first part.
+        std::vector<QPoint> outline;
+        std::size_t splineOutline = 0;
+    };
+    void BuildFillShape(FillShape &shape, int n) const;
+    // The plot page under the curves (its colour, grid, ticks and axis), kept
+    // with everything it is drawn from: a curve change copies it back rather
+    // than drawing it again.
+    struct BackgroundKey {
+        plotmath::AxisMapping map;
+        TColor colour = 0, gridColour = 0, axisColour = 0;
+        bool horzGrid = false, vertGrid = false, horzTicks = false, vertTicks = false;
+        int horzGridCount = 0, vertGridCount = 0, horzTickLength = 0, vertTickLength = 0;
+        TMyAxisFormat xFormat = TMyAxisFormat::Linear, yFormat = TMyAxisFormat::Linear;
+        TMyAxisStyle axisStyle = TMyAxisStyle::CenteredBox;
+        TFFTNumber fftNumber = TFFTNumber::n4096;
+        TSampleRate sampleRate = TSampleRate::n48000;
+        bool operator==(const BackgroundKey &) const = default;
+    };
+    BackgroundKey CurrentBackgroundKey() const;
+    // Draws a label page with `draw`, unless it still shows what `from`
+    // draws: then only its texts are reported again.
+    void DrawLabelPage(PaintPage &page, const QByteArray &from, const char *name,
+                       const std::function<void(canvas::Canvas &)> &draw);
     QString XLabelText(double v) const;
     QString YLabelText(double v) const;
     void UpdateLayoutSize();
@@ -348,6 +395,9 @@ private:
     double m_selectedQ = 0;
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
+    FillShape m_fill;
+    QImage m_background;
+    BackgroundKey m_backgroundKey;
     bool m_parameterDisplay = false;
     double m_lineX = 0;
     int m_lineDotX = 0;

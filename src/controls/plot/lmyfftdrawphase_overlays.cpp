@@ -3,7 +3,9 @@
 #include "controls/plot/lmyfftdrawphase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "controls/plot/lmyfftdrawphase_style.h"
 #include "controls/plot/rasteriser.h"
@@ -140,12 +142,10 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
     PaintFill(n, true);
 }
 
-void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
+void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
 {
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = shape.map.width, h = shape.map.height;
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
-    if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
-        return;
     // The curve's points on the page; what lies off the page is kept only as
     // the first and last point and as the neighbours of the visible points, so
     // the outline on the page stays the same.
@@ -189,7 +189,8 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
         i = j + 1;
     }
     // The spline's Bezier segments, flattened to pieces of about two pixels.
-    QPolygonF spline;
+    QPolygonF &spline = shape.spline;
+    spline.clear();
     if (!pts.empty()) {
         spline.reserve(int(pts.size()) * 2);
         spline.append(pts.front());
@@ -198,15 +199,16 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
         for (std::size_t k = 0; k + 2 < bez.size(); k += 3)
             raster::FlattenCubic(spline.back(), bez[k], bez[k + 1], bez[k + 2], spline);
     }
-    QPolygonF path = spline;
-    auto X = [this](double v) { return double(Pixel(ScreenX(v))); };
-    auto Y = [this](double v) { return double(Pixel(ScreenY(v))); };
+    QPolygonF &path = shape.path;
+    path = spline;
+    auto X = [&shape](double v) { return double(Pixel(shape.map.ScreenX(v))); };
+    auto Y = [&shape](double v) { return double(Pixel(shape.map.ScreenY(v))); };
     auto line = [&path](QPointF a, QPointF b) {
         path.append(a);
         path.append(b);
     };
-    const int t = m_selectedType;
-    const double e = m_selectedGain >= 0 ? m_yMax : m_yMin;
+    const int t = shape.type;
+    const double e = shape.gain >= 0 ? m_yMax : m_yMin;
     if (t == 0) {
         line({X(10), Y(0)}, {X(20000), Y(0)});
     } else if (t == 1) {
@@ -219,11 +221,42 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
         line({X(20000), Y(0)}, {X(20000), Y(m_yMin)});
         line({X(20000), Y(m_yMin)}, {X(10), Y(m_yMin)});
     }
+    raster::PolygonRuns(path, w, h, shape.inside);
+    // The path goes on from the spline's last point.
+    QPoint previous(INT_MIN, INT_MIN);
+    shape.outline.clear();
+    raster::AppendPolylinePixels(spline, 0, w, h, previous, shape.outline);
+    shape.splineOutline = shape.outline.size();
+    raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
+}
+
+void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
+{
+    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
+    if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
+        return;
+    // The shape depends on the mapping, the stored curve, type and gain only.
+    FillShape &f = m_fill;
+    const plotmath::AxisMapping map = Mapping();
+    const std::size_t count = std::size_t(n);
+    const bool same = f.valid && f.n == n && f.type == m_selectedType && f.gain == m_selectedGain && f.map == map &&
+                      (count == 0 || std::memcmp(f.curve.data(), m_selectedCurve.data(), count * sizeof(double)) == 0);
+    if (!same) {
+        f.map = map;
+        f.n = n;
+        f.type = m_selectedType;
+        f.gain = m_selectedGain;
+        f.curve.assign(m_selectedCurve.begin(), m_selectedCurve.begin() + std::ptrdiff_t(count));
+        BuildFillShape(f, n);
+        f.valid = true;
+    }
     // Blended straight into the page: every pixel of the outline once, then
     // every pixel inside the closed path (odd-even rule) once.
     const QColor grey(128, 128, 128, 30);
-    raster::BlendPolyline(m_plotPage.image, outlineWholePath ? path : spline, grey);
-    raster::FillPolygonOddEven(m_plotPage.image, path, grey);
+    const std::span<const QPoint> outline(f.outline);
+    raster::BlendPixels(m_plotPage.image, outlineWholePath ? outline : outline.first(f.splineOutline), grey);
+    raster::BlendRuns(m_plotPage.image, f.inside, grey);
 }
 
 void LMyFFTDrawPhase::CuveDisplayPaint()

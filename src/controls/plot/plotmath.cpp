@@ -71,14 +71,6 @@ QString FormatLabel(double value, TStringFloatFormat format, int precision, int 
     return FloatToStr(value, c, precision);
 }
 
-int Pixel(double v)
-{
-    constexpr double limit = 1.0e6;
-    if (std::isnan(v))
-        return -int(limit);
-    return int(std::trunc(std::clamp(v, -limit, limit)));
-}
-
 namespace {
 
 // The pixel distance of v from the lower end of an axis `size` pixels long;

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -33,11 +35,20 @@ struct AxisMapping {
     double ScreenY(double v) const;
     double PlotX(double px) const;
     double PlotY(double py) const;
+
+    bool operator==(const AxisMapping &) const = default;
 };
 
 // A mapped position as a pixel: truncated toward zero, kept within a range that
 // any later pixel arithmetic survives; not-a-number gives the lower bound.
-int Pixel(double v);
+// (Inline: every point of every curve goes through it.)
+inline int Pixel(double v)
+{
+    constexpr double limit = 1.0e6;
+    if (std::isnan(v))
+        return -int(limit);
+    return int(std::trunc(std::clamp(v, -limit, limit)));
+}
 
 // The horizontal axis value of a frequency for a response of `points` points
 // whose last point stands for `topFrequency`.

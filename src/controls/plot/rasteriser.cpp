@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace raster {
 
@@ -40,21 +41,40 @@ void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out
 
 namespace {
 
-inline void BlendPixel(QRgb &d, int r, int g, int b, int a)
+// Blends one colour into pixels, each channel d becoming
+// d + ((c - d) * alpha + 127) / 255; worked out for every channel value once,
+// as a shape blends thousands of pixels with the same colour.
+class Blender
 {
-    const int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
-    d = qRgb(dr + ((r - dr) * a + 127) / 255, dg + ((g - dg) * a + 127) / 255, db + ((b - db) * a + 127) / 255);
-}
+public:
+    explicit Blender(const QColor &colour)
+    {
+        const int a = colour.alpha();
+        const int channel[3] = {colour.red(), colour.green(), colour.blue()};
+        for (int c = 0; c < 3; ++c)
+            for (int v = 0; v < 256; ++v)
+                m_table[c][v] = quint8(v + ((channel[c] - v) * a + 127) / 255);
+    }
+    void operator()(QRgb &d) const
+    {
+        d = qRgb(m_table[0][qRed(d)], m_table[1][qGreen(d)], m_table[2][qBlue(d)]);
+    }
+
+private:
+    quint8 m_table[3][256];
+};
 
 } // namespace
 
-void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour)
+void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
 {
-    const int w = image.width(), h = image.height();
+    out.clear();
     const int n = int(polygon.size());
-    if (n < 3 || w <= 0 || h <= 0 || image.depth() != 32)
+    if (n < 3 || w <= 0 || h <= 0)
         return;
-    std::vector<std::vector<double>> crossings(static_cast<std::size_t>(h));
+    // Every edge's crossings of the pixel centres' rows, as (row, x), sorted
+    // by row and then along it.
+    std::vector<std::pair<int, double>> crossings;
     for (int i = 0; i < n; ++i) {
         QPointF a = polygon[i], b = polygon[(i + 1) % n];
         if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
@@ -68,25 +88,59 @@ void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &c
         const int last = std::min(h - 1, int(std::ceil(std::min(b.y() - 0.5, double(h)))) - 1);
         const double slope = (b.x() - a.x()) / (b.y() - a.y());
         for (int row = first; row <= last; ++row)
-            crossings[std::size_t(row)].push_back(a.x() + (row + 0.5 - a.y()) * slope);
+            crossings.emplace_back(row, a.x() + (row + 0.5 - a.y()) * slope);
     }
-    const int r = colour.red(), g = colour.green(), bl = colour.blue(), al = colour.alpha();
-    for (int row = 0; row < h; ++row) {
-        std::vector<double> &xs = crossings[std::size_t(row)];
-        if (xs.size() < 2)
-            continue;
-        std::sort(xs.begin(), xs.end());
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(row));
-        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-            const int x0 = int(std::clamp(std::ceil(xs[k] - 0.5), 0.0, double(w)));
-            const int x1 = int(std::clamp(std::ceil(xs[k + 1] - 0.5), 0.0, double(w)));
-            for (int x = x0; x < x1; ++x)
-                BlendPixel(line[x], r, g, bl, al);
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t k = 0; k < crossings.size();) {
+        // One row: its crossings pair up, inside from each odd one to the next.
+        std::size_t end = k;
+        while (end < crossings.size() && crossings[end].first == crossings[k].first)
+            ++end;
+        for (std::size_t j = k; j + 1 < end; j += 2) {
+            const int x0 = int(std::clamp(std::ceil(crossings[j].second - 0.5), 0.0, double(w)));
+            const int x1 = int(std::clamp(std::ceil(crossings[j + 1].second - 0.5), 0.0, double(w)));
+            if (x0 < x1)
+                out.push_back({crossings[k].first, x0, x1});
         }
+        k = end;
     }
 }
 
+void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour)
+{
+    const int w = image.width(), h = image.height();
+    if (image.depth() != 32 || runs.empty())
+        return;
+    const Blender blend(colour);
+    for (const Run &run : runs) {
+        if (run.row < 0 || run.row >= h)
+            continue;
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(run.row));
+        for (int x = std::max(run.x0, 0), end = std::min(run.x1, w); x < end; ++x)
+            blend(line[x]);
+    }
+}
+
+void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour)
+{
+    if (image.depth() != 32)
+        return;
+    std::vector<Run> runs;
+    PolygonRuns(polygon, image.width(), image.height(), runs);
+    BlendRuns(image, runs, colour);
+}
+
 namespace {
+
+// std::lround for a finite value well inside int range, without the library
+// call: halves away from zero.
+inline int RoundHalfAway(double v)
+{
+    double t = std::trunc(v);
+    if (std::abs(v - t) >= 0.5)
+        t += v < 0 ? -1.0 : 1.0;
+    return int(t);
+}
 
 // Cuts the segment a-e to the rectangle [x0, x1] x [y0, y1]; false when
 // nothing of it lies inside (or a point is not finite).
@@ -120,28 +174,33 @@ bool ClipSegment(QPointF &a, QPointF &e, double x0, double x1, double y0, double
 
 } // namespace
 
-void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour)
+void PolylinePixels(const QPolygonF &points, int w, int h, std::vector<QPoint> &out)
 {
-    const int w = image.width(), h = image.height();
-    if (points.size() < 2 || w <= 0 || h <= 0 || image.depth() != 32)
-        return;
-    const int r = colour.red(), g = colour.green(), b = colour.blue(), alpha = colour.alpha();
+    out.clear();
     QPoint previous(INT_MIN, INT_MIN);
+    AppendPolylinePixels(points, 0, w, h, previous, out);
+}
+
+void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoint &previous,
+                          std::vector<QPoint> &out)
+{
+    if (w <= 0 || h <= 0)
+        return;
     auto plot = [&](int x, int y) {
         if (QPoint(x, y) == previous)
             return;
         previous = QPoint(x, y);
         if (x >= 0 && x < w && y >= 0 && y < h)
-            BlendPixel(reinterpret_cast<QRgb *>(image.scanLine(y))[x], r, g, b, alpha);
+            out.emplace_back(x, y);
     };
-    for (int i = 0; i + 1 < int(points.size()); ++i) {
+    for (int i = std::max(from, 0); i + 1 < int(points.size()); ++i) {
         // Only the part of a segment that lies on the image (and a pixel
         // around it) is walked.
         QPointF a = points[i], e = points[i + 1];
         if (!ClipSegment(a, e, -1.0, w, -1.0, h))
             continue;
-        const QPoint p0(int(std::lround(a.x())), int(std::lround(a.y())));
-        const QPoint p1(int(std::lround(e.x())), int(std::lround(e.y())));
+        const QPoint p0(RoundHalfAway(a.x()), RoundHalfAway(a.y()));
+        const QPoint p1(RoundHalfAway(e.x()), RoundHalfAway(e.y()));
         const int dx = std::abs(p1.x() - p0.x()), dy = -std::abs(p1.y() - p0.y());
         const int sx = p0.x() < p1.x() ? 1 : -1, sy = p0.y() < p1.y() ? 1 : -1;
         int err = dx + dy, x = p0.x(), y = p0.y();
@@ -160,6 +219,28 @@ void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour)
             }
         }
     }
+}
+
+void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour)
+{
+    const int w = image.width(), h = image.height();
+    if (image.depth() != 32 || pixels.empty())
+        return;
+    const Blender blend(colour);
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QPoint &p : pixels)
+        if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
+            blend(reinterpret_cast<QRgb *>(bits + p.y() * stride)[p.x()]);
+}
+
+void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour)
+{
+    if (image.depth() != 32)
+        return;
+    std::vector<QPoint> pixels;
+    PolylinePixels(points, image.width(), image.height(), pixels);
+    BlendPixels(image, pixels, colour);
 }
 
 } // namespace raster

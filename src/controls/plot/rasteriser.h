@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include <span>
 #include <vector>
 
 // A small software rasteriser for the plot control's translucent fill: curves
@@ -25,5 +26,22 @@ void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out
 // once. Pixels outside the image are left alone.
 void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour);
 void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour);
+
+// The same two in halves, for a shape blended more than once: first the
+// pixels of an image of width x height that the shape covers, then the blend.
+// A run covers the pixels x0 <= x < x1 of one row.
+struct Run {
+    int row, x0, x1;
+};
+void PolygonRuns(const QPolygonF &polygon, int width, int height, std::vector<Run> &out);
+void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour);
+// A polyline's pixels in drawing order; one lying on two segments comes twice.
+void PolylinePixels(const QPolygonF &points, int width, int height, std::vector<QPoint> &out);
+// The same appended for the segments from point `from` on, `previous` being
+// the last pixel the walk came to (on the image or not), as a longer polyline
+// continues one drawn before.
+void AppendPolylinePixels(const QPolygonF &points, int from, int width, int height, QPoint &previous,
+                          std::vector<QPoint> &out);
+void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour);
 
 } // namespace raster

@@ -584,11 +584,21 @@ void Plot::PlaceBlock(int slot, float y, int kind)
 void Plot::DrawTotalCurve(int channel)
 {
     std::array<double, ResponsePoints> &total = Slots[TotalSlot]->Response;
-    total = Slots[0]->Response;
-    for (int k = 1; k < SummedSlotCount; ++k) {
-        const double *r = Slots[k]->Response.data();
-        for (int i = 0; i < ResponsePoints; ++i)
-            total[i] += r[i];
+    // Slot by slot in order at every point, a block of points at a time: the
+    // sum stays in the cache while the slots are added to it.
+    std::array<const double *, SummedSlotCount> slots{};
+    for (int k = 0; k < SummedSlotCount; ++k)
+        slots[size_t(k)] = Slots[k]->Response.data();
+    constexpr int Block = 256;
+    static_assert(ResponsePoints % Block == 0);
+    for (int from = 0; from < ResponsePoints; from += Block) {
+        double *sum = total.data() + from;
+        std::copy_n(slots[0] + from, Block, sum);
+        for (int k = 1; k < SummedSlotCount; ++k) {
+            const double *r = slots[size_t(k)] + from;
+            for (int i = 0; i < Block; ++i)
+                sum[i] += r[i];
+        }
     }
     if (PhaseMode) {
         const double turn = 2 * PhaseAxisMax;

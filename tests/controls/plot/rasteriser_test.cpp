@@ -3,6 +3,7 @@
 #include <QPolygonF>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,57 @@ TEST(Rasteriser, TranslucentBlending)
     QImage none;
     raster::FillPolygonOddEven(none, QPolygonF({{0, 0}, {5, 0}, {5, 5}}), grey);
     raster::BlendPolyline(none, QPolygonF({{0, 0}, {5, 5}}), grey);
+}
+
+// Blending works every channel as d + ((c - d) * alpha + 127) / 255, for any
+// colour and alpha, whether by runs or by single pixels.
+TEST(Rasteriser, BlendIsExactForEveryChannelValue)
+{
+    const QColor colours[] = {QColor(128, 128, 128, 30), QColor(255, 0, 17, 200), QColor(0, 255, 90, 1),
+                              QColor(3, 250, 128, 255)};
+    for (const QColor &c : colours) {
+        QImage runs(256, 3, QImage::Format_RGB32), pixels(256, 3, QImage::Format_RGB32);
+        std::vector<QPoint> all;
+        for (int y = 0; y < 3; ++y)
+            for (int v = 0; v < 256; ++v) {
+                // Each row sweeps the values through another channel order.
+                const int a = v, b = 255 - v, d = (v * 7) % 256;
+                const QRgb p = y == 0 ? qRgb(a, b, d) : y == 1 ? qRgb(b, d, a) : qRgb(d, a, b);
+                runs.setPixel(v, y, p);
+                pixels.setPixel(v, y, p);
+                all.emplace_back(v, y);
+            }
+        const QImage before = runs.copy();
+        raster::BlendRuns(runs, {{0, 0, 256}, {1, 0, 256}, {2, 0, 256}}, c);
+        raster::BlendPixels(pixels, all, c);
+        auto expected = [&c](int d, int src) { return d + ((src - d) * c.alpha() + 127) / 255; };
+        for (int y = 0; y < 3; ++y)
+            for (int v = 0; v < 256; ++v) {
+                const QRgb d = before.pixel(v, y);
+                const QRgb want = qRgb(expected(qRed(d), c.red()), expected(qGreen(d), c.green()),
+                                       expected(qBlue(d), c.blue()));
+                ASSERT_EQ(runs.pixel(v, y), want) << c.name(QColor::HexArgb).toStdString() << " " << v << "," << y;
+                ASSERT_EQ(pixels.pixel(v, y), want) << c.name(QColor::HexArgb).toStdString() << " " << v << "," << y;
+            }
+    }
+}
+
+// A walk continued from a polyline's last point gives the pixels of the whole
+// longer polyline, its first part being the shorter one's.
+TEST(Rasteriser, ContinuedPolylineIsTheWholeOne)
+{
+    const QPolygonF first({{-3.5, 4.2}, {7.49, 4.5}, {7.5, 12.51}, {19.7, -2.0}});
+    QPolygonF whole = first;
+    whole << QPointF(19.7, 15.0) << QPointF(0.5, 15.0) << QPointF(0.5, 4.2);
+    std::vector<QPoint> expected, shorter, continued;
+    raster::PolylinePixels(whole, 20, 16, expected);
+    raster::PolylinePixels(first, 20, 16, shorter);
+    QPoint previous(INT_MIN, INT_MIN);
+    raster::AppendPolylinePixels(first, 0, 20, 16, previous, continued);
+    EXPECT_EQ(continued, shorter);
+    raster::AppendPolylinePixels(whole, int(first.size()) - 1, 20, 16, previous, continued);
+    EXPECT_EQ(continued, expected);
+    ASSERT_GT(expected.size(), shorter.size());
 }
 
 } // namespace
