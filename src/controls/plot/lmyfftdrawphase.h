@@ -14,6 +14,7 @@
 #include "controls/common/canvas.h"
 #include "controls/plot/plotmath.h"
 #include "controls/plot/rasteriser.h"
+#include "controls/plot/shapestamps.h"
 #include "controls/response/plot.h"
 
 enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
@@ -396,6 +397,7 @@ private:
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
     FillShape m_fill;
+    stamps::ShapeStamps m_stamps;
     QImage m_background;
     BackgroundKey m_backgroundKey;
     bool m_parameterDisplay = false;

@@ -67,11 +67,21 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
         return;
     c.setPen(m_blockColour[i], penWidth);
     c.setBrush(m_plotBrushColour, Qt::CrossPattern);
-    if (kind == 0 || kind == 1) {
-        if (kind == 0)
+    // The handle's outline from a kept stamp where it can be: a wide pen is
+    // slow to stroke, and every redraw paints every handle three times.
+    auto shape = [&](stamps::Shape s) {
+        QPaintDevice *device = c.painter().device();
+        const stamps::Look look{s, 6, 6, m_blockColour[i], penWidth, m_plotBrushColour, Qt::CrossPattern};
+        if (device && device->devType() == QInternal::Image &&
+            m_stamps.Draw(*static_cast<QImage *>(device), look, sx - 3, sy - 3))
+            return;
+        if (s == stamps::Shape::Rectangle)
             c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
         else
             c.ellipse(sx - 3, sy - 3, sx + 3, sy + 3);
+    };
+    if (kind == 0 || kind == 1) {
+        shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
         c.setFont(canvas::fontFromSize(DefaultFontName, 11), White);
         c.textOut(sx - 3, sy - 23, QString::number(pos + 1));
         if (kind == 1 && withTexts && m_parameterDisplay &&
@@ -79,7 +89,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
             WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
                             float(m_blockFrequency[i]), m_blockQ[i], White);
     } else if (kind == 2 || kind == 3) {
-        c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
+        shape(stamps::Shape::Rectangle);
         c.setFont(canvas::fontFromSize(DefaultFontName, 8), White);
         c.textOut(sx - 8, sy - 20, kind == 2 ? QStringLiteral("LPF") : QStringLiteral("HPF"));
     }

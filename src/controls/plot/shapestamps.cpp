@@ -1,0 +1,58 @@
+#include "controls/plot/shapestamps.h"
+
+#include <QPainter>
+
+
+namespace stamps {
+
+std::vector<ShapeStamps::Pixel> ShapeStamps::Render(const Key &key)
+{
+    const Look &l = key.look;
+    // Room for the pen all round; the shape stands at (margin, margin), the
+    // brush origin puts the pattern where it falls on the image.
+    const int margin = Margin(l);
+    QImage picture(l.width + 2 * margin + 1, l.height + 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        canvas::Canvas c(picture);
+        c.setPen(l.pen, l.penWidth);
+        c.setBrush(l.brush, l.brushStyle);
+        c.painter().setBrushOrigin(key.phaseX + margin, key.phaseY + margin);
+        if (l.shape == Shape::Rectangle)
+            c.rectangle(margin, margin, margin + l.width, margin + l.height);
+        else
+            c.ellipse(margin, margin, margin + l.width, margin + l.height);
+    }
+    std::vector<Pixel> out;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                out.push_back({x - margin, y - margin, line[x] | 0xff000000u});
+    }
+    return out;
+}
+
+bool ShapeStamps::Draw(QImage &image, const Look &look, int left, int top)
+{
+    const int margin = Margin(look);
+    if (image.depth() != 32 || look.width <= 0 || look.height <= 0 || look.width > 64 || look.height > 64 ||
+        !image.rect().contains(QRect(left - margin, top - margin, look.width + 2 * margin + 1,
+                                     look.height + 2 * margin + 1)))
+        return false;
+    const Key key{look, ((-left % 8) + 8) % 8, ((-top % 8) + 8) % 8};
+    auto it = m_kept.find(key);
+    if (it == m_kept.end()) {
+        // Kinds of handle and colours are few; a bound keeps odd uses in check.
+        if (m_kept.size() > 1024)
+            m_kept.clear();
+        it = m_kept.insert(key, Render(key));
+    }
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const Pixel &p : *it)
+        reinterpret_cast<QRgb *>(bits + (top + p.dy) * stride)[left + p.dx] = p.colour;
+    return true;
+}
+
+} // namespace stamps
