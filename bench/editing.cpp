@@ -255,15 +255,23 @@ bench::Register wire("edit_to_wire_us", [] {
                 peer.armed = true;
                 const auto t0 = std::chrono::steady_clock::now().time_since_epoch().count();
                 bar->SetPosition(i % 2 ? 100 : 101);
+                // The window's thread runs its events and then sleeps, as
+                // in the event loop: spinning here would take the processor
+                // that the link's and the peer's threads wake up on.
                 QDeadlineTimer deadline(500);
-                while (peer.firstByteNs.load() == 0 && !deadline.hasExpired())
+                while (peer.firstByteNs.load() == 0 && !deadline.hasExpired()) {
                     QCoreApplication::processEvents(QEventLoop::AllEvents);
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
                 if (peer.firstByteNs.load() != 0)
                     times.push_back(double(peer.firstByteNs.load() - t0) / 1000.0);
             }
             std::sort(times.begin(), times.end());
             if (!times.empty()) {
                 bench::report("edit_to_wire_us", times[times.size() / 2], "us");
+                // The slowest edits, apart: one held up by the machine shows
+                // in the maximum alone.
+                bench::report("edit_to_wire_p90_us", times[times.size() * 9 / 10], "us");
                 bench::report("edit_to_wire_max_us", times.back(), "us");
             }
             bench::report("edit_to_wire_samples", double(times.size()), "edits");
