@@ -159,13 +159,10 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
         // The cut record describes its last section (whose coefficients the
         // last evaluation left); its curve is the sum.
         SetParametersOnly(cut, 0, frequency, CutSectionQ, last.type, last.a, last.b);
-        auto &sum = cut.Response;
-        sum = plot.Slots[firstSection]->Response;
-        for (int k = 1; k < SectionSlotCount; ++k) {
-            const auto &r = plot.Slots[firstSection + k]->Response;
-            for (int i = 0; i < ResponsePoints; ++i)
-                sum[i] += r[i];
-        }
+        std::array<const double *, SectionSlotCount - 1> rest{};
+        for (int k = 1; k < SectionSlotCount; ++k)
+            rest[size_t(k - 1)] = plot.Slots[firstSection + k]->Response.data();
+        SumResponses(cut.Response, plot.Slots[firstSection]->Response.data(), rest);
     }
 
     plot.PlaceBlock(cutSlot, 0, kind);

@@ -243,6 +243,56 @@ bool g_wide = wideSupported();
 
 } // namespace
 
+namespace {
+
+constexpr int SumBlock = 256;
+static_assert(ResponsePoints % SumBlock == 0);
+
+// The sum of one block of points; `sum` is none of the curves.
+[[gnu::always_inline]] inline void sumBlock(double *__restrict sum, const double *__restrict first,
+                                            std::span<const double *const> rest, int from)
+{
+    for (int i = 0; i < SumBlock; ++i)
+        sum[i] = first[from + i];
+    for (const double *r : rest) {
+        const double *__restrict add = r + from;
+        for (int i = 0; i < SumBlock; ++i)
+            sum[i] += add[i];
+    }
+}
+
+[[gnu::target("avx2")]] void sumWide(double *out, const double *first, std::span<const double *const> rest)
+{
+    for (int from = 0; from < ResponsePoints; from += SumBlock)
+        sumBlock(out + from, first, rest, from);
+}
+
+void sumBase(double *out, const double *first, std::span<const double *const> rest)
+{
+    for (int from = 0; from < ResponsePoints; from += SumBlock)
+        sumBlock(out + from, first, rest, from);
+}
+
+} // namespace
+
+void SumResponses(std::array<double, ResponsePoints> &out, const double *first, std::span<const double *const> rest)
+{
+    // Adding a curve into itself takes the plain way through.
+    const bool alias = first == out.data() || std::find(rest.begin(), rest.end(), out.data()) != rest.end();
+    if (alias) {
+        std::array<double, ResponsePoints> sum;
+        std::copy_n(first, ResponsePoints, sum.begin());
+        for (const double *r : rest)
+            for (int i = 0; i < ResponsePoints; ++i)
+                sum[size_t(i)] += r[i];
+        out = sum;
+    } else if (g_wide) {
+        sumWide(out.data(), first, rest);
+    } else {
+        sumBase(out.data(), first, rest);
+    }
+}
+
 double ResponsePointFrequency(int i)
 {
     return axis().frequency[std::clamp(i, 0, ResponsePoints - 1)];
@@ -584,22 +634,10 @@ void Plot::PlaceBlock(int slot, float y, int kind)
 void Plot::DrawTotalCurve(int channel)
 {
     std::array<double, ResponsePoints> &total = Slots[TotalSlot]->Response;
-    // Slot by slot in order at every point, a block of points at a time: the
-    // sum stays in the cache while the slots are added to it.
-    std::array<const double *, SummedSlotCount> slots{};
-    for (int k = 0; k < SummedSlotCount; ++k)
-        slots[size_t(k)] = Slots[k]->Response.data();
-    constexpr int Block = 256;
-    static_assert(ResponsePoints % Block == 0);
-    for (int from = 0; from < ResponsePoints; from += Block) {
-        double *sum = total.data() + from;
-        std::copy_n(slots[0] + from, Block, sum);
-        for (int k = 1; k < SummedSlotCount; ++k) {
-            const double *r = slots[size_t(k)] + from;
-            for (int i = 0; i < Block; ++i)
-                sum[i] += r[i];
-        }
-    }
+    std::array<const double *, SummedSlotCount - 1> rest{};
+    for (int k = 1; k < SummedSlotCount; ++k)
+        rest[size_t(k - 1)] = Slots[k]->Response.data();
+    SumResponses(total, Slots[0]->Response.data(), rest);
     if (PhaseMode) {
         const double turn = 2 * PhaseAxisMax;
         for (double &s : total) {

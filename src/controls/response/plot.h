@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // A colour as 0x00BBGGRR (red in the low byte); a top byte 0xFF names a
 // system colour by its index.
@@ -160,6 +161,11 @@ public:
     // block unchanged, for a code without coefficients.
     bool CalcCoefficients();
 };
+
+// out[i] = ((first[i] + rest[0][i]) + rest[1][i]) + ..., point by point in
+// that order (so the sum is the same as adding whole curves one after the
+// other), a block of points at a time while they are in the cache.
+void SumResponses(std::array<double, ResponsePoints> &out, const double *first, std::span<const double *const> rest);
 
 // Lets the response loops use their AVX2 build where the processor has one (the
 // default) or keeps them on the plain build; both give the same results.

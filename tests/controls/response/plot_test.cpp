@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -475,6 +478,46 @@ TEST(PlotTotal, SumsBandAndCutSlotsOnly)
     // The total record's parameters stay as they were.
     EXPECT_EQ(plot.Slots[TotalSlot]->Type, FilterHighShelf);
     EXPECT_EQ(plot.Slots[TotalSlot]->Frequency, 1000.0);
+}
+
+// The sum adds whole curves in order at every point: values whose rounding
+// depends on that order (large and small, signed zeros, infinities) come out
+// as a plain loop over the curves gives them, on both loop builds, also where
+// the sum is written over one of the curves.
+TEST(PlotTotal, SumKeepsTheOrderOfAdditions)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> any(-1e3, 1e3);
+    const double special[] = {1e16, -1e16, 1.0, 0.1, -0.0, 0.0, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::nan("")};
+    std::vector<std::array<double, ResponsePoints>> curves(6);
+    for (auto &c : curves)
+        for (double &v : c)
+            v = random() % 5 == 0 ? special[random() % std::size(special)] : any(random);
+    std::array<double, ResponsePoints> expected = curves[0];
+    for (std::size_t k = 1; k < curves.size(); ++k)
+        for (int i = 0; i < ResponsePoints; ++i)
+            expected[std::size_t(i)] += curves[k][std::size_t(i)];
+    std::vector<const double *> rest;
+    for (std::size_t k = 1; k < curves.size(); ++k)
+        rest.push_back(curves[k].data());
+    // Bit for bit, signed zeros included; a NaN may come out with either sign
+    // (which operand's NaN an addition passes on is the processor's choice).
+    auto same = [](const std::array<double, ResponsePoints> &a, const std::array<double, ResponsePoints> &b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(std::isnan(a[i]) && std::isnan(b[i])) && std::memcmp(&a[i], &b[i], sizeof(double)) != 0)
+                return false;
+        return true;
+    };
+    for (bool wide : {true, false}) {
+        const LoopBuild build(wide);
+        std::array<double, ResponsePoints> out{};
+        SumResponses(out, curves[0].data(), rest);
+        EXPECT_TRUE(same(out, expected)) << (wide ? "wide" : "plain");
+        std::array<double, ResponsePoints> into = curves[0];
+        SumResponses(into, into.data(), rest);
+        EXPECT_TRUE(same(into, expected)) << (wide ? "wide" : "plain") << ", over the first curve";
+    }
 }
 
 TEST(PlotTotal, FoldsAtMostTwiceAndOnlyInPhaseMode)
