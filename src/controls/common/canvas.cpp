@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace canvas {
 

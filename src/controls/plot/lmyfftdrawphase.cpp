@@ -252,8 +252,7 @@ void LMyFFTDrawPhase::DrawAllPlots()
         return;
     QImage &page = m_plotPage.image;
     const BackgroundKey key = CurrentBackgroundKey();
-    if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format() &&
-        m_background.bytesPerLine() == page.bytesPerLine()) {
+    if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format()) {
         std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
         m_plotBrushColour = m_axisColor; // as drawing the axis leaves it
     } else {
@@ -261,14 +260,8 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawGrid();
         DrawTicks();
         DrawAxis();
-        if (m_background.size() != page.size() || m_background.format() != page.format())
-            m_background = QImage(page.size(), page.format());
-        if (m_background.bytesPerLine() == page.bytesPerLine()) {
-            std::memcpy(m_background.bits(), page.constBits(), std::size_t(page.sizeInBytes()));
-            m_backgroundKey = key;
-        } else {
-            m_background = QImage();
-        }
+        m_background = page.copy();
+        m_backgroundKey = key;
     }
     for (const PlotListMember &m : m_plots)
         DrawOnePlot(m);

@@ -70,15 +70,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     // The handle's outline from a kept stamp where it can be: a wide pen is
     // slow to stroke, and every redraw paints every handle three times.
     auto shape = [&](stamps::Shape s) {
-        QPaintDevice *device = c.painter().device();
-        const stamps::Look look{s, 6, 6, m_blockColour[i], penWidth, m_plotBrushColour, Qt::CrossPattern};
-        if (device && device->devType() == QInternal::Image &&
-            m_stamps.Draw(*static_cast<QImage *>(device), look, sx - 3, sy - 3))
-            return;
-        if (s == stamps::Shape::Rectangle)
-            c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
-        else
-            c.ellipse(sx - 3, sy - 3, sx + 3, sy + 3);
+        m_stamps.Draw(c, {s, 6, 6, m_blockColour[i], penWidth, m_plotBrushColour, Qt::CrossPattern}, sx - 3, sy - 3);
     };
     if (kind == 0 || kind == 1) {
         shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);

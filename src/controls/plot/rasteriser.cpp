@@ -121,15 +121,6 @@ void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour
     }
 }
 
-void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour)
-{
-    if (image.depth() != 32)
-        return;
-    std::vector<Run> runs;
-    PolygonRuns(polygon, image.width(), image.height(), runs);
-    BlendRuns(image, runs, colour);
-}
-
 namespace {
 
 // std::lround for a finite value well inside int range, without the library
@@ -232,15 +223,6 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
     for (const QPoint &p : pixels)
         if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
             blend(reinterpret_cast<QRgb *>(bits + p.y() * stride)[p.x()]);
-}
-
-void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour)
-{
-    if (image.depth() != 32)
-        return;
-    std::vector<QPoint> pixels;
-    PolylinePixels(points, image.width(), image.height(), pixels);
-    BlendPixels(image, pixels, colour);
 }
 
 } // namespace raster

@@ -21,15 +21,13 @@ void CardinalToBeziers(const std::vector<QPointF> &points, double tension, std::
 // in pieces of about two pixels.
 void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out);
 
-// Blends a translucent colour into a 32-bit image: every pixel whose centre
-// lies inside the polygon (odd-even rule) once, or every pixel of a polyline
-// once. Pixels outside the image are left alone.
-void FillPolygonOddEven(QImage &image, const QPolygonF &polygon, const QColor &colour);
-void BlendPolyline(QImage &image, const QPolygonF &points, const QColor &colour);
-
-// The same two in halves, for a shape blended more than once: first the
-// pixels of an image of width x height that the shape covers, then the blend.
-// A run covers the pixels x0 <= x < x1 of one row.
+// A translucent colour blended into a 32-bit image in two halves, so that a
+// shape blended more than once is worked out once: first the pixels of an
+// image of width x height that the shape covers, then the blend. Pixels
+// outside the image are left alone.
+//
+// The pixels whose centres lie inside a polygon (odd-even rule), as runs: a
+// run covers the pixels x0 <= x < x1 of one row.
 struct Run {
     int row, x0, x1;
 };

@@ -2,8 +2,17 @@
 
 #include <QPainter>
 
-
 namespace stamps {
+
+void ShapeStamps::DrawWithCanvas(canvas::Canvas &c, const Look &look, int left, int top)
+{
+    c.setPen(look.pen, look.penWidth);
+    c.setBrush(look.brush, look.brushStyle);
+    if (look.shape == Shape::Rectangle)
+        c.rectangle(left, top, left + look.width, top + look.height);
+    else
+        c.ellipse(left, top, left + look.width, top + look.height);
+}
 
 std::vector<ShapeStamps::Pixel> ShapeStamps::Render(const Key &key)
 {
@@ -15,13 +24,8 @@ std::vector<ShapeStamps::Pixel> ShapeStamps::Render(const Key &key)
     picture.fill(Qt::transparent);
     {
         canvas::Canvas c(picture);
-        c.setPen(l.pen, l.penWidth);
-        c.setBrush(l.brush, l.brushStyle);
         c.painter().setBrushOrigin(key.phaseX + margin, key.phaseY + margin);
-        if (l.shape == Shape::Rectangle)
-            c.rectangle(margin, margin, margin + l.width, margin + l.height);
-        else
-            c.ellipse(margin, margin, margin + l.width, margin + l.height);
+        DrawWithCanvas(c, l, margin, margin);
     }
     std::vector<Pixel> out;
     for (int y = 0; y < picture.height(); ++y) {
@@ -53,6 +57,14 @@ bool ShapeStamps::Draw(QImage &image, const Look &look, int left, int top)
     for (const Pixel &p : *it)
         reinterpret_cast<QRgb *>(bits + (top + p.dy) * stride)[left + p.dx] = p.colour;
     return true;
+}
+
+void ShapeStamps::Draw(canvas::Canvas &c, const Look &look, int left, int top)
+{
+    QPaintDevice *device = c.painter().device();
+    if (device && device->devType() == QInternal::Image && Draw(*static_cast<QImage *>(device), look, left, top))
+        return;
+    DrawWithCanvas(c, look, left, top);
 }
 
 } // namespace stamps

@@ -38,6 +38,9 @@ public:
     // the painter's clipping there changes which pixels a pen sets, so the
     // caller draws it itself.
     bool Draw(QImage &image, const Look &look, int left, int top);
+    // The same on the canvas's image, drawn with the canvas itself where no
+    // stamp can serve (near the edge, or on another kind of device).
+    void Draw(canvas::Canvas &c, const Look &look, int left, int top);
 
 private:
     struct Pixel {
@@ -55,6 +58,7 @@ private:
                           k.look.brush, int(k.look.brushStyle), k.phaseX, k.phaseY);
     }
     static int Margin(const Look &look) { return look.penWidth + 2; }
+    static void DrawWithCanvas(canvas::Canvas &c, const Look &look, int left, int top);
     static std::vector<Pixel> Render(const Key &key);
 
     QHash<Key, std::vector<Pixel>> m_kept;

@@ -27,6 +27,22 @@ TEST(Rasteriser, CardinalSpline)
     EXPECT_EQ(out[5], QPointF(12, 6));
 }
 
+// A polygon filled and a polyline outlined once, as the plot control blends
+// the selected band's curve.
+void FillPolygonOddEven(QImage &img, const QPolygonF &polygon, const QColor &colour)
+{
+    std::vector<raster::Run> runs;
+    raster::PolygonRuns(polygon, img.width(), img.height(), runs);
+    raster::BlendRuns(img, runs, colour);
+}
+
+void BlendPolyline(QImage &img, const QPolygonF &points, const QColor &colour)
+{
+    std::vector<QPoint> pixels;
+    raster::PolylinePixels(points, img.width(), img.height(), pixels);
+    raster::BlendPixels(img, pixels, colour);
+}
+
 int countChanged(const QImage &img, QRgb background)
 {
     int n = 0;
@@ -57,24 +73,24 @@ TEST(Rasteriser, TranslucentBlending)
     for (const Case &c : cases) {
         QImage img(20, 20, QImage::Format_RGB32);
         img.fill(Qt::black);
-        raster::FillPolygonOddEven(img, c.polygon, grey);
+        FillPolygonOddEven(img, c.polygon, grey);
         EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), c.filled) << c.what;
     }
     // Blended once: 30/255 of mid grey over black.
     QImage img(20, 20, QImage::Format_RGB32);
     img.fill(Qt::black);
-    raster::FillPolygonOddEven(img, QPolygonF({{2, 2}, {6, 2}, {6, 6}, {2, 6}}), grey);
+    FillPolygonOddEven(img, QPolygonF({{2, 2}, {6, 2}, {6, 6}, {2, 6}}), grey);
     EXPECT_EQ(img.pixelColor(3, 3), QColor(15, 15, 15));
     // A polyline blends each of its pixels once, also where it turns back.
     img.fill(Qt::black);
-    raster::BlendPolyline(img, QPolygonF({{0, 10}, {19, 10}, {19, 10}, {0, 10}}), grey);
+    BlendPolyline(img, QPolygonF({{0, 10}, {19, 10}, {19, 10}, {0, 10}}), grey);
     EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), 20);
     EXPECT_EQ(img.pixelColor(19, 10), QColor(15, 15, 15));
-    raster::BlendPolyline(img, QPolygonF({{-1e9, 5}, {1e9, 5}}), grey); // clamped, bounded
+    BlendPolyline(img, QPolygonF({{-1e9, 5}, {1e9, 5}}), grey); // clamped, bounded
     EXPECT_EQ(countChanged(img, qRgb(0, 0, 0)), 40);
     QImage none;
-    raster::FillPolygonOddEven(none, QPolygonF({{0, 0}, {5, 0}, {5, 5}}), grey);
-    raster::BlendPolyline(none, QPolygonF({{0, 0}, {5, 5}}), grey);
+    FillPolygonOddEven(none, QPolygonF({{0, 0}, {5, 0}, {5, 5}}), grey);
+    BlendPolyline(none, QPolygonF({{0, 0}, {5, 5}}), grey);
 }
 
 // Blending works every channel as d + ((c - d) * alpha + 127) / 255, for any
