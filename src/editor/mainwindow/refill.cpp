@@ -81,12 +81,12 @@ private:
 void TfmMain::ShowUnitParameters()
 {
     GraphBatch batch(*this, HeldGraphs);
-    // 1
+    // No band selected while the controls fill.
     ResetBandSelection();
     UpdatingScope updating(Conn());
     LUnitControl &image = Image();
 
-    // 2
+    // The preset's number and name.
     auto *num = Find<QLabel>(QStringLiteral("lbPstNum"));
     auto *name = Find<QLabel>(QStringLiteral("lbPstName"));
     if (!num || !name)
@@ -94,11 +94,11 @@ void TfmMain::ShowUnitParameters()
     num->setText(PresetNumberText(Conn().GetCurrentPreset()));
     name->setText(NameOf(image.GetPresetName(), 14));
 
-    // 3
+    // Every output's curve on the Gain page.
     GainOverlayEnabled = 4095;
     RefreshGainOverlays();
 
-    // 4, 5
+    // The channel strips.
     for (int c = 0; c < 4; ++c)
         if (!RefillInput(c))
             return;
@@ -106,32 +106,27 @@ void TfmMain::ShowUnitParameters()
         if (!RefillOutput(c))
             return;
 
-    // 6
+    // The delay unit, the test signal, the matrix, the links and the delay
+    // lines.
     if (!ApplyDelayUnit(image.GetDelayUnit()))
         return;
-    // 7
     Channels().RefillTestSignal();
-    // 8
     if (auto *matrix = Find<QWidget>(QStringLiteral("pbMatrix")))
         matrix->update();
-    // 9
     Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
-    // 10
+    // The working status; then the window's own change handlers answer again.
     ApplyWorkingStatus(image.GetWorkingStatus());
-    // 11
     updating.Release();
 
-    // 12
+    // The response curves, the first bands selected and the overlays.
     for (int c = 4; c < 8; ++c) {
         UpdatePeqCurves(c);
         UpdateLowCutCurve(c);
         UpdateHighCutCurve(c);
     }
-    // 13
     SelectFirstBands();
-    // 14
     if (CurrentPage == 10)
         RefreshGainOverlays();
     else
@@ -212,7 +207,7 @@ bool TfmMain::RefillInput(int c)
 bool TfmMain::RefillOutput(int c)
 {
     LUnitControl &image = Image();
-    // 5.1
+    // The output's name on the matrix and its page button.
     auto *chName = FindCh<QLabel>("lbMatrixChNameOut", c);
     auto *pageButton = FindCh<QWidget>("rzbMenuOut", c);
     if (!chName || !pageButton)
@@ -221,7 +216,7 @@ bool TfmMain::RefillOutput(int c)
     chName->setText(name);
     pageButton->setToolTip(name);
 
-    // 5.2
+    // Its routing.
     const uint16_t routing = image.GetMatrix(c);
     for (int j = 0; j < 4; ++j) {
         auto *b = FindCh<TToggleButton>((QByteArray("rzb") + char('A' + j) + "MatrixOut").constData(), c);
@@ -230,7 +225,7 @@ bool TfmMain::RefillOutput(int c)
         b->SetDown((routing >> j) & 1);
     }
 
-    // 5.3, 5.4
+    // Its low and high cut.
     const CrossoverRecord cut = image.GetCrossover(c);
     struct CutSide
     {
@@ -263,7 +258,7 @@ bool TfmMain::RefillOutput(int c)
         }
     }
 
-    // 5.5
+    // Its equaliser bands.
     auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
     if (!peq)
         return false;
@@ -274,7 +269,7 @@ bool TfmMain::RefillOutput(int c)
                              band.Type, image.IsPeqBandBypassed(c, b));
     }
 
-    // 5.6
+    // Its compressor.
     const CompressorRecord comp = image.GetCompressor(c);
     auto *cThreshold = FindCh<TFader>("isCompThresholdOut", c);
     auto *cThresholdBox = FindCh<TValueBox>("cvdCompThresholdOut", c);
@@ -302,7 +297,7 @@ bool TfmMain::RefillOutput(int c)
     if (c == 4 && !FirstFill)
         DrawCompCurve(4);
 
-    // 5.7
+    // Its gain.
     auto *gain = FindCh<TFader>("isGainOut", c);
     auto *gainBackup = FindCh<TFader>("isGainBackupOut", c);
     auto *gainBox = FindCh<TValueBox>("cvdGainOut", c);
@@ -314,7 +309,7 @@ bool TfmMain::RefillOutput(int c)
     gainBox->setText(GainText(gain->Position()));
     gainBackupBox->setText(GainText(gainBackup->Position()));
 
-    // 5.8
+    // Its polarity.
     auto *phase = FindCh<TToggleButton>("rzbPhaseOut", c);
     auto *phaseBackup = FindCh<TToggleButton>("rzbPhaseBackupOut", c);
     if (!phase || !phaseBackup)
@@ -324,7 +319,7 @@ bool TfmMain::RefillOutput(int c)
     phase->SetCaption(PhaseCaption(phase->Down()));
     phaseBackup->SetCaption(phase->Caption());
 
-    // 5.9
+    // Its delay.
     auto *delay = FindCh<TFader>("isDelayOut", c);
     auto *delayImage = FindCh<QLabel>("imDelayOut", c);
     auto *delayLine = FindCh<QLabel>("lbDelayLineOut", c);
@@ -332,10 +327,10 @@ bool TfmMain::RefillOutput(int c)
         return false;
     delay->SetPosition(image.GetDelay(c));
     delayImage->move(DelayImageLeft(delay->Position(), delayLine->width()), delayImage->y());
-    // 5.10
+    // Its link group.
     Channels().RefillLinkMask(c);
 
-    // 5.11
+    // Its mute.
     auto *mute = FindCh<TToggleButton>("rzbMuteOut", c);
     auto *muteBackup = FindCh<TToggleButton>("rzbMuteBackupOut", c);
     if (!mute || !muteBackup)
@@ -344,7 +339,7 @@ bool TfmMain::RefillOutput(int c)
     muteBackup->SetDown(mute->Down());
     InvalidateOverlays(c);
 
-    // 5.12
+    // Its graph.
     auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
     if (!graph)
         return false;

@@ -100,7 +100,6 @@ protected:
         for (int n = 0; l && links.Last() == l && l->Unanswered() > 0 && n < 1000; ++n)
             l->Answer(proc.Respond(l->Log[l->Answered]));
     }
-    size_t Mark() { return links.Last() ? links.Last()->Log.size() : 0; }
     std::vector<uint8_t> CodesFrom(size_t from)
     {
         std::vector<uint8_t> out;

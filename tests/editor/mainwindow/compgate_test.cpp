@@ -15,17 +15,9 @@ using namespace wintest;
 
 namespace {
 
-class Dynamics : public WindowTest
+class Dynamics : public OnlineWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_NE(Link(), nullptr);
-        QTest::qWait(10);
-        Mark();
-    }
-    void Mark() { from = links.Last()->Log.size(); }
     // Waits for a pending curve redraw, so that nothing is left to happen.
     void Settle()
     {
@@ -39,7 +31,6 @@ protected:
         b->setCursorPosition(0);
         QTest::keyClick(b, Qt::Key_Return);
     }
-    size_t from = 0;
 };
 
 // ---- typed values through the window ----
@@ -84,7 +75,7 @@ TEST_P(TypedBox, MovesTheControlOrRestoresTheBox)
         SetControl(control, c.Before == 0 ? 20 : 0);
     SetControl(control, c.Before);
     Settle();
-    Mark();
+    from = Mark();
     const bool gate = control.contains(QLatin1String("Gate"));
 
     Type(QLatin1String(c.Box), QLatin1String(c.Text));
@@ -218,7 +209,7 @@ TEST_F(Dynamics, RatioUpDownCurveShowsTheNewRatio)
     auto *threshold = Get<TFader>("isCompThresholdOut1");
     threshold->SetPosition(-40);
     Settle();
-    Mark();
+    from = Mark();
     // Ratio up from 1:1.0 by the arrow, as a user would.
     for (int i = 0; i < 9; ++i)
         QTest::keyClick(ratio, Qt::Key_Up);
@@ -235,7 +226,7 @@ TEST_F(Dynamics, UpArrowAtLimitChangesAndSendsNothing)
 {
     Get<TUpDown>("udCompRatioOut4")->SetPosition(15);
     Settle();
-    Mark();
+    from = Mark();
     QTest::keyClick(Get<TUpDown>("udCompRatioOut4"), Qt::Key_Up);
     Settle();
     EXPECT_EQ(Get<TUpDown>("udCompRatioOut4")->Position(), 15);
@@ -290,7 +281,7 @@ TEST_F(Dynamics, APressSelectsThePlottedOutputAndSendsNothing)
 {
     Get<TFader>("isCompThresholdOut3")->SetPosition(-30);
     Settle();
-    Mark();
+    from = Mark();
     QTest::mousePress(Get<TValueBox>("cvdCompKneeOut3"), Qt::LeftButton);
     EXPECT_EQ(w->GetSelectedOutput(), 6);
     QTest::mousePress(Get<QLabel>("lbCompOut2"), Qt::LeftButton);
@@ -310,7 +301,7 @@ TEST_F(Dynamics, APressSelectsThePlottedOutputAndSendsNothing)
 TEST_F(Dynamics, GateFaderRedrawsAtOnceAndKeepsMeterAndHeadingTogether)
 {
     Get<TFader>("isGateThresholdInC")->SetPosition(-120);
-    Mark();
+    from = Mark();
     Get<TFader>("isGateAttackInC")->SetPosition(40);
     // Drawn inside the handler, from InC's threshold.
     const auto &points = Get<TXYPlot>("ipGate")->Points();

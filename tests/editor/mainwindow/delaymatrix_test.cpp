@@ -14,17 +14,9 @@ using namespace wintest;
 
 namespace {
 
-class Edits : public WindowTest
+class Edits : public OnlineWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_NE(Link(), nullptr);
-        QTest::qWait(10);
-        Mark();
-    }
-    void Mark() { from = links.Last()->Log.size(); }
     void Type(const QString &box, const QString &text)
     {
         auto *b = Get<TValueBox>(box);
@@ -54,7 +46,6 @@ protected:
         return n;
     }
     TFader *FindCh(int channel) { return Get<TFader>(QStringLiteral("isDelayOut%1").arg(channel - 3)); }
-    size_t from = 0;
 };
 
 // ---- typed delays and units ----
@@ -79,7 +70,7 @@ TEST_P(DelayBox, SetsTheSamplesOrRewritesTheText)
     const TypedDelay &c = GetParam();
     Get<TToggleButton>(QStringLiteral("rzbUnit%1").arg(c.Unit))->click();
     Get<TFader>("isDelayOut2")->SetPosition(96);
-    Mark();
+    from = Mark();
     Type(QStringLiteral("cvdDelayOut2"), QLatin1String(c.Text));
     EXPECT_EQ(Get<TFader>("isDelayOut2")->Position(), c.Samples);
     EXPECT_EQ(TextOf("cvdDelayOut2").toStdString(), c.Shown);
@@ -112,7 +103,7 @@ TEST_F(Edits, CommittingAnUneditedBoxKeepsTheDelay)
 {
     // 4 samples show 0.083 ms, which reads back as 3.98 samples.
     FindCh(5)->SetPosition(4);
-    Mark();
+    from = Mark();
     auto *box = Get<TValueBox>("cvdDelayOut2");
     ASSERT_EQ(box->text(), QStringLiteral("0.083 ms"));
     QTest::keyClick(box, Qt::Key_Return);
@@ -125,7 +116,7 @@ TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
 {
     for (int c = 4; c <= 7; ++c)
         FindCh(c)->SetPosition(480 * (c - 3));
-    Mark();
+    from = Mark();
     Get<TToggleButton>("rzbUnit2")->click();
     const char *const feet[] = {"11.270 ft", "22.539 ft", "33.809 ft", "45.078 ft"};
     for (int n = 1; n <= 4; ++n) {
@@ -139,7 +130,7 @@ TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
     EXPECT_EQ(w->Image().GetDelayUnit(), 2);
 
     // A refill puts the unit's button down and rewrites without sending.
-    Mark();
+    from = Mark();
     Offline([](LUnitControl &im) { im.SetDelayUnit(1); });
     w->ShowUnitParameters();
     EXPECT_TRUE(Get<TToggleButton>("rzbUnit1")->Down());
@@ -232,7 +223,7 @@ TEST_F(Edits, LostReleaseEndsTheDragAtTheFirstMoveWithoutAButton)
     const int held = FindCh(7)->Position();
     EXPECT_GT(held, 0);
     // The release went to a dialog: the next moves hold no button.
-    Mark();
+    from = Mark();
     Hover("lbDelayLineOut4", QPoint(600, 25));
     Hover("lbDelayLineOut3", QPoint(700, 25));
     EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
@@ -295,7 +286,7 @@ TEST_F(Edits, RoutingButtonClearsItsInputBit)
     Get<TToggleButton>("rzbDMatrixOut2")->click();
     EXPECT_EQ(w->Image().GetMatrix(5), 12);
     // The setter stores but does not send while the window updates.
-    Mark();
+    from = Mark();
     w->Conn().SetUpdating(true);
     Get<TToggleButton>("rzbBMatrixOut4")->click();
     w->Conn().SetUpdating(false);

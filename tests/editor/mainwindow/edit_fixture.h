@@ -34,7 +34,6 @@ protected:
     TMyPEQAllpass *Peq(int c) { return Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut%1").arg(c - 3)); }
     LMyFFTDrawPhase *Graph(int c) { return Get<LMyFFTDrawPhase>(QStringLiteral("fftDrawOut%1").arg(c - 3)); }
     TFader *Bar(const char *prefix, int c) { return Get<TFader>(QLatin1String(prefix) + QString::number(c - 3)); }
-    size_t Mark() { return links.Last()->Log.size(); }
 
     std::vector<PeqFrame> Peqs(size_t from = 0)
     {

@@ -19,18 +19,10 @@ int GainFrames(WindowTest &, const std::vector<convtest::Sent> &frames, int chan
     return n;
 }
 
-class Strips : public WindowTest
+class Strips : public OnlineWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_NE(Link(), nullptr);
-        QTest::qWait(10);
-        from = links.Last()->Log.size();
-    }
     std::vector<convtest::Sent> GainSent() { return FramesOf(MCS_GAIN, from); }
-    size_t from = 0;
 };
 
 TEST_F(Strips, OutputFaderStoresTwiceThroughItsMirror)
@@ -48,7 +40,7 @@ TEST_F(Strips, OutputFaderStoresTwiceThroughItsMirror)
 TEST_F(Strips, InputFaderStoresOnce)
 {
     Get<TFader>("isGainBackupInC")->SetPosition(-40);
-    from = links.Last()->Log.size();
+    from = Mark();
     Get<TFader>("isGainBackupInC")->SetPosition(0);
     EXPECT_EQ(TextOf("cvdGainBackupInC"), QStringLiteral("+0.0dB"));
     EXPECT_EQ(GainFrames(*this, GainSent(), 2, 280), 1);

@@ -102,6 +102,9 @@ protected:
         return links.Last();
     }
 
+    // How many frames the link has been handed so far (none without a link).
+    size_t Mark() { return links.Last() ? links.Last()->Log.size() : 0; }
+
     // Frames of one command code the link was handed since `from`.
     std::vector<convtest::Sent> FramesOf(uint8_t code, size_t from = 0)
     {
@@ -137,6 +140,21 @@ protected:
         ADD_FAILURE() << "no text control " << name.toStdString();
         return {};
     }
+};
+
+// A window online over its recording link, counting frames from `from`
+// (set past what the connect sent).
+class OnlineWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_NE(Link(), nullptr);
+        QTest::qWait(10);
+        from = Mark();
+    }
+    size_t from = 0;
 };
 
 } // namespace wintest
