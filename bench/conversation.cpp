@@ -3,29 +3,22 @@
 // its 125 records.
 
 #include "bench.h"
+#include "nodialogs.h"
 #include "nolinks.h"
 #include "connection/conversation/connection.h"
 
 namespace {
 
 // A window that shows nothing.
-class QuietHost : public ConnectionHost
+class QuietHost : public bench::SilentDialogs<ConnectionHost>
 {
 public:
-    void ShowInformation(const QString &) override {}
-    void SetProgressText(const QString &) override {}
-    void SetProgressMaximum(int) override {}
-    void SetProgressPosition(int) override {}
-    void ShowProgress(bool) override {}
-    void CloseProgress() override {}
     void ShowUnlockPrompt() override {}
     void SetUnlockCheckResult(uint8_t) override {}
     void ShowUnitParameters() override {}
     void ShowLevels(const LevelReading &levels) override { Lit += levels.Segments[0]; }
     void ClearLevels() override {}
     void ShowInputSwitch(bool) override {}
-    QString ChooseSaveFile(FileKind) override { return {}; }
-    QString ChooseOpenFile(FileKind) override { return {}; }
     void ResetBandSelection() override {}
     void ShowOnline(const QString &) override {}
     void ShowOffline() override {}
@@ -38,10 +31,6 @@ public:
     void InvalidateOverlays(int) override {}
     void SetRecallPresetName(int, const ByteVector &) override {}
     void SetStorePresetName(int, const ByteVector &) override {}
-    void ShowConnectDialog() override {}
-    void HideConnectDialog() override {}
-    bool IsConnectDialogVisible() const override { return false; }
-    void ResetScanProgress() override {}
     long Lit = 0;
 };
 

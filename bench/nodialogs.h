@@ -4,13 +4,12 @@
 
 namespace bench {
 
-// Dialogs that answer at once and show nothing: the figures measure the
-// window, not a dialog.
-class NoDialogs : public EditorDialogs
+// The conversation's dialogs answering at once and showing nothing, on top
+// of the dialog interface `Base` that holds them.
+template <class Base>
+class SilentDialogs : public Base
 {
 public:
-    bool ConfirmExit() override { return true; }
-    bool ConfirmFactoryDefault() override { return false; }
     void ShowInformation(const QString &) override {}
     void SetProgressText(const QString &) override {}
     void SetProgressMaximum(int) override {}
@@ -23,6 +22,15 @@ public:
     void ResetScanProgress() override {}
     QString ChooseSaveFile(FileKind) override { return {}; }
     QString ChooseOpenFile(FileKind) override { return {}; }
+};
+
+// Dialogs that answer at once and show nothing: the figures measure the
+// window, not a dialog.
+class NoDialogs : public SilentDialogs<EditorDialogs>
+{
+public:
+    bool ConfirmExit() override { return true; }
+    bool ConfirmFactoryDefault() override { return false; }
     void ShowMemo() override {}
     void ShowHidData() override {}
     void ShowAbout() override {}

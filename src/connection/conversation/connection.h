@@ -34,11 +34,12 @@
 // discovery list goes to UseDeviceIp; the window's creation calls
 // StartConnectLater; the link button and the menu item call rzbMenuLinkClick.
 
-// The window as the conversation sees it. Text arguments are language keys.
-class ConnectionHost
+// The dialogs the conversation opens, which the window opens for itself too.
+// Text arguments are language keys.
+class ConnectionDialogs
 {
 public:
-    virtual ~ConnectionHost() = default;
+    virtual ~ConnectionDialogs() = default;
     // fmInformation with the text of the key, modally. Never called from inside
     // a reply handler.
     virtual void ShowInformation(const QString &key) = 0;
@@ -48,6 +49,20 @@ public:
     virtual void SetProgressPosition(int position) = 0;
     virtual void ShowProgress(bool modal) = 0;
     virtual void CloseProgress() = 0;
+    // File chooser; an empty result means cancelled.
+    virtual QString ChooseSaveFile(FileKind kind) = 0;
+    virtual QString ChooseOpenFile(FileKind kind) = 0;
+    // The connect dialog window (fmNetwork).
+    virtual void ShowConnectDialog() = 0; // modally; never called from inside a reply handler
+    virtual void HideConnectDialog() = 0;
+    virtual bool IsConnectDialogVisible() const = 0;
+    virtual void ResetScanProgress() = 0; // pbScan to 0
+};
+
+// The window as the conversation sees it: its dialogs and its controls.
+class ConnectionHost : public ConnectionDialogs
+{
+public:
     // fmLockPassWord, modally; its result arrives through SetUnlockCheckResult.
     virtual void ShowUnlockPrompt() = 0;
     virtual void SetUnlockCheckResult(uint8_t result) = 0;
@@ -58,9 +73,6 @@ public:
     // The input-source radio buttons of the gain page (selectable) or the
     // gain labels in their place.
     virtual void ShowInputSwitch(bool selectable) = 0;
-    // File chooser; an empty result means cancelled.
-    virtual QString ChooseSaveFile(FileKind kind) = 0;
-    virtual QString ChooseOpenFile(FileKind kind) = 0;
     virtual void ResetBandSelection() = 0;
     // Link state display: online with the link's text ("USB", "IP : ...", the
     // port) and the link button down; offline: the link button's caption and
@@ -77,11 +89,6 @@ public:
     virtual void InvalidateOverlays(int channel) = 0;
     virtual void SetRecallPresetName(int row, const ByteVector &name) = 0;
     virtual void SetStorePresetName(int row, const ByteVector &name) = 0;
-    // The connect dialog window.
-    virtual void ShowConnectDialog() = 0; // modally; never called from inside a reply handler
-    virtual void HideConnectDialog() = 0;
-    virtual bool IsConnectDialogVisible() const = 0;
-    virtual void ResetScanProgress() = 0; // pbScan to 0
 };
 
 struct ConnectionTimings

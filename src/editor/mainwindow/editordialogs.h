@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QString>
+#include "connection/conversation/connection.h"
 
-#include <cstdint>
-
-#include "connection/protocol/presetfile.h"
-
-class Connection;
 class QWidget;
 class TfmHidData;
 class TfmMemo;
 
-// The dialogs the main window opens for itself and for the conversation. The
-// window reaches them only through this class, so that the dialog windows
-// can be exchanged in one place (and tests answer them by hand).
-class EditorDialogs
+// The dialogs the main window opens for itself and for the conversation (those
+// the conversation asks for are its ConnectionDialogs). The window reaches
+// them only through this class, so that the dialog windows can be exchanged
+// in one place (and tests answer them by hand).
+class EditorDialogs : public ConnectionDialogs
 {
 public:
-    virtual ~EditorDialogs() = default;
-
     // The window the dialogs belong to, its conversation and its traffic
     // windows; called once the window has made them.
     virtual void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData)
@@ -30,22 +24,6 @@ public:
     virtual bool ConfirmExit() = 0;
     // fmFactory: true when the user confirms the factory default.
     virtual bool ConfirmFactoryDefault() = 0;
-    // fmInformation with the text of the key, modally.
-    virtual void ShowInformation(const QString &key) = 0;
-    // fmProcess.
-    virtual void SetProgressText(const QString &key) = 0;
-    virtual void SetProgressMaximum(int maximum) = 0;
-    virtual void SetProgressPosition(int position) = 0;
-    virtual void ShowProgress(bool modal) = 0;
-    virtual void CloseProgress() = 0;
-    // fmNetwork, the connect dialog.
-    virtual void ShowConnectDialog() = 0;
-    virtual void HideConnectDialog() = 0;
-    virtual bool IsConnectDialogVisible() const = 0;
-    virtual void ResetScanProgress() = 0;
-    // File choosers; empty when cancelled.
-    virtual QString ChooseSaveFile(FileKind kind) = 0;
-    virtual QString ChooseOpenFile(FileKind kind) = 0;
     // The traffic windows and the about box.
     virtual void ShowMemo() = 0;
     virtual void ShowHidData() = 0;
