@@ -6,12 +6,10 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "connection/links/connectionlinks.h"
 #include "editor/dialogs/fcopy.h"
 #include "editor/dialogs/flinksel.h"
 #include "editor/mainwindow/channellinks.h"
-#include "support/simprogram.h"
-#include "window_fixture.h"
+#include "e2e_fixture.h"
 
 using namespace wintest;
 
@@ -19,38 +17,19 @@ using namespace wintest;
 
 namespace {
 
-// The command codes of the frames the processor took, but for the levels.
-QStringList Codes(SimProgram &sim, int from)
-{
-    QStringList out;
-    const QStringList frames = sim.Frames();
-    for (int i = from; i < frames.size(); ++i)
-        if (frames[i].mid(15, 2) != QLatin1String("40"))
-            out << frames[i].mid(15, 2);
-    return out;
-}
-
-class ChannelE2E : public ::testing::Test
+class ChannelE2E : public SimWindowTest
 {
 protected:
-    ProcLinkFactory links{nullptr, nullptr};
-    std::unique_ptr<SimProgram> sim;
-    std::unique_ptr<TfmMain> w;
-
-    void SetUp() override
-    {
-        sim = std::make_unique<SimProgram>(QStringList());
-        ASSERT_FALSE(sim->Path.isEmpty());
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-        const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
-        w->FormCreate();
-        ASSERT_TRUE(Ready(20000));
-    }
+    void SetUp() override { OpenOnline(); }
     void TearDown() override
     {
         if (w)
             w->Conn().Disconnect();
+    }
+    // The command codes of the frames the processor took, but for the levels.
+    QStringList Codes(int from)
+    {
+        return CodesOf(FramesSince(from, [](const QString &code) { return code != QLatin1String(LevelsCode); }));
     }
     TFader *Fader(const char *name)
     {
@@ -65,23 +44,13 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                const QStringList frames = sim->Frames().mid(from);
-                QStringList codes;
-                for (const QString &f : frames)
-                    codes << f.mid(15, 2);
+                const QStringList codes = CodesOf(sim->Frames().mid(from));
                 const qsizetype last = codes.lastIndexOf(QStringLiteral("27"));
                 const qsizetype poll = codes.indexOf(QStringLiteral("12"), last);
                 return codes.contains(QStringLiteral("22")) && codes.count(QStringLiteral("27")) >= 9 && poll > last &&
                        codes.indexOf(QStringLiteral("40"), poll) > poll && w->Conn().GetPendingOperation() == 0;
             },
             15000);
-    }
-    // Online, read, and polling the levels.
-    bool Ready(int ms)
-    {
-        return QTest::qWaitFor(
-            [&] { return w->Conn().IsOnline() && sim->Frames().join(' ').contains(QStringLiteral(" 01 01 40 ")); },
-            ms);
     }
 };
 
@@ -91,10 +60,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     Fader("isGainOut1")->SetPosition(-100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim->Frames().join(' ').contains("04 34 04 B4 00"); }, 5000));
     // The mirror fader's record may follow.
-    for (qsizetype last = -1, i = 0; i < 50 && Codes(*sim, 0).size() != last; ++i) {
-        last = Codes(*sim, 0).size();
-        QTest::qWait(80);
-    }
+    UntilSteady([&] { return Codes(0).size(); }, 50, 80);
     ASSERT_NE(w->Image().GetGain(6), 180);
 
     int from = int(sim->Frames().size());
@@ -104,7 +70,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     copy->cbOutDestination->setCurrentIndex(2);
     copy->bnOutChCopy->click();
     ASSERT_TRUE(ReadDone(from));
-    QStringList codes = Codes(*sim, from);
+    QStringList codes = Codes(from);
     EXPECT_EQ(sim->Frames()[from].left(26), QStringLiteral("10 02 00 01 03 2A 04 06 10"));
     EXPECT_EQ(codes.mid(0, 2), (QStringList{"2A", "22"}));
     EXPECT_EQ(w->Image().GetGain(6), 180);
@@ -119,7 +85,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     link->Button(1, 0)->click();
     link->bnSet->click();
     ASSERT_TRUE(ReadDone(from));
-    codes = Codes(*sim, from);
+    codes = Codes(from);
     EXPECT_EQ(codes.mid(0, 5), (QStringList{"2A", "3B", "3B", "12", "22"}));
     const QStringList frames = sim->Frames().mid(from);
     EXPECT_TRUE(frames[0].startsWith("10 02 00 01 03 2A 00 01"));

@@ -6,13 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "connection/links/connectionlinks.h"
-#include "connection/links/trafficlog.h"
 #include "editor/dialogs/flock.h"
 #include "editor/dialogs/fpresets.h"
 #include "editor/mainwindow/menucommands.h"
-#include "support/simprogram.h"
-#include "window_fixture.h"
+#include "e2e_fixture.h"
 
 using namespace wintest;
 
@@ -20,36 +17,20 @@ using namespace wintest;
 
 namespace {
 
-class DeviceE2E : public ::testing::Test
+class DeviceE2E : public SimWindowTest
 {
 protected:
-    ProcLinkFactory links{nullptr, nullptr};
-    TrafficLog traffic;
-    QStringList logged;
-    std::unique_ptr<SimProgram> sim;
-    std::unique_ptr<TfmMain> w;
-
+    // The window with the link traffic logged, shown.
     void Start(const QStringList &options)
     {
-        sim = std::make_unique<SimProgram>(options);
-        ASSERT_FALSE(sim->Path.isEmpty());
-        traffic.SetEnabled(true);
-        QObject::connect(&traffic, &TrafficLog::LineAdded, [this](const QString &line) { logged << line; });
-        links.SetTrafficLog(&traffic);
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-        const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
-        w->FormCreate();
+        LogTraffic();
+        ASSERT_NO_FATAL_FAILURE(Open(options));
         w->show();
     }
     // Level requests the processor received after frame `from`.
     int LevelRequests(int from)
     {
-        const QStringList frames = sim->Frames();
-        int n = 0;
-        for (int i = from; i < frames.size(); ++i)
-            n += frames[i].mid(15, 2) == QLatin1String("40") ? 1 : 0;
-        return n;
+        return int(FramesSince(from, [](const QString &code) { return code == QLatin1String(LevelsCode); }).size());
     }
     // Since frame `from`, a level request came after every other request: the
     // levels run again once a read or a transfer has ended, so one left over
@@ -59,10 +40,10 @@ protected:
         const QStringList frames = sim->Frames();
         int lastLevel = -1, lastOther = -1;
         for (int i = from; i < frames.size(); ++i) {
-            const QStringView code = QStringView(frames[i]).mid(15, 2);
-            if (code == QLatin1String("40"))
+            const QString code = CodeOf(frames[i]);
+            if (code == QLatin1String(LevelsCode))
                 lastLevel = i;
-            else if (code != QLatin1String("12"))
+            else if (code != QLatin1String(PollCode))
                 lastOther = i;
         }
         return lastLevel > lastOther;
@@ -89,7 +70,7 @@ protected:
 
 TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
 {
-    Start({QStringLiteral("--locked"), QStringLiteral("AB12")});
+    ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("--locked"), QStringLiteral("AB12")}));
     TfmLockPassWord *unlock = w->Commands()->fmLockPassWord();
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->isVisible(); }, 20000));
     // The processor is not read while it is locked.

@@ -1,9 +1,7 @@
 // The window end to end: it finds the simulated processor on a
 // pseudo-terminal, reads it, shows its values and sends an edit.
 
-#include "connection/links/connectionlinks.h"
-#include "support/simprogram.h"
-#include "window_fixture.h"
+#include "e2e_fixture.h"
 
 using namespace wintest;
 
@@ -11,48 +9,23 @@ using namespace wintest;
 
 namespace {
 
-// The frames other than the level requests and polls that keep coming.
-QStringList Edits(SimProgram &sim)
-{
-    QStringList out;
-    for (const QString &f : sim.Frames()) {
-        const QString code = f.mid(15, 2);
-        if (code != QLatin1String("40") && code != QLatin1String("12"))
-            out << f;
-    }
-    return out;
-}
-
-class WindowE2E : public ::testing::Test
+class WindowE2E : public SimWindowTest
 {
 protected:
-    ProcLinkFactory links{nullptr, nullptr};
-    std::unique_ptr<SimProgram> sim;
-    std::unique_ptr<TfmMain> w;
-
-    void Start()
+    // The frames other than the level requests and polls that keep coming.
+    QStringList Edits()
     {
-        sim = std::make_unique<SimProgram>(QStringList());
-        ASSERT_FALSE(sim->Path.isEmpty());
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-        // The serial port list holds only the simulated processor.
-        const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
+        return FramesSince(0, [](const QString &code) {
+            return code != QLatin1String(LevelsCode) && code != QLatin1String(PollCode);
+        });
     }
     // Waits until the processor has taken no new edit for a while.
-    void Settle()
-    {
-        int last = -1;
-        for (int i = 0; i < 100 && Edits(*sim).size() != last; ++i) {
-            last = int(Edits(*sim).size());
-            QTest::qWait(40);
-        }
-    }
+    void Settle() { UntilSteady([&] { return Edits().size(); }, 100, 40); }
 };
 
 TEST_F(WindowE2E, FindsReadsShowsAndSends)
 {
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Build());
     // Offline, the window shows its own value; the processor holds another.
     w->Conn().SetUpdating(true);
     w->Image().SetGain(0, 100);
@@ -65,16 +38,7 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     ASSERT_EQ(box->text(), QStringLiteral("-18.0dB"));
 
     // Online, read, and polling the levels.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!w->Conn().IsOnline())
-                return false;
-            for (const QString &f : sim->Frames())
-                if (f.mid(15, 2) == QLatin1String("40"))
-                    return true;
-            return false;
-        },
-        20000));
+    ASSERT_TRUE(WaitPolling());
     Settle();
     // The processor's own value is on screen now.
     const int held = w->Image().GetGain(0);
@@ -83,15 +47,15 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lbShowIp"))->text(), sim->Path);
 
     // A refill sends nothing.
-    const int before = int(Edits(*sim).size());
+    const int before = int(Edits().size());
     w->ShowUnitParameters();
     Settle();
-    EXPECT_EQ(int(Edits(*sim).size()), before);
+    EXPECT_EQ(int(Edits().size()), before);
 
     // A fader move reaches the processor.
     fader->SetPosition(-210);
     Settle();
-    const QStringList edits = Edits(*sim).mid(before);
+    const QStringList edits = Edits().mid(before);
     ASSERT_FALSE(edits.isEmpty());
     for (const QString &f : edits)
         EXPECT_TRUE(f.startsWith(QLatin1String("10 02 00 01 04 34 05 46 00"))) << f.toStdString();

@@ -4,15 +4,13 @@
 
 #include <QMouseEvent>
 
-#include "connection/links/connectionlinks.h"
 #include "connection/protocol/conversions.h"
 #include "connection/protocol/lcmd.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/mainwindow/editingtexts.h"
 #include "editor/mainwindow/outputeditor.h"
-#include "support/simprogram.h"
-#include "window_fixture.h"
+#include "e2e_fixture.h"
 
 using namespace wintest;
 
@@ -20,43 +18,15 @@ using namespace wintest;
 
 namespace {
 
-QString Hex(const ByteVector &frame)
-{
-    QStringList parts;
-    for (uint8_t b : frame)
-        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(' '));
-}
+using EditE2E = SimWindowTest;
 
-// Online, the full read done: since the processor's frame number `from` it
-// has been asked for everything (read-all) and then for its levels.
-bool Online(TfmMain &w, SimProgram &sim, int from)
+TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
 {
-    if (!w.Conn().IsOnline())
-        return false;
-    const QStringList frames = sim.Frames();
-    bool readAll = false;
-    for (int i = from; i < frames.size(); ++i) {
-        const QStringView code = QStringView(frames[i]).mid(15, 2);
-        if (code == QLatin1String("22"))
-            readAll = true;
-        else if (readAll && code == QLatin1String("40"))
-            return true;
-    }
-    return false;
-}
-
-TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
-{
-    ProcLinkFactory links{nullptr, nullptr};
-    SimProgram sim{QStringList()};
-    ASSERT_FALSE(sim.Path.isEmpty());
-    auto w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-    const QString path = sim.Path;
-    w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
-    w->FormCreate();
+    ASSERT_NO_FATAL_FAILURE(Open());
     w->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w, sim, 0); }, 20000));
+    // Online, the full read done: the processor was asked for everything
+    // (read-all) and then for its levels.
+    ASSERT_TRUE(WaitPolling(0, true));
     w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
     QTest::qWait(20);
 
@@ -70,24 +40,24 @@ TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
                         GraphMapping::Top + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
     ASSERT_EQ(w->Editing().GetDragHandle(), 1);
-    const int from = int(sim.Frames().size());
+    const int from = int(sim->Frames().size());
     const QPoint to = handle + QPoint(30, -h / 9);
     QMouseEvent move(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(g, &move);
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, to);
     const PeqBandRecord band = w->Image().GetPeqBand(4, 1);
-    const QString bandFrame = Hex(LCmd::Pack(CM_MCS_PEQ(1, 4, 1, band, peq->GetBypassValue(1)), true));
+    const QString bandFrame = HexOf(LCmd::Pack(CM_MCS_PEQ(1, 4, 1, band, peq->GetBypassValue(1)), true));
 
     // The low cut's bar.
     auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
     ASSERT_TRUE(bar);
     bar->SetPosition(bar->Position() + 7);
     const CrossoverRecord cut = w->Image().GetCrossover(4);
-    const QString cutFrame = Hex(LCmd::Pack(CM_MCS_HIGH_PASS(1, 4, cut.HighPassFreq, cut.HighPassSlope), true));
+    const QString cutFrame = HexOf(LCmd::Pack(CM_MCS_HIGH_PASS(1, 4, cut.HighPassFreq, cut.HighPassSlope), true));
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QStringList f = sim.Frames().mid(from);
+            const QStringList f = sim->Frames().mid(from);
             return f.contains(bandFrame) && f.contains(cutFrame);
         },
         5000))
@@ -98,10 +68,10 @@ TEST(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     w->Conn().SetUpdating(true);
     w->Image().SetPeqBand(4, 1, PeqBandRecord{}, false);
     w->Conn().SetUpdating(false);
-    const int reconnectedAt = int(sim.Frames().size());
-    w->Conn().SetComPortName(path);
+    const int reconnectedAt = int(sim->Frames().size());
+    w->Conn().SetComPortName(sim->Path);
     w->Conn().ConnectCom();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Online(*w, sim, reconnectedAt); }, 20000));
+    ASSERT_TRUE(WaitPolling(reconnectedAt, true));
     QTest::qWait(100);
     EXPECT_EQ(w->Image().GetPeqBand(4, 1), band);
     EXPECT_EQ(w->Image().GetCrossover(4).HighPassFreq, cut.HighPassFreq);

@@ -5,11 +5,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "connection/links/connectionlinks.h"
 #include "connection/protocol/lcmd.h"
-#include "support/simprogram.h"
-#include "simframes.h"
-#include "window_fixture.h"
+#include "e2e_fixture.h"
 
 using namespace wintest;
 
@@ -17,65 +14,16 @@ using namespace wintest;
 
 namespace {
 
-// A request frame as the processor receives it: 10 02 00 unit LEN code
-// payload 10 03 and the XOR of everything before.
-QString RequestHex(uint8_t code, const ByteVector &payload)
-{
-    ByteVector f = {0x10, 0x02, 0x00, 0x01, uint8_t(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    uint8_t x = 0;
-    for (uint8_t b : f)
-        x ^= b;
-    f.push_back(x);
-    return QString::fromStdString(procsim::HexLine(f));
-}
-
-class EditingE2E : public ::testing::Test
+class EditingE2E : public SimWindowTest
 {
 protected:
-    ProcLinkFactory links{nullptr, nullptr};
-    std::unique_ptr<SimProgram> sim;
-    std::unique_ptr<TfmMain> w;
-
-    // The window online with the simulated processor, its levels polling.
-    void StartOnline()
-    {
-        sim = std::make_unique<SimProgram>(QStringList());
-        ASSERT_FALSE(sim->Path.isEmpty());
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-        const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
-        w->FormCreate();
-        // Online, read, and the first level request after the read has come.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!w->Conn().IsOnline())
-                    return false;
-                for (const QString &f : sim->Frames())
-                    if (f.mid(15, 2) == QLatin1String("40"))
-                        return true;
-                return false;
-            },
-            20000));
-    }
     // The frames of one command code the processor took since `from`,
     // once no new one has come for a while.
     QStringList Received(const char *code, int from)
     {
-        QStringList out;
-        for (int i = 0, last = -1; i < 100; ++i) {
-            out.clear();
-            for (const QString &f : sim->Frames().mid(from))
-                if (f.mid(15, 2) == QLatin1String(code))
-                    out << f;
-            if (int(out.size()) == last)
-                break;
-            last = int(out.size());
-            QTest::qWait(60);
-        }
-        return out;
+        const auto ofCode = [code](const QString &c) { return c == QLatin1String(code); };
+        UntilSteady([&] { return FramesSince(from, ofCode).size(); }, 100, 60);
+        return FramesSince(from, ofCode);
     }
     void Mouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButtons held)
     {
@@ -87,7 +35,7 @@ protected:
 
 TEST_F(EditingE2E, TypedThresholdReachesTheProcessorAsOneCompressorRecord)
 {
-    StartOnline();
+    ASSERT_NO_FATAL_FAILURE(OpenOnline());
     auto *box = w->Find<TValueBox>(QStringLiteral("cvdCompThresholdOut2"));
     ASSERT_NE(box, nullptr);
     const int from = int(sim->Frames().size());
@@ -105,7 +53,7 @@ TEST_F(EditingE2E, TypedThresholdReachesTheProcessorAsOneCompressorRecord)
 
 TEST_F(EditingE2E, DelayDragReachesTheProcessorEndingAtTheDroppedPlace)
 {
-    StartOnline();
+    ASSERT_NO_FATAL_FAILURE(OpenOnline());
     auto *line = w->Find<QLabel>(QStringLiteral("lbDelayLineOut1"));
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->width(), 1005);
