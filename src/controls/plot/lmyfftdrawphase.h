@@ -221,6 +221,9 @@ public:
     bool SetPlotWidth(int width);
     int GetPlotWidth() const { return m_plotPage.image.width(); }
     int GetPlotHeight() const { return m_plotPage.image.height(); }
+    // Where the layout put the plot page on the control, in the control's
+    // logical pixels (empty before the first layout).
+    QRect PlotRect() const { return m_plotPage.rect; }
 
     // Band handles.
     void DrawBlock(double y, double x, TColor colour, int pos, bool hidden, int kind) override;

@@ -29,7 +29,7 @@ double GraphMapping::AxisValue(int x) const
 {
     if (!Valid())
         return XMin;
-    const double v = XMin + (double(x) - Left) / Width * (XMax - XMin);
+    const double v = XMin + (double(x) + 0.5 - Left) / Width * (XMax - XMin);
     return std::clamp(v, 0.0, 4096.0);
 }
 
@@ -42,7 +42,7 @@ double GraphMapping::VerticalValue(int y) const
 {
     if (!Valid())
         return 0;
-    return (double(y) - Top) / Height * (YMax - YMin) + YMin;
+    return (double(y) + 0.5 - Top) / Height * (YMax - YMin) + YMin;
 }
 
 bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g)
