@@ -42,7 +42,7 @@ double GraphMapping::VerticalValue(int y) const
 {
     if (!Valid())
         return 0;
-    return (double(y) + 0.5 - Top) / Height * (YMax - YMin) + YMin;
+    return (double(y) - Top) / Height * (YMax - YMin) + YMin;
 }
 
 bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g)
@@ -62,11 +62,32 @@ bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, d
 
 double DragGain(const GraphMapping &m, int y, double g)
 {
-    double u = m.VerticalValue(y);
-    if (g > 0)
-        u += 1;
-    u = std::clamp(u, -12.0, 12.0);
-    return std::trunc(-u * 10.0) * 0.1;
+    // The gains the pointer's row spans, from its top edge to its bottom edge.
+    double top = m.VerticalValue(y);
+    double bottom = m.Valid() ? top + (m.YMax - m.YMin) / m.Height : top;
+    if (g > 0) {
+        top += 1;
+        bottom += 1;
+    }
+    top = std::clamp(top, -12.0, 12.0);
+    bottom = std::clamp(bottom, -12.0, 12.0);
+    const double lo = -bottom, hi = -top, centre = (lo + hi) / 2;
+    // In tenths of a dB: the roundest value the row holds, nearest its
+    // centre; a row narrower than a tenth cuts its centre toward zero.
+    const double eps = 1e-9;
+    const long first = long(std::ceil(lo * 10 - eps)), last = long(std::floor(hi * 10 + eps));
+    for (const long step : {10L, 1L}) {
+        long best = 0;
+        bool found = false;
+        for (long n = (first >= 0 ? (first + step - 1) / step : first / step) * step; n <= last; n += step)
+            if (!found || std::fabs(n / 10.0 - centre) < std::fabs(best / 10.0 - centre)) {
+                best = n;
+                found = true;
+            }
+        if (found)
+            return best * 0.1;
+    }
+    return std::trunc(centre * 10.0) * 0.1;
 }
 
 double DragFrequency(const GraphMapping &m, int x)

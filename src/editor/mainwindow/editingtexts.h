@@ -32,7 +32,7 @@ struct GraphMapping
     double AxisValue(int x) const;
     // Pixel column x on the plot page, scaled by s, held within +-1e6.
     int PagePixel(int x, double scale) const;
-    // Vertical axis value under the centre of pixel row y (grows downward).
+    // Vertical axis value at the top edge of pixel row y (grows downward).
     double VerticalValue(int y) const;
 };
 
@@ -42,7 +42,11 @@ struct GraphMapping
 bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g);
 
 // A drag step's new gain: the pointer's value (one dB lower for a band below
-// 0 dB), held within +-12 dB and cut toward zero onto the 0.1 dB grid.
+// 0 dB), held within +-12 dB, on the 0.1 dB grid. The pointer's row spans a
+// pixel's worth of gains: the step takes the roundest of them (a whole dB
+// where the row holds one, else the tenth nearest the row's middle), so that
+// a pointer on a drawn level line sends that level; a row narrower than a
+// tenth gives its middle value cut toward zero.
 double DragGain(const GraphMapping &m, int y, double g);
 // A drag step's new frequency: the pointer's frequency on the 1/30-octave
 // grid between 19.7 Hz and 20160 Hz.

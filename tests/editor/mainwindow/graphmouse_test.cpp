@@ -94,10 +94,10 @@ TEST_P(DragRules, GainAndFrequency)
     }
 }
 
-// The centre of row y has the dB value 18 - (y + 0.5 - 7) / 100.
+// Row y spans the dB values 18 - (y - 7) / 100 down to 18 - (y + 1 - 7) / 100.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragRules,
-    ::testing::Values(DragCase{"FollowsAboveZero", 500, 7 + 1499, 0.0, 3.0, -1},
+    ::testing::Values(DragCase{"FollowsAboveZero", 500, 7 + 1500, 0.0, 3.0, -1},
                       DragCase{"CutTowardZeroUp", 500, 7 + 1473, 0.0, 3.2, -1},
                       DragCase{"CutTowardZeroDown", 500, 7 + 2127, 0.0, -3.2, -1},
                       DragCase{"OneDbLowerBelowZero", 500, 7 + 2300, -6.0, -6.0, -1},

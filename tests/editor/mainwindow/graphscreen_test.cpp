@@ -149,26 +149,29 @@ TEST_P(GraphOnScreen, BandDraggedOntoAGridCrossingSendsItsFrequencyAndGain)
     ASSERT_NO_FATAL_FAILURE(ReadGrid());
     struct Target
     {
+        int slot;
         int decade; // 0: 100 Hz, 1: 1 kHz, 2: 10 kHz
         int db;
         double hz;
     };
-    // Band 5 from 0 dB to +6 dB, then down to -6 dB: each in one step from a
-    // band at or above 0 dB, which follows the pointer's level.
-    for (const Target &t : {Target{1, 6, 1000.0}, Target{0, -6, 100.0}}) {
+    // Each in one step from a band at or above 0 dB, which follows the
+    // pointer's level: band 5 up to +6 dB and on down to -6 dB, band 7 to an
+    // unlabelled level, band 4 down to one.
+    for (const Target &t : {Target{4, 1, 6, 1000.0}, Target{4, 0, -6, 100.0}, Target{6, 2, 3, 10000.0},
+                            Target{3, 1, -9, 1000.0}}) {
         Grab();
-        const QPoint from = Pixel(HandleAt(4));
+        const QPoint from = Pixel(HandleAt(t.slot));
         Press(from);
-        ASSERT_EQ(Ed().GetDragHandle(), 4);
+        ASSERT_EQ(Ed().GetDragHandle(), t.slot);
         const size_t mark = Mark();
         const QPoint to = Pixel({decades[size_t(t.decade)], RowOf(t.db)});
         Move(to);
         Release(to);
         const auto sent = Peqs(mark);
         ASSERT_FALSE(sent.empty()) << t.hz << " Hz";
-        EXPECT_EQ(sent.back().Band, 4);
-        EXPECT_NEAR(sent.back().Freq, FreqToIndex(t.hz), 1) << t.hz << " Hz";
-        EXPECT_NEAR(sent.back().Gain, GainIndexZero + 10 * t.db, 1) << t.db << " dB";
+        EXPECT_EQ(sent.back().Band, t.slot);
+        EXPECT_EQ(sent.back().Freq, FreqToIndex(t.hz)) << t.hz << " Hz";
+        EXPECT_EQ(sent.back().Gain, GainIndexZero + 10 * t.db) << t.db << " dB";
     }
 }
 
@@ -198,7 +201,7 @@ TEST_P(GraphOnScreen, CutDraggedOntoADecadeSendsItAndItsBoxIsGreenMeanwhile)
         ASSERT_FALSE(frames.empty()) << c.box;
         const auto d = frames.back().Data();
         ASSERT_GE(d.size(), 3u);
-        EXPECT_NEAR(d[1] | d[2] << 8, FreqToIndex(c.hz), 1) << c.hz << " Hz";
+        EXPECT_EQ(d[1] | d[2] << 8, FreqToIndex(c.hz)) << c.hz << " Hz";
         EXPECT_GT(GreenPixels(box), 10) << c.box << " is not green during the drag";
         Release(to);
         EXPECT_EQ(GreenPixels(box), 0) << c.box << " stays green after the release";
