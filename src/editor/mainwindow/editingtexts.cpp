@@ -77,9 +77,11 @@ double DragGain(const GraphMapping &m, int y, double g)
     const double eps = 1e-9;
     const long first = long(std::ceil(lo * 10 - eps)), last = long(std::floor(hi * 10 + eps));
     for (const long step : {10L, 1L}) {
+        // The first multiple of step from `first` up (division truncates toward zero).
+        const long from = (first >= 0 ? (first + step - 1) / step : first / step) * step;
         long best = 0;
         bool found = false;
-        for (long n = (first >= 0 ? (first + step - 1) / step : first / step) * step; n <= last; n += step)
+        for (long n = from; n <= last; n += step)
             if (!found || std::fabs(n / 10.0 - centre) < std::fabs(best / 10.0 - centre)) {
                 best = n;
                 found = true;

@@ -22,9 +22,10 @@ namespace {
 constexpr int HandleSlotTop = 35;
 
 // The lettering of a cut's frequency box: `colour` while its cut is dragged,
-// else (no colour) the box's own. The box takes its look from its style
-// sheet, so the colour goes there, after the box's own rules (read-only
-// included), and comes off again at the release.
+// else the box's own. The box draws from its style sheet, so the drag's
+// colour goes there, after the box's own rules (read-only included), and
+// comes off again at the release; the palette carries `colour` for whatever
+// reads it.
 void SetBoxColour(TValueBox *box, const QColor &colour, bool dragged)
 {
     if (!box)
