@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 namespace {
 

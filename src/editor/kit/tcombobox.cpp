@@ -2,7 +2,7 @@
 
 #include <QWheelEvent>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TFader::TFader(QWidget *parent)
     : QWidget(parent)

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TUpDown::TUpDown(QWidget *parent)
     : QWidget(parent)

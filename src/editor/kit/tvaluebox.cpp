@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TValueBox::TValueBox(QWidget *parent)
     : QLineEdit(parent)

@@ -19,7 +19,7 @@
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"

@@ -17,7 +17,7 @@
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"

@@ -4,7 +4,7 @@
 
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/kit/tpaintbox.h"
 #include "editor/pages/pagebuild.h"
 #include "editor/pages/simplepages.h"

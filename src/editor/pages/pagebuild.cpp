@@ -7,7 +7,7 @@
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/kit/tvaluebox.h"
 
 namespace pages {

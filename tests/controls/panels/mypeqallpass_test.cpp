@@ -365,10 +365,12 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     TMyPEQAllpass *panel = host.panel;
     panel->SetChannelNumber(7);
     const QColor normal = textColour(panel->FreqBox(0));
-    const QColor green = canvas::toQColor(45056);
+    // The highlight green (0, 176, 0), shaded darker where a light box needs
+    // it to read.
+    const auto green = [](const QColor &c) { return c.hue() == 120 && c.green() >= 100; };
     const auto lit = [&](int row) {
-        return textColour(panel->FreqBox(row)) == green && textColour(panel->QBox(row)) == green
-               && textColour(panel->GainBox(row)) == green;
+        return green(textColour(panel->FreqBox(row))) && green(textColour(panel->QBox(row)))
+               && green(textColour(panel->GainBox(row)));
     };
     panel->SetNowIndex(3);
     EXPECT_TRUE(lit(3));

@@ -12,7 +12,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/kit/txyplot.h"
 #include "editor/pages/pages.h"
 
