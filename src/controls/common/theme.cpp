@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,6 +23,34 @@ double Luminance(const QColor &c)
     };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
+
+// The widget style of the program: the platform-neutral one, whose focus
+// frames are drawn as a ring in the focus colour, so that they stand apart
+// from the frame of a default button.
+class ThemeStyle : public QProxyStyle
+{
+public:
+    ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            PaintFocusRing(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    // A push button draws its focus like a default button; the ring tells them apart.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_PushButton && (option->state & State_HasFocus))
+            PaintFocusRing(*painter, QRectF(option->rect), 3);
+    }
+};
 
 } // namespace
 
@@ -89,12 +120,21 @@ void ApplyDarkPalette(QWidget *widget)
 
 void ApplyToApplication()
 {
-    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(new ThemeStyle);
     QApplication::setPalette(DarkPalette());
     QFont f = QApplication::font();
     f.setFamily(FontFamily());
     QApplication::setFont(f);
+}
+
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Focus, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+    p.restore();
 }
 
 void SetLightBox(QWidget *box, const QColor &ground)

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 // The colours of the editor's dark style, shared by the controls, the pages
@@ -49,6 +51,9 @@ void ApplyDarkPalette(QWidget *widget);
 // buttons ring the focus in the highlight colour), the dark palette and one
 // font family.
 void ApplyToApplication();
+
+// The ring that a self-drawn control draws inside `r` while it has the focus.
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius);
 
 // A palette for a light box inside the dark theme (a spec-coloured edit or
 // list ground): dark lettering, a dark grey one when greyed.

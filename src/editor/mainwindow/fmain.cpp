@@ -68,6 +68,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     Scroll->setFrameShape(QFrame::NoFrame);
     Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls; the area itself has nothing to show the focus by.
+    Scroll->setFocusPolicy(Qt::NoFocus);
     Content = new QWidget;
     Content->setObjectName(QStringLiteral("pnContent"));
     Content->resize(DesignWidth, DesignHeight - 25);
