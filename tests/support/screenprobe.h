@@ -33,11 +33,21 @@ inline double Ratio(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The most frequent colour of the area.
+// The pixels of a picture that an area in logical pixels covers (a grabbed
+// picture holds device pixels).
+inline QRect Pixels(const QImage &image, const QRect &area)
+{
+    const double k = image.devicePixelRatio();
+    return QRect(QPoint(int(area.left() * k), int(area.top() * k)),
+                 QPoint(int((area.right() + 1) * k) - 1, int((area.bottom() + 1) * k) - 1))
+        .intersected(QRect(QPoint(0, 0), image.size()));
+}
+
+// The most frequent colour of the area (logical pixels).
 inline QRgb Ground(const QImage &image, const QRect &area)
 {
     QHash<QRgb, int> count;
-    const QRect r = area.intersected(image.rect());
+    const QRect r = Pixels(image, area);
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             ++count[image.pixel(x, y) | 0xff000000u];
@@ -56,7 +66,7 @@ inline QRgb Ground(const QImage &image, const QRect &area)
 inline double InkRatio(const QImage &image, const QRect &area)
 {
     const QRgb ground = Ground(image, area);
-    const QRect r = area.intersected(image.rect());
+    const QRect r = Pixels(image, area);
     double best = 1.0;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
@@ -64,7 +74,7 @@ inline double InkRatio(const QImage &image, const QRect &area)
     return best;
 }
 
-// Pixels of the area whose colour differs from the other picture's by more
+// Pixels whose colour differs from the other picture's by more
 // than `threshold` in some channel.
 inline int Changed(const QImage &a, const QImage &b, int threshold = 40)
 {

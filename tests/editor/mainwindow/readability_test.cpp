@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -53,6 +54,12 @@ protected:
             .adjusted(inset, inset, -inset, -inset);
     }
     void Press(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+    // Keeps a picture with the others of the test run.
+    static bool Keep(const QImage &shot, const QString &name)
+    {
+        QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
+        return shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/") + name + QStringLiteral(".png"));
+    }
     // Online over a recording serial link.
     void Online()
     {
@@ -114,7 +121,7 @@ TEST_P(BandRows, EveryRowReadsAgainstItsBox)
     QTest::qWait(5);
     auto *table = Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
     const QImage shot = table->grab().toImage();
-    ASSERT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/bandrows-%1.png").arg(QLatin1String(GetParam().Name))));
+    ASSERT_TRUE(Keep(shot, QStringLiteral("bandrows-") + QLatin1String(GetParam().Name)));
     for (int row = 0; row < table->GetChannelNumber(); ++row) {
         const struct
         {
@@ -190,7 +197,7 @@ TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
     ASSERT_FALSE(d->edId->isEnabled());
     ASSERT_FALSE(d->edIp[0]->isEnabled());
     const QImage shot = d->grab().toImage();
-    ASSERT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/settings-greyed.png")));
+    ASSERT_TRUE(Keep(shot, QStringLiteral("settings-greyed")));
     EXPECT_GE(InkRatio(shot, In(d, d->edId, 3)), 3.0) << "ID box";
     for (QLineEdit *octet : d->edIp)
         EXPECT_GE(InkRatio(shot, In(d, octet, 3)), 3.0) << octet->objectName().toStdString();
@@ -235,7 +242,7 @@ TEST_P(DialogTheme, IsAsDarkAsTheWindowInItsFontFamily)
     QWidget *d = Open(GetParam().Which);
     ASSERT_TRUE(d && d->isVisible());
     const QImage shot = d->grab().toImage();
-    const QRgb ground = screenprobe::Ground(shot, shot.rect());
+    const QRgb ground = screenprobe::Ground(shot, d->rect());
     EXPECT_LT(screenprobe::Luminance(ground), 0.05) << "a light dialog";
     EXPECT_LT(screenprobe::Ratio(ground, windowGround), 1.6);
     const QString family = QFontInfo(w->font()).family();
