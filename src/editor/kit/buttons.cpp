@@ -173,7 +173,7 @@ void TPowerButton::paintEvent(QPaintEvent *)
     QColor letters = FontColor();
     if (!on)
         letters = letters.darker(125);
-    p.setPen(isEnabled() ? letters : theme::DimText.darker(140));
+    p.setPen(isEnabled() ? letters : theme::GreyText);
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus())
