@@ -124,6 +124,7 @@ void ApplyToApplication()
     QApplication::setPalette(DarkPalette());
     QFont f = QApplication::font();
     f.setFamily(FontFamily());
+    f.setStyleHint(QFont::SansSerif); // a sans face where the family is missing
     QApplication::setFont(f);
 }
 

@@ -247,8 +247,9 @@ TEST_P(DialogTheme, IsAsDarkAsTheWindowInItsFontFamily)
     EXPECT_LT(screenprobe::Ratio(ground, windowGround), 1.6);
     const QString family = QFontInfo(w->font()).family();
     for (QWidget *c : d->findChildren<QWidget *>()) {
-        if (c->isVisible())
+        if (c->isVisible()) {
             EXPECT_EQ(QFontInfo(c->font()).family(), family) << c->objectName().toStdString();
+        }
     }
 }
 
