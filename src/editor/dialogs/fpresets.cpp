@@ -45,6 +45,8 @@ TfmPresetList::TfmPresetList(bool store, QWidget *parent)
     vledPresetName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vledPresetName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vledPresetName->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the list for the button; the arrows move through the rows.
+    vledPresetName->setTabKeyNavigation(false);
     vledPresetName->verticalHeader()->hide();
     vledPresetName->verticalHeader()->setDefaultSectionSize(20);
     vledPresetName->setColumnWidth(0, 69);

@@ -359,10 +359,21 @@ TEST_F(Readability, TabShowsTheFocusInTheDialogs)
     M().fmNetworkSetup()->bnExitClick();
 
     M().bStoreClick();
+    QWidget *list = M().fmStorePreset();
+    ASSERT_TRUE(Activate(list));
+    EXPECT_GE(TabThrough(list, {}), 2);
+
     M().fmStorePreset()->vledPresetNameSelectCell(2);
     QWidget *name = M().fmStoreName();
     ASSERT_TRUE(Activate(name));
     EXPECT_GE(TabThrough(name, {}), 3);
+    M().fmStoreName()->bnCancelClick();
+    M().fmStorePreset()->bnCancelClick();
+
+    M().LockClick();
+    QWidget *lock = M().fmLockSetup();
+    ASSERT_TRUE(Activate(lock));
+    EXPECT_GE(TabThrough(lock, {}), 3);
 }
 
 } // namespace
