@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "editor/dialogs/channelhost.h"
 #include "controls/common/theme.h"
+#include "editor/dialogs/channelhost.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
 

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "connection/conversation/connection.h"
-#include "editor/dialogs/devicetexts.h"
 #include "controls/common/theme.h"
+#include "editor/dialogs/devicetexts.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
 

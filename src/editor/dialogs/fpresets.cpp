@@ -9,8 +9,8 @@
 
 #include "connection/conversation/connection.h"
 #include "connection/protocol/conversions.h"
-#include "editor/dialogs/devicetexts.h"
 #include "controls/common/theme.h"
+#include "editor/dialogs/devicetexts.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
 

@@ -7,6 +7,7 @@
 #include <QScrollArea>
 
 #include "connection/protocol/constants.h"
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/dialogs/fhiddata.h"
@@ -19,7 +20,6 @@
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"
-#include "controls/common/theme.h"
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"

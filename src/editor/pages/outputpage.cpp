@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "controls/common/theme.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
-#include "controls/common/theme.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
 #include "editor/pages/channelstrip.h"
