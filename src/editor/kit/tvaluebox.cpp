@@ -13,7 +13,7 @@ TValueBox::TValueBox(QWidget *parent)
                       "TValueBox { background: %1; color: %2; border: 1px solid %3;"
                       " border-radius: 6px; padding: 0 2px; selection-background-color: %4; }"
                       "TValueBox:focus { border: 1px solid %5; }"
-                      "TValueBox:read-only { background: %6; color: %2; border: 1px solid %6; }")
+                      "TValueBox:read-only { background: %6; border: 1px solid %6; }")
                       .arg(theme::Well.name(), theme::Value.name(), theme::Frame.name(),
                            theme::Accent.name(), theme::Focus.name(), theme::Panel.name()));
 }
