@@ -82,8 +82,6 @@ public:
     const QStringList &GetPorts() const { return Ports; }
     bool IsScanning() const;
 
-    QTimer tmConnect, tmWatchDog, tmRunUsbConnect, tmRunNetConnect, tmRunComConnect, tmLinkBroken;
-
 private:
     void ScanPorts();
     void StartSerialAttempt(int portNumber);
@@ -96,6 +94,7 @@ private:
     ScanTarget &Target;
     ConnectScanView *View = nullptr;
     ScanTimings Timings;
+    QTimer tmConnect, tmWatchDog, tmRunUsbConnect, tmRunNetConnect, tmRunComConnect, tmLinkBroken;
     std::function<QStringList()> PortLister;
     QStringList Ports;
     ExtraKind Extra = ExtraKind::None;
