@@ -126,6 +126,14 @@ bench::Register drag("window_drag_step_ms", [] {
         return;
     const QPoint at = Hold(*w, g);
     TOutputEditor &ed = w->Editing();
+    // The deferred redraws so far, and the time on `clock` of the last.
+    int redraws = 0;
+    QElapsedTimer clock;
+    qint64 drawnAt = 0;
+    QObject::connect(&ed, &TOutputEditor::CurveDrawn, [&] {
+        ++redraws;
+        drawnAt = clock.isValid() ? clock.nsecsElapsed() : 0;
+    });
     PaintCounter paints;
     g->installEventFilter(&paints);
     int step = 0;
@@ -133,10 +141,11 @@ bench::Register drag("window_drag_step_ms", [] {
     int steps = 0;
     const bench::Spread us = bench::spreadMicros([&] {
         step = (step + 1) % 40;
+        const int drawn = redraws;
         Move(g, at + QPoint(step * 3, -step * 2));
         ++steps;
         QDeadlineTimer deadline(1000);
-        while (ed.tmMouseEqCurve.isActive() && !deadline.hasExpired())
+        while (redraws == drawn && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         // The repaint the redraw asked for.
         const int painted = paints.Count;
@@ -157,11 +166,18 @@ bench::Register drag("window_drag_step_ms", [] {
         const int n = 100;
         for (int i = 0; i < n; ++i) {
             step = (step + 1) % 40;
+            const int drawn = redraws;
             Move(g, at + QPoint(step * 3, -step * 2));
-            QElapsedTimer t;
-            t.start();
-            ed.tmMouseEqCurveTimer();
-            redraw += t.nsecsElapsed() / 1000.0;
+            // Only the redraw left to run once its delay is over: from
+            // there to its end.
+            QCoreApplication::sendPostedEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            QDeadlineTimer deadline(1000);
+            clock.start();
+            while (redraws == drawn && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+            clock.invalidate();
+            redraw += drawnAt / 1000.0;
         }
         bench::report("window_drag_step_redraw_us", redraw / n, "us");
         bench::report("graph_draw_all_plots_us", bench::meanMicros([&] { g->DrawAllPlots(); }), "us");
@@ -178,7 +194,6 @@ bench::Register drag("window_drag_step_ms", [] {
     const int fastBefore = RecordingLink::Peqs;
     int moves = 0, distinct = 0;
     QPoint last = start;
-    QElapsedTimer clock;
     clock.start();
     while (moves < 1000) {
         if (clock.nsecsElapsed() >= qint64(moves) * 1000000) {
@@ -192,10 +207,14 @@ bench::Register drag("window_drag_step_ms", [] {
     }
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, last);
     QTest::qWait(20);
+    const qint64 fastNs = clock.nsecsElapsed();
+    // A redraw still pending now would run in this wait.
+    const int drawnAfter = redraws;
+    QTest::qWait(20);
     bench::report("fast_drag_steps", distinct, "steps");
     bench::report("fast_drag_peq_per_step", double(RecordingLink::Peqs - fastBefore) / std::max(distinct, 1), "frames");
-    bench::report("fast_drag_ms", clock.nsecsElapsed() / 1e6, "ms");
-    bench::report("fast_drag_timers_pending", ed.tmMouseEqCurve.isActive() + ed.tmEqCurve.isActive(), "timers");
+    bench::report("fast_drag_ms", fastNs / 1e6, "ms");
+    bench::report("fast_drag_timers_pending", redraws - drawnAfter, "timers");
 });
 
 // The far end of a pseudo-terminal: the simulated processor, which answers

@@ -8,15 +8,15 @@
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-CompEditor::CompEditor(TfmMain &window) : W(window)
+CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings) : W(window)
 {
-    tmCompDisp.setObjectName(QStringLiteral("tmCompDisp"));
     tmCompDisp.setSingleShot(true);
-    tmCompDisp.setInterval(1);
+    tmCompDisp.setInterval(timings.CurveRedraw);
     connect(&tmCompDisp, &QTimer::timeout, this, &CompEditor::tmCompDispTimer);
 
     using Handler = void (CompEditor::*)(QObject *);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 
+struct EditorTimings;
 class TfmMain;
 
 // The compressor page: the faders, up-downs and typed values of the four
@@ -11,7 +12,7 @@ class CompEditor : public QObject
 {
     Q_OBJECT
 public:
-    explicit CompEditor(TfmMain &window);
+    CompEditor(TfmMain &window, const EditorTimings &timings);
 
     // One compressor parameter of an output into the parameter image: kind
     // 0 threshold (fader position), 1 attack, 2 release, 3 ratio, 4 knee.
@@ -31,9 +32,6 @@ public:
     void cvdCompKneeOut1Exit(QObject *sender);
     // A press on a fader, a box or a name label plots that output.
     void isCompThresholdOut1MouseDown(QObject *sender);
-    void tmCompDispTimer();
-
-    QTimer tmCompDisp;
 
 signals:
     // The deferred redraw drew the curve of `channel`.
@@ -47,7 +45,9 @@ private:
     void UpDownChanging(QObject *sender, int kind, int newPosition);
     void TimeExit(QObject *sender, const char *faderPrefix);
     void StartRedraw(int channel);
+    void tmCompDispTimer();
 
     TfmMain &W;
+    QTimer tmCompDisp;
     int CompDisplayChannel = 4;
 };

@@ -119,6 +119,7 @@ void TOutputEditor::tmHpLpCurveTimer()
         if (drawn) {
             plot->DrawTotalCurve(c);
             Repaint(c);
+            emit CurveDrawn(c);
         }
     }
 }

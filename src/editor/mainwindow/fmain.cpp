@@ -38,8 +38,9 @@ TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent) : QMai
     Construct(std::move(dialogs));
 }
 
-TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, QWidget *parent)
-    : QMainWindow(parent), TestLinks(&links)
+TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, const EditorTimings &timings,
+                 QWidget *parent)
+    : QMainWindow(parent), TestLinks(&links), Timings(timings)
 {
     Construct(std::move(dialogs));
 }
@@ -83,13 +84,13 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     IndexControls();
     WireControls();
     WireStrips();
-    CompEd = std::make_unique<CompEditor>(*this);
+    CompEd = std::make_unique<CompEditor>(*this, Timings);
     GateEd = std::make_unique<GateEditor>(*this);
     DelayEd = std::make_unique<DelayEditor>(*this);
     MatrixEd = std::make_unique<MatrixEditor>(*this);
     Menu = new MenuCommands(*this);
     Menu->Wire();
-    Editor = new TOutputEditor(*this);
+    Editor = new TOutputEditor(*this, Timings);
     Editor->Wire();
     ChannelEdit = new ChannelLinks(*this);
 

@@ -11,6 +11,7 @@
 
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
+#include "editor/mainwindow/editortimings.h"
 
 class CompEditor;
 class DelayEditor;
@@ -44,8 +45,9 @@ public:
     // serial ports.
     explicit TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent = nullptr);
     // A window whose links come from `links` (not owned): no USB controller
-    // and no network endpoint.
-    TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, QWidget *parent = nullptr);
+    // and no network endpoint; its editing waits as `timings` say.
+    TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, const EditorTimings &timings = {},
+            QWidget *parent = nullptr);
     ~TfmMain() override;
 
     // ---- start-up and shut-down ----
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<DelayEditor> DelayEd;
     std::unique_ptr<MatrixEditor> MatrixEd;
     LinkFactory *TestLinks = nullptr;
+    EditorTimings Timings;
     ChannelLinks *ChannelEdit = nullptr;
 
     QScrollArea *Scroll = nullptr;

@@ -214,5 +214,6 @@ void TOutputEditor::tmMouseEqCurveTimer()
         plot->DrawTotalCurve(c);
         if (W.FindCh<QLabel>("lbFftParamOut", c))
             Repaint(c);
+        emit CurveDrawn(c);
     }
 }

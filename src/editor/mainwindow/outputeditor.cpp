@@ -19,6 +19,7 @@
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/fmain.h"
 
 namespace {
@@ -37,13 +38,13 @@ enum BarKind { BarFrequency = 0, BarQ = 1, BarGain = 2 };
 
 } // namespace
 
-TOutputEditor::TOutputEditor(TfmMain &window)
+TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
     : QObject(&window)
     , W(window)
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
-        t->setInterval(1);
+        t->setInterval(timings.CurveRedraw);
     }
     connect(&tmEqCurve, &QTimer::timeout, this, &TOutputEditor::tmEqCurveTimer);
     connect(&tmMouseEqCurve, &QTimer::timeout, this, &TOutputEditor::tmMouseEqCurveTimer);
@@ -344,6 +345,8 @@ void TOutputEditor::tmEqCurveTimer()
             peq->SetGainValue(r, *pending.Gain);
         }
         HoldPanelChange = false;
+        if (count > 0)
+            emit CurveDrawn(c);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "editor/mainwindow/editingtexts.h"
 
+struct EditorTimings;
 class LMyFFTDrawPhase;
 class Plot;
 class QKeyEvent;
@@ -25,7 +26,7 @@ class TOutputEditor : public QObject
 {
     Q_OBJECT
 public:
-    explicit TOutputEditor(TfmMain &window);
+    TOutputEditor(TfmMain &window, const EditorTimings &timings);
     ~TOutputEditor() override;
 
     // Connects the controls of the four output pages and the Gain page.
@@ -44,7 +45,6 @@ public:
     void isEqFreqOut1Change(QObject *sender);
     void isEqGainOut1Change(QObject *sender);
     void isEqBwOut1Change(QObject *sender);
-    void tmEqCurveTimer();
     void cvdEqFreqOut1KeyDown(QObject *sender, int key);
     void vrbEqBypassOut1Click(QObject *sender);
     void vrbEqResetOut1Click(QObject *sender);
@@ -54,7 +54,6 @@ public:
     void fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton button, int x, int y);
     void fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y);
     void fftDrawOut1MouseUp(LMyFFTDrawPhase *graph);
-    void tmMouseEqCurveTimer();
     int GetDragHandle() const { return DragHandle; }
 
     // ---- crossover ----
@@ -65,7 +64,6 @@ public:
     void rzbHighCutBypassOut1Click(QObject *sender) { CutControlChange(sender, false, false); }
     void rzcLowCutSlopOut1Change(QObject *sender) { CutControlChange(sender, true, true); }
     void rzcHighCutSlopOut1Change(QObject *sender) { CutControlChange(sender, false, true); }
-    void tmHpLpCurveTimer();
 
     // ---- overlays and views ----
     void vrbShow2Out1Click(QObject *sender);
@@ -74,8 +72,9 @@ public:
     void rbShowPhaseOut1Click(QObject *sender) { SwitchView(sender, true); }
     void UpdateOverlayButtons(int c, bool visible);
 
-    // The one-shot curve timers, for tests and benchmarks.
-    QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
+signals:
+    // A deferred redraw drew the response of output `channel`.
+    void CurveDrawn(int channel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,8 +116,13 @@ private:
     GraphMapping MappingOf(const LMyFFTDrawPhase *graph) const;
     bool HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale);
     void Repaint(int c);
+    void tmEqCurveTimer();
+    void tmMouseEqCurveTimer();
+    void tmHpLpCurveTimer();
 
     TfmMain &W;
+    // One-shot: each redraws what its edits left pending.
+    QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
     std::array<PendingBars, 4> PendingEq{};
     std::array<PendingBand, 4> PendingDrag{};
     std::array<std::array<PendingCut, 2>, 4> PendingCuts{};

@@ -18,11 +18,6 @@ namespace {
 class Dynamics : public OnlineWindowTest
 {
 protected:
-    // Waits for a pending curve redraw, so that nothing is left to happen.
-    void Settle()
-    {
-        QTRY_VERIFY(!w->CompEdit().tmCompDisp.isActive());
-    }
     // Types `text` into a box and presses Enter, the caret at the start.
     void Type(const QString &box, const QString &text)
     {
@@ -246,7 +241,6 @@ TEST_F(Dynamics, NothingIsSentOrDrawnWhileUpdating)
     w->Conn().SetUpdating(false);
     QTest::qWait(30);
     EXPECT_EQ(drawn.count(), 0);
-    EXPECT_FALSE(w->CompEdit().tmCompDisp.isActive());
     EXPECT_TRUE(FramesOf(MCS_COMP, from).empty());
     EXPECT_TRUE(FramesOf(MCS_GATE, from).empty());
     EXPECT_EQ(w->Image().GetCompressor(5).Threshold, before.Threshold);

@@ -58,6 +58,7 @@ TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
     Cuts(20, 10, 300, 10);
     const size_t from = Mark();
     TFader *bar = Bar("isLowCutFreqOut", 4);
+    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
     bar->SetPosition(30);
     bar->SetPosition(40);
     bar->SetPosition(50);
@@ -66,9 +67,10 @@ TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
     EXPECT_EQ(sent[2].Freq, 50);
     EXPECT_EQ(sent[2].Slope, 10);
     EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), EqFreqText(float(IndexToFreq(50))));
-    EXPECT_TRUE(Ed().tmHpLpCurve.isActive());
+    EXPECT_EQ(drawn.count(), 0);
     const double before = w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency;
     Settle();
+    EXPECT_EQ(drawn.count(), 1);
     EXPECT_NE(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, before);
     EXPECT_NEAR(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, IndexToFreq(50), 0.01);
 }

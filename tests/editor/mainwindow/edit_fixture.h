@@ -2,7 +2,7 @@
 
 // The output pages' editing through the window over a recording link.
 
-#include <QDeadlineTimer>
+#include <QSignalSpy>
 
 #include <array>
 
@@ -70,17 +70,6 @@ protected:
             k.LowPassSlope = 10;
             im.SetHighPass(c, k);
         });
-    }
-
-    // Lets every pending curve timer fire (bounded).
-    void Settle()
-    {
-        QDeadlineTimer deadline(2000);
-        do
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        while ((Ed().tmEqCurve.isActive() || Ed().tmMouseEqCurve.isActive() || Ed().tmHpLpCurve.isActive()) &&
-               !deadline.hasExpired());
-        QCoreApplication::processEvents();
     }
 
     // Shows an output page so that its graph is laid out.

@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include "editor/kit/txyplot.h"
-#include "editor/mainwindow/compeditor.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -20,7 +19,7 @@ protected:
         w->show();
         w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button)));
         QTest::qWait(0);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->CompEdit().tmCompDisp.isActive(); }));
+        Settle();
         const QImage shot = w->grab().toImage();
         QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
         EXPECT_TRUE(shot.save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(file))));

@@ -193,6 +193,7 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     Press(At(1));
     const size_t from = Mark();
     const int h = g->GetPlotHeight();
+    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
     Move(At(1) + QPoint(20, -h / 6)); // about +6 dB
     Move(At(1) + QPoint(40, -h / 4)); // about +9 dB
     const auto sent = Peqs(from);
@@ -200,8 +201,10 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     EXPECT_EQ(sent[0].Band, 1);
     EXPECT_GT(sent[1].Gain, sent[0].Gain);
     EXPECT_GT(sent[1].Freq, sent[0].Freq);
-    EXPECT_TRUE(Ed().tmMouseEqCurve.isActive());
+    EXPECT_EQ(drawn.count(), 0);
     Settle();
+    ASSERT_EQ(drawn.count(), 1);
+    EXPECT_EQ(drawn[0][0].toInt(), 4);
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
     EXPECT_EQ(w->Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
     Release(At(1));

@@ -81,7 +81,10 @@ protected:
     {
         auto d = std::make_unique<RecordingDialogs>();
         dialogs = d.get();
-        w = std::make_unique<TfmMain>(std::move(d), links);
+        // A curve's redraw waits for the event loop only (see Settle).
+        EditorTimings timings;
+        timings.CurveRedraw = 0;
+        w = std::make_unique<TfmMain>(std::move(d), links, timings);
         // No serial port of this machine is tried.
         w->Conn().Scan().SetPortLister([] { return QStringList(); });
         // The start-up search for a processor waits this long (a test that
@@ -139,6 +142,13 @@ protected:
             return l->text();
         ADD_FAILURE() << "no text control " << name.toStdString();
         return {};
+    }
+
+    // Lets the pending curve redraws run, and the repaints they ask for.
+    void Settle()
+    {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
     }
 };
 
