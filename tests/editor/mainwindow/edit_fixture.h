@@ -4,6 +4,9 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+#include <array>
+
 #include "connection/protocol/conversions.h"
 #include "connection/protocol/lcmd.h"
 #include "controls/panels/mypeqallpass.h"
@@ -45,6 +48,38 @@ protected:
             out.push_back({d[0], d[1], d[2] | d[3] << 8, d[4] | d[5] << 8, d[6], d[7], d[8], s.NoMerge});
         }
         return out;
+    }
+
+    // Output c's bands spread over the graph, a 1/30-octave index 60, 90, ...
+    // 240 apart, at the given gain indices, Q index 16, Peak; nothing is sent.
+    void SpreadBands(int c, const std::array<int, 7> &gains)
+    {
+        Offline([&](LUnitControl &im) {
+            for (int r = 0; r < 7; ++r) {
+                PeqBandRecord b;
+                b.FreqIndex = uint16_t(60 + 30 * r);
+                b.GainIndex = uint16_t(gains[size_t(r)]);
+                b.QIndex = 16;
+                b.Type = 0;
+                im.SetPeqBand(c, r, b, false);
+            }
+        });
+    }
+
+    // Output c's low cut at index `lowCut`, slope 10; its high cut likewise
+    // unless `highCut` is negative (then it keeps its own).
+    void PlaceCuts(int c, int lowCut, int highCut = -1)
+    {
+        Offline([&](LUnitControl &im) {
+            CrossoverRecord k;
+            k.HighPassFreq = uint16_t(lowCut);
+            k.LowPassFreq = uint16_t(std::max(highCut, 0));
+            k.HighPassSlope = 10;
+            k.LowPassSlope = 10;
+            im.SetHighPass(c, k);
+            if (highCut >= 0)
+                im.SetLowPass(c, k);
+        });
     }
 
     // Lets every pending curve timer fire (bounded).

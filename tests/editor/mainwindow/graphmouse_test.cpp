@@ -112,22 +112,8 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        Offline([](LUnitControl &im) {
-            for (int r = 0; r < 7; ++r) {
-                PeqBandRecord b;
-                b.FreqIndex = uint16_t(60 + 30 * r);
-                b.GainIndex = 120;
-                b.QIndex = 16;
-                b.Type = 0;
-                im.SetPeqBand(4, r, b, false);
-            }
-            CrossoverRecord k;
-            k.HighPassFreq = 20;
-            k.LowPassFreq = 290;
-            k.HighPassSlope = 10;
-            k.LowPassSlope = 10;
-            im.SetHighPass(4, k);
-        });
+        SpreadBands(4, {120, 120, 120, 120, 120, 120, 120});
+        PlaceCuts(4, 20);
         w->ShowUnitParameters();
         ShowPage(4);
         g = Graph(4);

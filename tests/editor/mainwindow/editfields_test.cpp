@@ -1,0 +1,279 @@
+// Every per-channel edit of the window changes the image field it names and
+// no other, on every channel, and sends exactly the frame that carries it.
+// The truth here is written out by hand: image offsets as numbers (input k's
+// record at 16 + 24k, output k's at 112 + 74k) and frames byte by byte.
+
+#include <QAbstractItemView>
+#include <QRadioButton>
+
+#include <functional>
+#include <map>
+
+#include "edit_fixture.h"
+#include "editor/kit/tcombobox.h"
+#include "support/testbytes.h"
+
+using namespace wintest;
+
+namespace {
+
+using Field = std::map<int, int>; // image offset -> byte value
+
+// The image offset of a byte in input k's or output k's record.
+constexpr int In(int k, int at) { return 16 + 24 * k + at; }
+constexpr int Out(int k, int at) { return 112 + 74 * k + at; }
+// A 16-bit value at `offset`, low byte first.
+void Word(Field &f, int offset, int value)
+{
+    f[offset] = value & 0xFF;
+    f[offset + 1] = (value >> 8) & 0xFF;
+}
+const char Letter[] = "ABCD";
+
+class EditFields : public EditTest
+{
+public:
+    void SetUp() override
+    {
+        EditTest::SetUp();
+        // Cut slopes that differ from the bypass code, so that a cut edit
+        // shows which slope it carries.
+        Offline([](LUnitControl &im) {
+            for (int c = 4; c <= 7; ++c) {
+                CrossoverRecord k = im.GetCrossover(c);
+                k.HighPassSlope = 3;
+                k.LowPassSlope = 8;
+                im.SetHighPass(c, k);
+                im.SetLowPass(c, k);
+            }
+        });
+        w->ShowUnitParameters();
+        Settle();
+    }
+
+    ByteVector Snapshot() const
+    {
+        const auto &img = w->Image().Image();
+        return ByteVector(img.begin(), img.end());
+    }
+    TfmMain &Window() { return *w; }
+    template <class T> T *Control(const QString &name) { return Get<T>(name); }
+    QString Name(const char *prefix, int c) const
+    {
+        return QLatin1String(prefix) + (c < 4 ? QString(QLatin1Char(Letter[c])) : QString::number(c - 3));
+    }
+    TFader *FaderOf(const char *prefix, int c) { return Get<TFader>(Name(prefix, c)); }
+    TToggleButton *ButtonOf(const char *prefix, int c) { return Get<TToggleButton>(Name(prefix, c)); }
+    // Selects band r of output c by its button, as the user does first.
+    void SelectBand(int c, int r) { Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3))->click(); }
+    // A choice in a slope list, made in its open list with the keyboard.
+    void ChooseSlope(TComboBox *list, int entry)
+    {
+        list->showPopup();
+        list->view()->setCurrentIndex(list->model()->index(entry, 0));
+        QTest::keyClick(list->view(), Qt::Key_Return);
+    }
+};
+
+// One edit: what the user does on channel c, the image bytes that change
+// (everything else must stay) and the frame sent, `count` times.
+struct EditCase
+{
+    const char *Name;
+    bool Outputs; // the channels it runs on: outputs 4..7, else inputs 0..3
+    std::function<void(EditFields &, int c)> Act;
+    std::function<Field(int c)> Changes;
+    int Code;
+    std::function<ByteVector(int c)> Payload;
+    int Count = 1;
+};
+void PrintTo(const EditCase &c, std::ostream *os) { *os << c.Name; }
+
+class EachEdit : public EditFields, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
+{
+    const EditCase &e = GetParam();
+    for (int c = e.Outputs ? 4 : 0; c < (e.Outputs ? 8 : 4); ++c) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        // Selecting a band sends nothing and changes nothing.
+        const ByteVector before = Snapshot();
+        const size_t from = Mark();
+        e.Act(*this, c);
+        Settle();
+        const ByteVector after = Snapshot();
+        const Field want = e.Changes(c);
+        for (int i = 0; i < 430; ++i) {
+            const auto it = want.find(i);
+            EXPECT_EQ(int(after[size_t(i)]), it == want.end() ? int(before[size_t(i)]) : it->second)
+                << "image byte " << i << (it == want.end() ? " (not this edit's)" : " (this edit's)");
+        }
+        const ByteVector frame = HandFrame(0x00, 0x01, uint8_t(e.Code), e.Payload(c));
+        std::vector<ByteVector> sent;
+        for (size_t i = from; i < links.Last()->Log.size(); ++i)
+            sent.push_back(links.Last()->Log[i].Frame);
+        EXPECT_EQ(sent, std::vector<ByteVector>(size_t(e.Count), frame));
+    }
+}
+
+// Default image values that travel with an edited field: a gate is attack
+// 49, release 499, hold 99, threshold 0; a compressor ratio 0, knee 0,
+// attack 49, release 499, threshold 220; band r at gain 120, Q 25, type 0 and
+// frequency 31, 71, 118, 161, 200, 240, 270; cuts at 0 and 300.
+const int BandFreq[] = {31, 71, 118, 161, 200, 240, 270};
+
+ByteVector Gate(int c, int attack, int release, int hold, int threshold)
+{
+    return Bytes({c, attack & 0xFF, attack >> 8, release & 0xFF, release >> 8, hold & 0xFF, hold >> 8,
+                  threshold & 0xFF, threshold >> 8});
+}
+ByteVector Comp(int c, int ratio, int knee, int attack, int release, int threshold)
+{
+    return Bytes({c, ratio, knee, attack & 0xFF, attack >> 8, release & 0xFF, release >> 8, threshold & 0xFF,
+                  threshold >> 8});
+}
+ByteVector Band(int c, int r, int gain, int freq, int q)
+{
+    return Bytes({c, r, gain & 0xFF, gain >> 8, freq & 0xFF, freq >> 8, q, 0, 0});
+}
+Field Words(int offset, int value)
+{
+    Field f;
+    Word(f, offset, value);
+    return f;
+}
+// A mask bit of channel c, together with the bits of the channels edited
+// before it (the channels of a side are edited lowest first).
+int Upto(int c) { return (2 << (c % 4)) - 1; }
+// A value that differs per channel, so that a mix-up of channels shows.
+int Per(int c, int base, int step = 7) { return base + step * (c % 4); }
+
+const EditCase Edits[] = {
+    // ---- channel strips ----
+    {"InputGainFader", false, [](EditFields &t, int c) { t.FaderOf("isGainBackupIn", c)->SetPosition(Per(c, -100)); },
+     [](int c) { return Words(In(c, 18), Per(c, 180)); }, 0x34,
+     [](int c) { return Bytes({c, Per(c, 180) & 0xFF, Per(c, 180) >> 8}); }},
+    // An output fader stores through its mirror first: the same frame twice.
+    {"OutputGainFaderGainPage", true,
+     [](EditFields &t, int c) { t.FaderOf("isGainBackupOut", c)->SetPosition(Per(c, 50)); },
+     [](int c) { return Words(Out(c - 4, 66), Per(c, 330)); }, 0x34,
+     [](int c) { return Bytes({c, Per(c, 330) & 0xFF, Per(c, 330) >> 8}); }, 2},
+    {"OutputGainFaderOutputPage", true, [](EditFields &t, int c) { t.FaderOf("isGainOut", c)->SetPosition(Per(c, -250)); },
+     [](int c) { return Words(Out(c - 4, 66), Per(c, 30)); }, 0x34,
+     [](int c) { return Bytes({c, Per(c, 30), 0}); }, 2},
+    {"InputMute", false, [](EditFields &t, int c) { t.ButtonOf("rzbMuteBackupIn", c)->click(); },
+     [](int c) { return Field{{408, Upto(c)}}; }, 0x35, [](int c) { return Bytes({c, 1}); }},
+    {"OutputMuteGainPage", true, [](EditFields &t, int c) { t.ButtonOf("rzbMuteBackupOut", c)->click(); },
+     [](int c) { return Field{{410, Upto(c)}}; }, 0x35, [](int c) { return Bytes({c, 1}); }},
+    {"OutputMuteOutputPage", true, [](EditFields &t, int c) { t.ButtonOf("rzbMuteOut", c)->click(); },
+     [](int c) { return Field{{410, Upto(c)}}; }, 0x35, [](int c) { return Bytes({c, 1}); }},
+    {"InputPolarity", false, [](EditFields &t, int c) { t.ButtonOf("rzbPhaseBackupIn", c)->click(); },
+     [](int c) { return Words(In(c, 20), 1); }, 0x36, [](int c) { return Bytes({c, 1}); }},
+    {"OutputPolarityGainPage", true, [](EditFields &t, int c) { t.ButtonOf("rzbPhaseBackupOut", c)->click(); },
+     [](int c) { return Words(Out(c - 4, 68), 1); }, 0x36, [](int c) { return Bytes({c, 1}); }},
+    {"OutputPolarityOutputPage", true, [](EditFields &t, int c) { t.ButtonOf("rzbPhaseOut", c)->click(); },
+     [](int c) { return Words(Out(c - 4, 68), 1); }, 0x36, [](int c) { return Bytes({c, 1}); }},
+
+    // ---- noise gate: each time and the level ----
+    {"GateThreshold", false, [](EditFields &t, int c) { t.FaderOf("isGateThresholdIn", c)->SetPosition(Per(c, -60)); },
+     [](int c) { return Words(In(c, 16), Per(c, 120)); }, 0x3E,
+     [](int c) { return Gate(c, 49, 499, 99, Per(c, 120)); }},
+    {"GateAttack", false, [](EditFields &t, int c) { t.FaderOf("isGateAttackIn", c)->SetPosition(Per(c, 200)); },
+     [](int c) { return Words(In(c, 10), Per(c, 200)); }, 0x3E,
+     [](int c) { return Gate(c, Per(c, 200), 499, 99, 0); }},
+    {"GateRelease", false, [](EditFields &t, int c) { t.FaderOf("isGateReleaseIn", c)->SetPosition(Per(c, 2000)); },
+     [](int c) { return Words(In(c, 12), Per(c, 2000)); }, 0x3E,
+     [](int c) { return Gate(c, 49, Per(c, 2000), 99, 0); }},
+    {"GateHold", false, [](EditFields &t, int c) { t.FaderOf("isGateHoldIn", c)->SetPosition(Per(c, 500)); },
+     [](int c) { return Words(In(c, 14), Per(c, 500)); }, 0x3E,
+     [](int c) { return Gate(c, 49, 499, Per(c, 500), 0); }},
+
+    // ---- compressor: each time and level, the ratio and the knee ----
+    {"CompThreshold", true, [](EditFields &t, int c) { t.FaderOf("isCompThresholdOut", c)->SetPosition(Per(c, -50)); },
+     [](int c) { return Words(Out(c - 4, 64), Per(c, 130)); }, 0x30,
+     [](int c) { return Comp(c, 0, 0, 49, 499, Per(c, 130)); }},
+    {"CompAttack", true, [](EditFields &t, int c) { t.FaderOf("isCompAttackOut", c)->SetPosition(Per(c, 300)); },
+     [](int c) { return Words(Out(c - 4, 60), Per(c, 300)); }, 0x30,
+     [](int c) { return Comp(c, 0, 0, Per(c, 300), 499, 220); }},
+    {"CompRelease", true, [](EditFields &t, int c) { t.FaderOf("isCompReleaseOut", c)->SetPosition(Per(c, 2500)); },
+     [](int c) { return Words(Out(c - 4, 62), Per(c, 2500)); }, 0x30,
+     [](int c) { return Comp(c, 0, 0, 49, Per(c, 2500), 220); }},
+    {"CompRatio", true, [](EditFields &t, int c) { t.Control<TUpDown>(t.Name("udCompRatioOut", c))->SetPosition(Per(c, 4, 3)); },
+     [](int c) { return Field{{Out(c - 4, 58), Per(c, 4, 3)}}; }, 0x30,
+     [](int c) { return Comp(c, Per(c, 4, 3), 0, 49, 499, 220); }},
+    {"CompKnee", true, [](EditFields &t, int c) { t.Control<TUpDown>(t.Name("udCompKneeOut", c))->SetPosition(Per(c, 3, 3)); },
+     [](int c) { return Field{{Out(c - 4, 59), Per(c, 3, 3)}}; }, 0x30,
+     [](int c) { return Comp(c, 0, Per(c, 3, 3), 49, 499, 220); }},
+
+    // ---- equaliser: each bar of a band, on the first, a middle and the last band ----
+    {"EqGainBarBand1", true,
+     [](EditFields &t, int c) {
+         t.SelectBand(c, 0);
+         t.FaderOf("isEqGainOut", c)->SetPosition(Per(c, 150));
+     },
+     [](int c) { return Words(Out(c - 4, 16), Per(c, 150)); }, 0x33,
+     [](int c) { return Band(c, 0, Per(c, 150), BandFreq[0], 25); }},
+    {"EqFreqBarBand4", true,
+     [](EditFields &t, int c) {
+         t.SelectBand(c, 3);
+         t.FaderOf("isEqFreqOut", c)->SetPosition(Per(c, 100));
+     },
+     [](int c) { return Words(Out(c - 4, 16 + 18 + 2), Per(c, 100)); }, 0x33,
+     [](int c) { return Band(c, 3, 120, Per(c, 100), 25); }},
+    {"EqQBarBand7", true,
+     [](EditFields &t, int c) {
+         t.SelectBand(c, 6);
+         t.FaderOf("isEqBwOut", c)->SetPosition(Per(c, 40));
+     },
+     [](int c) { return Field{{Out(c - 4, 16 + 36 + 4), Per(c, 40)}}; }, 0x33,
+     [](int c) { return Band(c, 6, 120, BandFreq[6], Per(c, 40)); }},
+    {"EqGainBarBand7", true,
+     [](EditFields &t, int c) {
+         t.SelectBand(c, 6);
+         t.FaderOf("isEqGainOut", c)->SetPosition(Per(c, 60));
+     },
+     [](int c) { return Words(Out(c - 4, 16 + 36), Per(c, 60)); }, 0x33,
+     [](int c) { return Band(c, 6, Per(c, 60), BandFreq[6], 25); }},
+    {"EqBypass", true, [](EditFields &t, int c) { t.Control<QAbstractButton>(t.Name("vrbEqBypassOut", c))->click(); },
+     [](int c) { return Field{{428, Upto(c)}}; }, 0x3C, [](int c) { return Bytes({c, 1}); }},
+
+    // ---- low and high cut ----
+    {"LowCutBar", true, [](EditFields &t, int c) { t.FaderOf("isLowCutFreqOut", c)->SetPosition(Per(c, 40)); },
+     [](int c) { return Words(Out(c - 4, 10), Per(c, 40)); }, 0x32, [](int c) { return Bytes({c, Per(c, 40), 0, 3}); }},
+    {"HighCutBar", true, [](EditFields &t, int c) { t.FaderOf("isHighCutFreqOut", c)->SetPosition(Per(c, 260)); },
+     [](int c) { return Words(Out(c - 4, 12), Per(c, 260)); }, 0x31,
+     [](int c) { return Bytes({c, Per(c, 260) & 0xFF, Per(c, 260) >> 8, 8}); }},
+    {"LowCutSlope", true,
+     [](EditFields &t, int c) { t.ChooseSlope(t.Control<TComboBox>(t.Name("rzcLowCutSlopOut", c)), c - 4 + 4); },
+     [](int c) { return Field{{Out(c - 4, 14), c - 4 + 5}}; }, 0x32, [](int c) { return Bytes({c, 0, 0, c - 4 + 5}); }},
+    {"HighCutSlope", true,
+     [](EditFields &t, int c) { t.ChooseSlope(t.Control<TComboBox>(t.Name("rzcHighCutSlopOut", c)), c - 4); },
+     [](int c) { return Field{{Out(c - 4, 15), c - 4 + 1}}; }, 0x31, [](int c) { return Bytes({c, 44, 1, c - 4 + 1}); }},
+    {"LowCutBypass", true, [](EditFields &t, int c) { t.ButtonOf("rzbLowCutBypassOut", c)->click(); },
+     [](int c) { return Field{{Out(c - 4, 14), 0}}; }, 0x32, [](int c) { return Bytes({c, 0, 0, 0}); }},
+    {"HighCutBypass", true, [](EditFields &t, int c) { t.ButtonOf("rzbHighCutBypassOut", c)->click(); },
+     [](int c) { return Field{{Out(c - 4, 15), 0}}; }, 0x31, [](int c) { return Bytes({c, 44, 1, 0}); }},
+
+    // ---- delay, routing and input source ----
+    {"Delay", true, [](EditFields &t, int c) { t.FaderOf("isDelayOut", c)->SetPosition(Per(c, 4800, 480)); },
+     [](int c) { return Words(Out(c - 4, 70), Per(c, 4800, 480)); }, 0x38,
+     [](int c) { return Bytes({c, Per(c, 4800, 480) & 0xFF, Per(c, 4800, 480) >> 8}); }},
+    // Input D joins every output; output 4 already has it and loses it.
+    {"RoutingInputD", true,
+     [](EditFields &t, int c) { t.Control<TToggleButton>(QStringLiteral("rzbDMatrixOut%1").arg(c - 3))->click(); },
+     [](int c) { return Field{{Out(c - 4, 8), c == 7 ? 0 : (1 << (c - 4)) | 8}}; }, 0x3A,
+     [](int c) { return Bytes({c, c == 7 ? 0 : (1 << (c - 4)) | 8}); }},
+    {"InputSourceDigital", false,
+     [](EditFields &t, int c) {
+         t.Window().ShowInputSwitch(true);
+         t.Control<QRadioButton>(t.Name("rzrSwitchBIn", c))->click();
+     },
+     [](int c) { return Words(In(c, 8), 1); }, 0x3F, [](int c) { return Bytes({c, 1}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Handlers, EachEdit, ::testing::ValuesIn(Edits),
+                         [](const auto &i) { return std::string(i.param.Name); });
+
+} // namespace
