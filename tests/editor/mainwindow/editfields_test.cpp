@@ -51,11 +51,6 @@ public:
         Settle();
     }
 
-    ByteVector Snapshot() const
-    {
-        const auto &img = w->Image().Image();
-        return ByteVector(img.begin(), img.end());
-    }
     TfmMain &Window() { return *w; }
     template <class T> T *Control(const QString &name) { return Get<T>(name); }
     QString Name(const char *prefix, int c) const
@@ -99,11 +94,11 @@ TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
     for (int c = e.Outputs ? 4 : 0; c < (e.Outputs ? 8 : 4); ++c) {
         SCOPED_TRACE("channel " + std::to_string(c));
         // Selecting a band sends nothing and changes nothing.
-        const ByteVector before = Snapshot();
+        const ByteVector before = ImageBytes();
         const size_t from = Mark();
         e.Act(*this, c);
         Settle();
-        const ByteVector after = Snapshot();
+        const ByteVector after = ImageBytes();
         const Field want = e.Changes(c);
         for (int i = 0; i < 430; ++i) {
             const auto it = want.find(i);
@@ -111,10 +106,7 @@ TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
                 << "image byte " << i << (it == want.end() ? " (not this edit's)" : " (this edit's)");
         }
         const ByteVector frame = HandFrame(0x00, 0x01, uint8_t(e.Code), e.Payload(c));
-        std::vector<ByteVector> sent;
-        for (size_t i = from; i < links.Last()->Log.size(); ++i)
-            sent.push_back(links.Last()->Log[i].Frame);
-        EXPECT_EQ(sent, std::vector<ByteVector>(size_t(e.Count), frame));
+        EXPECT_EQ(FramesSince(from), std::vector<ByteVector>(size_t(e.Count), frame));
     }
 }
 
@@ -274,6 +266,70 @@ const EditCase Edits[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EachEdit, ::testing::ValuesIn(Edits),
+                         [](const auto &i) { return std::string(i.param.Name); });
+
+// ---- a slope chosen after a refill left a slope the list cannot show ----
+
+struct UnlistedCase
+{
+    const char *Name;
+    bool LowCut;
+    int Stored; // 11 to 20: no entry of the list
+    int Entry;  // the entry chosen; -1: the one the list still shows
+};
+void PrintTo(const UnlistedCase &c, std::ostream *os) { *os << c.Name; }
+
+class UnlistedSlope : public EditFields, public ::testing::WithParamInterface<UnlistedCase>
+{
+};
+
+// The choice is what goes out and what the image keeps (entry + 1), with the
+// cut's frequency; the next frequency step carries the same slope.
+TEST_P(UnlistedSlope, TheChoiceIsSentAndKept)
+{
+    const UnlistedCase &u = GetParam();
+    for (int c = 4; c <= 7; ++c) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        Offline([&](LUnitControl &im) {
+            CrossoverRecord k = im.GetCrossover(c);
+            k.HighPassFreq = 50;
+            k.LowPassFreq = 250;
+            (u.LowCut ? k.HighPassSlope : k.LowPassSlope) = uint8_t(u.Stored);
+            im.SetHighPass(c, k);
+            im.SetLowPass(c, k);
+        });
+        w->ShowUnitParameters();
+        Settle();
+        auto *list = Get<TComboBox>(Name(u.LowCut ? "rzcLowCutSlopOut" : "rzcHighCutSlopOut", c));
+        const int entry = u.Entry >= 0 ? u.Entry : list->currentIndex();
+        ASSERT_GE(entry, 0);
+        const ByteVector before = ImageBytes();
+        size_t from = Mark();
+        ChooseSlope(list, entry);
+        Settle();
+        const int slopeAt = Out(c - 4, u.LowCut ? 14 : 15);
+        const ByteVector after = ImageBytes();
+        for (int i = 0; i < 430; ++i)
+            EXPECT_EQ(after[size_t(i)], i == slopeAt ? entry + 1 : before[size_t(i)]) << "image byte " << i;
+        const int code = u.LowCut ? 0x32 : 0x31;
+        const int freq = u.LowCut ? 50 : 250;
+        const ByteVector frame = HandFrame(0x00, 0x01, uint8_t(code), Bytes({c, freq, 0, entry + 1}));
+        EXPECT_EQ(FramesSince(from), std::vector<ByteVector>{frame});
+
+        from = Mark();
+        FaderOf(u.LowCut ? "isLowCutFreqOut" : "isHighCutFreqOut", c)->SetPosition(freq + 1);
+        ASSERT_EQ(links.Last()->Log.size(), from + 1);
+        EXPECT_EQ(links.Last()->Log[from].Frame, HandFrame(0x00, 0x01, uint8_t(code), Bytes({c, freq + 1, 0, entry + 1})));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refill, UnlistedSlope,
+                         ::testing::Values(UnlistedCase{"LowCut11TheShownEntry", true, 11, -1},
+                                           UnlistedCase{"LowCut15FirstEntry", true, 15, 0},
+                                           UnlistedCase{"LowCut20LastEntry", true, 20, 9},
+                                           UnlistedCase{"HighCut11LastEntry", false, 11, 9},
+                                           UnlistedCase{"HighCut15TheShownEntry", false, 15, -1},
+                                           UnlistedCase{"HighCut20FirstEntry", false, 20, 0}),
                          [](const auto &i) { return std::string(i.param.Name); });
 
 } // namespace
