@@ -4,12 +4,14 @@
 // record at 16 + 24k, output k's at 112 + 74k) and frames byte by byte.
 
 #include <QAbstractItemView>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <functional>
 #include <map>
 
 #include "edit_fixture.h"
+#include "controls/panels/peqpanelbase.h"
 #include "editor/kit/tcombobox.h"
 #include "support/testbytes.h"
 
@@ -61,8 +63,19 @@ public:
     TToggleButton *ButtonOf(const char *prefix, int c) { return Get<TToggleButton>(Name(prefix, c)); }
     // Selects band r of output c by its button, as the user does first.
     void SelectBand(int c, int r) { Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3))->click(); }
+    QPushButton *BandBypass(int c, int r) { return Peq(c)->BypassButton(r); }
+    // Band r's type on output c's panel, chosen in its open list.
+    void ChooseType(int c, int r, int type)
+    {
+        for (auto *list : Peq(c)->findChildren<PeqTypeList *>())
+            if (list->row() == r)
+                return Choose(list, type);
+        ADD_FAILURE() << "no type list for band " << r;
+    }
     // A choice in a slope list, made in its open list with the keyboard.
-    void ChooseSlope(TComboBox *list, int entry)
+    void ChooseSlope(TComboBox *list, int entry) { Choose(list, entry); }
+    // A choice in a list, made in its open list with the keyboard.
+    void Choose(QComboBox *list, int entry)
     {
         list->showPopup();
         list->view()->setCurrentIndex(list->model()->index(entry, 0));
@@ -228,6 +241,16 @@ const EditCase Edits[] = {
      },
      [](int c) { return Words(Out(c - 4, 16 + 36), Per(c, 60)); }, 0x33,
      [](int c) { return Band(c, 6, Per(c, 60), BandFreq[6], 25); }},
+    // A band's type from its list: the Q rule of a shelf sets Q 0.71 (index
+    // 10), which sends the band once more with the same values.
+    {"EqTypeLowShelfBand2", true, [](EditFields &t, int c) { t.ChooseType(c, 1, 1); },
+     [](int c) { return Field{{Out(c - 4, 16 + 6 + 4), 10}, {Out(c - 4, 16 + 6 + 5), 1}}; }, 0x33,
+     [](int c) { return Bytes({c, 1, 120, 0, 71, 0, 10, 1, 0}); }, 2},
+    // A band's own bypass goes out with the band, and the output's band
+    // bypass word keeps it (bit 2 for band 3), so that a refill or a saved
+    // preset does not lose it.
+    {"EqBandBypassBand3", true, [](EditFields &t, int c) { t.BandBypass(c, 2)->click(); },
+     [](int c) { return Field{{412 + 2 * (c - 4), 4}}; }, 0x33, [](int c) { return Bytes({c, 2, 120, 0, 118, 0, 25, 0, 1}); }},
     {"EqBypass", true, [](EditFields &t, int c) { t.Control<QAbstractButton>(t.Name("vrbEqBypassOut", c))->click(); },
      [](int c) { return Field{{428, Upto(c)}}; }, 0x3C, [](int c) { return Bytes({c, 1}); }},
 

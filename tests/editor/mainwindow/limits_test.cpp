@@ -227,6 +227,9 @@ const TypedCase Decimals[] = {
     {"cvdCompThresholdOut1", "isCompThresholdOut1", "6.4", 12, "+6.0dB", 3},
     {"cvdCompThresholdOut1", "isCompThresholdOut1", "6.5", 13, "+6.5dB", 3},
     {"cvdCompThresholdOut1", "isCompThresholdOut1", "6.54dB", 13, "+6.5dB", 6},
+    // A first decimal of 6 to 9 is cut after that digit and goes to the half dB.
+    {"cvdCompThresholdOut1", "isCompThresholdOut1", "6.9", 13, "+6.5dB", 3},
+    {"cvdGateThresholdInD", "isGateThresholdInD", "-20.8", -41, "-20.5dB", 5},
     {"cvdGateThresholdInD", "isGateThresholdInD", "-20.4", -40, "-20.0dB", 5},
     {"cvdGateThresholdInD", "isGateThresholdInD", "-20.5", -41, "-20.5dB", 5},
     {"cvdCompKneeOut4", "udCompKneeOut4", "5.4", 5, "5dB", 3},
