@@ -97,6 +97,7 @@ TEST_P(ChannelName, TypedInTheNameDialog)
     ASSERT_TRUE(d->isVisible());
     d->edName->selectAll();
     QTest::keyClicks(d->edName, QLatin1String(c.Typed));
+    EXPECT_EQ(d->edName->text(), QLatin1String(c.Kept)) << "the box takes 8 characters at most";
     QTest::keyClick(d->edName, Qt::Key_Enter);
     EXPECT_FALSE(d->isVisible());
 
@@ -124,6 +125,7 @@ TEST_P(ChannelName, TypedInTheNameList)
     QLineEdit *box = d->Boxes[size_t(c.Channel)];
     box->selectAll();
     QTest::keyClicks(box, QLatin1String(c.Typed));
+    EXPECT_EQ(box->text(), QLatin1String(c.Kept)) << "the box takes 8 characters at most";
     d->btnOK->click();
 
     const ByteVector name = Text(c.Kept, 8);
