@@ -63,6 +63,13 @@ public:
     TToggleButton *ButtonOf(const char *prefix, int c) { return Get<TToggleButton>(Name(prefix, c)); }
     // Selects band r of output c by its button, as the user does first.
     void SelectBand(int c, int r) { Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3))->click(); }
+    // Band r of output c selected by its button, then `key` in the frequency
+    // box, which the selection gave the focus.
+    void KeyInFreqBox(int c, int r, Qt::Key key)
+    {
+        SelectBand(c, r);
+        QTest::keyClick(Get<TValueBox>(Name("cvdEqFreqOut", c)), key);
+    }
     QPushButton *BandBypass(int c, int r) { return Peq(c)->BypassButton(r); }
     // Band r's type on output c's panel, chosen in its open list.
     void ChooseType(int c, int r, int type)
@@ -106,7 +113,8 @@ TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
     const EditCase &e = GetParam();
     for (int c = e.Outputs ? 4 : 0; c < (e.Outputs ? 8 : 4); ++c) {
         SCOPED_TRACE("channel " + std::to_string(c));
-        // Selecting a band sends nothing and changes nothing.
+        // The whole edit counts, a band's selection before it included: the
+        // selection itself sends and changes nothing.
         const ByteVector before = ImageBytes();
         const size_t from = Mark();
         e.Act(*this, c);
@@ -118,6 +126,7 @@ TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
             EXPECT_EQ(int(after[size_t(i)]), it == want.end() ? int(before[size_t(i)]) : it->second)
                 << "image byte " << i << (it == want.end() ? " (not this edit's)" : " (this edit's)");
         }
+        // A request to unit 1, the recording link's processor.
         const ByteVector frame = HandFrame(0x00, 0x01, uint8_t(e.Code), e.Payload(c));
         EXPECT_EQ(FramesSince(from), std::vector<ByteVector>(size_t(e.Count), frame));
     }
@@ -241,6 +250,16 @@ const EditCase Edits[] = {
      },
      [](int c) { return Words(Out(c - 4, 16 + 36), Per(c, 60)); }, 0x33,
      [](int c) { return Band(c, 6, Per(c, 60), BandFreq[6], 25); }},
+    // The keys of the frequency box step the selected band's bars.
+    {"EqFreqBoxRightBand5", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 4, Qt::Key_Right); },
+     [](int c) { return Words(Out(c - 4, 16 + 24 + 2), 201); }, 0x33,
+     [](int c) { return Band(c, 4, 120, 201, 25); }},
+    {"EqFreqBoxPlusBand6", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 5, Qt::Key_Plus); },
+     [](int c) { return Field{{Out(c - 4, 16 + 30 + 4), 26}}; }, 0x33,
+     [](int c) { return Band(c, 5, 120, BandFreq[5], 26); }},
+    {"EqFreqBoxDownBand2", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 1, Qt::Key_Down); },
+     [](int c) { return Words(Out(c - 4, 16 + 6), 119); }, 0x33,
+     [](int c) { return Band(c, 1, 119, BandFreq[1], 25); }},
     // A band's type from its list: the Q rule of a shelf sets Q 0.71 (index
     // 10), which sends the band once more with the same values.
     {"EqTypeLowShelfBand2", true, [](EditFields &t, int c) { t.ChooseType(c, 1, 1); },
@@ -275,6 +294,14 @@ const EditCase Edits[] = {
     {"Delay", true, [](EditFields &t, int c) { t.FaderOf("isDelayOut", c)->SetPosition(Per(c, 4800, 480)); },
      [](int c) { return Words(Out(c - 4, 70), Per(c, 4800, 480)); }, 0x38,
      [](int c) { return Bytes({c, Per(c, 4800, 480) & 0xFF, Per(c, 4800, 480) >> 8}); }},
+    {"DelayTyped", true,
+     [](EditFields &t, int c) {
+         auto *box = t.Control<TValueBox>(t.Name("cvdDelayOut", c));
+         box->setText(QString::number(10 + (c - 4)));
+         QTest::keyClick(box, Qt::Key_Return);
+     },
+     [](int c) { return Words(Out(c - 4, 70), 480 + 48 * (c - 4)); }, 0x38,
+     [](int c) { return Bytes({c, (480 + 48 * (c - 4)) & 0xFF, (480 + 48 * (c - 4)) >> 8}); }},
     // Input D joins every output; output 4 already has it and loses it.
     {"RoutingInputD", true,
      [](EditFields &t, int c) { t.Control<TToggleButton>(QStringLiteral("rzbDMatrixOut%1").arg(c - 3))->click(); },
