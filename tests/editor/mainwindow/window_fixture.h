@@ -116,6 +116,23 @@ protected:
         return out;
     }
 
+    // Every frame the link was handed since `from`, as its bytes.
+    std::vector<ByteVector> FramesSince(size_t from)
+    {
+        std::vector<ByteVector> out;
+        if (auto *l = links.Last())
+            for (size_t i = from; i < l->Log.size(); ++i)
+                out.push_back(l->Log[i].Frame);
+        return out;
+    }
+
+    // The parameter image as its 430 bytes.
+    ByteVector ImageBytes() const
+    {
+        const auto &img = w->Image().Image();
+        return ByteVector(img.begin(), img.end());
+    }
+
     // Changes the parameter image without sending anything.
     template <class F> void Offline(F change)
     {
