@@ -230,4 +230,24 @@ TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
     rig.ExpectTransportConsistent();
 }
 
+TYPED_TEST(EveryLink, CloseWritesWhatWasHandedOverInOrder)
+{
+    TypeParam rig;
+    Recorder rec;
+    ASSERT_TRUE(OpenLink(rig, rec, TypeParam::Ways().front(), false));
+    LinkProc &link = rig.Link();
+    link.SetTimeout(60000); // the processor is silent: nothing is resent meanwhile
+    link.SetPollInterval(60000);
+    // The first is written and waits for its reply; the others wait behind it.
+    const std::vector<LinkFrame> sent = {Request(MCS_GET_LEVELS), Request(MCS_SET_LOCK, {'8', '0', '6', '7'}),
+                                         Request(MCS_DISCONNECT)};
+    for (const LinkFrame &f : sent)
+        link.Transmit(f, true);
+    link.Close();
+    EXPECT_FALSE(link.IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return rig.Requests().size() >= sent.size(); }));
+    EXPECT_EQ(rig.Requests(), sent);
+    rig.ExpectTransportConsistent();
+}
+
 } // namespace
