@@ -77,17 +77,7 @@ public:
     }
     LinkProc &Link() { return *link_; }
     bool Open() { return link_->Open(); }
-    // The frames of the output reports, without report ID and filler.
-    std::vector<LinkFrame> Requests() const
-    {
-        std::lock_guard g(device_->m);
-        std::vector<LinkFrame> frames;
-        for (const LinkFrame &report : device_->written) {
-            const std::size_t n = report.size() > 5 ? std::size_t(report[5]) + 8 : 0;
-            frames.emplace_back(report.begin() + 1, report.begin() + std::ptrdiff_t(std::min(1 + n, report.size())));
-        }
-        return frames;
-    }
+    std::vector<LinkFrame> Requests() const { return FramesWritten(*device_); }
     void ExpectTransportConsistent() const {}
 
 private:
