@@ -137,6 +137,7 @@ struct RefusedCase
     std::array<const char *, 4> Octets;
     const char *Key;
     bool IdSent, IpSent;
+    const char *FirstOctetShown; // after the error, when no address was sent
 };
 
 void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.Name; }
@@ -155,6 +156,7 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
     for (int k = 0; k < 4; ++k)
         d->edIp[size_t(k)]->setText(QLatin1String(c.Octets[size_t(k)]));
     const size_t from = l->Log.size();
+    const uint32_t address = w->Conn().GetDeviceIp();
     d->bnSetClick();
     EXPECT_EQ(InfoCount(QLatin1String(c.Key)), 1);
     EXPECT_EQ(FramesOf(MCS_SET_ID, from).size(), c.IdSent ? 1u : 0u);
@@ -163,7 +165,9 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
         EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
     }
     if (!c.IpSent) {
-        EXPECT_EQ(d->edIp[0]->text(), QStringLiteral("169")); // the address in use
+        EXPECT_EQ(w->Conn().GetDeviceIp(), address);
+        EXPECT_EQ(links.Address, 0u); // the endpoints were not retargeted
+        EXPECT_EQ(d->edIp[0]->text(), QLatin1String(c.FirstOctetShown));
         EXPECT_TRUE(d->isVisible());
         d->bnExitClick();
     }
@@ -171,12 +175,17 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, RefusedSettings,
-    ::testing::Values(RefusedCase{"EmptyId", "", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
-                      RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
-                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false},
-                      RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false},
+    // An empty ID box is no number: nothing after it runs, and the address
+    // typed stays in its boxes for another try. An ID out of range still
+    // lets the address through.
+    ::testing::Values(RefusedCase{"EmptyId", "", {"300", "254", "67", "10"}, "SID_ID_NUMBER_ERROR", false, false,
+                                  "300"},
+                      RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true, ""},
+                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false,
+                                  "169"},
+                      RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false, "169"},
                       RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true,
-                                  false}),
+                                  false, "169"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
