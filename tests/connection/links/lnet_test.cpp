@@ -237,15 +237,8 @@ void FindProcessorInNamespace()
 
 TEST(NetDiscovery, FindsTheSimulatedProcessorInAPrivateNetwork)
 {
-    if (nettest::InPrivateNetwork()) {
-        FindProcessorInNamespace();
-        return;
-    }
-    const nettest::PrivateNetworkRun run = nettest::RunInPrivateNetwork(
-        QStringLiteral("NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork"), 30000);
-    if (!run.available)
-        GTEST_SKIP() << run.skipReason;
-    EXPECT_TRUE(run.passed) << run.output;
+    nettest::InPrivateNetworkOnly(QStringLiteral("NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork"), 30000,
+                                  FindProcessorInNamespace);
 }
 #endif
 
