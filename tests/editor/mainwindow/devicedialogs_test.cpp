@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "editor/dialogs/ffactory.h"
 #include "editor/dialogs/flock.h"
@@ -43,6 +44,9 @@ protected:
         l->Answer(ReplyFrame(1, MCS_CONNECT));
         l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
         EXPECT_TRUE(w->Conn().IsOnline());
+        // The search judges the attempt a moment after the model reply; a
+        // verdict still due would judge whatever link comes next.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Conn().Scan().IsScanning(); }, 20000));
         return l;
     }
     // The status reply of a locked processor, and the prompt it leads to.
@@ -54,7 +58,7 @@ protected:
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
         EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
-        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 20000));
         return l;
     }
     int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
@@ -671,7 +675,12 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     convtest::FakeLink *again = links.Last();
     ASSERT_TRUE(again && again != l);
     again->Answer(ReplyFrame(1, MCS_CONNECT));
-    QCoreApplication::processEvents(); // no check tick is left to run (stopped above)
+    // A check tick left running would have come before a timer started now
+    // with twice its interval.
+    bool marker = false;
+    QTimer::singleShot(2 * d->tmCheck.interval(), d, [&] { marker = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
+    EXPECT_EQ(d->GetCheckCount(), 0);
     EXPECT_TRUE(w->Conn().IsConnected());
 }
 

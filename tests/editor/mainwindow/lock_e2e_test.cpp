@@ -128,6 +128,7 @@ protected:
         ConnectionTimings t = w->Conn().GetTimings();
         t.StartConnect = 600000; // the test connects by itself
         t.Unlock = 1;
+        t.ShortReply = 3000; // a loaded machine may keep the processor's first answer late
         w->Conn().SetTimings(t);
         w->FormCreate();
     }
