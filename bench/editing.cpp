@@ -79,6 +79,7 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
     t.LevelInterval = 600000;
     w->Conn().SetTimings(t);
     w->FormCreate();
+    w->resize(1124, 727); // the offscreen screen is smaller
     w->Conn().SetComPortName(port);
     w->Conn().ConnectCom();
     w->show();

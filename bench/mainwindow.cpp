@@ -29,6 +29,7 @@ std::unique_ptr<TfmMain> MakeWindow()
     auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), Links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
     w->FormCreate();
+    w->resize(1124, 727); // the offscreen screen is smaller
     w->show();
     return w;
 }
