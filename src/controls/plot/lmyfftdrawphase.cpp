@@ -417,29 +417,21 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
         QPen thin(canvas::toQColor(member.colour));
         thin.setWidth(0);
         p.setPen(thin);
-        // Drawn in device pixels, the points moved rather than the painter:
-        // an untransformed painter takes the raster engine's fast path.
+        // The points are moved rather than the painter: an untransformed
+        // painter takes the raster engine's fast path. On a screen of another
+        // pixel ratio the line keeps its points of ratio 1, drawn in device
+        // pixels, and the pen's width in device pixels.
         const qreal ratio = m_plotPage.image.devicePixelRatio();
-        int widest = 1;
-        std::vector<QPointF> onDevice;
-        const std::vector<QPointF> *points = &mapped;
-        if (ratio != 1.0) {
+        const int widest = ratio == 1.0 ? 1 : std::max(1, qCeil(2 * ratio) - 1);
+        if (ratio != 1.0)
             p.scale(1.0 / ratio, 1.0 / ratio);
-            onDevice.resize(n);
-            // Rows stay on the control's pixel rows, where the level grid
-            // and the 0 dB line lie; columns take the device's resolution.
-            for (std::size_t i = 0; i < n; ++i)
-                onDevice[i] = QPointF(mapped[i].x() * ratio, std::isfinite(mapped[i].y())
-                                                                 ? std::trunc(mapped[i].y()) * ratio
-                                                                 : mapped[i].y());
-            points = &onDevice;
-            widest = std::max(1, qCeil(2 * ratio) - 1);
-        }
         std::vector<QPoint> moved;
-        for (const plotmath::Polyline &line :
-             plotmath::ColumnPolylines(*points, m_plotPage.image.width(), m_plotPage.image.height())) {
+        for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
             if (line.points.size() < 2)
                 continue;
+            if (ratio != 1.0)
+                for (QPoint &q : line.points)
+                    q = QPoint(qFloor(q.x() * ratio), qFloor(q.y() * ratio));
             p.drawPolyline(line.points.data(), int(line.points.size()));
             for (int k = 1; k <= widest; ++k)
                 for (const QPoint offset : {QPoint(k, 0), QPoint(0, k)}) {

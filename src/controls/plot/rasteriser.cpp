@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace raster {
@@ -144,14 +145,26 @@ void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     // Each logical pixel covers its block of device pixels.
+    std::vector<QRgb> unblended;
     for (const Run &run : runs) {
         const auto [row0, row1] = DeviceSpan(run.row, run.row + 1, ratio);
         const auto [x0, x1] = DeviceSpan(run.x0, run.x1, ratio);
         if (x1 <= 0 || x0 >= w)
             continue;
-        for (int row = std::max(row0, 0); row < std::min(row1, h); ++row) {
-            QRgb *line = reinterpret_cast<QRgb *>(bits + row * stride);
-            blend.Row(line + std::max(x0, 0), line + std::min(x1, w));
+        const int from = std::max(x0, 0), n = std::min(x1, w) - from;
+        const int first = std::max(row0, 0), last = std::min(row1, h);
+        const QRgb *above = nullptr; // the device row above, blended
+        for (int row = first; row < last; ++row) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits + row * stride) + from;
+            // A device row that held what the row above held takes its blend.
+            if (above && std::equal(line, line + n, unblended.begin())) {
+                std::memcpy(line, above, std::size_t(n) * sizeof(QRgb));
+            } else {
+                if (last - first > 1)
+                    unblended.assign(line, line + n);
+                blend.Row(line, line + n);
+            }
+            above = line;
         }
     }
 }
@@ -252,17 +265,19 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
     const int w = image.width(), h = image.height();
     if (image.depth() != 32 || pixels.empty())
         return;
-    const Blender blend(colour);
+    Blender blend(colour);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const qreal ratio = image.devicePixelRatio();
     if (ratio != 1.0) {
+        // Each logical pixel covers its block of device pixels.
         for (const QPoint &p : pixels) {
             const auto [x0, x1] = DeviceSpan(p.x(), p.x() + 1, ratio);
             const auto [y0, y1] = DeviceSpan(p.y(), p.y() + 1, ratio);
-            for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-                for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
-                    blend(reinterpret_cast<QRgb *>(bits + y * stride)[x]);
+            for (int y = std::max(y0, 0); y < std::min(y1, h); ++y) {
+                QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+                blend.Row(line + std::max(x0, 0), line + std::min(x1, w));
+            }
         }
         return;
     }
