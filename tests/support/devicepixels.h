@@ -9,7 +9,9 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -43,6 +45,23 @@ inline int MixedBlocks(const QImage &image, const QRect &area)
             mixed += !same;
         }
     return mixed;
+}
+
+// How sharp the edges along a row are: the largest step in grey between two
+// neighbouring pixels, as a part of the row's whole range of grey. An edge
+// drawn at the screen's resolution steps at once (near 1); one drawn at one
+// pixel per point and enlarged smoothly takes two or more steps (near 0.5).
+inline double SharpestStep(const QImage &image, int row)
+{
+    int lo = 255, hi = 0, step = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const int g = qGray(image.pixel(x, row));
+        lo = std::min(lo, g);
+        hi = std::max(hi, g);
+        if (x > 0)
+            step = std::max(step, std::abs(g - qGray(image.pixel(x - 1, row))));
+    }
+    return hi > lo ? double(step) / double(hi - lo) : 0.0;
 }
 
 // The bounding box of the pixels that `pick` accepts.

@@ -17,10 +17,12 @@ using namespace pages;
 
 namespace {
 
-// The handle of a delay line: a marker in the output's colour.
-QPixmap delayHandle(const QColor &colour)
+// The handle of a delay line: a marker in the output's colour, drawn at the
+// screen's device pixel ratio.
+QPixmap delayHandle(const QColor &colour, qreal ratio)
 {
-    QPixmap pixmap(30, 30);
+    QPixmap pixmap(QSize(30, 30) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -82,7 +84,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
 
         QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
                                   QRect(40, top, 30, 30), c);
-        image->setPixmap(delayHandle(OutputLettering(c)));
+        image->setPixmap(delayHandle(OutputLettering(c), image->devicePixelRatioF()));
         QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
                                  QStringLiteral("0.000 ms"), QRect(70, top + 7, 110, 16), c,
                                  Qt::AlignLeft | Qt::AlignVCenter);
