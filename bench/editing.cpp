@@ -112,8 +112,9 @@ QPoint Hold(TfmMain &w, LMyFFTDrawPhase *g)
     auto *peq = w.findChild<TMyPEQAllpass *>(QStringLiteral("peqPeqOut1"));
     const double gain = peq ? peq->GetGainValue(2) : 0.0;
     const double h = g->GetPlotHeight();
-    const int y = GraphMapping::Top + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0);
-    const QPoint at(GraphMapping::Left + g->GetBlockPos(2).x(), y);
+    const QRect page = g->PlotRect();
+    const int y = page.top() + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0);
+    const QPoint at(page.left() + g->GetBlockPos(2).x(), y);
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, at);
     return at;
 }

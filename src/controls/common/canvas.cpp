@@ -189,13 +189,10 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    // An ellipse's outline falls closest to its pixels at ratio 1 centred on
-    // the middle of its pixels only for the one-pixel pen.
-    if (m_ratio != 1.0)
-        m_painter.drawEllipse(QRectF(outlineRect(left, top, right, bottom))
-                                  .translated(m_painter.pen().widthF() <= 1.0 ? strokeOffset() : QPointF()));
-    else
-        m_painter.drawEllipse(outlineRect(left, top, right, bottom));
+    // Through pixel centres: on whole coordinates an aliased wide outline
+    // ends a pixel short on the right, and the ellipse would not stand
+    // centred where a rectangle of the same edges does.
+    m_painter.drawEllipse(QRectF(outlineRect(left, top, right, bottom)).translated(0.5, 0.5));
 }
 
 void Canvas::textOut(int x, int y, const QString &text)

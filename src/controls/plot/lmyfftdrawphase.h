@@ -226,6 +226,9 @@ public:
     bool SetPlotWidth(int width);
     int GetPlotWidth() const { return m_plotPage.Width(); }
     int GetPlotHeight() const { return m_plotPage.Height(); }
+    // Where the layout put the plot page on the control, in the control's
+    // logical pixels (empty before the first layout).
+    QRect PlotRect() const { return m_plotPage.rect; }
 
     // Band handles.
     void DrawBlock(double y, double x, TColor colour, int pos, bool hidden, int kind) override;

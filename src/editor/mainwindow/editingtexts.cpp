@@ -29,7 +29,7 @@ double GraphMapping::AxisValue(int x) const
 {
     if (!Valid())
         return XMin;
-    const double v = XMin + (double(x) - Left) / Width * (XMax - XMin);
+    const double v = XMin + (double(x) + 0.5 - Left) / Width * (XMax - XMin);
     return std::clamp(v, 0.0, 4096.0);
 }
 
@@ -62,11 +62,34 @@ bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, d
 
 double DragGain(const GraphMapping &m, int y, double g)
 {
-    double u = m.VerticalValue(y);
-    if (g > 0)
-        u += 1;
-    u = std::clamp(u, -12.0, 12.0);
-    return std::trunc(-u * 10.0) * 0.1;
+    // The gains the pointer's row spans, from its top edge to its bottom edge.
+    double top = m.VerticalValue(y);
+    double bottom = m.Valid() ? top + (m.YMax - m.YMin) / m.Height : top;
+    if (g > 0) {
+        top += 1;
+        bottom += 1;
+    }
+    top = std::clamp(top, -12.0, 12.0);
+    bottom = std::clamp(bottom, -12.0, 12.0);
+    const double lo = -bottom, hi = -top, centre = (lo + hi) / 2;
+    // In tenths of a dB: the roundest value the row holds, nearest its
+    // centre; a row narrower than a tenth cuts its centre toward zero.
+    const double eps = 1e-9;
+    const long first = long(std::ceil(lo * 10 - eps)), last = long(std::floor(hi * 10 + eps));
+    for (const long step : {10L, 1L}) {
+        // The first multiple of step from `first` up (division truncates toward zero).
+        const long from = (first >= 0 ? (first + step - 1) / step : first / step) * step;
+        long best = 0;
+        bool found = false;
+        for (long n = from; n <= last; n += step)
+            if (!found || std::fabs(n / 10.0 - centre) < std::fabs(best / 10.0 - centre)) {
+                best = n;
+                found = true;
+            }
+        if (found)
+            return best * 0.1;
+    }
+    return std::trunc(centre * 10.0) * 0.1;
 }
 
 double DragFrequency(const GraphMapping &m, int x)

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "connection/protocol/constants.h"
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/dialogs/fhiddata.h"
@@ -22,7 +23,6 @@
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"
-#include "editor/kit/theme.h"
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"
@@ -71,6 +71,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     Scroll->setFrameShape(QFrame::NoFrame);
     Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls; the area itself has nothing to show the focus by.
+    Scroll->setFocusPolicy(Qt::NoFocus);
     Content = new QWidget;
     Content->setObjectName(QStringLiteral("pnContent"));
     Content->resize(DesignWidth, DesignHeight - 25);

@@ -13,11 +13,11 @@
 #include <QToolButton>
 
 #include "connection/links/lnet.h"
+#include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
 #include "editor/language/languagemenu.h"

@@ -21,10 +21,23 @@ namespace {
 
 constexpr int HandleSlotTop = 35;
 
-void SetBoxColour(TValueBox *box, const QColor &colour)
+// The lettering of a cut's frequency box: `colour` while its cut is dragged,
+// else the box's own. The box draws from its style sheet, so the drag's
+// colour goes there, after the box's own rules (read-only included), and
+// comes off again at the release; the palette carries `colour` for whatever
+// reads it.
+void SetBoxColour(TValueBox *box, const QColor &colour, bool dragged)
 {
     if (!box)
         return;
+    static const char *const OwnSheet = "orbilonOwnSheet";
+    if (!box->property(OwnSheet).isValid())
+        box->setProperty(OwnSheet, box->styleSheet());
+    QString sheet = box->property(OwnSheet).toString();
+    if (dragged)
+        sheet += QStringLiteral(" TValueBox, TValueBox:read-only { color: %1; }").arg(colour.name());
+    if (box->styleSheet() != sheet)
+        box->setStyleSheet(sheet);
     QPalette p = box->palette();
     p.setColor(QPalette::Text, colour);
     box->setPalette(p);
@@ -34,9 +47,14 @@ void SetBoxColour(TValueBox *box, const QColor &colour)
 
 GraphMapping TOutputEditor::MappingOf(const LMyFFTDrawPhase *graph) const
 {
+    // The page's edges from the graph's own layout, which follows the
+    // graph's size and fonts.
+    const QRect page = graph->PlotRect();
     GraphMapping m;
-    m.Width = graph->GetPlotWidth();
-    m.Height = graph->GetPlotHeight();
+    m.Left = page.left();
+    m.Top = page.top();
+    m.Width = page.width();
+    m.Height = page.height();
     m.XMin = graph->XMin();
     m.XMax = graph->XMax();
     m.YMin = graph->YMin();
@@ -163,14 +181,14 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
     }
     if (peq->GetNowIndex() >= 0 && peq->GetNowIndex() < 7)
         peq->SetNowIndex(-1);
-    SetBoxColour(box, QColor(0, 0x80, 0));
+    SetBoxColour(box, QColor(0, 0x80, 0), true);
 }
 
 void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)
 {
     const int c = TagOf(graph);
-    SetBoxColour(W.FindCh<TValueBox>("cvdLowCutFreqOut", c), Qt::black);
-    SetBoxColour(W.FindCh<TValueBox>("cvdHighCutFreqOut", c), Qt::black);
+    SetBoxColour(W.FindCh<TValueBox>("cvdLowCutFreqOut", c), Qt::black, false);
+    SetBoxColour(W.FindCh<TValueBox>("cvdHighCutFreqOut", c), Qt::black, false);
     DragHandle = -1;
 }
 

@@ -86,10 +86,10 @@ void Vertical(Builder &b, int H)
     }
     for (int n = 1; n <= 4; ++n) {
         const char *o = Outputs[size_t(n - 1)];
-        const int top = H / 4 * n + 55 * (n - 1) + 19;
-        b.Top(N("imDelayOut", o), top);
-        b.Top(N("lbDelayLineOut", o), top + 8);
-        b.Top(N("lbDelayShowOut", o), top + 24);
+        const int base = H / 4 * n + 55 * (n - 1);
+        b.Top(N("imDelayOut", o), base + 19);
+        b.Top(N("lbDelayLineOut", o), base + 8);
+        b.Top(N("lbDelayShowOut", o), base + 24);
     }
     for (int k = 0; k < 4; ++k) {
         const int top = H / 5 * (k + 1) + 61 * k + 35;

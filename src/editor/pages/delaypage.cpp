@@ -4,10 +4,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
 #include "editor/pages/pagebuild.h"
@@ -18,7 +18,8 @@ using namespace pages;
 namespace {
 
 // The handle of a delay line: a marker in the output's colour, drawn at the
-// screen's device pixel ratio.
+// screen's device pixel ratio. It stands where the line takes the mouse for a
+// drag: a little right of the image's middle, on the line's middle row.
 QPixmap delayHandle(const QColor &colour, qreal ratio)
 {
     QPixmap pixmap(QSize(30, 30) * ratio);
@@ -27,21 +28,39 @@ QPixmap delayHandle(const QColor &colour, qreal ratio)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(colour.darker(170), 1));
-    QLinearGradient g(0, 0, 0, 30);
+    QLinearGradient g(0, 4, 0, 25);
     g.setColorAt(0, colour.lighter(130));
     g.setColorAt(1, colour.darker(140));
     p.setBrush(g);
-    p.drawRoundedRect(QRectF(3.5, 3.5, 23, 23), 5, 5);
+    p.drawRoundedRect(QRectF(9.5, 4.5, 20, 20), 5, 5);
     QPainterPath arrow;
-    arrow.moveTo(11, 9);
-    arrow.lineTo(21, 15);
-    arrow.lineTo(11, 21);
+    arrow.moveTo(16, 9.5);
+    arrow.lineTo(25, 14.5);
+    arrow.lineTo(16, 19.5);
     arrow.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(20, 20, 20));
     p.drawPath(arrow);
     return pixmap;
 }
+
+// A delay line: the grey track the handle runs on, across the whole line,
+// under the line's dashes.
+class DelayLine : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter p(this);
+            p.fillRect(QRect(0, height() / 2, width(), 1), theme::Grid);
+        }
+        QLabel::paintEvent(event);
+    }
+};
 
 } // namespace
 
@@ -63,30 +82,27 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
     dashes.setBold(true);
     for (int n = 1; n <= 4; ++n) {
         const int c = n + 3;
-        const int top = 55 * (n - 1) + 19;
+        // The row's base: the line label 8 below it, the handle 19, the
+        // output's name 24 (the window's layout moves them together).
+        const int base = 55 * (n - 1);
         SetLettering(MakeLabel(panel, ChannelName(QStringLiteral("lbDelayShow"), c), ChannelSuffix(c),
-                               QRect(2, top + 24, 38, 16), c, Qt::AlignLeft | Qt::AlignVCenter),
+                               QRect(2, base + 24, 38, 16), c, Qt::AlignLeft | Qt::AlignVCenter),
                      OutputLettering(c), true, 11);
-        // The track the handle runs on, under the dash line.
-        auto *track = new QFrame(panel);
-        track->setGeometry(45, top + 15, 1005, 1);
-        track->setAutoFillBackground(true);
-        QPalette tp;
-        tp.setColor(QPalette::Window, theme::Grid);
-        track->setPalette(tp);
-
-        QLabel *line = MakeLabel(panel, ChannelName(QStringLiteral("lbDelayLine"), c), QString(),
-                                 QRect(45, top + 8, 1005, 50), c, Qt::AlignLeft | Qt::AlignTop);
+        auto *line = new DelayLine(panel);
+        line->setObjectName(ChannelName(QStringLiteral("lbDelayLine"), c));
+        line->setGeometry(45, base + 8, 1005, 50);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        SetTag(line, c);
         line->setFont(dashes);
         QPalette lp;
         lp.setColor(QPalette::WindowText, OutputLettering(c));
         line->setPalette(lp);
 
         QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
-                                  QRect(40, top, 30, 30), c);
+                                  QRect(40, base + 19, 30, 30), c);
         image->setPixmap(delayHandle(OutputLettering(c), image->devicePixelRatioF()));
         QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
-                                 QStringLiteral("0.000 ms"), QRect(70, top + 7, 110, 16), c,
+                                 QStringLiteral("0.000 ms"), QRect(70, base + 19 + 7, 110, 16), c,
                                  Qt::AlignLeft | Qt::AlignVCenter);
         QPalette tl;
         tl.setColor(QPalette::WindowText, theme::Value);

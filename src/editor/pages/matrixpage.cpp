@@ -2,9 +2,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tpaintbox.h"
 #include "editor/pages/pagebuild.h"
 #include "editor/pages/simplepages.h"

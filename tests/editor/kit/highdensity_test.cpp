@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/kit/txyplot.h"
 #include "support/devicepixels.h"
 

@@ -176,8 +176,7 @@ TEST_F(Edits, DragFromTheGrabZoneMovesTheDelay)
 TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
 {
     // Through the shown window, as the platform delivers a real pointer:
-    // the press lands on the lower part of the handle image (the grab zone
-    // lies around the line label's middle), which passes it to its line.
+    // the press lands on the handle image, which passes it to its line.
     w->show();
     w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuDelay"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));

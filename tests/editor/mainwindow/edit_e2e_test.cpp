@@ -36,8 +36,9 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     ASSERT_TRUE(g && peq && g->GetPlotHeight() > 0);
     const int gain = int(std::lround(peq->GetGainValue(1)));
     const int h = g->GetPlotHeight();
-    const QPoint handle(GraphMapping::Left + g->GetBlockPos(1).x(),
-                        GraphMapping::Top + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
+    const QRect page = g->PlotRect();
+    const QPoint handle(page.left() + g->GetBlockPos(1).x(),
+                        page.top() + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
     ASSERT_EQ(w->Editing().GetDragHandle(), 1);
     const int from = int(sim->Frames().size());

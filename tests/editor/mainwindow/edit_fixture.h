@@ -4,6 +4,8 @@
 
 #include <QDeadlineTimer>
 
+#include <array>
+
 #include "connection/protocol/conversions.h"
 #include "connection/protocol/lcmd.h"
 #include "controls/panels/mypeqallpass.h"
@@ -45,6 +47,29 @@ protected:
             out.push_back({d[0], d[1], d[2] | d[3] << 8, d[4] | d[5] << 8, d[6], d[7], d[8], s.NoMerge});
         }
         return out;
+    }
+
+    // Stores, without sending, output c's seven bands (peaks with Q index
+    // 16 at the given frequency and gain indices) and its cuts (slope 10).
+    void SetBandsAndCuts(int c, const std::array<int, 7> &freq, const std::array<int, 7> &gain, int lowCut,
+                         int highCut)
+    {
+        Offline([&](LUnitControl &im) {
+            for (int r = 0; r < 7; ++r) {
+                PeqBandRecord b;
+                b.FreqIndex = uint16_t(freq[size_t(r)]);
+                b.GainIndex = uint16_t(gain[size_t(r)]);
+                b.QIndex = 16;
+                b.Type = 0;
+                im.SetPeqBand(c, r, b, false);
+            }
+            CrossoverRecord k;
+            k.HighPassFreq = uint16_t(lowCut);
+            k.LowPassFreq = uint16_t(highCut);
+            k.HighPassSlope = 10;
+            k.LowPassSlope = 10;
+            im.SetHighPass(c, k);
+        });
     }
 
     // Lets every pending curve timer fire (bounded).

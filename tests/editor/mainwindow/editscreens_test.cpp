@@ -52,7 +52,7 @@ TEST_F(EditScreens, Out1WithBandThreeInMagnitudeAndPhase)
     Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->click();
     LMyFFTDrawPhase *g = Graph(4);
     const QPoint origin = g->mapTo(w.get(), QPoint(0, 0));
-    const QPoint handle = origin + QPoint(GraphMapping::Left + g->GetBlockPos(2).x(), 0);
+    const QPoint handle = origin + QPoint(g->PlotRect().left() + g->GetBlockPos(2).x(), 0);
     // The band's parameter texts stand beside its handle, above the curve.
     const QRect nearBand(handle.x() - 90, origin.y(), 180, g->height());
 

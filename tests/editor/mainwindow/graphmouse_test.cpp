@@ -18,6 +18,8 @@ namespace {
 GraphMapping Page(int w = 1000, int h = 360)
 {
     GraphMapping m;
+    m.Left = 42;
+    m.Top = 7;
     m.Width = w;
     m.Height = h;
     return m;
@@ -44,8 +46,8 @@ TEST_P(HitTest, Distance)
     const int handleX = 400;
     // Row whose value is c.dB (downward axis: -dB), a little inside it.
     const double u = -c.dB;
-    const int y = GraphMapping::Top + int(std::floor((u - m.YMin) / (m.YMax - m.YMin) * m.Height)) + 1;
-    EXPECT_EQ(HandleHit(m, GraphMapping::Left + handleX + c.dx, y, 1.0, handleX, -c.gain), c.hit);
+    const int y = m.Top + int(std::floor((u - m.YMin) / (m.YMax - m.YMin) * m.Height)) + 1;
+    EXPECT_EQ(HandleHit(m, m.Left + handleX + c.dx, y, 1.0, handleX, -c.gain), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +94,7 @@ TEST_P(DragRules, GainAndFrequency)
     }
 }
 
-// Row y has the dB value 18 - (y - 7) / 100.
+// Row y spans the dB values 18 - (y - 7) / 100 down to 18 - (y + 1 - 7) / 100.
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragRules,
     ::testing::Values(DragCase{"FollowsAboveZero", 500, 7 + 1500, 0.0, 3.0, -1},
@@ -112,22 +114,7 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        Offline([](LUnitControl &im) {
-            for (int r = 0; r < 7; ++r) {
-                PeqBandRecord b;
-                b.FreqIndex = uint16_t(60 + 30 * r);
-                b.GainIndex = 120;
-                b.QIndex = 16;
-                b.Type = 0;
-                im.SetPeqBand(4, r, b, false);
-            }
-            CrossoverRecord k;
-            k.HighPassFreq = 20;
-            k.LowPassFreq = 290;
-            k.HighPassSlope = 10;
-            k.LowPassSlope = 10;
-            im.SetHighPass(4, k);
-        });
+        SetBandsAndCuts(4, {60, 90, 120, 150, 180, 210, 240}, {120, 120, 120, 120, 120, 120, 120}, 20, 290);
         w->ShowUnitParameters();
         ShowPage(4);
         g = Graph(4);
@@ -137,7 +124,8 @@ protected:
     QPoint At(int slot, int dx = 0)
     {
         const int h = g->GetPlotHeight();
-        return {GraphMapping::Left + g->GetBlockPos(slot).x() + dx, GraphMapping::Top + h / 2 + 1};
+        const QRect page = g->PlotRect();
+        return {page.left() + g->GetBlockPos(slot).x() + dx, page.top() + h / 2 + 1};
     }
     void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(g, b, Qt::NoModifier, p); }
     void Move(QPoint p)

@@ -9,10 +9,10 @@
 
 #include <string>
 
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/txyplot.h"
 #include "editor/pages/pages.h"
 
@@ -92,10 +92,6 @@ TEST_P(PageScreenshot, SavedAndEveryControlInsideItsParent)
             if (w->isHidden() || !w->parentWidget() || w->isWindow())
                 continue;
             if (w->parentWidget()->inherits("QComboBox") || w->inherits("QComboBoxPrivateContainer"))
-                continue;
-            // The delay line labels are 50 high by design: the last one reaches
-            // below its panel, its dashes sit at its top.
-            if (w->objectName().startsWith("lbDelayLine"))
                 continue;
             const QRect inside = w->parentWidget()->rect();
             EXPECT_TRUE(inside.contains(w->geometry()))
@@ -191,7 +187,7 @@ TEST(PageProbes, DelayHandlesAtTheirHomeAndGainOverviewLampLit)
         auto *handle = shown.Find<QLabel>("imDelayOut3");
         ASSERT_TRUE(handle);
         // Output 3's handle is yellow.
-        EXPECT_TRUE(NearPixel(image, shown.At(handle, QPoint(7, 15)), QColor(255, 255, 0)));
+        EXPECT_TRUE(NearPixel(image, shown.At(handle, QPoint(12, 15)), QColor(255, 255, 0)));
         auto *unit = shown.Find<TToggleButton>("rzbUnit0");
         const QColor down = image.pixelColor(shown.At(unit, QPoint(5, unit->height() / 2)));
         auto *other = shown.Find<TToggleButton>("rzbUnit1");

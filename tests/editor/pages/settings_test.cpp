@@ -278,7 +278,7 @@ std::vector<GeometryCase> GeometryCases()
     for (int k = 0; k < 4; ++k) {
         const std::string out = "Out" + std::to_string(k + 1);
         const std::string in = std::string("In") + char('A' + k);
-        const int delayTop = 55 * k + 19;
+        const int delayBase = 55 * k;
         const int rowTop = 61 * k + 35;
         v.push_back({"fftDraw" + out, -1, -1, 1070, 255});
         v.push_back({"rzgFftShowCh" + out, 420, -1, -1, -1});
@@ -290,10 +290,10 @@ std::vector<GeometryCase> GeometryCases()
         v.push_back({"pbLevelComp" + out, -1, 55, -1, 185});
         v.push_back({"pbLimitComp" + out, -1, -1, -1, 22});
         v.push_back({"pbLevelGate" + in, -1, 32, -1, 208});
-        v.push_back({"imDelay" + out, 40, delayTop, 30, 30});
-        v.push_back({"lbDelayLine" + out, 45, delayTop + 8, 1005, 50});
-        v.push_back({"lbDelayShow" + out, -1, delayTop + 24, -1, -1});
-        v.push_back({"lbFftDelayTime" + out, 70, delayTop + 7, -1, -1});
+        v.push_back({"imDelay" + out, 40, delayBase + 19, 30, 30});
+        v.push_back({"lbDelayLine" + out, 45, delayBase + 8, 1005, 50});
+        v.push_back({"lbDelayShow" + out, -1, delayBase + 24, -1, -1});
+        v.push_back({"lbFftDelayTime" + out, 70, delayBase + 19 + 7, -1, -1});
         v.push_back({"plMatrix" + in, -1, rowTop, 340, -1});
         v.push_back({"plMatrix" + out, 510, rowTop, 560, -1});
         v.push_back({"lbMatrixName" + in, 0, -1, 70, -1});
