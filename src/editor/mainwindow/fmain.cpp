@@ -22,7 +22,7 @@
 #include "editor/kit/txyplot.h"
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
-#include "editor/language/languagemenu.h"
+#include "editor/mainwindow/languagemenu.h"
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"

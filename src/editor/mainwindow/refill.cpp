@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "connection/protocol/conversions.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
@@ -170,7 +171,7 @@ bool TfmMain::RefillInput(int c)
     auto *gainBox = FindCh<TValueBox>("cvdGainBackupIn", c);
     if (!gain || !gainBox)
         return false;
-    gain->SetPosition(int(image.GetGain(c)) - 280);
+    gain->SetPosition(GainStepToPosition(image.GetGain(c)));
     gainBox->setText(GainText(gain->Position()));
 
     const GateRecord gate = image.GetGate(c);
@@ -178,7 +179,7 @@ bool TfmMain::RefillInput(int c)
     auto *thresholdBox = FindCh<TValueBox>("cvdGateThresholdIn", c);
     if (!threshold || !thresholdBox)
         return false;
-    threshold->SetPosition(int(gate.Threshold) - 180);
+    threshold->SetPosition(ThresholdValueToPosition(gate.Threshold));
     thresholdBox->setText(ThresholdText(threshold->Position()));
     const std::pair<const char *, int> times[] = {
         {"Attack", gate.Attack}, {"Release", gate.Release}, {"Hold", gate.Hold}};
@@ -265,7 +266,7 @@ bool TfmMain::RefillOutput(int c)
     peq->SetNowIndex(0);
     for (int b = 0; b < 7; ++b) {
         const PeqBandRecord band = image.GetPeqBand(c, b);
-        peq->SetEqParamValue(b, BandFrequency(band.FreqIndex), band.QIndex, (int(band.GainIndex) - 120) * 0.1,
+        peq->SetEqParamValue(b, BandFrequency(band.FreqIndex), band.QIndex, (int(band.GainIndex) - GainIndexZero) * 0.1,
                              band.Type, image.IsPeqBandBypassed(c, b));
     }
 
@@ -284,7 +285,7 @@ bool TfmMain::RefillOutput(int c)
     if (!cThreshold || !cThresholdBox || !ratio || !ratioBox || !attack || !attackBox || !release ||
         !releaseBox || !knee || !kneeBox)
         return false;
-    cThreshold->SetPosition(int(comp.Threshold) - 180);
+    cThreshold->SetPosition(ThresholdValueToPosition(comp.Threshold));
     cThresholdBox->setText(ThresholdText(cThreshold->Position()));
     ratio->SetPosition(comp.Ratio);
     ratioBox->setText(RatioText(ratio->Position()));
@@ -304,8 +305,8 @@ bool TfmMain::RefillOutput(int c)
     auto *gainBackupBox = FindCh<TValueBox>("cvdGainBackupOut", c);
     if (!gain || !gainBackup || !gainBox || !gainBackupBox)
         return false;
-    gain->SetPosition(int(image.GetGain(c)) - 280);
-    gainBackup->SetPosition(int(image.GetGain(c)) - 280);
+    gain->SetPosition(GainStepToPosition(image.GetGain(c)));
+    gainBackup->SetPosition(GainStepToPosition(image.GetGain(c)));
     gainBox->setText(GainText(gain->Position()));
     gainBackupBox->setText(GainText(gainBackup->Position()));
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "connection/protocol/conversions.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
@@ -65,6 +66,7 @@ void TfmMain::isGainBackupInAChange(QObject *sender)
         auto *mirror = FindCh<TFader>("isGainOut", c);
         if (!backupBox || !box || !mirror)
             return;
+        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
         mirror->SetPosition(p);
         backupBox->setText(GainText(p));
         box->setText(GainText(p));
@@ -74,7 +76,7 @@ void TfmMain::isGainBackupInAChange(QObject *sender)
             return;
         box->setText(GainText(p));
     }
-    Image().SetGain(c, uint16_t(p + 280));
+    Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 
@@ -90,10 +92,11 @@ void TfmMain::isGainOut1Change(QObject *sender)
     auto *mirror = FindCh<TFader>("isGainBackupOut", c);
     if (!IsOutput(c) || !box || !backupBox || !mirror)
         return;
+    // The mirror's own handler runs too: one move stores and sends the step twice, by design.
     mirror->SetPosition(p);
     box->setText(GainText(p));
     backupBox->setText(GainText(p));
-    Image().SetGain(c, uint16_t(p + 280));
+    Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 

@@ -1,4 +1,4 @@
-#include "languagetesting.h"
+#include "support/languagetesting.h"
 
 #include "editor/language/captions.h"
 #include "editor/language/language.h"

@@ -1,4 +1,4 @@
-#include "editor/language/applylanguage.h"
+#include "editor/mainwindow/applylanguage.h"
 
 #include "controls/panels/mypeqallpass.h"
 #include "editor/kit/buttons.h"
