@@ -32,8 +32,9 @@ TEST(HighDensityDelayPage, HandlesAtTheScreensResolution)
         EXPECT_FALSE(Where(shot, [&shot](QRgb c) { return c != shot.pixel(0, 0); }).isEmpty()) << name;
         // Across the middle of the marker, its arrow's edge steps at once.
         EXPECT_GT(SharpestStep(shot, shot.height() / 2), 0.75) << name << " is blurred";
-        if (r >= 2)
+        if (r >= 2) {
             EXPECT_GT(MixedBlocks(shot, shot.rect()), 20) << name << " is enlarged from one pixel per point";
+        }
     }
 }
 
