@@ -82,7 +82,7 @@ protected:
     void Open(const QStringList &options = {})
     {
         ASSERT_NO_FATAL_FAILURE(Build(options));
-        w->FormCreate();
+        CreateAtDesignSize(*w);
     }
     // Opens the window and waits until it is online with the levels polled.
     void OpenOnline()

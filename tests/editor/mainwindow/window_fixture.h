@@ -22,6 +22,14 @@
 
 namespace wintest {
 
+// Creates the form and gives the window its design size: the test screen is
+// smaller than that, and the window opens within the screen's room.
+inline void CreateAtDesignSize(TfmMain &w)
+{
+    w.FormCreate();
+    w.resize(1124, 727);
+}
+
 class RecordingDialogs : public EditorDialogs
 {
 public:
@@ -89,7 +97,7 @@ protected:
         ConnectionTimings t = w->Conn().GetTimings();
         t.StartConnect = StartConnectMs;
         w->Conn().SetTimings(t);
-        w->FormCreate();
+        CreateAtDesignSize(*w);
     }
 
     // Opens a recording serial link, as a found processor would be.
