@@ -48,7 +48,7 @@ void fillOutput(Plot &plot, int channel)
     for (int k = 0; k < 7; ++k) {
         const Band &b = Bands[k];
         const double gain = double(IndexToGain(b.gainIndex));
-        plot.Slots[k]->SetCurveParameter(gain, IndexToFreq(b.freqIndex), double(IndexToQ(b.qIndex)),
+        plot.Slot(k).SetCurveParameter(gain, IndexToFreq(b.freqIndex), double(IndexToQ(b.qIndex)),
                                          PeqTypeToFilterType[b.peqType]);
         plot.PlaceBlock(k, float(gain), BlockKindBand);
     }
@@ -75,7 +75,7 @@ void run()
     double gain = 0;
     bench::report("band_edit_us", bench::meanMicros([&] {
                       gain = gain > 11 ? -12 : gain + 0.5;
-                      plot.Slots[3]->SetCurveParameter(gain, 1000, 4.0, FilterPeaking);
+                      plot.Slot(3).SetCurveParameter(gain, 1000, 4.0, FilterPeaking);
                       plot.PlaceBlock(3, float(gain), BlockKindBand);
                       plot.DrawTotalCurve(4);
                   }),
@@ -99,7 +99,7 @@ void run()
         }
         gainPage.SetPhaseMode(phase);
         for (int c = 0; c < 4; ++c) {
-            gainPage.Slots[4 + c]->Response = outputs[c].Slots[TotalSlot]->Response;
+            gainPage.Slot(4 + c).Response = outputs[c].Slot(TotalSlot).Response;
             gainPage.ShowCurve(4 + c, CurveColorTable[4 + c]);
         }
     };

@@ -58,8 +58,8 @@ void dragStep()
     Plot plot(&graph);
     const double freqs[7] = {60, 150, 400, 1000, 2500, 6000, 12000};
     for (int k = 0; k < 7; ++k) {
-        plot.Slots[k]->SetCurveParameter(k % 2 ? -4.0 : 5.0, freqs[k], 1.4, PeqTypeToFilterType[0]);
-        plot.PlaceBlock(k, float(plot.Slots[k]->Gain), BlockKindBand);
+        plot.Slot(k).SetCurveParameter(k % 2 ? -4.0 : 5.0, freqs[k], 1.4, PeqTypeToFilterType[0]);
+        plot.PlaceBlock(k, float(plot.Slot(k).Gain), BlockKindBand);
     }
     BuildCutSections(plot, true, 8, 30.0);
     BuildCutSections(plot, false, 8, 18000.0);
@@ -71,7 +71,7 @@ void dragStep()
         ++step;
         const double f = 1000.0 * std::pow(2.0, (step % 40) / 20.0);
         const double gain = -9.0 + (step % 19);
-        plot.Slots[3]->SetCurveParameter(gain, f, 2.0, PeqTypeToFilterType[0]);
+        plot.Slot(3).SetCurveParameter(gain, f, 2.0, PeqTypeToFilterType[0]);
         plot.PlaceBlock(3, float(gain), BlockKindBand);
         plot.DrawTotalCurve(4);
         plot.ShowSelection(0, 3, float(gain), 2.0f, true);

@@ -66,7 +66,7 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
     const int firstSection = slotBase + 3;
 
     const int row = (slopeCode >= 0 && slopeCode < SlopeCodeCount) ? SlopeSectionMap[slopeCode] : -1;
-    FilterCurve &cut = *plot.Slots[cutSlot];
+    FilterCurve &cut = plot.Slot(cutSlot);
 
     // The sections the slope uses, in the order they are set; the others are
     // flat. Only the used sections are evaluated; a flat section is
@@ -129,16 +129,16 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
     // shared coefficient block.
     for (int k = 0; k < SectionSlotCount; ++k)
         if (!used[size_t(k)])
-            MakeFlat(*plot.Slots[firstSection + k], row < 0);
+            MakeFlat(plot.Slot(firstSection + k), row < 0);
     // Linkwitz-Riley slopes use each section twice: the second copy takes the
     // first one's response (the same parameters give the same curve).
     for (int u = 0; u < useCount; ++u) {
         const Use &use = uses[size_t(u)];
-        FilterCurve &f = *plot.Slots[firstSection + use.section];
+        FilterCurve &f = plot.Slot(firstSection + use.section);
         const FilterCurve *twin = nullptr;
         for (int e = 0; e < u && !twin; ++e) {
             const Use &earlier = uses[size_t(e)];
-            const FilterCurve &t = *plot.Slots[firstSection + earlier.section];
+            const FilterCurve &t = plot.Slot(firstSection + earlier.section);
             if (earlier.s.type == use.s.type && earlier.s.a == use.s.a && earlier.s.b == use.s.b &&
                 t.Phase == f.Phase)
                 twin = &t;
@@ -161,8 +161,8 @@ void BuildCutSections(Plot &plot, bool lowCut, int slopeCode, double frequency, 
         SetParametersOnly(cut, 0, frequency, CutSectionQ, last.type, last.a, last.b);
         std::array<const double *, SectionSlotCount - 1> rest{};
         for (int k = 1; k < SectionSlotCount; ++k)
-            rest[size_t(k - 1)] = plot.Slots[firstSection + k]->Response.data();
-        SumResponses(cut.Response, plot.Slots[firstSection]->Response.data(), rest);
+            rest[size_t(k - 1)] = plot.Slot(firstSection + k).Response.data();
+        SumResponses(cut.Response, plot.Slot(firstSection).Response.data(), rest);
     }
 
     plot.PlaceBlock(cutSlot, 0, kind);

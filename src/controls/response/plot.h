@@ -186,10 +186,11 @@ public:
     Plot(const Plot &) = delete;
     Plot &operator=(const Plot &) = delete;
 
-    int SlotCount = PlotSlotCount;
-    bool PhaseMode = false;
-    PlotSurface *Graph = nullptr;   // not owned
-    std::array<std::unique_ptr<FilterCurve>, PlotSlotCount> Slots;
+    // The filter record of a slot, 0 .. PlotSlotCount - 1.
+    FilterCurve &Slot(int slot) { return *Slots[size_t(slot)]; }
+    const FilterCurve &Slot(int slot) const { return *Slots[size_t(slot)]; }
+    // Whether the records hold phase (true) or magnitude (false).
+    bool IsPhaseMode() const { return PhaseMode; }
 
     // Draws the handle of a slot at its frequency and vertical value y.
     void PlaceBlock(int slot, float y, int kind);
@@ -202,4 +203,9 @@ public:
     void ShowSelection(int paramType, int slot, float gain, float q, bool show);
     // Sets the unit of every record; recomputes nothing.
     void SetPhaseMode(bool phase);
+
+private:
+    bool PhaseMode = false;
+    PlotSurface *Graph = nullptr;   // not owned
+    std::array<std::unique_ptr<FilterCurve>, PlotSlotCount> Slots;
 };

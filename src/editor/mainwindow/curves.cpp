@@ -29,9 +29,9 @@ void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
     const double q = peq.GetQValue(row);
     const int type = peq.GetTypeValue(row);
     if (peq.GetBypassValue(row) || type < 0 || type >= int(PeqTypeToFilterType.size()))
-        plot.Slots[size_t(row)]->SetCurveParameter(0.0, freq, q, FilterFlat);
+        plot.Slot(row).SetCurveParameter(0.0, freq, q, FilterFlat);
     else
-        plot.Slots[size_t(row)]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
+        plot.Slot(row).SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
     plot.PlaceBlock(row, float(gain), BlockKindBand);
 }
 
@@ -107,7 +107,7 @@ void TfmMain::RefreshOutputOverlays(int c)
         if (!other)
             continue;
         const int slot = OverlaySlot + (k - 4);
-        plot->Slots[size_t(slot)]->Response = other->Slots[TotalSlot]->Response;
+        plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
         if (button->Down())
             plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     }
@@ -122,7 +122,7 @@ void TfmMain::RefreshGainOverlays()
         return;
     for (int k = 4; k <= 7; ++k)
         if (Plot *out = ChannelPlot(k))
-            gainPlot->Slots[size_t(k)]->Response = out->Slots[TotalSlot]->Response;
+            gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
     for (int k = 4; k <= 7; ++k) {
         auto *button = Find<TPowerButton>(QStringLiteral("vrbShow%1Gain").arg(k - 3));
         if (!button)

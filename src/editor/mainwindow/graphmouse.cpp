@@ -205,9 +205,9 @@ void TOutputEditor::tmMouseEqCurveTimer()
         FocusFreqBox(c);
         const int type = std::clamp(p.Type, 0, int(PeqTypeToFilterType.size()) - 1);
         if (p.Bypass)
-            plot->Slots[size_t(p.Band)]->SetCurveParameter(0, p.Frequency, p.Q, FilterFlat);
+            plot->Slot(p.Band).SetCurveParameter(0, p.Frequency, p.Q, FilterFlat);
         else
-            plot->Slots[size_t(p.Band)]->SetCurveParameter(p.Gain, p.Frequency, p.Q,
+            plot->Slot(p.Band).SetCurveParameter(p.Gain, p.Frequency, p.Q,
                                                            PeqTypeToFilterType[size_t(type)]);
         plot->PlaceBlock(p.Band, float(p.Gain), BlockKindBand);
         plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);

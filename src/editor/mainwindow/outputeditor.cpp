@@ -194,9 +194,9 @@ void TOutputEditor::DrawBand(int c, int r)
     const double gain = peq->GetGainValue(r), freq = peq->GetFreqValue(r), q = peq->GetQValue(r);
     const int type = peq->GetTypeValue(r);
     if (peq->GetBypassValue(r) || type < 0 || type >= int(PeqTypeToFilterType.size()))
-        plot->Slots[size_t(r)]->SetCurveParameter(0.0, freq, q, FilterFlat);
+        plot->Slot(r).SetCurveParameter(0.0, freq, q, FilterFlat);
     else
-        plot->Slots[size_t(r)]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
+        plot->Slot(r).SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
     plot->PlaceBlock(r, float(gain), BlockKindBand);
 }
 
@@ -524,7 +524,7 @@ void TOutputEditor::ResetPeqToDefault(int c)
         const double gain = double(IndexToGain(d.GainIndex));
         const int type = std::min<int>(d.Type, int(PeqTypeToFilterType.size()) - 1);
         peq->SetEqParamValue(b, IndexToFreq(d.FreqIndex), d.QIndex, gain, d.Type, false);
-        plot->Slots[size_t(b)]->SetCurveParameter(gain, IndexToFreq(d.FreqIndex),
+        plot->Slot(b).SetCurveParameter(gain, IndexToFreq(d.FreqIndex),
                                                   QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)],
                                                   PeqTypeToFilterType[size_t(type)]);
         plot->PlaceBlock(b, float(gain), BlockKindBand);

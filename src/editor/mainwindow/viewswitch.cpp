@@ -27,7 +27,7 @@ void TOutputEditor::vrbShow2Out1Click(QObject *sender)
     if (button->Down()) {
         // A curve switched on shows the other output's total as it is now.
         if (Plot *other = W.ChannelPlot(k))
-            plot->Slots[size_t(slot)]->Response = other->Slots[TotalSlot]->Response;
+            plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
         plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     } else {
         plot->HideCurve(slot);
@@ -47,7 +47,7 @@ void TOutputEditor::vrbShow1GainClick(QObject *sender)
         return;
     if (button->Down()) {
         if (Plot *out = W.ChannelPlot(k))
-            gainPlot->Slots[size_t(k)]->Response = out->Slots[TotalSlot]->Response;
+            gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
         gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     } else {
         gainPlot->HideCurve(k);
@@ -90,7 +90,7 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
 {
     const int c = TagOf(sender);
     Plot *plot = W.ChannelPlot(c);
-    if (!plot || c < 4 || c > 7 || plot->PhaseMode == phase)
+    if (!plot || c < 4 || c > 7 || plot->IsPhaseMode() == phase)
         return;
     plot->SetPhaseMode(phase);
     auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);

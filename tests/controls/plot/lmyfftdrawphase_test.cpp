@@ -44,7 +44,7 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(14500))), yFree), QColor(Qt::black));
     // The total curve in output 1's colour at its own point (near 20 kHz, flat).
     const int i = int(std::lround(AxisOf(18000)));
-    const double y = g.plot.Slots[TotalSlot]->Response[std::size_t(i)];
+    const double y = g.plot.Slot(TotalSlot).Response[std::size_t(i)];
     EXPECT_EQ(g.at(Pixel(g.control.ScreenX(i)), Pixel(g.control.ScreenY(y))), canvas::toQColor(CurveColorTable[4]));
     // Each band handle shows its colour at its block position.
     for (int k : {0, 2}) {
@@ -54,7 +54,7 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     // The selected band's fill: brighter inside (between the dip and the zero
     // line) than outside (below the dip), both in plain background.
     const int xSel = Pixel(g.control.ScreenX(AxisOf(700)));
-    const int dip = Pixel(g.control.ScreenY(g.plot.Slots[1]->Response[std::size_t(AxisOf(700))]));
+    const int dip = Pixel(g.control.ScreenY(g.plot.Slot(1).Response[std::size_t(AxisOf(700))]));
     const int zero = Pixel(g.control.ScreenY(0));
     ASSERT_GT(dip - zero, 12);
     const QColor inside = g.at(xSel, zero + 5), outside = g.at(xSel, dip + 5);
@@ -323,7 +323,7 @@ TEST(LMyFFTDrawPhase, Screenshot)
             << phase;
         // The total curve in output 1's colour at its own point.
         const int i = int(std::lround(AxisOf(18000)));
-        const double y = g.plot.Slots[TotalSlot]->Response[std::size_t(i)];
+        const double y = g.plot.Slot(TotalSlot).Response[std::size_t(i)];
         EXPECT_EQ(shotAt(Pixel(g.control.ScreenX(i)), Pixel(g.control.ScreenY(y))),
                   canvas::toQColor(CurveColorTable[4]))
             << phase;

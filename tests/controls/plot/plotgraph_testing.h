@@ -41,7 +41,7 @@ struct Graph {
     // Band k of output Out1 as the equaliser code sets it.
     void band(int k, int peqType, double gain, double freq, double q)
     {
-        plot.Slots[k]->SetCurveParameter(gain, freq, q, PeqTypeToFilterType[std::size_t(peqType)]);
+        plot.Slot(k).SetCurveParameter(gain, freq, q, PeqTypeToFilterType[std::size_t(peqType)]);
         plot.PlaceBlock(k, float(gain), BlockKindBand);
     }
 

@@ -113,7 +113,7 @@ TEST_P(EveryCut, SectionsAndCutRecord)
 
     for (int k = 0; k < 5; ++k) {
         const Sec &s = c.layout.sections[k];
-        const FilterCurve &r = *plot.Slots[13 + k];
+        const FilterCurve &r = plot.Slot(13 + k);
         SCOPED_TRACE("section " + std::to_string(k));
         EXPECT_EQ(r.Type, codeOf(s, c.lowCut));
         EXPECT_EQ(r.SectionA, s.a);
@@ -124,7 +124,7 @@ TEST_P(EveryCut, SectionsAndCutRecord)
     }
 
     const int cutSlot = c.lowCut ? 10 : 11;
-    const FilterCurve &cut = *plot.Slots[cutSlot];
+    const FilterCurve &cut = plot.Slot(cutSlot);
     EXPECT_EQ(cut.Type, codeOf(c.layout.cut, c.lowCut));
     EXPECT_EQ(cut.SectionA, c.layout.cut.a);
     EXPECT_EQ(cut.SectionB, c.layout.cut.b);
@@ -133,7 +133,7 @@ TEST_P(EveryCut, SectionsAndCutRecord)
     EXPECT_EQ(cut.Q, 0.05);
 
     // The other cut slot is left alone.
-    const FilterCurve &other = *plot.Slots[c.lowCut ? 11 : 10];
+    const FilterCurve &other = plot.Slot(c.lowCut ? 11 : 10);
     EXPECT_EQ(other.Type, FilterHighShelf);
     EXPECT_EQ(other.Frequency, 1000.0);
 
@@ -164,7 +164,7 @@ TEST_P(EveryCut, CurveIsTheWholeFilterInBothUnits)
         Plot plot(nullptr);
         plot.SetPhaseMode(phase);
         BuildCutSections(plot, c.lowCut, c.layout.code, f, 10);
-        const FilterCurve &cut = *plot.Slots[c.lowCut ? 10 : 11];
+        const FilterCurve &cut = plot.Slot(c.lowCut ? 10 : 11);
 
         for (int i = 0; i < ResponsePoints; ++i) {
             const double fi = reference::pointFrequency(i);
@@ -205,7 +205,7 @@ TEST(CutSections, LevelAtTheCutFrequency)
             for (bool low : {true, false}) {
                 Plot plot(nullptr);
                 BuildCutSections(plot, low, code, OnAxis, 10);
-                EXPECT_NEAR(plot.Slots[low ? 10 : 11]->Response[2625], family.level, 0.01)
+                EXPECT_NEAR(plot.Slot(low ? 10 : 11).Response[2625], family.level, 0.01)
                     << SlopeNameTable[code] << (low ? " low cut" : " high cut");
             }
         }
@@ -220,7 +220,7 @@ TEST(CutSections, SlopeSteepensWithTheOrder)
     for (int n = 1; n <= 8; ++n) {
         Plot plot(nullptr);
         BuildCutSections(plot, false, butterworth[n - 1], 1000.0, 10);
-        const double at8k = plot.Slots[11]->Response[int(std::lround(FrequencyToAxis(8000.0)))];
+        const double at8k = plot.Slot(11).Response[int(std::lround(FrequencyToAxis(8000.0)))];
         EXPECT_LT(at8k, -18.0 * n + 6) << n;
         EXPECT_GT(at8k, -18.0 * n - 6) << n;
     }
@@ -235,7 +235,7 @@ TEST(CutSections, BypassIsFlat)
         BuildCutSections(plot, true, 8, 200.0, 10);
         BuildCutSections(plot, true, 0, 250.0, 10);
         for (int slot : {10, 13, 14, 15, 16, 17})
-            for (double v : plot.Slots[slot]->Response)
+            for (double v : plot.Slot(slot).Response)
                 ASSERT_EQ(std::abs(v), 0.0) << slot;
         EXPECT_EQ(graph.blockParameters.back().type, FilterFlat);
         EXPECT_EQ(graph.blockParameters.back().frequency, 250.0);
@@ -249,15 +249,15 @@ TEST(CutSections, CodeWithoutARowKeepsTheCut)
         RecordingSurface graph;
         Plot plot(&graph);
         BuildCutSections(plot, false, 8, 3000.0, 10);
-        const FilterCurve before = *plot.Slots[11];
+        const FilterCurve before = plot.Slot(11);
         BuildCutSections(plot, false, code, 500.0, 10);
-        const FilterCurve &after = *plot.Slots[11];
+        const FilterCurve &after = plot.Slot(11);
         EXPECT_EQ(after.Response, before.Response) << code;
         EXPECT_EQ(after.Frequency, 3000.0);
         EXPECT_EQ(after.Type, before.Type);
         for (int slot = 13; slot <= 17; ++slot) {
-            EXPECT_EQ(plot.Slots[slot]->Type, FilterFlat);
-            EXPECT_EQ(plot.Slots[slot]->Frequency, 1000.0);
+            EXPECT_EQ(plot.Slot(slot).Type, FilterFlat);
+            EXPECT_EQ(plot.Slot(slot).Frequency, 1000.0);
         }
         // The handle is placed from the cut's current record.
         ASSERT_EQ(graph.blockParameters.size(), 2u);
@@ -271,13 +271,13 @@ TEST(CutSections, TotalAddsBothCutsAndBands)
 {
     RecordingSurface graph;
     Plot plot(&graph);
-    plot.Slots[2]->SetCurveParameter(4, 1000, 1, FilterPeaking);
+    plot.Slot(2).SetCurveParameter(4, 1000, 1, FilterPeaking);
     BuildCutSections(plot, true, 10, 100.0, 10);
     BuildCutSections(plot, false, 10, 10000.0, 10);
     plot.DrawTotalCurve(6);
-    const auto &total = plot.Slots[TotalSlot]->Response;
+    const auto &total = plot.Slot(TotalSlot).Response;
     for (int i : {0, 1500, 2625, 4000})
-        EXPECT_NEAR(total[i], plot.Slots[2]->Response[i] + plot.Slots[10]->Response[i] + plot.Slots[11]->Response[i],
+        EXPECT_NEAR(total[i], plot.Slot(2).Response[i] + plot.Slot(10).Response[i] + plot.Slot(11).Response[i],
                     1e-9);
     EXPECT_EQ(graph.curves.back().colour, 0x00FFFFu); // output 3 draws yellow
 }
@@ -287,9 +287,9 @@ TEST(CutSections, PhaseOfACutIsNotFolded)
     Plot plot(nullptr);
     plot.SetPhaseMode(true);
     BuildCutSections(plot, false, 18, 1000.0, 10); // Butterworth order 8: -720 degrees at the top
-    EXPECT_LT(plot.Slots[11]->Response[4095], -60.0);
+    EXPECT_LT(plot.Slot(11).Response[4095], -60.0);
     plot.DrawTotalCurve(4);
-    for (double v : plot.Slots[TotalSlot]->Response)
+    for (double v : plot.Slot(TotalSlot).Response)
         ASSERT_LE(std::abs(v), 18.0 + 1e-9);
 }
 
@@ -339,7 +339,7 @@ TEST_P(EveryCut, CurvesBitIdenticalToFullEvaluation)
             const Sec &s = c.layout.sections[k];
             const FilterCurve want = s.order == 0 ? evaluated(phase, 1000, FilterFlat, 0, 0)
                                                   : evaluated(phase, freq, codeOf(s, c.lowCut), s.a, s.b);
-            const FilterCurve &got = *plot.Slots[size_t(CutSlotBase + 3 + k)];
+            const FilterCurve &got = plot.Slot(CutSlotBase + 3 + k);
             EXPECT_EQ(got.Type, want.Type) << "section " << k;
             EXPECT_EQ(got.Frequency, want.Frequency) << "section " << k;
             EXPECT_EQ(0, std::memcmp(got.Response.data(), want.Response.data(), sizeof want.Response))
@@ -347,7 +347,7 @@ TEST_P(EveryCut, CurvesBitIdenticalToFullEvaluation)
             for (int i = 0; i < ResponsePoints; ++i)
                 sum[size_t(i)] = k == 0 ? want.Response[size_t(i)] : sum[size_t(i)] + want.Response[size_t(i)];
         }
-        const FilterCurve &cut = *plot.Slots[size_t(c.lowCut ? LowCutSlot : HighCutSlot)];
+        const FilterCurve &cut = plot.Slot(c.lowCut ? LowCutSlot : HighCutSlot);
         const Sec &last = c.layout.cut;
         EXPECT_EQ(cut.Type, last.order == 0 ? int(FilterFlat) : codeOf(last, c.lowCut));
         EXPECT_EQ(cut.SectionA, last.a);

@@ -384,8 +384,8 @@ TEST(Degenerate, NoInfiniteOrUndefinedValueReachesTheGraph)
     RecordingSurface graph;
     Plot plot(&graph);
     // A low pass at 0 Hz: no level at all, and no place on the axis.
-    plot.Slots[0]->SetCurveParameter(0, 0, 0.7, FilterLowPass2);
-    plot.Slots[1]->SetCurveParameter(0, -40, 0.7, FilterHighPass2);
+    plot.Slot(0).SetCurveParameter(0, 0, 0.7, FilterLowPass2);
+    plot.Slot(1).SetCurveParameter(0, -40, 0.7, FilterHighPass2);
     plot.PlaceBlock(0, std::numeric_limits<float>::infinity(), BlockKindBand);
     plot.PlaceBlock(1, 0, BlockKindBand);
     plot.DrawTotalCurve(4);
@@ -413,20 +413,19 @@ TEST(PlotRecords, NewPlotStartsFlat)
 {
     RecordingSurface graph;
     Plot plot(&graph);
-    EXPECT_EQ(plot.SlotCount, 27);
-    EXPECT_FALSE(plot.PhaseMode);
-    EXPECT_EQ(plot.Graph, &graph);
-    for (const auto &slot : plot.Slots) {
-        EXPECT_EQ(slot->Gain, 0.0);
-        EXPECT_EQ(slot->Frequency, 1000.0);
-        EXPECT_EQ(slot->Q, 0.4);
-        EXPECT_EQ(slot->Type, FilterHighShelf);
-        EXPECT_FALSE(slot->Phase);
-        EXPECT_EQ(slot->SectionA, 0.0f);
-        EXPECT_EQ(slot->SectionB, 0.0f);
-        for (double v : slot->Response)
+    EXPECT_FALSE(plot.IsPhaseMode());
+    for (int k = 0; k < PlotSlotCount; ++k) {
+        const FilterCurve &slot = plot.Slot(k);
+        EXPECT_EQ(slot.Gain, 0.0);
+        EXPECT_EQ(slot.Frequency, 1000.0);
+        EXPECT_EQ(slot.Q, 0.4);
+        EXPECT_EQ(slot.Type, FilterHighShelf);
+        EXPECT_FALSE(slot.Phase);
+        EXPECT_EQ(slot.SectionA, 0.0f);
+        EXPECT_EQ(slot.SectionB, 0.0f);
+        for (double v : slot.Response)
             ASSERT_NEAR(v, 0.0, 1e-12);
-        FilterCurve copy = *slot;
+        FilterCurve copy = slot;
         copy.Phase = true;
         copy.CalcResponse();
         for (double v : copy.Response)
@@ -468,16 +467,16 @@ TEST(PlotTotal, SumsBandAndCutSlotsOnly)
     RecordingSurface graph;
     Plot plot(&graph);
     for (int k = 0; k < PlotSlotCount; ++k)
-        plot.Slots[k]->Response.fill(k < SummedSlotCount ? 0.5 * (k + 1) : 1000.0 + k);
+        plot.Slot(k).Response.fill(k < SummedSlotCount ? 0.5 * (k + 1) : 1000.0 + k);
     plot.DrawTotalCurve(7);
     const double expected = 0.5 * (12 * 13 / 2);
-    for (double v : plot.Slots[TotalSlot]->Response)
+    for (double v : plot.Slot(TotalSlot).Response)
         ASSERT_EQ(v, expected);
     EXPECT_EQ(graph.curves.at(0).colour, 0xFF0000u); // output 4 draws blue
     EXPECT_EQ(graph.curves.at(0).y.front(), expected);
     // The total record's parameters stay as they were.
-    EXPECT_EQ(plot.Slots[TotalSlot]->Type, FilterHighShelf);
-    EXPECT_EQ(plot.Slots[TotalSlot]->Frequency, 1000.0);
+    EXPECT_EQ(plot.Slot(TotalSlot).Type, FilterHighShelf);
+    EXPECT_EQ(plot.Slot(TotalSlot).Frequency, 1000.0);
 }
 
 // The sum adds whole curves in order at every point: values whose rounding
@@ -533,12 +532,12 @@ TEST(PlotTotal, FoldsAtMostTwiceAndOnlyInPhaseMode)
         for (bool phase : {false, true}) {
             RecordingSurface graph;
             Plot plot(&graph);
-            plot.PhaseMode = phase;
-            plot.Slots[3]->Response.fill(c.sum / 2);
-            plot.Slots[LowCutSlot]->Response.fill(c.sum / 2);
+            plot.SetPhaseMode(phase);
+            plot.Slot(3).Response.fill(c.sum / 2);
+            plot.Slot(LowCutSlot).Response.fill(c.sum / 2);
             plot.DrawTotalCurve(4);
             const double expected = phase ? c.phaseTotal : c.sum;
-            EXPECT_DOUBLE_EQ(plot.Slots[TotalSlot]->Response[100], expected) << c.sum << " phase " << phase;
+            EXPECT_DOUBLE_EQ(plot.Slot(TotalSlot).Response[100], expected) << c.sum << " phase " << phase;
             EXPECT_DOUBLE_EQ(graph.curves.at(0).y[100], expected);
         }
     }
@@ -547,26 +546,26 @@ TEST(PlotTotal, FoldsAtMostTwiceAndOnlyInPhaseMode)
 TEST(PlotPhase, SetPhaseModeRecomputesNothing)
 {
     Plot plot(nullptr);
-    plot.Slots[2]->SetCurveParameter(6, 1000, 1, FilterPeaking);
-    const auto inDb = plot.Slots[2]->Response;
+    plot.Slot(2).SetCurveParameter(6, 1000, 1, FilterPeaking);
+    const auto inDb = plot.Slot(2).Response;
     plot.SetPhaseMode(true);
-    EXPECT_TRUE(plot.PhaseMode);
-    for (const auto &slot : plot.Slots)
-        EXPECT_TRUE(slot->Phase);
-    EXPECT_EQ(plot.Slots[2]->Response, inDb);
-    plot.Slots[2]->SetCurveParameter(6, 1000, 1, FilterPeaking);
-    EXPECT_NE(plot.Slots[2]->Response, inDb);
-    EXPECT_NEAR(plot.Slots[2]->Response[2625], 0.0, 0.01); // no phase shift at the centre
+    EXPECT_TRUE(plot.IsPhaseMode());
+    for (int k = 0; k < PlotSlotCount; ++k)
+        EXPECT_TRUE(plot.Slot(k).Phase);
+    EXPECT_EQ(plot.Slot(2).Response, inDb);
+    plot.Slot(2).SetCurveParameter(6, 1000, 1, FilterPeaking);
+    EXPECT_NE(plot.Slot(2).Response, inDb);
+    EXPECT_NEAR(plot.Slot(2).Response[2625], 0.0, 0.01); // no phase shift at the centre
     plot.SetPhaseMode(false);
-    for (const auto &slot : plot.Slots)
-        EXPECT_FALSE(slot->Phase);
+    for (int k = 0; k < PlotSlotCount; ++k)
+        EXPECT_FALSE(plot.Slot(k).Phase);
 }
 
 TEST(PlotDrawing, PlaceBlockShowAndHide)
 {
     RecordingSurface graph;
     Plot plot(&graph);
-    plot.Slots[4]->SetCurveParameter(-4.5, 2500, 3, FilterPeaking);
+    plot.Slot(4).SetCurveParameter(-4.5, 2500, 3, FilterPeaking);
     plot.PlaceBlock(4, -4.5f, BlockKindBand);
     ASSERT_EQ(graph.blocks.size(), 1u);
     const auto &b = graph.blocks[0];
@@ -599,8 +598,8 @@ TEST(PlotDrawing, ShowSelection)
 {
     RecordingSurface graph;
     Plot plot(&graph);
-    plot.Slots[0]->SetCurveParameter(3, 150, 1.2, FilterLowShelf);
-    plot.Slots[HighCutSlot]->SetSectionParameter(0, 9000, 0.05, FilterLowSection2, 1.4142f, 0);
+    plot.Slot(0).SetCurveParameter(3, 150, 1.2, FilterLowShelf);
+    plot.Slot(HighCutSlot).SetSectionParameter(0, 9000, 0.05, FilterLowSection2, 1.4142f, 0);
 
     struct Case
     {
@@ -613,7 +612,7 @@ TEST(PlotDrawing, ShowSelection)
         plot.ShowSelection(c.type, c.slot, 2.5f, 0.8f, true);
         EXPECT_EQ(graph.calls,
                   (std::vector<std::string>{"DrawParam", "DrawCurveFill", "SetCurveDisplay(true)"}));
-        const FilterCurve &r = *plot.Slots[c.shownSlot];
+        const FilterCurve &r = plot.Slot(c.shownSlot);
         ASSERT_EQ(graph.params.size(), 1u);
         const auto &p = graph.params[0];
         EXPECT_EQ(p.type, c.type);

@@ -68,11 +68,11 @@ TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
     EXPECT_EQ(sent[2].Slope, 10);
     EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), EqFreqText(float(IndexToFreq(50))));
     EXPECT_EQ(drawn.count(), 0);
-    const double before = w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency;
+    const double before = w->ChannelPlot(4)->Slot(LowCutSlot).Frequency;
     Settle();
     EXPECT_EQ(drawn.count(), 1);
-    EXPECT_NE(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, before);
-    EXPECT_NEAR(w->ChannelPlot(4)->Slots[LowCutSlot]->Frequency, IndexToFreq(50), 0.01);
+    EXPECT_NE(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, before);
+    EXPECT_NEAR(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, IndexToFreq(50), 0.01);
 }
 
 TEST_F(Crossover, BarEndsShowTheirTexts)
@@ -162,9 +162,9 @@ TEST_F(Crossover, RefillBuildsTheCutsFromTheImage)
     Plot *plot = w->ChannelPlot(4);
     Plot reference(nullptr);
     BuildCutSections(reference, true, 20, float(IndexToFreq(100)));
-    EXPECT_EQ(plot->Slots[LowCutSlot]->Response, reference.Slots[LowCutSlot]->Response);
+    EXPECT_EQ(plot->Slot(LowCutSlot).Response, reference.Slot(LowCutSlot).Response);
     BuildCutSections(reference, false, 3, float(IndexToFreq(200)));
-    EXPECT_EQ(plot->Slots[HighCutSlot]->Response, reference.Slots[HighCutSlot]->Response);
+    EXPECT_EQ(plot->Slot(HighCutSlot).Response, reference.Slot(HighCutSlot).Response);
 }
 
 class Views : public EditTest
@@ -177,17 +177,17 @@ TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
     auto *mag = Get<QRadioButton>(QStringLiteral("rbShowGainOut1"));
     phase->click();
     Plot *plot = w->ChannelPlot(4);
-    EXPECT_TRUE(plot->PhaseMode);
-    EXPECT_TRUE(plot->Slots[0]->Phase);
+    EXPECT_TRUE(plot->IsPhaseMode());
+    EXPECT_TRUE(plot->Slot(0).Phase);
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 10.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 7);
     EXPECT_EQ(Graph(4)->YLabel(), QString());
-    const auto total = plot->Slots[TotalSlot]->Response;
+    const auto total = plot->Slot(TotalSlot).Response;
     phase->click(); // again: nothing changes
-    EXPECT_TRUE(plot->PhaseMode);
-    EXPECT_EQ(plot->Slots[TotalSlot]->Response, total);
+    EXPECT_TRUE(plot->IsPhaseMode());
+    EXPECT_EQ(plot->Slot(TotalSlot).Response, total);
     mag->click();
-    EXPECT_FALSE(plot->PhaseMode);
+    EXPECT_FALSE(plot->IsPhaseMode());
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 1.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 11);
     EXPECT_EQ(Graph(4)->YLabel(), QStringLiteral("dB"));
@@ -210,7 +210,7 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
     Bar("isEqGainOut", 5)->SetPosition(60);
     Settle();
     Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->click();
-    EXPECT_EQ(w->ChannelPlot(4)->Slots[OverlaySlot + 1]->Response, w->ChannelPlot(5)->Slots[TotalSlot]->Response);
+    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 1).Response, w->ChannelPlot(5)->Slot(TotalSlot).Response);
 }
 
 TEST_F(Views, FollowerHidesItsOverlayButtons)
@@ -242,10 +242,10 @@ TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
     Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
     Bar("isEqGainOut", 7)->SetPosition(20);
     Settle();
-    const auto out4 = w->ChannelPlot(7)->Slots[TotalSlot]->Response;
-    EXPECT_NE(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+    const auto out4 = w->ChannelPlot(7)->Slot(TotalSlot).Response;
+    EXPECT_NE(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
     w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
-    EXPECT_EQ(w->ChannelPlot(4)->Slots[OverlaySlot + 3]->Response, out4);
+    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
 }
 
 } // namespace

@@ -252,7 +252,7 @@ TEST_F(GraphMouse, PhaseViewDragsTheSameWay)
 {
     Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"))->click();
     Settle();
-    ASSERT_TRUE(w->ChannelPlot(4)->PhaseMode);
+    ASSERT_TRUE(w->ChannelPlot(4)->IsPhaseMode());
     Press(At(2));
     ASSERT_EQ(Ed().GetDragHandle(), 2);
     const size_t from = Mark();
