@@ -35,14 +35,6 @@ void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
     plot.PlaceBlock(row, float(gain), BlockKindBand);
 }
 
-// Repaints a graph's curve page, unless its drawing is held (the refill
-// draws it once at its end).
-void Repaint(LMyFFTDrawPhase *graph)
-{
-    if (graph && graph->AutoRedraw())
-        graph->UpdateCurvePage();
-}
-
 } // namespace
 
 void TfmMain::UpdatePeqCurves(int c)
@@ -78,59 +70,17 @@ void TfmMain::ResetBandSelection()
 
 void TfmMain::InvalidateOverlays(int channel)
 {
-    if (channel < 4 || channel > 7)
-        return;
-    for (uint16_t &changed : OverlayChanged)
-        changed |= uint16_t(1u << channel);
+    Editor->InvalidateOverlays(channel);
 }
 
 void TfmMain::RefreshOutputOverlays(int c)
 {
-    if (c < 4 || c > 7)
-        return;
-    Plot *plot = ChannelPlot(c);
-    auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    if (!plot || !graph)
-        return;
-    uint16_t &changed = OverlayChanged[size_t(c - 4)];
-    for (int k = 4; k <= 7; ++k) {
-        if (k == c)
-            continue;
-        // The button of output k on page c: vrbShow<k-3>Out<c-3>.
-        auto *button = Find<TPowerButton>(QStringLiteral("vrbShow%1Out%2").arg(k - 3).arg(c - 3));
-        if (!button)
-            return;
-        if (!(changed & (1u << k)))
-            continue;
-        changed &= uint16_t(~(1u << k));
-        Plot *other = ChannelPlot(k);
-        if (!other)
-            continue;
-        const int slot = OverlaySlot + (k - 4);
-        plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
-        if (button->Down())
-            plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
-    }
-    Repaint(graph);
+    Editor->RefreshOutputOverlays(c);
 }
 
 void TfmMain::RefreshGainOverlays()
 {
-    Plot *gainPlot = ChannelPlot(9);
-    auto *graph = Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
-    if (!gainPlot || !graph)
-        return;
-    for (int k = 4; k <= 7; ++k)
-        if (Plot *out = ChannelPlot(k))
-            gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
-    for (int k = 4; k <= 7; ++k) {
-        auto *button = Find<TPowerButton>(QStringLiteral("vrbShow%1Gain").arg(k - 3));
-        if (!button)
-            return;
-        if (button->Down() && (GainOverlayEnabled & (1u << k)))
-            gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
-    }
-    Repaint(graph);
+    Editor->RefreshGainOverlays();
 }
 
 void TfmMain::DrawCompCurve(int c)

@@ -198,11 +198,8 @@ private:
     TfmMemo *Memo = nullptr;
     TfmHidData *HidData = nullptr;
 
-    friend class TOutputEditor;
     TOutputEditor *Editor = nullptr;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
-    std::array<uint16_t, 4> OverlayChanged{};
-    uint16_t GainOverlayEnabled = 0;
     int CurrentPage = 10;
     int SelectedOutput = 4;
     int SelectedInput = 0;

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "editor/mainwindow/editingtexts.h"
@@ -71,6 +72,14 @@ public:
     void rbShowGainOut1Click(QObject *sender) { SwitchView(sender, false); }
     void rbShowPhaseOut1Click(QObject *sender) { SwitchView(sender, true); }
     void UpdateOverlayButtons(int c, bool visible);
+    // Marks output `channel`'s curve as changed on the other output pages.
+    void InvalidateOverlays(int channel);
+    // Copies into output c's graph the changed curves of the other outputs.
+    void RefreshOutputOverlays(int c);
+    // Shows on the Gain page the outputs' curves whose buttons are down.
+    void RefreshGainOverlays();
+    // The same after a full read, every output's curve allowed again.
+    void EnableGainOverlays();
 
 signals:
     // A deferred redraw drew the response of output `channel`.
@@ -128,6 +137,11 @@ private:
     std::array<std::array<PendingCut, 2>, 4> PendingCuts{};
     int DragHandle = -1;
     QPoint LastMousePoint{0, 0};
+    // Per output page, the outputs whose curves changed since the page
+    // copied them (bit = channel).
+    std::array<uint16_t, 4> OverlayChanged{};
+    // The outputs whose curves the Gain page may show (bit = channel).
+    uint16_t GainOverlayEnabled = 0;
     // True while the bar timer writes all but the last pending value.
     bool HoldPanelChange = false;
 };

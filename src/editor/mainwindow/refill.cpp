@@ -20,6 +20,7 @@
 #include "editor/language/language.h"
 #include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
 
 namespace {
@@ -96,8 +97,7 @@ void TfmMain::ShowUnitParameters()
     name->setText(NameOf(image.GetPresetName(), 14));
 
     // Every output's curve on the Gain page.
-    GainOverlayEnabled = 4095;
-    RefreshGainOverlays();
+    Editor->EnableGainOverlays();
 
     // The channel strips.
     for (int c = 0; c < 4; ++c)

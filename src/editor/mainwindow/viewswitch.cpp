@@ -11,6 +11,70 @@
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
+void TOutputEditor::InvalidateOverlays(int channel)
+{
+    if (channel < 4 || channel > 7)
+        return;
+    for (uint16_t &changed : OverlayChanged)
+        changed |= uint16_t(1u << channel);
+}
+
+void TOutputEditor::RefreshOutputOverlays(int c)
+{
+    if (c < 4 || c > 7)
+        return;
+    Plot *plot = W.ChannelPlot(c);
+    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
+    if (!plot || !graph)
+        return;
+    uint16_t &changed = OverlayChanged[size_t(c - 4)];
+    for (int k = 4; k <= 7; ++k) {
+        if (k == c)
+            continue;
+        // The button of output k on page c: vrbShow<k-3>Out<c-3>.
+        auto *button = W.Find<TPowerButton>(QStringLiteral("vrbShow%1Out%2").arg(k - 3).arg(c - 3));
+        if (!button)
+            return;
+        if (!(changed & (1u << k)))
+            continue;
+        changed &= uint16_t(~(1u << k));
+        Plot *other = W.ChannelPlot(k);
+        if (!other)
+            continue;
+        const int slot = OverlaySlot + (k - 4);
+        plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
+        if (button->Down())
+            plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
+    }
+    Repaint(c);
+}
+
+void TOutputEditor::EnableGainOverlays()
+{
+    GainOverlayEnabled = 4095;
+    RefreshGainOverlays();
+}
+
+void TOutputEditor::RefreshGainOverlays()
+{
+    Plot *gainPlot = W.ChannelPlot(9);
+    auto *graph = W.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
+    if (!gainPlot || !graph)
+        return;
+    for (int k = 4; k <= 7; ++k)
+        if (Plot *out = W.ChannelPlot(k))
+            gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
+    for (int k = 4; k <= 7; ++k) {
+        auto *button = W.Find<TPowerButton>(QStringLiteral("vrbShow%1Gain").arg(k - 3));
+        if (!button)
+            return;
+        if (button->Down() && (GainOverlayEnabled & (1u << k)))
+            gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
+    }
+    if (graph->AutoRedraw())
+        graph->UpdateCurvePage();
+}
+
 void TOutputEditor::vrbShow2Out1Click(QObject *sender)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
@@ -22,7 +86,7 @@ void TOutputEditor::vrbShow2Out1Click(QObject *sender)
     Plot *plot = W.ChannelPlot(c);
     if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
         return;
-    W.OverlayChanged[size_t(c - 4)] &= uint16_t(~(1u << k));
+    OverlayChanged[size_t(c - 4)] &= uint16_t(~(1u << k));
     const int slot = OverlaySlot + (k - 4);
     if (button->Down()) {
         // A curve switched on shows the other output's total as it is now.
@@ -66,7 +130,7 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
     gainButton->setVisible(visible);
     if (!visible) {
         gainButton->SetDown(false);
-        W.GainOverlayEnabled &= uint16_t(~(1u << c));
+        GainOverlayEnabled &= uint16_t(~(1u << c));
         if (Plot *gainPlot = W.ChannelPlot(9))
             gainPlot->HideCurve(c);
     }
@@ -79,7 +143,7 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
         b->setVisible(visible);
         if (!visible) {
             b->SetDown(false);
-            W.OverlayChanged[size_t(i - 4)] &= uint16_t(~(1u << c));
+            OverlayChanged[size_t(i - 4)] &= uint16_t(~(1u << c));
             if (Plot *plot = W.ChannelPlot(i))
                 plot->HideCurve(OverlaySlot + (c - 4));
         }
@@ -123,6 +187,6 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
         plot->ShowSelection(peq->GetTypeValue(r), r, float(peq->GetGainValue(r)), float(peq->GetQValue(r)), true);
     Repaint(c);
     group->update();
-    W.InvalidateOverlays(c);
-    W.RefreshOutputOverlays(c);
+    InvalidateOverlays(c);
+    RefreshOutputOverlays(c);
 }
