@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "connection/conversation/connection.h"
 
 class QWidget;
@@ -19,6 +21,9 @@ public:
     {
         (void)window, (void)connection, (void)memo, (void)hidData;
     }
+    // Has `closed` called each time the connect dialog closes, however it
+    // closes, while the window given to Attach lives.
+    virtual void OnConnectDialogClosed(std::function<void()> closed) { (void)closed; }
 
     // fmExit: true when the user confirms quitting.
     virtual bool ConfirmExit() = 0;

@@ -32,9 +32,7 @@
 #include "editor/mainwindow/menucommands.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
-#include "editor/mainwindow/windowdialogs.h"
 #include "editor/mainwindow/windowhost.h"
-#include "editor/dialogs/fnetworkscan.h"
 
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent) : QMainWindow(parent)
 {
@@ -102,15 +100,13 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     HidData = new TfmHidData(&Sess->Traffic());
     HidData->setObjectName(QStringLiteral("fmHidData"));
     Dlg->Attach(this, &Sess->Conn(), Memo, HidData);
-    if (auto *windows = dynamic_cast<WindowDialogs *>(Dlg.get()))
-        if (TfmNetwork *network = windows->fmNetwork())
-            // The connect dialog closed, however: the link button and the
-            // Connect menu answer again.
-            connect(network, &TfmNetwork::FormClose, this, [this] {
-                SetLinkButtonEnabled(true);
-                if (QAction *a = Action(QStringLiteral("Connect")))
-                    a->setEnabled(true);
-            });
+    // The connect dialog closed, however: the link button and the Connect
+    // menu answer again.
+    Dlg->OnConnectDialogClosed([this] {
+        SetLinkButtonEnabled(true);
+        if (QAction *a = Action(QStringLiteral("Connect")))
+            a->setEnabled(true);
+    });
 }
 
 Connection &TfmMain::Conn() { return Sess->Conn(); }

@@ -42,7 +42,11 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
     }
 }
 
-TfmNetwork *WindowDialogs::fmNetwork() const { return Network; }
+void WindowDialogs::OnConnectDialogClosed(std::function<void()> closed)
+{
+    if (Network && Window)
+        QObject::connect(Network, &TfmNetwork::FormClose, Window.data(), std::move(closed));
+}
 
 bool WindowDialogs::ConfirmExit() { return Exit && Exit->Confirm(); }
 

@@ -23,6 +23,7 @@ public:
     WindowDialogs() = default;
     ~WindowDialogs() override;
     void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override;
+    void OnConnectDialogClosed(std::function<void()> closed) override;
 
     bool ConfirmExit() override;
     bool ConfirmFactoryDefault() override;
@@ -42,8 +43,6 @@ public:
     void ShowHidData() override;
     void ShowAbout() override;
     bool ConfirmPeqReset(int channel) override;
-
-    TfmNetwork *fmNetwork() const;
 
 private:
     QPointer<QWidget> Window;

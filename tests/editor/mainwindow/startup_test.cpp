@@ -80,6 +80,18 @@ TEST_F(StartConnect, ConnectDialogOpensAfterTheStartDelay)
         EXPECT_EQ(l->Kind, LinkKind::Net);
 }
 
+TEST_F(WindowTest, ClosingTheConnectDialogLetsTheLinkButtonAndConnectMenuAnswer)
+{
+    auto *button = Get<QWidget>(QStringLiteral("rzbMenuLink"));
+    QAction *connect = w->Action(QStringLiteral("Connect"));
+    ASSERT_NE(connect, nullptr);
+    button->setEnabled(false);
+    connect->setEnabled(false);
+    dialogs->CloseConnectDialog();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(connect->isEnabled());
+}
+
 TEST_F(WindowTest, MenuHoldsEveryNamedItemAndHidesTheDiagnostics)
 {
     const char *shown[] = {"File", "Open", "Save", "Upload", "Download", "FactoryDefault", "Exit", "Connect",

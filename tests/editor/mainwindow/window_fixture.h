@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <functional>
 #include <stdexcept>
 
 #include "connection/conversation/connection_fakes.h"
@@ -55,6 +56,14 @@ public:
         ConnectVisible = true;
     }
     void HideConnectDialog() override { ConnectVisible = false; }
+    void OnConnectDialogClosed(std::function<void()> closed) override { ConnectClosed = std::move(closed); }
+    // The connect dialog closes as its window would.
+    void CloseConnectDialog()
+    {
+        ConnectVisible = false;
+        if (ConnectClosed)
+            ConnectClosed();
+    }
     bool IsConnectDialogVisible() const override { return ConnectVisible; }
     void ResetScanProgress() override {}
     QString ChooseSaveFile(FileKind) override { return {}; }
@@ -73,6 +82,7 @@ public:
     bool PeqResetAnswer = false;
     bool ConnectVisible = false;
     QStringList Calls;
+    std::function<void()> ConnectClosed;
 };
 
 class WindowTest : public ::testing::Test
