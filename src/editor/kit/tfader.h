@@ -25,9 +25,6 @@ public:
     void SetOrientation(Qt::Orientation orientation);
     Qt::Orientation Orientation() const;
 
-    // The slider inside, for tests and for key focus.
-    QSlider *Slider() const { return m_slider; }
-
 signals:
     void Changed();
     // A mouse button went down on the fader (before any move it causes).

@@ -57,7 +57,7 @@ TEST_P(FaderSetPosition, ClampsAndFiresOnlyOnChange)
     QSignalSpy spy(&fader, &TFader::Changed);
     fader.SetPosition(c.request);
     EXPECT_EQ(fader.Position(), c.position);
-    EXPECT_EQ(fader.Slider()->value(), c.position);
+    EXPECT_EQ(fader.findChild<QSlider *>()->value(), c.position);
     EXPECT_EQ(spy.count(), c.changes);
 }
 
@@ -78,13 +78,13 @@ TEST(TFader, UserKeyAndRangeMovesFire)
     fader.SetRange(-180, 0);
     fader.SetPosition(-100);
     QSignalSpy spy(&fader, &TFader::Changed);
-    QTest::keyClick(fader.Slider(), Qt::Key_Up);
+    QTest::keyClick(fader.findChild<QSlider *>(), Qt::Key_Up);
     EXPECT_EQ(fader.Position(), -99);
     EXPECT_EQ(spy.count(), 1);
-    QTest::keyClick(fader.Slider(), Qt::Key_End); // to the end of the range
+    QTest::keyClick(fader.findChild<QSlider *>(), Qt::Key_End); // to the end of the range
     EXPECT_EQ(fader.Position(), 0);
     EXPECT_EQ(spy.count(), 2);
-    QTest::keyClick(fader.Slider(), Qt::Key_Up); // at the end: nothing moves
+    QTest::keyClick(fader.findChild<QSlider *>(), Qt::Key_Up); // at the end: nothing moves
     EXPECT_EQ(spy.count(), 2);
 
     fader.SetRange(-180, -20); // the new range moves the position

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSlider>
 
 #include <string>
 
@@ -281,14 +282,14 @@ TEST_F(Dynamics, APressSelectsThePlottedOutputAndSendsNothing)
     QTest::mousePress(Get<QLabel>("lbCompOut2"), Qt::LeftButton);
     EXPECT_EQ(w->GetSelectedOutput(), 5);
     EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 2"));
-    QTest::mousePress(Get<TFader>("isCompReleaseOut3")->Slider(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(Get<TFader>("isCompReleaseOut3")->findChild<QSlider *>(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(w->GetSelectedOutput(), 6);
     EXPECT_EQ(Get<TXYPlot>("ipComp")->Points()[2], QPointF(-15, -15));
     QTest::mousePress(Get<QLabel>("lbGateInD"), Qt::LeftButton);
     EXPECT_EQ(w->GetSelectedInput(), 3);
     EXPECT_EQ(TextOf("lbHeadGateIn"), QStringLiteral("In D"));
     Settle();
-    QTest::mouseRelease(Get<TFader>("isCompReleaseOut3")->Slider(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(Get<TFader>("isCompReleaseOut3")->findChild<QSlider *>(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_TRUE(FramesOf(MCS_GATE, from).empty());
 }
 
