@@ -12,8 +12,7 @@ namespace {
 class ProcLink : public ConnectionLink
 {
 public:
-    ProcLink(LinkKind kind, LinkProc *link, NetEndpoint *net, quint64 serial, LinkEvents &events)
-        : Kind(kind), Link(link), Net(net)
+    ProcLink(LinkProc *link, quint64 serial, LinkEvents &events) : Link(link)
     {
         // The link names the request whose reply was outstanding.
         QObject::connect(link, &LinkProc::FrameReceived, link,
@@ -36,39 +35,12 @@ public:
         }
     }
 
-    bool Open(const LinkTarget &target) override
-    {
-        if (!Link)
-            return false;
-        switch (Kind) {
-        case LinkKind::Com: {
-            const auto *serial = std::get_if<SerialTarget>(&target);
-            return serial && static_cast<LCommProc *>(Link.data())->Open(serial->Path);
-        }
-        case LinkKind::Usb:
-            return std::holds_alternative<UsbTarget>(target) && static_cast<HostedLinkProc *>(Link.data())->Open();
-        case LinkKind::Net: {
-            const auto *net = std::get_if<NetTarget>(&target);
-            if (!net || !Net)
-                return false;
-            if (net->Ip != 0)
-                Net->SetDeviceIp(net->Ip);
-            if (!static_cast<HostedLinkProc *>(Link.data())->Open())
-                return false;
-            Net->SetTcpActive(true);
-            return true;
-        }
-        }
-        return false;
-    }
+    bool Open(const LinkTarget &target) override { return Link && Link->Open(target); }
 
     void Close() override
     {
-        if (!Link)
-            return;
-        Link->Close();
-        if (Kind == LinkKind::Net && Net)
-            Net->SetTcpActive(false);
+        if (Link)
+            Link->Close();
     }
 
     void Transmit(const ByteVector &frame, bool noMerge) override
@@ -92,9 +64,7 @@ private:
             (Link.data()->*setter)(value);
     }
 
-    LinkKind Kind;
     QPointer<LinkProc> Link;
-    QPointer<NetEndpoint> Net;
 };
 
 } // namespace
@@ -117,7 +87,7 @@ std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint
     }
     if (Traffic)
         link->SetTrafficLog(Traffic);
-    return std::make_unique<ProcLink>(kind, link, Net.data(), serial, events);
+    return std::make_unique<ProcLink>(link, serial, events);
 }
 
 bool ProcLinkFactory::HasUsbDevice() const

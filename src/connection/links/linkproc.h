@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "connection/links/connectionlink.h"
 #include "connection/links/linkengine.h"
 
 class TrafficLog;
@@ -57,7 +58,7 @@ public:
 // closed or deleted are dropped. Frames handed to the link before it is
 // closed are all written, in order, before Close returns (see Close).
 //
-// Calling order: construct, Open (in the derived class), Transmit and the
+// Calling order: construct, Open, Transmit and the
 // setters, Close, delete. Everything but the signals' emission by the worker
 // machinery is called on the GUI thread.
 class LinkProc : public QObject {
@@ -66,6 +67,10 @@ public:
     ~LinkProc() override;
 
     bool IsOpen() const;
+
+    // Opens the link on a target of its kind; another kind's target opens
+    // nothing. False too when the link is already open or cannot start.
+    virtual bool Open(const LinkTarget &target) = 0;
 
     // Hands a frame to the link: sent at once when the link is idle, else
     // queued behind the outstanding reply. Merging: a frame replaces the

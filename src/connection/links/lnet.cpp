@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <utility>
 
 #include "connection/links/trafficlog.h"
 
@@ -280,4 +281,27 @@ void NetEndpoint::RewriteLastFrame()
     if (log_)
         log_->AddBytes(QStringLiteral("NET RW "), lastNetFrame_.data(),
                        ShownFrameBytes(lastNetFrame_.data(), lastNetFrame_.size()));
+}
+
+// ---- LNetProc ----
+
+bool LNetProc::Open(const LinkTarget &target)
+{
+    const auto *net = std::get_if<NetTarget>(&target);
+    if (!net || !endpoint_)
+        return false;
+    endsTcp_ = true;
+    if (net->Ip != 0)
+        endpoint_->SetDeviceIp(net->Ip);
+    if (!Open())
+        return false;
+    endpoint_->SetTcpActive(true);
+    return true;
+}
+
+void LNetProc::Close()
+{
+    HostedLinkProc::Close();
+    if (std::exchange(endsTcp_, false) && endpoint_)
+        endpoint_->SetTcpActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -140,11 +141,23 @@ private:
 // through the endpoint; frames come back on either path. Traffic lines:
 // "NET W " for every write, "NET R ", "NET RW " and "UDP R " from the
 // endpoint.
+//
+// Opened on a NetTarget, the link also aims the endpoint at the target's
+// address (unless it is 0) and starts the endpoint's TCP client, which its
+// Close ends again; opened with Open(), it leaves the endpoint as it is.
 class LNetProc : public HostedLinkProc {
     Q_OBJECT
 public:
     explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr)
-        : HostedLinkProc(NetLinkProfile, endpoint, parent)
+        : HostedLinkProc(NetLinkProfile, endpoint, parent), endpoint_(endpoint)
     {
     }
+
+    using HostedLinkProc::Open;
+    bool Open(const LinkTarget &target) override;
+    void Close() override;
+
+private:
+    QPointer<NetEndpoint> endpoint_;
+    bool endsTcp_ = false; // Close ends the TCP client
 };
