@@ -90,8 +90,13 @@ public:
     // end on its own with what it uses, and status 5 is posted.
     virtual void Close();
 
-    // Bytes received from the device (USB and network links; GUI thread).
+    // Bytes received from the device, for the link's assembler (USB link;
+    // GUI thread).
     void Receive(const std::uint8_t *data, std::size_t n);
+    // A whole frame that the transport has found itself (network link; GUI
+    // thread): it is delivered as it is, in order with what Receive handed
+    // over, without passing the assembler.
+    void ReceiveFrame(const LinkFrame &frame);
 
     void SetTimeout(int ms);
     void SetRetries(int count);

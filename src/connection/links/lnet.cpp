@@ -243,10 +243,16 @@ void NetEndpoint::OnUdpReadyRead()
             }
             continue;
         }
-        // While linked, only the processor's own frames count.
+        // While linked, only the processor's own frames count, each datagram
+        // one whole frame.
         if (sender != deviceIp_ || n < 5 || n != std::size_t(bytes[4]) + 8)
             continue;
-        AttachedLink()->Receive(bytes, n);
+        FrameAssembler datagramFrames(NetLinkProfile.LengthTestFrom);
+        std::vector<LinkFrame> frames;
+        for (std::size_t i = 0; i < n; ++i)
+            datagramFrames.Feed(bytes[i], frames);
+        for (const LinkFrame &frame : frames)
+            AttachedLink()->ReceiveFrame(frame);
     }
 }
 
@@ -269,7 +275,7 @@ void NetEndpoint::OnTcpReadyRead()
     for (const LinkFrame &frame : frames) {
         if (!HasLink())
             break;
-        AttachedLink()->Receive(frame.data(), frame.size());
+        AttachedLink()->ReceiveFrame(frame);
     }
 }
 

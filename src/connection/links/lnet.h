@@ -64,8 +64,8 @@ class LNetProc;
 // the whole run and must outlive every LNetProc made with it.
 //
 // While a network link exists, UDP datagrams and TCP data are frames for it,
-// accepted only from DeviceIp; while none exists, every datagram's sender
-// joins the processor list.
+// accepted only from DeviceIp and handed to it whole; while none exists,
+// every datagram's sender joins the processor list.
 class NetEndpoint : public LinkHost {
     Q_OBJECT
 public:
@@ -138,7 +138,9 @@ private:
 };
 
 // The network link: every frame goes out as a UDP datagram and a TCP write
-// through the endpoint; frames come back on either path. Traffic lines:
+// through the endpoint; frames come back on either path, found by the
+// endpoint (a datagram is one frame, the TCP stream is cut into frames) and
+// handed to the link whole. Traffic lines:
 // "NET W " for every write, "NET R ", "NET RW " and "UDP R " from the
 // endpoint.
 //
