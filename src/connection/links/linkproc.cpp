@@ -193,7 +193,7 @@ bool LinkProc::Shared::Deliver(std::unique_lock<std::mutex> &lk, const std::shar
     return true;
 }
 
-void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
+void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
 {
     std::unique_lock lk(s->m);
     LinkFrame chunk;
