@@ -5,7 +5,9 @@
 #include "connection/links/lusb.h"
 
 // ---------------------------------------------------------------------------
-// The adapter over LCommProc, LUsbProc and LNetProc.
+// The conversation's hold on a link object: it routes the link's reports,
+// named by the serial number, to the events, and lets the object go later,
+// as a link may be dropped from inside its own frame hand-off.
 
 namespace {
 
@@ -45,23 +47,22 @@ public:
 
     void Transmit(const ByteVector &frame, bool noMerge) override
     {
-        if (!Link || !Link->IsOpen())
-            return;
-        Link->Transmit(frame, noMerge);
+        if (Link)
+            Link->Transmit(frame, noMerge);
     }
 
-    void SetTimeout(int ms) override { Forward(&LinkProc::SetTimeout, ms); }
-    void SetRetries(int count) override { Forward(&LinkProc::SetRetries, count); }
-    void SetUncountedResends(int count) override { Forward(&LinkProc::SetUncountedResends, count); }
-    void SetPollPaused(bool paused) override { Forward(&LinkProc::SetPollPaused, paused); }
-    void SetPollUnitId(int unit) override { Forward(&LinkProc::SetPollUnitId, unit); }
+    void SetTimeout(int ms) override { Forward(&ConnectionLink::SetTimeout, ms); }
+    void SetRetries(int count) override { Forward(&ConnectionLink::SetRetries, count); }
+    void SetUncountedResends(int count) override { Forward(&ConnectionLink::SetUncountedResends, count); }
+    void SetPollPaused(bool paused) override { Forward(&ConnectionLink::SetPollPaused, paused); }
+    void SetPollUnitId(int unit) override { Forward(&ConnectionLink::SetPollUnitId, unit); }
 
 private:
-    // A setter of the link object, while it exists.
-    template <typename Arg, typename Value> void Forward(void (LinkProc::*setter)(Arg), Value value)
+    // An operation of the link object, while it exists.
+    template <typename Arg, typename Value> void Forward(void (ConnectionLink::*op)(Arg), Value value)
     {
-        if (Link)
-            (Link.data()->*setter)(value);
+        if (ConnectionLink *link = Link.data())
+            (link->*op)(value);
     }
 
     QPointer<LinkProc> Link;
