@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -87,6 +88,20 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
     QTest::qWait(20);
     return w;
 }
+
+// Starts `clock` when a timer's event is delivered to it.
+class TimerClock : public QObject
+{
+public:
+    explicit TimerClock(QElapsedTimer &clock) : Clock(clock) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
+            Clock.start();
+        return false;
+    }
+    QElapsedTimer &Clock;
+};
 
 class PaintCounter : public QObject
 {
@@ -170,14 +185,16 @@ bench::Register drag("window_drag_step_ms", [] {
             step = (step + 1) % 40;
             const int drawn = redraws;
             Move(g, at + QPoint(step * 3, -step * 2));
-            // Only the redraw left to run once its delay is over: from
-            // there to its end.
+            // Only the redraw left to run once its delay is over: from its
+            // timer's event to its end.
             QCoreApplication::sendPostedEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             QDeadlineTimer deadline(1000);
-            clock.start();
+            TimerClock timerClock(clock);
+            QCoreApplication::instance()->installEventFilter(&timerClock);
             while (redraws == drawn && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::instance()->removeEventFilter(&timerClock);
             clock.invalidate();
             redraw += drawnAt / 1000.0;
         }
