@@ -207,9 +207,9 @@ void Connection::SetUnitId(int id)
         link->SetPollUnitId(id);
 }
 
-void Connection::SetPending(int operation, int awaitedCode)
+void Connection::SetPending(PendingOperation operation, int awaitedCode)
 {
-    PendingOperation = operation;
+    Pending = operation;
     PendingAwait = awaitedCode;
 }
 
@@ -281,8 +281,8 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
             break;
         case MCS_GET_LEVELS:
             ShowLevels(unit, data);
-            if (FileLoadState == 12) {
-                FileLoadState = 0;
+            if (FileLoad == FileLoadState::AwaitingLevels) {
+                FileLoad = FileLoadState::Idle;
                 SendCmd(MCS_POLL, false);
                 CloseProgress();
             }
@@ -297,12 +297,12 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
 
 void Connection::OnAck(int requestCode)
 {
-    const int state = PendingOperation;
-    if (state == 0)
+    const PendingOperation state = Pending;
+    if (state == PendingOperation::None)
         return;
-    // The unlock prompt takes state 8 from its timer; an acknowledgement of
-    // something else must not clear it.
-    if (state == 8)
+    // The unlock prompt takes the locked state from its timer; an
+    // acknowledgement of something else must not clear it.
+    if (state == PendingOperation::Locked)
         return;
     // Only the acknowledgement of the request the operation waits for counts
     // (the link names the request whose reply was outstanding).
@@ -310,49 +310,46 @@ void Connection::OnAck(int requestCode)
         return;
 
     switch (state) {
-    case 1:
-        SetPending(0, -1);
+    case PendingOperation::Recall:
+        SetPending(PendingOperation::None, -1);
         SetLinkTimeout(Timings.LongReply);
         RequestReadBlock(UnitId, 0);
         break;
-    case 2:
+    case PendingOperation::StoreNameSent:
         SetLinkTimeout(Timings.TransferReply);
         SendCmd(MCS_STORE_PRESET, uint8_t(CurrentPreset), true);
-        SetPending(9, MCS_STORE_PRESET);
+        SetPending(PendingOperation::StoreFinished, MCS_STORE_PRESET);
         Host.SetProgressPosition(1);
         break;
-    case 3:
-    case 6:
-        SetPending(0, -1);
+    case PendingOperation::FactoryDefault:
+    case PendingOperation::Reread:
+        SetPending(PendingOperation::None, -1);
         SetLinkTimeout(Timings.LongReply);
         SendCmd(MCS_READ_ALL, true);
         break;
-    case 4:
-        SetPending(0, -1);
+    case PendingOperation::StoredPresetSelected:
+        SetPending(PendingOperation::None, -1);
         SetLinkTimeout(Timings.LongReply);
         UploadExpectPage = 0;
         SendCmd(MCS_READ_PRESET_PAGE, 0, true);
         break;
-    case 5:
-        SetPending(0, -1);
+    case PendingOperation::UnitFileNextPreset:
+        SetPending(PendingOperation::None, -1);
         DownloadNextPreset(DownloadSlot);
         break;
-    case 9:
-        SetPending(0, -1);
+    case PendingOperation::StoreFinished:
+        SetPending(PendingOperation::None, -1);
         Host.SetProgressPosition(2);
         SendCmd(MCS_POLL, false);
         CloseProgress();
         StartLevelTimer();
         break;
-    case 10: {
-        SetPending(5, MCS_WRITE_EEPROM);
-        SendCommand(CM_MCS_WRITE_EEPROM(uint8_t(UnitId), 1, 33,
-                                        ByteSpan(UnitFile.Info.data() + 1, 33)),
-                    true);
+    case PendingOperation::UnitFileDownloadStarted:
+        SetPending(PendingOperation::UnitFileNextPreset, MCS_WRITE_EEPROM);
+        SendCommand(CM_MCS_WRITE_EEPROM(uint8_t(UnitId), 1, 33, ByteSpan(UnitFile.Info.data() + 1, 33)), true);
         break;
-    }
     default:
-        SetPending(0, -1);
+        SetPending(PendingOperation::None, -1);
         break;
     }
 }
@@ -425,8 +422,8 @@ bool Connection::HasUsbDevice() const
 
 void Connection::ResetTransfers()
 {
-    SetPending(0, -1);
-    FileLoadState = 0;
+    SetPending(PendingOperation::None, -1);
+    FileLoad = FileLoadState::Idle;
     ReadExpectCode = -1;
     ReadExpectIndex = -1;
     UploadAwaitInfo = false;
@@ -568,7 +565,7 @@ void Connection::OnStatusReply(int unit, const ByteVector &data)
     if (!Online)
         return;
     if (At(data, 5) != 0) {
-        SetPending(8, -1);
+        SetPending(PendingOperation::Locked, -1);
         tmUnlock.start();
     } else {
         SendCmd(MCS_READ_ALL, false);
@@ -579,9 +576,9 @@ void Connection::OnStatusReply(int unit, const ByteVector &data)
 void Connection::tmUnlockTimer()
 {
     tmUnlock.stop();
-    if (PendingOperation != 8)
+    if (Pending != PendingOperation::Locked)
         return;
-    SetPending(0, -1);
+    SetPending(PendingOperation::None, -1);
     Host.ShowUnlockPrompt();
 }
 
@@ -677,7 +674,7 @@ void Connection::Disconnect()
     // Whatever the last attempt did, the editor is now offline, nothing is
     // pending and no levels are requested.
     const bool transferRunning = ProgressWanted || UploadActive || DownloadActive ||
-                                 ReadExpectCode >= 0 || PendingOperation != 0 || FileLoadState != 0;
+                                 ReadExpectCode >= 0 || Pending != PendingOperation::None || FileLoad != FileLoadState::Idle;
     ResetTransfers();
     DeviceConnected = 0;
     Online = 0;
@@ -782,7 +779,7 @@ void Connection::CopyChannel(int from, int to, bool refresh)
         return;
     if (Online) {
         if (refresh)
-            SetPending(6, MCS_COPY_CHANNEL);
+            SetPending(PendingOperation::Reread, MCS_COPY_CHANNEL);
         SendCommand(CM_MCS_CMD(uint8_t(UnitId), MCS_COPY_CHANNEL, uint8_t(from), uint8_t(to)), true);
         return;
     }
@@ -809,7 +806,7 @@ void Connection::RereadAfterLink()
         return;
     }
     tmInLevelDet.stop();
-    SetPending(6, MCS_POLL);
+    SetPending(PendingOperation::Reread, MCS_POLL);
     SendCmd(MCS_POLL, true);
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "connection/conversation/connectscan.h"
+#include "connection/conversation/conversationstates.h"
 #include "connection/conversation/leveldecoding.h"
 #include "connection/links/connectionlink.h"
 #include "connection/protocol/lcmd.h"
@@ -152,8 +153,8 @@ public:
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
-    int GetPendingOperation() const { return PendingOperation; }
-    int GetFileLoadState() const { return FileLoadState; }
+    PendingOperation GetPendingOperation() const { return Pending; }
+    FileLoadState GetFileLoadState() const { return FileLoad; }
     int GetCurrentPreset() const { return CurrentPreset; }
     int GetInputSwitchStatus() const { return InputSwitchStatus; }
 
@@ -248,7 +249,7 @@ private:
     void SendCmd(uint8_t code, uint8_t b1, bool noMerge);
     void SendTo(int unit, uint8_t code, bool noMerge);
     void SendTo(int unit, uint8_t code, uint8_t b1, bool noMerge);
-    void SetPending(int operation, int awaitedCode);
+    void SetPending(PendingOperation operation, int awaitedCode);
     void OnAck(int requestCode);
     void RequestReadBlock(int unit, int block);
     void RequestProgressModal();
@@ -283,9 +284,9 @@ private:
     uint8_t DeviceConnected = 0;
     int CurrentPreset = 0;
     uint8_t Updating = 0;
-    int FileLoadState = 0;
-    int PendingOperation = 0;
-    int PendingAwait = -1; // request code whose acknowledgement advances PendingOperation
+    FileLoadState FileLoad = FileLoadState::Idle;
+    PendingOperation Pending = PendingOperation::None;
+    int PendingAwait = -1; // request code whose acknowledgement advances Pending
     int UploadSlot = 0;
     int DownloadSlot = 0;
     int InputSwitchStatus = 0;

@@ -27,7 +27,7 @@ void Connection::StorePreset(int row, const QByteArray &name)
     UnitControl.SetPresetName(nameBytes);
     Host.ShowPresetLabels(CurrentPreset, QByteArray(reinterpret_cast<const char *>(nameBytes.data()), 14));
     SetLinkTimeout(Timings.TransferReply);
-    SetPending(2, MCS_PRESETNAME);
+    SetPending(PendingOperation::StoreNameSent, MCS_PRESETNAME);
     SendCommand(CM_MCS_PRESETNAME(uint8_t(UnitId), UnitControl.GetPresetName()), true);
     Host.SetProgressText(QStringLiteral("SID_STORE_PRESET"));
     Host.SetProgressPosition(0);
@@ -43,7 +43,7 @@ void Connection::RecallPreset(int presetNumber)
     }
     if (presetNumber < 0 || presetNumber > 30)
         return;
-    SetPending(1, MCS_RECALL_PRESET);
+    SetPending(PendingOperation::Recall, MCS_RECALL_PRESET);
     StopLevels();
     SetLinkTimeout(Timings.TransferReply);
     CurrentPreset = presetNumber;
@@ -87,7 +87,7 @@ void Connection::UploadAllPresets()
 
 void Connection::ReadStoredPreset(int presetNumber)
 {
-    SetPending(4, MCS_SELECT_PRESET);
+    SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
     SendCmd(MCS_SELECT_PRESET, uint8_t(presetNumber), true);
 }
 
@@ -117,7 +117,7 @@ void Connection::OnPresetPageReply(int unit, const ByteVector &data)
         StartLevelTimer();
         return;
     }
-    SetPending(4, MCS_SELECT_PRESET);
+    SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
     Host.SetProgressPosition(++UploadBar);
     SendCmd(MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
 }
@@ -186,7 +186,7 @@ void Connection::SendFactoryDefault()
         Inform(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
-    SetPending(3, MCS_FACTORY_DEFAULT);
+    SetPending(PendingOperation::FactoryDefault, MCS_FACTORY_DEFAULT);
     StopLevels();
     SetLinkTimeout(Timings.TransferReply);
     SendCmd(MCS_FACTORY_DEFAULT, true);
@@ -234,7 +234,7 @@ void Connection::OpenPresetFile()
     Host.ShowUnitParameters();
     Updating = wasUpdating ? 1 : 0;
     if (DeviceConnected) {
-        FileLoadState = 12;
+        FileLoad = FileLoadState::AwaitingLevels;
         RequestProgressModal();
     }
 }
@@ -281,7 +281,7 @@ void Connection::DownloadUnitFile()
     SetLinkTimeout(Timings.TransferReply);
     DownloadActive = true;
     DownloadExpectPage = -1;
-    SetPending(10, MCS_FACTORY_DEFAULT);
+    SetPending(PendingOperation::UnitFileDownloadStarted, MCS_FACTORY_DEFAULT);
     SendCmd(MCS_FACTORY_DEFAULT, true);
     Host.SetMainWindowEnabled(false);
     Host.SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
