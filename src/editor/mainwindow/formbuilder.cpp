@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "connection/links/lnet.h"
+#include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
@@ -83,12 +84,8 @@ void TfmMain::BuildMenu()
             UpdatingScope updating(Conn());
             Conn().OpenPresetFile();
         }
-        for (int c = 4; c <= 7; ++c) {
-            QWidget *g = FindCh<QWidget>("fftDrawOut", c);
-            if (!g)
-                break;
-            g->update();
-        }
+        for (const OutputPageControls &page : PageUi.Outputs)
+            page.Graph->update();
     });
     connect(item(file, "Save", QStringLiteral("Save")), &QAction::triggered, this, [this] { Conn().SavePresetFile(); });
     file->addSeparator();
@@ -186,19 +183,20 @@ void TfmMain::BuildTopBar(QWidget *content)
         b->SetLettering(d.Tag == 10 ? QColor(0, 255, 0) : QColor(Qt::white));
         if (d.Tag == 10)
             b->setChecked(true);
+        BarUi.Pages[size_t(d.Tag)] = b;
         x += 88;
     }
     MakeLabel(bar, "lbIp", QStringLiteral("IP"), {810, 11, 28, 18});
-    auto *address = new TComboBox(bar);
+    auto *address = BarUi.Address = new TComboBox(bar);
     address->setObjectName(QStringLiteral("rzcIpAddress"));
     address->setGeometry(840, 7, 130, 26);
     address->SetWheelBlocked(true);
     address->addItem(Connection::DeviceIpText(Conn().GetDeviceIp()));
-    auto *scan = new QToolButton(bar);
+    auto *scan = BarUi.Scan = new QToolButton(bar);
     scan->setObjectName(QStringLiteral("sbIpScan"));
     scan->setText(QStringLiteral("Scan"));
     scan->setGeometry(975, 7, 60, 26);
-    auto *link = new TToggleButton(bar);
+    auto *link = BarUi.Link = new TToggleButton(bar);
     link->setObjectName(QStringLiteral("rzbMenuLink"));
     link->SetCaption(QStringLiteral("Offline"));
     link->setGeometry(1040, 6, 70, 28);
@@ -206,17 +204,18 @@ void TfmMain::BuildTopBar(QWidget *content)
     rzgMain = new QGroupBox(content);
     rzgMain->setObjectName(QStringLiteral("rzgMain"));
     rzgMain->setGeometry(4, 44, 1112, 629);
-    CreatePages(rzgMain);
+    PageUi = CreatePages(rzgMain);
 }
 
 void TfmMain::BuildPresetBar(QWidget *content)
 {
     auto *bar = new QGroupBox(content);
+    BarUi.Preset = bar;
     bar->setObjectName(QStringLiteral("rzgPreset"));
     bar->setGeometry(10, 626, 1100, 44);
     MakeLabel(bar, "lPreset", QStringLiteral("Preset :"), {10, 13, 60, 18});
-    auto *num = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
-    auto *name = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
+    auto *num = BarUi.PresetNumber = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
+    auto *name = BarUi.PresetName = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
     for (QLabel *l : {num, name}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -225,49 +224,42 @@ void TfmMain::BuildPresetBar(QWidget *content)
         l->setPalette(p);
         l->setIndent(6);
     }
-    auto *store = new QPushButton(QStringLiteral("Store"), bar);
+    auto *store = BarUi.Store = new QPushButton(QStringLiteral("Store"), bar);
     store->setObjectName(QStringLiteral("bStore"));
     store->setGeometry(310, 8, 80, 28);
-    auto *recall = new QPushButton(QStringLiteral("Recall"), bar);
+    auto *recall = BarUi.Recall = new QPushButton(QStringLiteral("Recall"), bar);
     recall->setObjectName(QStringLiteral("bRecall"));
     recall->setGeometry(396, 8, 80, 28);
     MakeLabel(bar, "lAddress", QStringLiteral("Address"), {690, 13, 80, 18});
-    MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
-    MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
+    BarUi.ShowIp = MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
+    BarUi.ShowId = MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
     bar->raise();
 }
 
 void TfmMain::WireControls()
 {
-    for (const PageButtonDef &d : PageButtons)
-        if (auto *b = Find<TPageButton>(QLatin1String(d.Name)))
+    for (TPageButton *b : BarUi.Pages)
+        if (b)
             connect(b, &TPageButton::Clicked, this, [this, b] { rzbMenuOut1Click(b); });
-    if (auto *link = Find<TToggleButton>(QStringLiteral("rzbMenuLink")))
-        connect(link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
-    for (const char *name : {"rzbUnit0", "rzbUnit1", "rzbUnit2"})
-        if (auto *b = Find<TToggleButton>(QLatin1String(name)))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
-    if (auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress")))
-        connect(address, &TComboBox::Chosen, this, [this](int index) {
-            if (NetEndpoint *net = Sess->Net())
-                net->SelectProcessor(index);
-        });
+    connect(BarUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
+    for (TToggleButton *b : PageUi.Delay.Units)
+        connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
+    connect(BarUi.Address, &TComboBox::Chosen, this, [this](int index) {
+        if (NetEndpoint *net = Sess->Net())
+            net->SelectProcessor(index);
+    });
     if (NetEndpoint *net = Sess->Net())
         connect(net, &NetEndpoint::ProcessorsChanged, this, [this, net] {
-            auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress"));
-            if (!address)
-                return;
-            address->clear();
+            BarUi.Address->clear();
             for (quint32 ip : net->Processors().Entries())
-                address->addItem(IpText(ip));
+                BarUi.Address->addItem(IpText(ip));
         });
-    if (auto *scan = Find<QToolButton>(QStringLiteral("sbIpScan")))
-        connect(scan, &QToolButton::clicked, this, [this] {
-            if (NetEndpoint *net = Sess->Net()) {
-                net->ClearProcessors();
-                net->SendDiscovery();
-            }
-        });
+    connect(BarUi.Scan, &QToolButton::clicked, this, [this] {
+        if (NetEndpoint *net = Sess->Net()) {
+            net->ClearProcessors();
+            net->SendDiscovery();
+        }
+    });
 }
 
 void TfmMain::ApplyWindowLanguage()

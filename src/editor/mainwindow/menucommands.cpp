@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "connection/links/lnet.h"
@@ -12,6 +13,7 @@
 #include "editor/kit/tag.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
+#include "editor/pages/channelstrip.h"
 
 MenuCommands::MenuCommands(TfmMain &window) : QObject(&window), Window(window)
 {
@@ -59,17 +61,13 @@ void MenuCommands::Wire()
             connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
     for (int c = 0; c < 4; ++c) {
         // Clicks only: the refill sets the buttons without sending.
-        if (auto *a = Window.FindCh<QRadioButton>("rzrSwitchAIn", c))
-            connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
-        if (auto *b = Window.FindCh<QRadioButton>("rzrSwitchBIn", c))
-            connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
+        QRadioButton *a = Window.Ui().GainStrip(c)->SwitchA();
+        QRadioButton *b = Window.Ui().GainStrip(c)->SwitchB();
+        connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
+        connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
     }
-    if (auto *store = Window.Find<QWidget>(QStringLiteral("bStore")))
-        if (auto *button = qobject_cast<QAbstractButton *>(store))
-            connect(button, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
-    if (auto *recall = Window.Find<QWidget>(QStringLiteral("bRecall")))
-        if (auto *button = qobject_cast<QAbstractButton *>(recall))
-            connect(button, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
+    connect(Window.Bar().Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
+    connect(Window.Bar().Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
     if (NetEndpoint *net = Window.Session().Net())
         connect(net, &NetEndpoint::DeviceIpChanged, this, [this] { ShowDeviceIp(); });
 }

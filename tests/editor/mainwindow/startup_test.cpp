@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include "controls/response/plot.h"
 #include "editor/kit/txyplot.h"
@@ -25,6 +27,26 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_FALSE(w->Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
+}
+
+TEST_F(WindowTest, TheBarsHandOverTheirNamedControls)
+{
+    const BarControls &bar = w->Bar();
+    const std::pair<const char *, const QObject *> named[] = {
+        {"rzbMenuOut1", bar.Page(4)},   {"rzbMenuOut2", bar.Page(5)},  {"rzbMenuOut3", bar.Page(6)},
+        {"rzbMenuOut4", bar.Page(7)},   {"rzbMenuComp", bar.Page(8)},  {"rzbMenuDelay", bar.Page(9)},
+        {"rzbMenuGain", bar.Page(10)},  {"rzbMenuMatrix", bar.Page(11)}, {"rzbMenuGate", bar.Page(12)},
+        {"rzbMenuLink", bar.Link},      {"rzcIpAddress", bar.Address}, {"sbIpScan", bar.Scan},
+        {"rzgPreset", bar.Preset},      {"lbPstNum", bar.PresetNumber}, {"lbPstName", bar.PresetName},
+        {"bStore", bar.Store},          {"bRecall", bar.Recall},       {"lbShowIp", bar.ShowIp},
+        {"lbShowIdNumber", bar.ShowId},
+    };
+    for (const auto &[name, control] : named) {
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control, w->findChild<QObject *>(QLatin1String(name))) << name;
+    }
+    for (int page : {-1, 0, 3, 13})
+        EXPECT_EQ(bar.Page(page), nullptr) << page;
 }
 
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
