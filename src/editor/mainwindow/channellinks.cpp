@@ -30,16 +30,16 @@ ChannelLinks::ChannelLinks(TfmMain &window) : QObject(&window), W(window)
     // Made like the original's second help window, and never shown.
     Code = new TfmRs232Code(false, &W);
 
-    const std::pair<const char *, void (ChannelLinks::*)()> items[] = {
-        {"Link", &ChannelLinks::LinkClick},
-        {"Copy", &ChannelLinks::CopyClick},
-        {"ChNameList", &ChannelLinks::ChNameListClick},
-        {"TestTone", &ChannelLinks::TestToneClick},
-        {"Rs232Code", &ChannelLinks::Rs232CodeClick},
+    const MenuItems &menus = W.Menus();
+    const std::pair<QAction *, void (ChannelLinks::*)()> items[] = {
+        {menus.Link, &ChannelLinks::LinkClick},
+        {menus.Copy, &ChannelLinks::CopyClick},
+        {menus.ChNameList, &ChannelLinks::ChNameListClick},
+        {menus.TestTone, &ChannelLinks::TestToneClick},
+        {menus.Rs232Code, &ChannelLinks::Rs232CodeClick},
     };
-    for (const auto &[name, handler] : items)
-        if (QAction *a = W.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+    for (const auto &[a, handler] : items)
+        connect(a, &QAction::triggered, this, handler);
 
     for (const MatrixRowControls &row : W.Ui().Matrix.Rows) {
         // The hand-point cursor over a label that opens the name dialog.

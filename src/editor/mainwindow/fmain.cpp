@@ -103,8 +103,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
             // Connect menu answer again.
             connect(network, &TfmNetwork::FormClose, this, [this] {
                 SetLinkButtonEnabled(true);
-                if (QAction *a = Action(QStringLiteral("Connect")))
-                    a->setEnabled(true);
+                MenuUi.Connect->setEnabled(true);
             });
 }
 
@@ -300,8 +299,7 @@ void TfmMain::SetLinkButtonEnabled(bool enabled)
 
 void TfmMain::SetConnectCaption(bool connected)
 {
-    if (QAction *a = Action(QStringLiteral("Connected")))
-        a->setText(ConnectedCaption(connected));
+    MenuUi.Connected->setText(ConnectedCaption(connected));
 }
 
 void TfmMain::ShowUnitId(int unitId)

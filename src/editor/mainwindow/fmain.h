@@ -60,6 +60,24 @@ struct BarControls {
     }
 };
 
+// The menu items the window and its editors act on.
+struct MenuItems {
+    QAction *Connect = nullptr;   // the Connect menu
+    QAction *Connected = nullptr; // its connect item
+    QAction *ConnectHelp = nullptr;
+    QAction *NetworkSetup = nullptr;
+    QAction *FactoryDefault = nullptr;
+    QAction *Lock = nullptr;
+    QAction *LockSetup = nullptr;
+    QAction *TestTone = nullptr;
+    QAction *Link = nullptr;
+    QAction *Copy = nullptr;
+    QAction *ChNameList = nullptr;
+    QAction *Rs232Code = nullptr;
+    // The working status items by the status they stand for (0..2).
+    std::array<QAction *, 3> Working{};
+};
+
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
@@ -137,6 +155,7 @@ public:
     // The pages' controls and the bars' controls, set when the form is built.
     const PageControls &Ui() const { return PageUi; }
     const BarControls &Bar() const { return BarUi; }
+    const MenuItems &Menus() const { return MenuUi; }
 
     // A named control of the window of kind T, or null.
     template <class T> T *Find(const QString &name)
@@ -221,6 +240,7 @@ private:
     QList<QPointer<LMyFFTDrawPhase>> HeldGraphs;
     PageControls PageUi;
     BarControls BarUi;
+    MenuItems MenuUi;
     QHash<QString, QPointer<QWidget>> Controls;
     QSet<QString> Missing;
     QHash<QString, QAction *> Actions;

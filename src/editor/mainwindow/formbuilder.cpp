@@ -92,16 +92,17 @@ void TfmMain::BuildMenu()
     connect(item(file, "Upload", QStringLiteral("Upload")), &QAction::triggered, this, [this] { Conn().UploadAllPresets(); });
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
-    item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
+    MenuUi.FactoryDefault = item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
     item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
     file->addSeparator();
     connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
 
     QMenu *conn = submenu("Connect", QStringLiteral("Connect"));
-    connect(item(conn, "Connected", QStringLiteral("Connect")), &QAction::triggered, this,
-            [this] { Conn().rzbMenuLinkClick(); });
-    item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
-    item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
+    MenuUi.Connect = conn->menuAction();
+    MenuUi.Connected = item(conn, "Connected", QStringLiteral("Connect"));
+    connect(MenuUi.Connected, &QAction::triggered, this, [this] { Conn().rzbMenuLinkClick(); });
+    MenuUi.ConnectHelp = item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
+    MenuUi.NetworkSetup = item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
     item(conn, "SettingID", QStringLiteral("Setting ID"), false); // does nothing
 
     QMenu *working = submenu("WorkingStatus", QStringLiteral("Working Status"), false);
@@ -113,14 +114,15 @@ void TfmMain::BuildMenu()
         a->setCheckable(true);
         SetTag(a, v); // the working status it stands for
         WorkingGroup->addAction(a);
+        MenuUi.Working[size_t(v)] = a;
     }
 
-    top("Lock", QStringLiteral("Lock"));
-    item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
-    top("TestTone", QStringLiteral("Test Tone"));
-    top("Link", QStringLiteral("Link"));
-    top("Copy", QStringLiteral("Copy"));
-    top("ChNameList", QStringLiteral("Channel Names"), false);
+    MenuUi.Lock = top("Lock", QStringLiteral("Lock"));
+    MenuUi.LockSetup = item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
+    MenuUi.TestTone = top("TestTone", QStringLiteral("Test Tone"));
+    MenuUi.Link = top("Link", QStringLiteral("Link"));
+    MenuUi.Copy = top("Copy", QStringLiteral("Copy"));
+    MenuUi.ChNameList = top("ChNameList", QStringLiteral("Channel Names"), false);
 
     QMenu *language = submenu("LanguageSel", QStringLiteral("Language"));
     // The language menu's own class ticks and switches them.
@@ -133,7 +135,7 @@ void TfmMain::BuildMenu()
     connect(Languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
 
     QMenu *help = submenu("Help", QStringLiteral("Help"), false);
-    item(help, "Rs232Code", QStringLiteral("RS232 Code"));
+    MenuUi.Rs232Code = item(help, "Rs232Code", QStringLiteral("RS232 Code"));
     connect(top("About", QStringLiteral("About")), &QAction::triggered, this, [this] { Dlg->ShowAbout(); });
     connect(top("MemoShow", QStringLiteral("Memo Show"), false), &QAction::triggered, this,
             [this] { Dlg->ShowMemo(); });

@@ -47,18 +47,17 @@ MenuCommands::~MenuCommands() = default;
 
 void MenuCommands::Wire()
 {
-    auto bind = [this](const char *name, void (MenuCommands::*handler)()) {
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+    const MenuItems &menus = Window.Menus();
+    auto bind = [this](QAction *a, void (MenuCommands::*handler)()) {
+        connect(a, &QAction::triggered, this, handler);
     };
-    bind("NetworkSetup", &MenuCommands::NetworkSetupClick);
-    bind("Lock", &MenuCommands::LockClick);
-    bind("LockSetup", &MenuCommands::LockSetupClick);
-    bind("ConnectHelp", &MenuCommands::ConnectHelpClick);
-    bind("FactoryDefault", &MenuCommands::FactoryDefaultClick);
-    for (const char *name : {"Memorize", "Forget", "U01"})
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
+    bind(menus.NetworkSetup, &MenuCommands::NetworkSetupClick);
+    bind(menus.Lock, &MenuCommands::LockClick);
+    bind(menus.LockSetup, &MenuCommands::LockSetupClick);
+    bind(menus.ConnectHelp, &MenuCommands::ConnectHelpClick);
+    bind(menus.FactoryDefault, &MenuCommands::FactoryDefaultClick);
+    for (QAction *a : menus.Working)
+        connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
     for (int c = 0; c < 4; ++c) {
         // Clicks only: the refill sets the buttons without sending.
         QRadioButton *a = Window.Ui().GainStrip(c)->SwitchA();
@@ -101,9 +100,8 @@ void MenuCommands::LockSetupClick() { LockSetup->ShowModal(); }
 void MenuCommands::MemorizeClick(QAction *sender)
 {
     const int value = TagOf(sender);
-    for (const char *name : {"Memorize", "Forget", "U01"})
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            a->setChecked(TagOf(a) == value);
+    for (QAction *a : Window.Menus().Working)
+        a->setChecked(TagOf(a) == value);
     Connection &conn = Window.Conn();
     Window.Image().SetWorkingStatus(uint16_t(value));
     conn.SendCommand(CM_MCS_CMD(uint8_t(conn.GetUnitId()), MCS_WORKING_STATUS, uint8_t(value)), true);

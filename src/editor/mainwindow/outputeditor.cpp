@@ -54,7 +54,8 @@ TOutputEditor::~TOutputEditor() = default;
 
 void TOutputEditor::Wire()
 {
-    for (const OutputPageControls &page : W.Ui().Outputs) {
+    for (int c = 4; c <= 7; ++c) {
+        const OutputPageControls &page = *W.Ui().Output(c);
         TMyPEQAllpass *peq = page.Bands;
         peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
         peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -93,7 +94,7 @@ void TOutputEditor::Wire()
 
         for (TToggleButton *b : page.ShowOutput)
             if (b)
-                connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow2Out1Click(b); });
+                connect(b, &TToggleButton::Clicked, this, [this, b, c] { vrbShow2Out1Click(b, c); });
         QRadioButton *showGain = page.ShowGain, *showPhase = page.ShowPhase;
         connect(showGain, &QRadioButton::clicked, this, [this, showGain] { rbShowGainOut1Click(showGain); });
         connect(showPhase, &QRadioButton::clicked, this, [this, showPhase] { rbShowPhaseOut1Click(showPhase); });

@@ -68,7 +68,7 @@ public:
     void tmHpLpCurveTimer();
 
     // ---- overlays and views ----
-    void vrbShow2Out1Click(QObject *sender);
+    void vrbShow2Out1Click(QObject *sender, int page);
     void vrbShow1GainClick(QObject *sender);
     void rbShowGainOut1Click(QObject *sender) { SwitchView(sender, false); }
     void rbShowPhaseOut1Click(QObject *sender) { SwitchView(sender, true); }

@@ -332,11 +332,8 @@ void TfmMain::rzbUnit0Click(QObject *sender)
 
 void TfmMain::ApplyWorkingStatus(int status)
 {
-    static const char *const names[] = {"Memorize", "Forget", "U01"};
-    for (const char *n : names)
-        if (QAction *a = Action(QLatin1String(n)))
-            a->setChecked(false);
-    if (status >= 0 && status < 3)
-        if (QAction *a = Action(QLatin1String(names[status])))
-            a->setChecked(true);
+    for (QAction *a : MenuUi.Working)
+        a->setChecked(false);
+    if (status >= 0 && status < int(MenuUi.Working.size()))
+        MenuUi.Working[size_t(status)]->setChecked(true);
 }

@@ -11,14 +11,12 @@
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
-void TOutputEditor::vrbShow2Out1Click(QObject *sender)
+void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int k = TagOf(button);
-    // The page's output: the digit after "Out" in the button's name.
-    const int c = button->objectName().right(1).toInt() + 3;
     Plot *plot = W.ChannelPlot(c);
     if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
         return;

@@ -1,6 +1,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
@@ -41,10 +42,13 @@ public:
         SetTag(this, channel);
     }
 
+    // The frame of the row's name block, where the path starts or ends.
+    void SetNameFrame(QWidget *frame) { m_name = frame; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto *name = findChild<QWidget *>(ChannelName(QStringLiteral("spMatrixName"), m_channel));
+        const QWidget *name = m_name;
         if (!name)
             return;
         QPainter p(this);
@@ -58,6 +62,7 @@ protected:
 
 private:
     int m_channel;
+    QPointer<QWidget> m_name;
 };
 
 // One block of a row: its frame and its clickable label over it; gives the
@@ -85,7 +90,7 @@ QLabel *block(QWidget *row, const QString &part, int channel, const QString &cap
 
 // The name block of a row: the channel and its user name, in a frame; gives
 // the user name's label.
-QLabel *nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int frameLeft,
+QLabel *nameBlock(RowPanel *row, int channel, int labelLeft, int labelWidth, int frameLeft,
                int frameWidth, const QColor &lettering)
 {
     auto *frame = new QFrame(row);
@@ -98,6 +103,7 @@ QLabel *nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int 
     fp.setColor(QPalette::WindowText, lettering.darker(130));
     frame->setPalette(fp);
     SetTag(frame, channel);
+    row->SetNameFrame(frame);
     // The labels are wider than the frame; their texts are centred on it.
     const int inset = frameLeft - labelLeft;
     const int overhang = labelLeft + labelWidth - (frameLeft + frameWidth);

@@ -29,7 +29,7 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
 }
 
-TEST_F(WindowTest, TheBarsHandOverTheirNamedControls)
+TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
 {
     const BarControls &bar = w->Bar();
     const std::pair<const char *, const QObject *> named[] = {
@@ -47,6 +47,23 @@ TEST_F(WindowTest, TheBarsHandOverTheirNamedControls)
     }
     for (int page : {-1, 0, 3, 13})
         EXPECT_EQ(bar.Page(page), nullptr) << page;
+
+    const MenuItems &menus = w->Menus();
+    const std::pair<const char *, const QAction *> items[] = {
+        {"Connect", menus.Connect},          {"Connected", menus.Connected},
+        {"ConnectHelp", menus.ConnectHelp},  {"NetworkSetup", menus.NetworkSetup},
+        {"FactoryDefault", menus.FactoryDefault}, {"Lock", menus.Lock},
+        {"LockSetup", menus.LockSetup},      {"TestTone", menus.TestTone},
+        {"Link", menus.Link},                {"Copy", menus.Copy},
+        {"ChNameList", menus.ChNameList},    {"Rs232Code", menus.Rs232Code},
+        {"Memorize", menus.Working[0]},      {"Forget", menus.Working[1]},
+        {"U01", menus.Working[2]},
+    };
+    for (const auto &[name, action] : items) {
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action, w->Action(QLatin1String(name))) << name;
+        EXPECT_EQ(action->objectName(), QLatin1String(name));
+    }
 }
 
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
