@@ -4,7 +4,8 @@
 #   ./orbilon.sh test   install what is missing, build, run every test
 #                       (once plainly, once under AddressSanitizer and
 #                       UndefinedBehaviorSanitizer), then run each fuzz
-#                       target for a bounded time (ORBILON_FUZZ_SECONDS, 20)
+#                       target for a bounded time (ORBILON_FUZZ_SECONDS, 20);
+#                       with CI=true every compiler warning is an error
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -38,6 +39,10 @@ install_missing() {
 
 JOBS=$(nproc)
 
+# CI builds treat every compiler warning as an error.
+WERROR=OFF
+if [ "${CI:-}" = true ]; then WERROR=ON; fi
+
 build() { # dir, extra cmake args...
     local dir=$1; shift
     cmake -S . -B "$dir" "$@" >/dev/null
@@ -55,7 +60,7 @@ fuzz() {
     fi
     local seconds=${ORBILON_FUZZ_SECONDS:-20}
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DORBILON_FUZZ=ON -DORBILON_TESTS=OFF \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBILON_WERROR="$WERROR" >/dev/null
     cmake --build build-fuzz -j "$JOBS" --target orbilon-fuzzers
     local run=build-fuzz/fuzz-run
     rm -rf "$run/logs"
@@ -97,9 +102,9 @@ run)
 test)
     install_missing
     # Tests on, also after a `run` that configured the same tree without them.
-    build build -DORBILON_TESTS=ON
+    build build -DORBILON_TESTS=ON -DORBILON_WERROR="$WERROR"
     (cd build && ctest --output-on-failure -j "$JOBS")
-    build build-sanitize -DORBILON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    build build-sanitize -DORBILON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORBILON_WERROR="$WERROR"
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$JOBS")
     fuzz

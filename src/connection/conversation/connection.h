@@ -156,8 +156,6 @@ public:
     int GetFileLoadState() const { return FileLoadState; }
     int GetCurrentPreset() const { return CurrentPreset; }
     int GetInputSwitchStatus() const { return InputSwitchStatus; }
-    int GetUploadSlot() const { return UploadSlot; }
-    int GetDownloadSlot() const { return DownloadSlot; }
 
     // ---- connect, handshake and full read ----
     void ConnectCom() override;
@@ -167,7 +165,6 @@ public:
     bool HasUsbDevice() const override;
     bool HasDeviceIp() const override { return DeviceIp != 0; }
     void SetComPortName(const QString &name) override { ComPortName = name; }
-    QString GetComPortName() const { return ComPortName; }
     // First octet in the low byte.
     void SetDeviceIp(uint32_t address);
     // Takes the address without telling the processor (a processor picked
@@ -217,7 +214,6 @@ public:
     void OpenPresetFile();
     void DownloadUnitFile();
     void SaveUnitFile();
-    const UnitFileContents &GetUnitFile() const { return UnitFile; }
 
     // ---- levels ----
     void ShowLevels(int unit, const ByteVector &data);

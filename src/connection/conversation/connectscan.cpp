@@ -1,8 +1,8 @@
 #include "connection/conversation/connectscan.h"
 
-#include <QSerialPortInfo>
-
 #include <algorithm>
+
+#include "connection/links/lcomm.h"
 
 namespace {
 
@@ -14,14 +14,6 @@ qint64 TrailingNumber(const QString &name)
         --i;
     const QString digits = name.mid(i).right(9);
     return digits.isEmpty() ? 0 : digits.toLongLong();
-}
-
-QStringList SystemPorts()
-{
-    QStringList names;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
-        names << info.systemLocation();
-    return names;
 }
 
 } // namespace
@@ -36,7 +28,7 @@ QStringList SortPortNames(const QStringList &names)
 }
 
 ConnectScan::ConnectScan(ScanTarget &target, QObject *parent)
-    : QObject(parent), Target(target), PortLister(SystemPorts)
+    : QObject(parent), Target(target), PortLister(SystemSerialPorts)
 {
     for (QTimer *t : {&tmConnect, &tmWatchDog, &tmRunUsbConnect, &tmRunNetConnect,
                       &tmRunComConnect, &tmLinkBroken})

@@ -1,6 +1,7 @@
 #include "connection/links/lcomm.h"
 
 #include <QFile>
+#include <QSerialPortInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -152,4 +153,12 @@ bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parit
         return false;
     }
     return true;
+}
+
+QStringList SystemSerialPorts()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names << info.systemLocation();
+    return names;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "connection/links/linkproc.h"
+
+// The serial ports that the system offers, as device paths, in the system's
+// order.
+QStringList SystemSerialPorts();
 
 // The serial link: frames over a serial port, opened by its device path
 // (e.g. /dev/ttyUSB0), raw, 8 data bits, no parity, one stop bit, no flow

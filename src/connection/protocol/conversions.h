@@ -37,6 +37,18 @@ inline constexpr int DelayUnitMs = 0;
 inline constexpr int DelayUnitMetre = 1;
 inline constexpr int DelayUnitFeet = 2;
 
+// Channel gain: a fader position -280..120 to the device's gain step 0..400
+// (280 = 0 dB), and back.
+inline constexpr int GainStepZero = 280;
+constexpr uint16_t GainPositionToStep(int position) { return uint16_t(position + GainStepZero); }
+constexpr int GainStepToPosition(int step) { return step - GainStepZero; }
+
+// Gate and compressor threshold: a fader position (0.5 dB steps, 0 = 0 dB,
+// down to -180) to the stored threshold, and back.
+inline constexpr int ThresholdOffset = 180;
+constexpr uint16_t ThresholdPositionToValue(int position) { return uint16_t(position + ThresholdOffset); }
+constexpr int ThresholdValueToPosition(int value) { return value - ThresholdOffset; }
+
 // Frequency in Hz to the nearest index (an exact half goes down).
 // Not positive or not finite: 0.
 int FreqToIndex(double hz);

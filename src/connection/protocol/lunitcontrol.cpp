@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "connection/protocol/conversions.h"
+
 namespace L = ImageLayout;
 
 namespace {
@@ -50,7 +52,7 @@ ParameterImage MakeDefaultImage()
         PutWord(image, in + L::InGate + 2, 499); // release
         PutWord(image, in + L::InGate + 4, 99);  // hold
         PutWord(image, in + L::InGate + 6, 0);   // threshold
-        PutWord(image, in + L::InGain, 280);
+        PutWord(image, in + L::InGain, GainStepZero);
         PutWord(image, in + L::InPolarity, 0);
         PutWord(image, in + L::InLinkMask, uint16_t(1u << k));
 
@@ -71,7 +73,7 @@ ParameterImage MakeDefaultImage()
         PutWord(image, out + L::OutCompressor + 2, 49);
         PutWord(image, out + L::OutCompressor + 4, 499);
         PutWord(image, out + L::OutCompressor + 6, 220);
-        PutWord(image, out + L::OutGain, 280);
+        PutWord(image, out + L::OutGain, GainStepZero);
         PutWord(image, out + L::OutPolarity, 0);
         PutWord(image, out + L::OutDelay, 0);
         PutWord(image, out + L::OutLinkMask, uint16_t(1u << k));

@@ -2,6 +2,7 @@
 
 #include "connection/protocol/constants.h"
 #include "connection/protocol/conversions.h"
+#include "controls/common/theme.h"
 #include "controls/panels/peqvalues.h"
 #include "controls/response/plot.h"
 
@@ -101,7 +102,6 @@ PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
 
         placeRow(i);
     }
-    m_normalFontColor = m_rows[0].freq->palette().color(QPalette::Text);
 }
 
 const PeqPanelBase::RowControls *PeqBandTable::rowControls(int row) const
@@ -254,26 +254,31 @@ void PeqBandTable::colourRow(int row, const QColor &colour)
     for (QWidget *w : {static_cast<QWidget *>(r.freq), static_cast<QWidget *>(r.q),
                        static_cast<QWidget *>(r.gain)}) {
         QPalette p = w->palette();
-        p.setColor(QPalette::Text, colour);
+        p.setColor(QPalette::Text, theme::Readable(colour, p.color(QPalette::Base), MinTextContrast));
         w->setPalette(p);
     }
+}
+
+QColor PeqBandTable::normalFontColour() const
+{
+    return palette().color(QPalette::Text);
 }
 
 void PeqBandTable::SetNowIndex(int row)
 {
     if (row == -1) {
-        colourRow(m_nowIndex, m_normalFontColor);
+        colourRow(m_nowIndex, normalFontColour());
         return;
     }
     if (!validRow(row))
         return;
     const QColor highlight = canvas::toQColor(HighlightColor);
     if (row != m_nowIndex) {
-        colourRow(m_nowIndex, m_normalFontColor);
+        colourRow(m_nowIndex, normalFontColour());
         m_nowIndex = row;
         colourRow(m_nowIndex, highlight);
     } else if (m_previousIndex != m_nowIndex) {
-        colourRow(m_previousIndex, m_normalFontColor);
+        colourRow(m_previousIndex, normalFontColour());
         m_previousIndex = m_nowIndex;
         colourRow(m_nowIndex, highlight);
     }
@@ -414,10 +419,6 @@ void PeqBandTable::layoutRows()
     if (m_rows.empty() || !takeNewSize())
         return;
     computeGrid();
-    // The colour of a row that is not highlighted; a highlighted row 0 does not set it.
-    const QColor row0 = m_rows[0].freq->palette().color(QPalette::Text);
-    if (row0 != canvas::toQColor(HighlightColor))
-        m_normalFontColor = row0;
     for (int i = 0; i < int(m_rows.size()); ++i) {
         Row &r = m_rows[std::size_t(i)];
         const QList<QWidget *> controls = {r.number, r.freq, r.q, r.gain, r.type, r.bypass};

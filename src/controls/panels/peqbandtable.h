@@ -38,6 +38,8 @@ public:
 
     static constexpr TColor HighlightColor = 45056;  // green 176
     static constexpr TColor BypassedColor = 8421631; // red 255, green 128, blue 128
+    // A row's figures read at this contrast ratio or better against their box.
+    static constexpr double MinTextContrast = 4.5;
     static constexpr int TitleHeight = 13;
     static constexpr int BoxHeight = 21;
     static constexpr int NewWidth = 490;
@@ -118,7 +120,11 @@ private:
     void setLayoutProperty(T &field, T value);
     void placeRow(int i);
     void touchRow(int row);
+    // Gives the row's three boxes lettering of `colour`, shaded as far as
+    // their ground needs for it to read.
     void colourRow(int row, const QColor &colour);
+    // The lettering of a row that is not highlighted: the panel's own.
+    QColor normalFontColour() const;
     void paintBypass(int row, TColor colour);
     QString qText(int position) const;
     QString gainText(int position) const;
@@ -144,5 +150,4 @@ private:
     TColor m_editBackColor = 0;
     TColor m_bypassBackColor = 0;
     int m_previousIndex = 0;
-    QColor m_normalFontColor;
 };

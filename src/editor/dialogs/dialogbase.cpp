@@ -25,10 +25,8 @@ MessageDialog::MessageDialog(const Names &names, const QSize &clientSize, Icon i
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(10, 10, w - 20, buttonTop - 20);
-    // The message box's grey (216, 216, 216).
-    GroupBox1->setStyleSheet(QStringLiteral(
-        "QGroupBox#GroupBox1 { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
-        " border-radius: 4px; }"));
+    // The message stands in a raised panel of the theme.
+    GroupBox1->setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox#GroupBox1")));
 
     Image1 = new QLabel(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));

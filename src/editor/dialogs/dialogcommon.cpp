@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include "controls/common/theme.h"
+
 Qt::WindowFlags NoBorderIconFlags()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -13,15 +15,21 @@ Qt::WindowFlags NoBorderIconFlags()
 
 void SetDialogBackground(QWidget *dialog)
 {
-    // A light blue-grey wash, lighter at the top, stretched over the window.
+    // The theme's ground, a shade lighter at the top, stretched over the window.
     QLinearGradient wash(0, 0, 0, 1);
     wash.setCoordinateMode(QGradient::ObjectMode);
-    wash.setColorAt(0.0, QColor(246, 248, 251));
-    wash.setColorAt(1.0, QColor(214, 222, 232));
-    QPalette p = dialog->palette();
+    wash.setColorAt(0.0, theme::Panel);
+    wash.setColorAt(1.0, theme::Window);
+    QPalette p = theme::DarkPalette();
     p.setBrush(QPalette::Window, QBrush(wash));
     dialog->setPalette(p);
     dialog->setAutoFillBackground(true);
+}
+
+QString GroupPanelSheet(const QString &selector, const QString &more)
+{
+    return QStringLiteral("%1 { background-color: %2; border: 1px solid %3; border-radius: 4px; %4 }")
+        .arg(selector, theme::Panel.name(), theme::Frame.name(), more);
 }
 
 void ShowModalWithoutLoop(QWidget *window)
@@ -48,9 +56,8 @@ void StyleProgressBar(QProgressBar *bar, const QColor &light, const QColor &dark
     bar->setValue(0);
     bar->setTextVisible(false);
     bar->setStyleSheet(
-        QStringLiteral("QProgressBar { border: 1px solid rgb(110, 120, 135); border-radius: 3px;"
-                       " background: rgb(250, 250, 250); }"
+        QStringLiteral("QProgressBar { border: 1px solid %3; border-radius: 3px; background: %4; }"
                        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                        " stop:0 %1, stop:1 %2); }")
-            .arg(light.name(), dark.name()));
+            .arg(light.name(), dark.name(), theme::Frame.name(), theme::Well.name()));
 }

@@ -13,6 +13,10 @@ Qt::WindowFlags NoBorderIconFlags();
 // Gives a dialog the soft background ("imBase") that sits behind its controls.
 void SetDialogBackground(QWidget *dialog);
 
+// A style sheet rule that draws the group boxes `selector` picks as raised
+// panels of the theme; `more` adds declarations to the rule.
+QString GroupPanelSheet(const QString &selector, const QString &more = QString());
+
 // Shows a window modally to the whole program without a nested event loop
 // (a caller, or a test, goes on at once); nothing when it is already shown.
 void ShowModalWithoutLoop(QWidget *window);

@@ -19,9 +19,8 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Channel Name List"));
     setFixedSize(360, 287);
     SetDialogBackground(this);
-    setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
-                                 " border-radius: 4px; }"
-                                 "QLineEdit { background-color: white; color: black; }"));
+    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"))
+                  + QStringLiteral("QLineEdit { background-color: white; color: black; }"));
 
     gbInChNameList = new QGroupBox(this);
     gbInChNameList->setObjectName(QStringLiteral("gbInChNameList"));

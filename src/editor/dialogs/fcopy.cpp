@@ -32,9 +32,8 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Channel Copy"));
     setFixedSize(345, 257);
     SetDialogBackground(this);
-    setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(216, 216, 216); border: 1px solid rgb(150, 150, 150);"
-                                 " border-radius: 4px; margin-top: 10px; font-weight: bold; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
+    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"), QStringLiteral("margin-top: 10px; font-weight: bold;"))
+                  + QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
 
     const QStringList inputs = {QStringLiteral("InA"), QStringLiteral("InB"), QStringLiteral("InC"),
                                 QStringLiteral("InD")};

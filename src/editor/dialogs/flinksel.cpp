@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "controls/common/theme.h"
 #include "editor/dialogs/channelhost.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
@@ -45,18 +46,21 @@ TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Link Selection"));
     setFixedSize(681, 344);
     SetDialogBackground(this);
-    setStyleSheet(QStringLiteral(
-        "QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut { background-color: rgb(216, 216, 216);"
-        " border: 1px solid rgb(150, 150, 150); border-radius: 4px; }"
-        "QWidget[linkRow=\"true\"] { background: transparent; }"
-        "QPushButton[linkButton=\"true\"] { background-color: rgb(236, 238, 242); color: rgb(40, 40, 40);"
-        " border: 1px solid rgb(120, 128, 140); border-radius: 3px; font-weight: bold; }"
-        "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(30, 150, 60); color: white;"
-        " border: 1px solid rgb(10, 90, 30); }"
-        "QPushButton[linkButton=\"true\"]:disabled { background-color: rgb(200, 200, 200);"
-        " color: rgb(150, 150, 150); border: 1px solid rgb(175, 175, 175); }"
-        "QLabel[linkHeading=\"true\"] { background-color: rgb(70, 80, 98); color: white; font-weight: bold;"
-        " border-radius: 3px; }"));
+    setStyleSheet(
+        GroupPanelSheet(QStringLiteral("QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut"))
+        + QStringLiteral(
+              "QWidget[linkRow=\"true\"] { background: transparent; }"
+              "QPushButton[linkButton=\"true\"] { background-color: rgb(236, 238, 242); color: rgb(40, 40, 40);"
+              " border: 1px solid rgb(120, 128, 140); border-radius: 3px; font-weight: bold; }"
+              "QPushButton[linkButton=\"true\"]:focus { border: 2px solid %1; }"
+              "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(30, 150, 60); color: white;"
+              " border: 1px solid rgb(10, 90, 30); }"
+              "QPushButton[linkButton=\"true\"]:checked:focus { border: 2px solid %1; }"
+              "QPushButton[linkButton=\"true\"]:disabled { background-color: rgb(200, 200, 200);"
+              " color: rgb(90, 90, 90); border: 1px solid rgb(175, 175, 175); }"
+              "QLabel[linkHeading=\"true\"] { background-color: rgb(70, 80, 98); color: white; font-weight: bold;"
+              " border-radius: 3px; }")
+              .arg(theme::Focus.name()));
 
     rzgLinkSelIn = new QGroupBox(this);
     rzgLinkSelIn->setObjectName(QStringLiteral("rzgLinkSelIn"));

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "connection/conversation/connection.h"
+#include "controls/common/theme.h"
 #include "editor/dialogs/devicetexts.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
@@ -100,9 +101,11 @@ TfmNetworkSetup::TfmNetworkSetup(Connection &connection, QWidget *parent)
 void TfmNetworkSetup::SetBoxEnabled(QLineEdit *box, bool enabled)
 {
     box->setEnabled(enabled);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, enabled ? palette().color(QPalette::Active, QPalette::Base) : QColor(192, 192, 192));
-    box->setPalette(p);
+    // A greyed box is silver with dark grey figures, which stay readable.
+    if (enabled)
+        box->setPalette(QPalette());
+    else
+        theme::SetLightBox(box, QColor(192, 192, 192));
 }
 
 void TfmNetworkSetup::ApplyLinkState(bool connectedSerialOrNet, bool usbLink)

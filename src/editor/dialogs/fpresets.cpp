@@ -9,6 +9,7 @@
 
 #include "connection/conversation/connection.h"
 #include "connection/protocol/conversions.h"
+#include "controls/common/theme.h"
 #include "editor/dialogs/devicetexts.h"
 #include "editor/dialogs/dialogcommon.h"
 #include "editor/language/language.h"
@@ -44,12 +45,14 @@ TfmPresetList::TfmPresetList(bool store, QWidget *parent)
     vledPresetName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vledPresetName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vledPresetName->setFocusPolicy(Qt::StrongFocus);
+    // Tab leaves the list for the button; the arrows move through the rows.
+    vledPresetName->setTabKeyNavigation(false);
     vledPresetName->verticalHeader()->hide();
     vledPresetName->verticalHeader()->setDefaultSectionSize(20);
     vledPresetName->setColumnWidth(0, 69);
     vledPresetName->horizontalHeader()->setStretchLastSection(true);
     vledPresetName->setHorizontalHeaderLabels({QStringLiteral(" Number"), QStringLiteral("         Name")});
-    QFont f(QStringLiteral("Times New Roman"));
+    QFont f = vledPresetName->font();
     f.setPixelSize(15);
     vledPresetName->setFont(f);
     for (int r = 0; r < RowCount(); ++r) {
@@ -160,10 +163,7 @@ TfmStoreName::TfmStoreName(Connection &connection, TfmStorePreset &store, TfmRec
     edName->setObjectName(QStringLiteral("edName"));
     edName->setMaxLength(14);
     edName->setGeometry(70, 46, 156, 26);
-    QPalette p = edName->palette();
-    p.setColor(QPalette::Base, QColor(223, 255, 255));
-    p.setColor(QPalette::Text, Qt::black);
-    edName->setPalette(p);
+    theme::SetLightBox(edName, QColor(223, 255, 255));
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

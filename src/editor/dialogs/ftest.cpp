@@ -32,9 +32,7 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(6, 12, 270, 136);
-    GroupBox1->setStyleSheet(QStringLiteral("QGroupBox#GroupBox1 { background-color: rgb(216, 216, 216);"
-                                            " border: 1px solid rgb(150, 150, 150); border-radius: 4px; }"
-                                            "QRadioButton { color: black; }"));
+    GroupBox1->setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox#GroupBox1")));
 
     struct Def
     {

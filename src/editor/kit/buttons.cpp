@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 namespace {
 
@@ -119,6 +119,8 @@ void TToggleButton::paintEvent(QPaintEvent *)
     f.setBold(shownDown);
     p.setFont(f);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter, text());
+    if (hasFocus())
+        theme::PaintFocusRing(p, QRectF(rect()), 3);
 }
 
 TPowerButton::TPowerButton(QWidget *parent)
@@ -171,9 +173,11 @@ void TPowerButton::paintEvent(QPaintEvent *)
     QColor letters = FontColor();
     if (!on)
         letters = letters.darker(125);
-    p.setPen(isEnabled() ? letters : theme::DimText.darker(140));
+    p.setPen(isEnabled() ? letters : theme::GreyText);
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus())
+        theme::PaintFocusRing(p, QRectF(rect()), 4);
 }
 
 TPageButton::TPageButton(QWidget *parent)
@@ -220,4 +224,6 @@ void TPageButton::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(isEnabled() ? m_lettering : theme::DimText);
     p.drawText(rect(), Qt::AlignCenter, text());
+    if (hasFocus())
+        theme::PaintFocusRing(p, QRectF(rect()), 3);
 }

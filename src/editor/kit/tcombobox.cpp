@@ -2,7 +2,7 @@
 
 #include <QWheelEvent>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -11,11 +11,11 @@ TComboBox::TComboBox(QWidget *parent)
     setStyleSheet(QStringLiteral(
                       "TComboBox { background: %1; color: %2; border: 1px solid %3;"
                       " border-radius: 4px; padding: 1px 4px; }"
-                      "TComboBox:focus { border: 1px solid %4; }"
+                      "TComboBox:focus { border: 1px solid %5; }"
                       "TComboBox QAbstractItemView { background: %1; color: %2;"
                       " selection-background-color: %4; selection-color: %1; }")
                       .arg(theme::Well.name(), theme::Text.name(), theme::Frame.name(),
-                           theme::Accent.name()));
+                           theme::Accent.name(), theme::Focus.name()));
 }
 
 void TComboBox::wheelEvent(QWheelEvent *event)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TFader::TFader(QWidget *parent)
     : QWidget(parent)
@@ -72,8 +72,12 @@ void TFader::applyStyle()
     const QString slot = theme::Well.name();
     const QString rim = theme::Frame.name();
     const QString fill = theme::Accent.darker(160).name();
+    // A frame that lights in the focus colour while the fader has the focus.
+    const QString ring = QStringLiteral("QSlider { border: 1px solid transparent; border-radius: 3px; }"
+                                        "QSlider:focus { border-color: %1; }")
+                             .arg(theme::Focus.name());
     if (m_slider->orientation() == Qt::Vertical) {
-        m_slider->setStyleSheet(QStringLiteral(
+        m_slider->setStyleSheet(ring + QStringLiteral(
             "QSlider::groove:vertical { background: %1; border: 1px solid %2; width: 6px;"
             " border-radius: 3px; margin: 0 0; }"
             "QSlider::add-page:vertical { background: %3; border-radius: 3px; }"
@@ -84,7 +88,7 @@ void TFader::applyStyle()
             " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
                                     .arg(slot, rim, fill));
     } else {
-        m_slider->setStyleSheet(QStringLiteral(
+        m_slider->setStyleSheet(ring + QStringLiteral(
             "QSlider::groove:horizontal { background: %1; border: 1px solid %2; height: 6px;"
             " border-radius: 3px; }"
             "QSlider::sub-page:horizontal { background: %3; border-radius: 3px; }"

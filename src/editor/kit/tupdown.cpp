@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TUpDown::TUpDown(QWidget *parent)
     : QWidget(parent)
@@ -121,4 +121,6 @@ void TUpDown::paintEvent(QPaintEvent *)
     };
     half(UpRect(), true, m_pressed > 0);
     half(DownRect(), false, m_pressed < 0);
+    if (hasFocus())
+        theme::PaintFocusRing(p, QRectF(rect()), 2);
 }

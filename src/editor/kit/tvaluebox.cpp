@@ -3,7 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 TValueBox::TValueBox(QWidget *parent)
     : QLineEdit(parent)
@@ -12,15 +12,29 @@ TValueBox::TValueBox(QWidget *parent)
     setStyleSheet(QStringLiteral(
                       "TValueBox { background: %1; color: %2; border: 1px solid %3;"
                       " border-radius: 6px; padding: 0 2px; selection-background-color: %4; }"
-                      "TValueBox:focus { border: 1px solid %4; }"
-                      "TValueBox:read-only { color: %5; }")
+                      "TValueBox:focus { border: 1px solid %5; }"
+                      "TValueBox:read-only { background: %6; border: 1px solid %6; }")
                       .arg(theme::Well.name(), theme::Value.name(), theme::Frame.name(),
-                           theme::Accent.name(), theme::Value.darker(115).name()));
+                           theme::Accent.name(), theme::Focus.name(), theme::Panel.name()));
+}
+
+void TValueBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ReadOnlyChange) {
+        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+        if (isReadOnly())
+            deselect();
+    }
+    QLineEdit::changeEvent(event);
 }
 
 void TValueBox::keyPressEvent(QKeyEvent *event)
 {
-    QLineEdit::keyPressEvent(event);
+    // A read-only box takes keys without moving or selecting anything.
+    if (isReadOnly())
+        event->accept();
+    else
+        QLineEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         emit Committed();
 }
@@ -42,5 +56,34 @@ void TValueBox::focusOutEvent(QFocusEvent *event)
 void TValueBox::mousePressEvent(QMouseEvent *event)
 {
     emit Pressed();
-    QLineEdit::mousePressEvent(event);
+    if (!isReadOnly()) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TValueBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (isReadOnly())
+        event->accept();
+    else
+        QLineEdit::mouseMoveEvent(event);
+}
+
+void TValueBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (isReadOnly())
+        event->accept();
+    else
+        QLineEdit::mouseDoubleClickEvent(event);
+}
+
+void TValueBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (isReadOnly())
+        event->accept();
+    else
+        QLineEdit::contextMenuEvent(event);
 }

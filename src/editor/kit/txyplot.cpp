@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 
 namespace {
 

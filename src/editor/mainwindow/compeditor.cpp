@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "connection/protocol/conversions.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
@@ -69,7 +70,7 @@ void CompEditor::SetCompParam(int c, int kind, int value)
         conn.SetUpdating(true);
         fader->SetPosition(value);
         conn.SetUpdating(was);
-        comp.Threshold = uint16_t(value + 180);
+        comp.Threshold = ThresholdPositionToValue(value);
         break;
     }
     case 1: comp.Attack = uint16_t(value); break;

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 
 #include "connection/protocol/constants.h"
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/dialogs/fhiddata.h"
@@ -19,8 +20,7 @@
 #include "editor/kit/txyplot.h"
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
-#include "editor/language/languagemenu.h"
-#include "editor/kit/theme.h"
+#include "editor/mainwindow/languagemenu.h"
 #include "editor/mainwindow/compeditor.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/mainwindow/gateeditor.h"
@@ -69,6 +69,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     Scroll->setFrameShape(QFrame::NoFrame);
     Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to the controls; the area itself has nothing to show the focus by.
+    Scroll->setFocusPolicy(Qt::NoFocus);
     Content = new QWidget;
     Content->setObjectName(QStringLiteral("pnContent"));
     Content->resize(DesignWidth, DesignHeight - 25);

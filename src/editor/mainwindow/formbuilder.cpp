@@ -13,15 +13,15 @@
 #include <QToolButton>
 
 #include "connection/links/lnet.h"
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
-#include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
-#include "editor/language/languagemenu.h"
+#include "editor/mainwindow/applylanguage.h"
+#include "editor/mainwindow/languagemenu.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 #include "editor/pages/pages.h"

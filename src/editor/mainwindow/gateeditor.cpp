@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "connection/protocol/conversions.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
@@ -41,7 +42,7 @@ void GateEditor::SetGateParam(int c, int kind, int value)
 {
     GateRecord gate = W.Image().GetGate(c);
     switch (kind) {
-    case 0: gate.Threshold = uint16_t(value + 180); break;
+    case 0: gate.Threshold = ThresholdPositionToValue(value); break;
     case 1: gate.Attack = uint16_t(value); break;
     case 2: gate.Release = uint16_t(value); break;
     case 3: gate.Hold = uint16_t(value); break;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "connection/protocol/conversions.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
@@ -159,12 +160,12 @@ bool TfmMain::RefillInput(int c)
     }
 
     TFader *gain = strip.Fader();
-    gain->SetPosition(int(image.GetGain(c)) - 280);
+    gain->SetPosition(GainStepToPosition(image.GetGain(c)));
     strip.Box()->setText(GainText(gain->Position()));
 
     const GateRecord gate = image.GetGate(c);
     const DynamicsColumn &column = *PageUi.GateColumn(c);
-    column.Threshold.Fader->SetPosition(int(gate.Threshold) - 180);
+    column.Threshold.Fader->SetPosition(ThresholdValueToPosition(gate.Threshold));
     column.Threshold.Box->setText(ThresholdText(column.Threshold.Fader->Position()));
     const std::pair<int, int> times[] = {{1, gate.Attack}, {2, gate.Release}, {3, gate.Hold}};
     for (const auto &[kind, value] : times) {
@@ -232,7 +233,7 @@ bool TfmMain::RefillOutput(int c)
     peq->SetNowIndex(0);
     for (int b = 0; b < 7; ++b) {
         const PeqBandRecord band = image.GetPeqBand(c, b);
-        peq->SetEqParamValue(b, BandFrequency(band.FreqIndex), band.QIndex, (int(band.GainIndex) - 120) * 0.1,
+        peq->SetEqParamValue(b, BandFrequency(band.FreqIndex), band.QIndex, (int(band.GainIndex) - GainIndexZero) * 0.1,
                              band.Type, image.IsPeqBandBypassed(c, b));
     }
 
@@ -249,7 +250,7 @@ bool TfmMain::RefillOutput(int c)
     TValueBox *releaseBox = column.Release.Box;
     TUpDown *knee = column.Knee.UpDown;
     TValueBox *kneeBox = column.Knee.Box;
-    cThreshold->SetPosition(int(comp.Threshold) - 180);
+    cThreshold->SetPosition(ThresholdValueToPosition(comp.Threshold));
     cThresholdBox->setText(ThresholdText(cThreshold->Position()));
     ratio->SetPosition(comp.Ratio);
     ratioBox->setText(RatioText(ratio->Position()));
@@ -268,8 +269,8 @@ bool TfmMain::RefillOutput(int c)
     TFader *gainBackup = backup.Fader();
     TValueBox *gainBox = page.Strip->Box();
     TValueBox *gainBackupBox = backup.Box();
-    gain->SetPosition(int(image.GetGain(c)) - 280);
-    gainBackup->SetPosition(int(image.GetGain(c)) - 280);
+    gain->SetPosition(GainStepToPosition(image.GetGain(c)));
+    gainBackup->SetPosition(GainStepToPosition(image.GetGain(c)));
     gainBox->setText(GainText(gain->Position()));
     gainBackupBox->setText(GainText(gainBackup->Position()));
 

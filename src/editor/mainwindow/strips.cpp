@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "connection/protocol/conversions.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
@@ -63,13 +64,14 @@ void TfmMain::isGainBackupInAChange(QObject *sender)
     if (!strip)
         return;
     if (const OutputPageControls *page = PageUi.Output(c)) {
+        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
         page->Strip->Fader()->SetPosition(p);
         strip->Box()->setText(GainText(p));
         page->Strip->Box()->setText(GainText(p));
     } else {
         strip->Box()->setText(GainText(p));
     }
-    Image().SetGain(c, uint16_t(p + 280));
+    Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 
@@ -84,10 +86,11 @@ void TfmMain::isGainOut1Change(QObject *sender)
     if (!page)
         return;
     TChannelStrip *backup = PageUi.GainStrip(c);
+    // The mirror's own handler runs too: one move stores and sends the step twice, by design.
     backup->Fader()->SetPosition(p);
     page->Strip->Box()->setText(GainText(p));
     backup->Box()->setText(GainText(p));
-    Image().SetGain(c, uint16_t(p + 280));
+    Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 

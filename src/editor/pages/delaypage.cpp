@@ -4,10 +4,10 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
 #include "editor/pages/pagebuild.h"

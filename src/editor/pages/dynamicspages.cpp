@@ -3,10 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/kit/txyplot.h"

@@ -1,10 +1,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
-#include "editor/kit/theme.h"
 #include "editor/language/language.h"
 #include "editor/pages/channelstrip.h"
 #include "editor/pages/pagebuild.h"

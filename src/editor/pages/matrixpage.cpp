@@ -3,9 +3,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tpaintbox.h"
 #include "editor/pages/pagebuild.h"
 #include "editor/pages/simplepages.h"

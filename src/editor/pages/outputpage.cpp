@@ -4,13 +4,13 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "controls/common/theme.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
 #include "editor/pages/channelstrip.h"
@@ -186,15 +186,20 @@ void TOutputPage::buildEqualiser()
     rows.setColor(QPalette::HighlightedText, Qt::white);
     m_bands->setPalette(rows);
 
-    // Column headings over the rows, on the panel's own grid.
+    // Column headings over the rows, on the panel's own grid, in the language
+    // of the captions.
     const int cw = (m_bands->width() - 68) / 5;
     const struct {
-        const char *text;
+        const char *name, *key;
         int left, width;
-    } heads[] = {{"Freq", 40, cw}, {"Q", 48 + cw, cw}, {"Gain", 56 + 2 * cw, cw},
-                 {"Type", 64 + 3 * cw, cw + 8}, {"Bypass", 78 + 4 * cw, cw - 14}};
+    } heads[] = {{"lbPeqFreq", "SID_EQ_FREQ", 40, cw},
+                 {"lbPeqQ", "SID_EQ_BW", 48 + cw, cw},
+                 {"lbPeqGain", "SID_EQ_GAIN", 56 + 2 * cw, cw},
+                 {"lbPeqType", "SID_EQ_TYPE", 64 + 3 * cw, cw + 8},
+                 {"lbPeqBypass", "SID_EQ_BYPASS", 78 + 4 * cw, cw - 14}};
     for (const auto &h : heads)
-        MakeCaption(m_bands, QString(), QLatin1String(h.text), QRect(h.left, 4, h.width, 14));
+        MakeCaption(m_bands, ChannelName(QLatin1String(h.name), c), GetLangText(QLatin1String(h.key)),
+                    QRect(h.left, 4, h.width, 14), c);
 
     // The band buttons lie over the panel's row numbers: one exclusive group
     // per output, a pressed button stays down.

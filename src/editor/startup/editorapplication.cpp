@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "connection/protocol/constants.h"
+#include "controls/common/theme.h"
 #include "editor/startup/programicon.h"
 
 EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc, argv)
@@ -17,6 +18,7 @@ EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc
     setApplicationVersion(QString::fromLatin1(ProgramVersion));
     setDesktopFileName(QStringLiteral("orbilon-editor"));
     setWindowIcon(ProgramIcon());
+    theme::ApplyToApplication();
     Reporter = MessageBoxReporter();
 }
 

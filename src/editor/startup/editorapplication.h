@@ -7,7 +7,8 @@
 
 // The editor's application object. An exception that reaches the event loop
 // is shown in a message box (right after the failed handler has been left)
-// and the program goes on.
+// and the program goes on. It gives every window the program's one look (style,
+// dark palette, font family).
 class EditorApplication : public QApplication
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "controls/panels/mypeqallpass.h"
 #include "controls/panels/peqvalues.h"
 #include "controls/response/plot.h"
+#include "support/screenprobe.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -365,10 +366,12 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     TMyPEQAllpass *panel = host.panel;
     panel->SetChannelNumber(7);
     const QColor normal = textColour(panel->FreqBox(0));
-    const QColor green = canvas::toQColor(45056);
+    // The highlight green (0, 176, 0), shaded darker where a light box needs
+    // it to read.
+    const auto green = [](const QColor &c) { return c.hue() == 120 && c.green() >= 100; };
     const auto lit = [&](int row) {
-        return textColour(panel->FreqBox(row)) == green && textColour(panel->QBox(row)) == green
-               && textColour(panel->GainBox(row)) == green;
+        return green(textColour(panel->FreqBox(row))) && green(textColour(panel->QBox(row)))
+               && green(textColour(panel->GainBox(row)));
     };
     panel->SetNowIndex(3);
     EXPECT_TRUE(lit(3));
@@ -397,6 +400,38 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     QApplication::processEvents();
     panel->SetNowIndex(1);
     EXPECT_EQ(textColour(panel->FreqBox(0)), normal);
+}
+
+// The owner of a table on a dark window gives the table dark lettering for
+// its white boxes after building it; rows highlighted and left again then
+// read on their boxes as well as rows never touched.
+TEST(TMyPEQAllpass, RowsLeftAfterAHighlightReadOnTheirBoxes)
+{
+    QWidget window;
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x1e, 0x21, 0x26));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe8, 0xeb));
+    window.setPalette(dark);
+    auto *panel = new TMyPEQAllpass(&window);
+    panel->resize(536, 270);
+    panel->SetChannelNumber(7);
+    panel->SetEditBackColor(0xFFFFFF);
+    QPalette rows;
+    rows.setColor(QPalette::Base, Qt::white);
+    rows.setColor(QPalette::Text, Qt::black);
+    panel->setPalette(rows);
+    window.resize(540, 280);
+    window.show();
+    QApplication::processEvents();
+    for (int row : {0, 1, 2, 3, 4, 5, 6, 2})
+        panel->SetNowIndex(row);
+    const QImage shot = panel->grab().toImage();
+    for (int row = 0; row < 7; ++row)
+        for (QWidget *box : {static_cast<QWidget *>(panel->FreqBox(row)), static_cast<QWidget *>(panel->QBox(row)),
+                             static_cast<QWidget *>(panel->GainBox(row))}) {
+            const QRect area = box->geometry().adjusted(3, 3, -3, -3);
+            EXPECT_GE(screenprobe::InkRatio(shot, area), 4.5) << "row " << row + 1;
+        }
 }
 
 TEST(TMyPEQAllpass, BypassButtonsAndColours)

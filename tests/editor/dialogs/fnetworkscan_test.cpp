@@ -285,7 +285,7 @@ TEST(TfmNetwork, Screenshot)
     const QColor filled(shot.pixel(bar.left() + bar.width() / 3, bar.center().y()));
     const QColor empty(shot.pixel(bar.right() - 10, bar.center().y()));
     EXPECT_GT(filled.blue() - filled.red(), 60);
-    EXPECT_EQ(empty, QColor(250, 250, 250));
+    EXPECT_LT(qGray(empty.rgb()), 50); // the dark well of the theme
     EXPECT_GT(DarkPixels(shot, d.lblScan->geometry()), 40);
     EXPECT_GT(DarkPixels(shot, d.lblDeviceID->geometry()), 10);
     for (QPushButton *b : {d.btnOK, d.btnExit})

@@ -324,12 +324,12 @@ TEST(DialogScreenshots, ShowTheirMessageIconAndButtons)
         d->show();
         const QImage shot = Screenshot(d.get(), name);
         const QRect box = d->GroupBox1->geometry();
-        // The grey of the message box, inside it beside the icon.
-        EXPECT_EQ(QColor(shot.pixel(box.left() + 4, box.bottom() - 4)), QColor(216, 216, 216));
+        // The message box is a dark panel, as dark as the main window's ground.
+        const QColor ground(shot.pixel(box.left() + 4, box.bottom() - 4));
+        EXPECT_LT(qGray(ground.rgb()), 70);
         // The message, the icon and the button captions are drawn.
         EXPECT_GT(DarkPixels(shot, d->Message->geometry().translated(box.topLeft())), 20);
-        EXPECT_NE(QColor(shot.pixel(d->Image1->geometry().translated(box.topLeft()).center())),
-                  QColor(216, 216, 216));
+        EXPECT_NE(QColor(shot.pixel(d->Image1->geometry().translated(box.topLeft()).center())), ground);
         EXPECT_GT(DarkPixels(shot, d->btnOK->geometry().adjusted(6, 6, -6, -6)), 10);
         if (d->Cancel) {
             EXPECT_GT(DarkPixels(shot, d->Cancel->geometry().adjusted(6, 6, -6, -6)), 10);
@@ -358,7 +358,7 @@ TEST(DialogScreenshots, AboutAndProgress)
     const QColor filled(p.pixel(bar.left() + bar.width() / 4, bar.center().y()));
     const QColor empty(p.pixel(bar.left() + bar.width() * 3 / 4, bar.center().y()));
     EXPECT_GT(filled.green() - filled.red(), 60);
-    EXPECT_EQ(empty, QColor(250, 250, 250));
+    EXPECT_LT(qGray(empty.rgb()), 50); // the dark well of the theme
     EXPECT_GT(DarkPixels(p, process.StatusBar->geometry()), 10);
 }
 

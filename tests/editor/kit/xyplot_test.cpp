@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/kit/txyplot.h"
 #include "editor/kit/xyaxis.h"
 

@@ -1,4 +1,4 @@
-#include "languagetesting.h"
+#include "support/languagetesting.h"
 
 #include "controls/panels/mypeqallpass.h"
 #include "editor/language/language.h"

@@ -1,4 +1,4 @@
-#include "languagetesting.h"
+#include "support/languagetesting.h"
 
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
@@ -70,9 +70,9 @@ TEST(LanguageTables, EnglishHoldsTheWholeKeySetWithExitTwice)
 {
     const TableShape english = shapeOf(LanguageTable(QStringLiteral("English")));
     EXPECT_TRUE(english.errors.isEmpty()) << english.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(keySet(english.keys).size(), 141);
+    EXPECT_EQ(keySet(english.keys).size(), 142);
     EXPECT_EQ(english.keys.count(QStringLiteral("SID_EXIT")), 2);
-    EXPECT_EQ(english.keys.size(), 142);
+    EXPECT_EQ(english.keys.size(), 143);
 }
 
 TEST_P(EveryTable, HoldsEveryEnglishKeyButItsOneException)

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "editor/kit/theme.h"
+#include "controls/common/theme.h"
 #include "editor/mainwindow/delayeditor.h"
 #include "editor/pages/pagebuild.h"
 #include "screen_probe.h"

@@ -9,10 +9,10 @@
 
 #include <string>
 
+#include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tfader.h"
-#include "editor/kit/theme.h"
 #include "editor/kit/txyplot.h"
 #include "editor/pages/pages.h"
 

@@ -1,9 +1,9 @@
-#include "languagetesting.h"
+#include "support/languagetesting.h"
 #include "testform.h"
 
-#include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
-#include "editor/language/languagemenu.h"
+#include "editor/mainwindow/applylanguage.h"
+#include "editor/mainwindow/languagemenu.h"
 
 #include <QSignalSpy>
 

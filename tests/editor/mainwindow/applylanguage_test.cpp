@@ -1,8 +1,8 @@
-#include "languagetesting.h"
+#include "support/languagetesting.h"
 #include "testform.h"
 
-#include "editor/language/applylanguage.h"
 #include "editor/language/language.h"
+#include "editor/mainwindow/applylanguage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "editor/language/languagemenu.h"
+#include "editor/mainwindow/languagemenu.h"
 
 #include "editor/language/language.h"
 

@@ -1,4 +1,4 @@
-#include "editor/language/applylanguage.h"
+#include "editor/mainwindow/applylanguage.h"
 
 #include "controls/panels/mypeqallpass.h"
 #include "editor/kit/buttons.h"
@@ -203,6 +203,11 @@ void ApplyLanguage(QWidget *fmMain, const LanguageState &state)
                                {"lbEqBwOut", "SID_EQ_BW"},
                                {"lbEqGainOut", "SID_EQ_GAIN"},
                                {"lbEqOut", "SID_EQ_PARAM_TITLE"},
+                               {"lbPeqFreqOut", "SID_EQ_FREQ"},
+                               {"lbPeqQOut", "SID_EQ_BW"},
+                               {"lbPeqGainOut", "SID_EQ_GAIN"},
+                               {"lbPeqTypeOut", "SID_EQ_TYPE"},
+                               {"lbPeqBypassOut", "SID_EQ_BYPASS"},
                                {"lbLowCutFreqOut", "SID_HPF"},
                                {"lbLowCutSlopOut", "SID_HLP_SLOP"},
                                {"rzbLowCutBypassOut", "SID_HLP_BYPASS"},
