@@ -213,9 +213,9 @@ private:
     bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
     int ShownOutputPage(int output);
     // Refill parts (refill.cpp).
-    bool RefillInput(int channel);
-    bool RefillOutput(int channel);
-    bool ApplyDelayUnit(int unit);
+    void RefillInput(int channel);
+    void RefillOutput(int channel);
+    void ApplyDelayUnit(int unit);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);

@@ -100,16 +100,13 @@ void TfmMain::ShowUnitParameters()
 
     // The channel strips.
     for (int c = 0; c < 4; ++c)
-        if (!RefillInput(c))
-            return;
+        RefillInput(c);
     for (int c = 4; c < 8; ++c)
-        if (!RefillOutput(c))
-            return;
+        RefillOutput(c);
 
     // The delay unit, the test signal, the matrix, the links and the delay
     // lines.
-    if (!ApplyDelayUnit(image.GetDelayUnit()))
-        return;
+    ApplyDelayUnit(image.GetDelayUnit());
     Channels().RefillTestSignal();
     PageUi.Matrix.Lines->update();
     Channels().RefillLinks();
@@ -147,7 +144,7 @@ void TfmMain::DrawHeldGraphs()
     }
 }
 
-bool TfmMain::RefillInput(int c)
+void TfmMain::RefillInput(int c)
 {
     LUnitControl &image = Image();
     PageUi.MatrixRow(c)->UserName->setText(NameOf(image.GetName(c), 8));
@@ -182,10 +179,9 @@ bool TfmMain::RefillInput(int c)
     phase->SetCaption(PhaseCaption(phase->Down()));
     mute->SetDown(image.GetMute(c) != 0);
     Channels().RefillLinkMask(c);
-    return true;
 }
 
-bool TfmMain::RefillOutput(int c)
+void TfmMain::RefillOutput(int c)
 {
     LUnitControl &image = Image();
     // The output's name on the matrix and its page button.
@@ -304,17 +300,15 @@ bool TfmMain::RefillOutput(int c)
     const bool bypassed = (image.GetEqBypassMask(c) >> (c - 4)) & 1;
     graph->DrawTextA(graph->width() / 3, graph->height() / 4, 60, 0xFF00000F, "Times New Roman",
                      bypassed ? "BYPASS" : "");
-    return true;
 }
 
-bool TfmMain::ApplyDelayUnit(int unit)
+void TfmMain::ApplyDelayUnit(int unit)
 {
     if (unit < 0 || unit >= int(PageUi.Delay.Units.size()))
-        return true; // a unit without a button changes nothing
+        return; // a unit without a button changes nothing
     TToggleButton *button = PageUi.Delay.Units[size_t(unit)];
     button->SetDown(true);
     rzbUnit0Click(button);
-    return true;
 }
 
 void TfmMain::rzbUnit0Click(QObject *sender)

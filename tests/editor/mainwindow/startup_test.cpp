@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 
 #include "controls/response/plot.h"
 #include "editor/kit/txyplot.h"
+#include "editor/mainwindow/layout.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -64,6 +66,32 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
         EXPECT_EQ(action, w->Action(QLatin1String(name))) << name;
         EXPECT_EQ(action->objectName(), QLatin1String(name));
     }
+}
+
+TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
+{
+    // The layout names the controls it moves; a name that matched nothing
+    // would leave its control where it was. The layout also places scale
+    // marks beside each channel's own meter on the compressor and gate
+    // pages, which the pages draw beside the large meter only.
+    const QRegularExpression channelScale(QStringLiteral("^lb(Limit|Clip|12|5|0|N5|N15|N20|N30|N60)"
+                                                         "(CompOut[1-4]|GateIn[A-D])$"));
+    int scales = 0;
+    for (const QSize size : {QSize(1124, 727), QSize(1600, 1000), QSize(2560, 1440)}) {
+        const WindowLayout layout = LayoutFor(size);
+        ASSERT_FALSE(layout.Changes.empty()) << size.width();
+        for (const GeometryChange &c : layout.Changes) {
+            const auto found = w->findChildren<QWidget *>(c.Name);
+            if (channelScale.match(c.Name).hasMatch()) {
+                EXPECT_TRUE(found.isEmpty()) << c.Name.toStdString();
+                ++scales;
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1) << c.Name.toStdString() << " at " << size.width() << "x"
+                                       << size.height();
+        }
+    }
+    EXPECT_EQ(scales, 3 * (4 * 9 + 4 * 9));
 }
 
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
