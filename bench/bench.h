@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -34,6 +37,11 @@ struct Spread {
     double mean = 0, median = 0;
 };
 Spread spreadMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::milliseconds(300));
+
+// Runs this program again with the environment variable set and the
+// name filter given; its standard output, or nothing when it did not finish
+// within the time.
+QByteArray runSelf(const QString &variable, const QString &value, const QString &filter, int timeoutMs);
 
 inline void report(const char *name, double value, const char *unit)
 {

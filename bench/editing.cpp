@@ -79,6 +79,7 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
     t.LevelInterval = 600000;
     w->Conn().SetTimings(t);
     w->FormCreate();
+    w->resize(1124, 727); // the offscreen screen is smaller
     w->Conn().SetComPortName(port);
     w->Conn().ConnectCom();
     w->show();
@@ -145,6 +146,7 @@ bench::Register drag("window_drag_step_ms", [] {
     });
     bench::report("window_drag_step_ms", us.mean / 1000.0, "ms");
     bench::report("window_drag_step_median_ms", us.median / 1000.0, "ms");
+    bench::report("window_drag_pixel_ratio", g->devicePixelRatioF(), "device px per px");
     bench::report("window_drag_peq_per_step", double(RecordingLink::Peqs - before) / steps, "frames");
     // Its parts: the step itself, the deferred redraw, the repaint.
     bench::report("window_drag_step_move_us", bench::meanMicros([&] {
@@ -196,6 +198,24 @@ bench::Register drag("window_drag_step_ms", [] {
     bench::report("fast_drag_peq_per_step", double(RecordingLink::Peqs - fastBefore) / std::max(distinct, 1), "frames");
     bench::report("fast_drag_ms", clock.nsecsElapsed() / 1e6, "ms");
     bench::report("fast_drag_timers_pending", ed.tmMouseEqCurve.isActive() + ed.tmEqCurve.isActive(), "timers");
+});
+
+// The same drag on a screen of device pixel ratio 2, in a child process
+// started on such a screen.
+bench::Register dragHighDensity("window_drag_step_hidpi_ms", [] {
+    const QByteArray out =
+        bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"), QStringLiteral("window_drag_step_ms"), 60000);
+    // Its figures under the names of this run.
+    for (const QByteArray &line : out.split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 3 || !f[0].startsWith("window_drag_"))
+            continue;
+        QByteArray name = f[0].chopped(1);
+        name.replace("window_drag_step", "window_drag_step_hidpi");
+        name.replace("window_drag_pixel", "window_drag_hidpi_pixel");
+        name.replace("window_drag_peq", "window_drag_hidpi_peq");
+        bench::report(name.constData(), f[1].toDouble(), line.mid(f[0].size() + f[1].size() + 2).constData());
+    }
 });
 
 // The far end of a pseudo-terminal: the simulated processor, which answers

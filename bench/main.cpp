@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,18 @@ Spread spreadMicros(const Fn &fn, std::chrono::milliseconds budget)
     std::nth_element(calls.begin(), calls.begin() + std::ptrdiff_t(calls.size() / 2), calls.end());
     s.median = calls[calls.size() / 2];
     return s;
+}
+
+QByteArray runSelf(const QString &variable, const QString &value, const QString &filter, int timeoutMs)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(variable, value);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {filter});
+    if (!child.waitForFinished(timeoutMs))
+        return {};
+    return child.readAllStandardOutput();
 }
 
 } // namespace bench

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 #include <ctime>
@@ -29,6 +28,7 @@ std::unique_ptr<TfmMain> MakeWindow()
     auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), Links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
     w->FormCreate();
+    w->resize(1124, 727); // the offscreen screen is smaller
     w->show();
     return w;
 }
@@ -82,14 +82,10 @@ bench::Register startup("startup_to_window_ms", [] {
         return;
     double best = 1e9, rss = 0;
     for (int i = 0; i < 5; ++i) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORBILON_BENCH_STARTUP_CHILD"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("startup_child")});
-        if (!child.waitForFinished(20000))
-            return;
-        const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+        const QList<QByteArray> f = bench::runSelf(QStringLiteral("ORBILON_BENCH_STARTUP_CHILD"), QStringLiteral("1"),
+                                                   QStringLiteral("startup_child"), 20000)
+                                        .trimmed()
+                                        .split(' ');
         if (f.size() < 2)
             return;
         best = std::min(best, f[0].toDouble());

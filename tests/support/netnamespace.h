@@ -5,7 +5,10 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 // Tests that send to the processor's default address or to the discovery
 // addresses run only inside a private network namespace: the test program
@@ -60,6 +63,21 @@ inline PrivateNetworkRun RunInPrivateNetwork(const QString &filter, int waitMs)
     run.passed = finished && inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0 &&
                  run.output.find("[  PASSED  ] 1 test") != std::string::npos;
     return run;
+}
+
+// The body of a test that must run in a private network namespace: run
+// here when this is the namespace run, else the test `filter` (its full
+// gtest name) runs again in a fresh namespace and passes when it passed there.
+inline void InPrivateNetworkOnly(const QString &filter, int waitMs, const std::function<void()> &body)
+{
+    if (InPrivateNetwork()) {
+        body();
+        return;
+    }
+    const PrivateNetworkRun run = RunInPrivateNetwork(filter, waitMs);
+    if (!run.available)
+        GTEST_SKIP() << run.skipReason;
+    EXPECT_TRUE(run.passed) << run.output;
 }
 
 } // namespace nettest

@@ -68,6 +68,9 @@ int main(int argc, char **argv)
     const QCommandLineOption locked(QStringLiteral("locked"),
                                     QStringLiteral("Start locked with this password (up to 4 characters)."),
                                     QStringLiteral("password"));
+    const QCommandLineOption lockOnGoodbye(QStringLiteral("lock-on-goodbye"),
+                                           QStringLiteral("A new lock password takes effect only once a "
+                                                          "disconnect request has ended its session."));
     const QCommandLineOption inputSwitch(QStringLiteral("input-switch"),
                                          QStringLiteral("Input-switch byte of the status reply (default 0)."),
                                          QStringLiteral("n"), QStringLiteral("0"));
@@ -77,7 +80,7 @@ int main(int argc, char **argv)
                                     QStringLiteral("Answer no frame after the first n."), QStringLiteral("n"));
     const QCommandLineOption junk(QStringLiteral("junk"), QStringLiteral("Noise bytes before each reply."));
     const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("Write each reply in two pieces."));
-    parser.addOptions({serial, net, answer, unit, model, locked, inputSwitch, delay, silent, junk, split});
+    parser.addOptions({serial, net, answer, unit, model, locked, lockOnGoodbye, inputSwitch, delay, silent, junk, split});
     parser.process(app);
 
     procsim::SimSettings sim;
@@ -98,6 +101,7 @@ int main(int argc, char **argv)
         std::copy_n(bytes.begin(), password.size(), password.begin());
         sim.password = password;
     }
+    sim.lockOnGoodbye = parser.isSet(lockOnGoodbye);
     if (!ReadNumber(parser.value(inputSwitch), 0, 255, &value))
         return Fail(QStringLiteral("--input-switch takes a number from 0 to 255"));
     sim.inputSwitch = std::uint8_t(value);

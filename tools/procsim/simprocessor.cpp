@@ -26,6 +26,7 @@ std::uint16_t WordAt(const Bytes &data, std::size_t at) { return std::uint16_t(d
 
 SimProcessor::SimProcessor(const SimSettings &settings)
     : unitId_(std::clamp(settings.unitId, 1, 250)), model_(settings.model), password_(settings.password),
+      lockOnGoodbye_(settings.lockOnGoodbye),
       inputSwitch_(settings.inputSwitch), silentAfter_(settings.silentAfter)
 {
     FactoryDefault();
@@ -86,6 +87,10 @@ Bytes SimProcessor::Answer(const LCmd &request)
         return Reply(MCS_CONNECT, {});
     case MCS_DISCONNECT:
         unlocked_ = false;
+        if (nextPassword_) {
+            password_ = nextPassword_;
+            nextPassword_.reset();
+        }
         return Ack(request.Code);
     case MCS_GET_MODEL:
         return Reply(MCS_GET_MODEL, Bytes(model_.begin(), model_.end()));
@@ -237,6 +242,10 @@ bool SimProcessor::Edit(const LCmd &request)
     case MCS_SET_LOCK:
         if (!has(4))
             return false;
+        if (lockOnGoodbye_) {
+            nextPassword_ = std::array<std::uint8_t, 4>{d[0], d[1], d[2], d[3]};
+            return true;
+        }
         password_ = std::array<std::uint8_t, 4>{d[0], d[1], d[2], d[3]};
         unlocked_ = false;
         return true;

@@ -18,6 +18,9 @@ struct SimSettings {
     std::optional<std::array<std::uint8_t, 4>> password;  // set: the processor starts locked
     std::uint8_t inputSwitch = 0;                         // status byte 6
     long silentAfter = -1;                                // >= 0: answer no frame after this many
+    // A new password takes effect only from the next session: once a
+    // disconnect request has ended the session in which it was set.
+    bool lockOnGoodbye = false;
 };
 
 // The simulated processor: its current parameter image, the current preset
@@ -71,6 +74,8 @@ private:
     int unitId_;
     std::string model_;
     std::optional<std::array<std::uint8_t, 4>> password_;
+    bool lockOnGoodbye_;
+    std::optional<std::array<std::uint8_t, 4>> nextPassword_; // set, waiting for the goodbye
     bool unlocked_ = false;
     std::uint8_t inputSwitch_;
     long silentAfter_;

@@ -535,8 +535,11 @@ void Connection::OnModelReply(int unit, const ByteVector &data)
         SetLinkPollPaused(true);
         Host.HideConnectDialog();
         DeviceConnected = 0;
-        Inform(refusal);
-        tmDisconnect.start();
+        // The box is modal: the link is ended once it has been closed.
+        DeferModal([this, refusal] {
+            Host.ShowInformation(refusal);
+            tmDisconnect.start();
+        });
         return;
     }
 

@@ -148,6 +148,23 @@ void ConnectScan::LinkBroken()
         View->CloseProgress();
 }
 
+bool ConnectScan::NetAttemptRunning() const
+{
+    return Extra == ExtraKind::Net && AttemptIndex == 1 && (tmRunNetConnect.isActive() || tmWatchDog.isActive());
+}
+
+void ConnectScan::NetConnecting()
+{
+    if (View && NetAttemptRunning())
+        View->SetScanText(QString(), QStringLiteral("Network Connecting"));
+}
+
+void ConnectScan::NetConnected(const QString &address)
+{
+    if (View && NetAttemptRunning())
+        View->SetScanText(QString(), QStringLiteral("Connecting IP: ") + address);
+}
+
 void ConnectScan::tmWatchDogTimer()
 {
     tmWatchDog.stop();

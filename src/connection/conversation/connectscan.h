@@ -33,7 +33,8 @@ class ConnectScanView
 {
 public:
     virtual ~ConnectScanView() = default;
-    virtual void SetScanText(const QString &key, const QString &suffix) = 0; // lblScan
+    // lblScan: the key's text and the suffix; an empty key shows the suffix alone.
+    virtual void SetScanText(const QString &key, const QString &suffix) = 0;
     virtual void SetAttemptText(const QString &text) = 0;                    // lblDeviceID
     virtual void SetScanProgress(int maximum, int position) = 0;             // pbScan
     virtual void SetScanButtonsEnabled(bool enabled) = 0; // btnOK, btnId, btnExit
@@ -74,6 +75,10 @@ public:
     void StopScan();
     void ConnectResult(bool ok);
     void LinkBroken();
+    // The network endpoint's TCP client is connecting, or has connected to
+    // `address`: shown while the network attempt is under way.
+    void NetConnecting();
+    void NetConnected(const QString &address);
 
     bool IsConnectOk() const { return ConnectOk != 0; }
     int GetAttemptIndex() const { return AttemptIndex; }
@@ -92,6 +97,7 @@ private:
     void tmConnectTimer();
     void tmWatchDogTimer();
     void tmLinkBrokenTimer();
+    bool NetAttemptRunning() const;
 
     ScanTarget &Target;
     ConnectScanView *View = nullptr;

@@ -210,7 +210,7 @@ void Connection::SavePresetFile()
     if (chosen.isEmpty())
         return;
     if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Preset), bytes))
-        Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
+        Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
 void Connection::OpenPresetFile()
@@ -245,7 +245,7 @@ void Connection::SaveUnitFile()
     if (chosen.isEmpty())
         return;
     if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Unit), UnitFileBytes(UnitControl)))
-        Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
+        Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
 void Connection::tmUploadTimer()

@@ -37,6 +37,8 @@ public:
     virtual ~ConnectionLink() = default;
     // The target of the link's kind; another kind's target opens nothing.
     virtual bool Open(const LinkTarget &target) = 0;
+    // Ends the link; the frames handed over before are written first, in
+    // order (within the link's reply time-out).
     virtual void Close() = 0;
     virtual void Transmit(const ByteVector &frame, bool noMerge) = 0;
     virtual void SetTimeout(int ms) = 0;

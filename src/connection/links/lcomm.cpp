@@ -82,6 +82,19 @@ public:
         }
     }
 
+    void Flush(int ms) override
+    {
+        // The output queue empties as the port sends; tcdrain would wait
+        // without bound.
+        for (int waited = 0; waited <= ms; ++waited) {
+            int queued = 0;
+            if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+                return;
+            pollfd p{-1, 0, 0};
+            ::poll(&p, 0, 1);
+        }
+    }
+
     void OnFrameAssembled(const LinkFrame &frame) override
     {
         if (log_)

@@ -84,6 +84,19 @@ void LinkEngine::ClearQueue()
     waiting_.reset();
 }
 
+std::vector<LinkFrame> LinkEngine::TakeUnsent()
+{
+    std::vector<LinkFrame> out;
+    if (sendPending_) {
+        sendPending_ = false;
+        out.push_back(tx_);
+    }
+    for (LinkFrame &frame : queue_)
+        out.push_back(std::move(frame));
+    ClearQueue();
+    return out;
+}
+
 bool LinkEngine::Send(const LinkFrame &frame)
 {
     if (frame.empty() || frame.size() > profile_.TxCapacity)

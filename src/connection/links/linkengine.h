@@ -105,6 +105,10 @@ public:
     std::optional<std::size_t> Waiting() const { return waiting_; }
     int LastCode() const { return lastKey_.Code; }
     void ClearQueue();
+    // Every frame handed over and not yet written, in the order it would
+    // have gone out (the one about to be written first, then the queue);
+    // they are no longer the link's to send.
+    std::vector<LinkFrame> TakeUnsent();
 
     bool PollPaused() const { return pollPaused_; }
     void SetPollPaused(bool paused) { pollPaused_ = paused; }

@@ -3,6 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
+#include <memory>
+#include <mutex>
+
 #include "connection/links/linkproc.h"
 
 class HostedLinkProc;
@@ -27,19 +31,22 @@ protected:
     virtual void WriteLinkFrame(const LinkFrame &frame) = 0;
     // Called after a link was attached or detached.
     virtual void LinkChanged() {}
+    // Waits at most ms for the frames written so far to leave (a link is
+    // closing).
+    virtual void FlushWrites(int ms) { (void)ms; }
 
 private:
     friend class HostedLinkProc;
     void AttachLink(HostedLinkProc *link);
     void DetachLink(HostedLinkProc *link);
-    // Hands a frame from the link's worker thread over to this host's thread.
-    void PostFrame(const LinkFrame &frame);
 
     QPointer<LinkProc> link_;
 };
 
 // A link over its host's transport (LUsbProc, LNetProc): attached to the
-// host for its whole life; its worker's frames are written by the host.
+// host for its whole life; its worker's frames are written by the host, on
+// the host's thread. Close writes the frames the worker handed over and the
+// host has not yet written before it returns.
 class HostedLinkProc : public LinkProc {
     Q_OBJECT
 public:
@@ -47,10 +54,18 @@ public:
 
     // Starts the link. False when already open or there is no host.
     bool Open();
+    void Close() override;
+
+    // Frames the worker has handed to the host, not yet written.
+    struct Outbox;
 
 protected:
     HostedLinkProc(const LinkProfile &profile, LinkHost *host, QObject *parent);
 
 private:
+    // Writes what the outbox holds while this link is the host's (host's thread).
+    static void WriteOutbox(const std::shared_ptr<Outbox> &outbox, LinkHost *host, LinkProc *link);
+
     QPointer<LinkHost> host_;
+    std::shared_ptr<Outbox> outbox_;
 };

@@ -63,6 +63,26 @@ struct LinkProc::Shared {
         p->Write(frame, resend);
         lk.lock();
     }
+    void WriteUnsent(std::unique_lock<std::mutex> &lk)
+    {
+        const int budget = std::max(1, std::min(engine.Timeout(), flushLimit));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budget);
+        bool wrote = false;
+        for (const LinkFrame &frame : engine.TakeUnsent()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                break;
+            Write(lk, frame, false);
+            wrote = true;
+        }
+        if (!wrote)
+            return;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        LinkPort *p = port.get();
+        lk.unlock();
+        p->Flush(int(std::max<std::int64_t>(0, left.count())));
+        lk.lock();
+    }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
                  const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
     void Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
@@ -80,6 +100,7 @@ struct LinkProc::Shared {
     std::uint64_t handoffSeq = 0;
     bool handoffDone = false;
     std::uint64_t timeoutsElapsed = 0;
+    int flushLimit = 2500;     // ms: the longest a close may spend writing
     LinkProc *owner = nullptr; // cleared when the link object goes
     TrafficLog *log = nullptr;
 };
@@ -203,12 +224,11 @@ void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
             }
         }
     }
-    // A frame handed over just before Close (the closing MCS_DISCONNECT)
-    // still goes out.
-    if (s->stop) {
-        if (auto frame = s->engine.TakePendingSend())
-            s->Write(lk, *frame, false);
-    }
+    // Closed: what was handed over still goes out, in order (the closing
+    // MCS_DISCONNECT among it, whatever was queued before it), within one
+    // reply time-out.
+    if (s->stop)
+        s->WriteUnsent(lk);
     // A port that failed is let go at once, so that an unplugged adapter can
     // come back; after Close the link lets go of it itself.
     if (!s->stop)
@@ -267,11 +287,12 @@ void LinkProc::Close()
 {
     pollTimer_.stop();
     std::unique_lock lk(shared_->m);
-    shared_->engine.ClearQueue();
     if (!worker_.joinable()) {
+        shared_->engine.ClearQueue();
         shared_->running = false;
         return;
     }
+    shared_->flushLimit = closeTimeout_ / 2;
     shared_->stop = true;
     shared_->Wake();
     shared_->cv.notify_all();
@@ -281,6 +302,8 @@ void LinkProc::Close()
         lk.unlock();
         worker_.join();
         std::lock_guard g(shared_->m);
+        // A worker that had ended on its own (a failed port) wrote nothing.
+        shared_->engine.ClearQueue();
         shared_->port.reset();
         shared_->running = false;
         return;

@@ -26,6 +26,8 @@ public:
     }
     // Writes one frame; resend is true for the worker's resends.
     virtual void Write(const LinkFrame &frame, bool resend) = 0;
+    // Waits at most ms for what was written to leave (the link is closing).
+    virtual void Flush(int ms) { (void)ms; }
     // Called with every assembled frame before it is handed on.
     virtual void OnFrameAssembled(const LinkFrame &frame) { (void)frame; }
     // Whether assembled frames are handed to the owner.
@@ -51,8 +53,9 @@ public:
 //    the link: close it and delete it later (deleteLater).
 //  - LinkStatus(code, param): a LinkStatusCode, posted by the worker; the
 //    owner reads the code (param is the unit byte of a frame given up).
-// Frames and statuses still on their way when the link object is deleted are
-// dropped; frames still on their way when it is closed are dropped.
+// Received frames and statuses still on their way when the link object is
+// closed or deleted are dropped. Frames handed to the link before it is
+// closed are all written, in order, before Close returns (see Close).
 //
 // Calling order: construct, Open (in the derived class), Transmit and the
 // setters, Close, delete. Everything but the signals' emission by the worker
@@ -73,10 +76,14 @@ public:
     // Transmit with merging allowed.
     void Send(const LinkFrame &frame) { Transmit(frame, false); }
 
-    // Stops the poll, empties the queue and stops the worker, waiting at most
-    // CloseTimeout (5000 ms); a worker that does not end in that time is left
-    // to end on its own with what it uses, and status 5 is posted.
-    void Close();
+    // Stops the poll and the worker. Every frame handed over and not yet
+    // written (the one about to go and the queue) is written first, in
+    // order, without waiting for replies, and what was written is given
+    // the reply time-out (at most half the close time-out) to leave; a frame
+    // that would start after that is dropped. Waits at most CloseTimeout
+    // (5000 ms) for the worker: one that does not end in that time is left to
+    // end on its own with what it uses, and status 5 is posted.
+    virtual void Close();
 
     // Bytes received from the device (USB and network links; GUI thread).
     void Receive(const std::uint8_t *data, std::size_t n);
@@ -89,6 +96,7 @@ public:
     void SetPollInterval(int ms);
     int PollInterval() const { return pollInterval_; }
     void SetCloseTimeout(int ms) { closeTimeout_ = ms; }
+    int CloseTimeout() const { return closeTimeout_; }
     // The serial link's traffic lines go to this log (set it before Open);
     // the USB and network lines come from their controller and endpoint.
     void SetTrafficLog(TrafficLog *log);

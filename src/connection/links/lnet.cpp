@@ -1,5 +1,6 @@
 #include "connection/links/lnet.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
@@ -207,6 +208,16 @@ void NetEndpoint::NetWrite(const LinkFrame &frame)
         tcp_->write(bytes);
     if (log_ && HasLink())
         log_->AddBytes(QStringLiteral("NET W "), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+}
+
+void NetEndpoint::FlushWrites(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (tcp_->state() == QAbstractSocket::ConnectedState && tcp_->bytesToWrite() > 0 &&
+           !deadline.hasExpired()) {
+        if (!tcp_->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
 }
 
 void NetEndpoint::OnUdpReadyRead()

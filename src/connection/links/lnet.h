@@ -114,6 +114,8 @@ signals:
 
 private:
     void WriteLinkFrame(const LinkFrame &frame) override { NetWrite(frame); }
+    // The TCP client's buffered bytes go to the system before a link ends.
+    void FlushWrites(int ms) override;
     // A new link, or none: a TCP stream half read belongs to no one.
     void LinkChanged() override { tcpStream_.Clear(); }
     void OnUdpReadyRead();

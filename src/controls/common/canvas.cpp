@@ -89,7 +89,7 @@ QRect edgeRect(int left, int top, int right, int bottom)
 }
 
 Canvas::Canvas(QPaintDevice &device, QString name, const TextSink *sink)
-    : m_painter(&device), m_name(std::move(name)), m_sink(sink)
+    : m_painter(&device), m_ratio(device.devicePixelRatioF()), m_name(std::move(name)), m_sink(sink)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBackgroundMode(Qt::TransparentMode);
@@ -99,9 +99,11 @@ void Canvas::setPen(TColor colour, int width, Qt::PenStyle style)
 {
     QPen pen(toQColor(colour));
     pen.setStyle(style);
-    // Width 1 stays a cosmetic one-pixel pen, the fast path.
-    pen.setWidth(width <= 1 ? 0 : width);
-    pen.setCapStyle(Qt::FlatCap);
+    // Width 1 stays a cosmetic one-pixel pen, the fast path, at ratio 1;
+    // at another ratio it is one logical pixel wide, its ends included.
+    const bool ratioOne = m_ratio == 1.0;
+    pen.setWidth(width <= 1 ? (ratioOne ? 0 : 1) : width);
+    pen.setCapStyle(width <= 1 && !ratioOne ? Qt::SquareCap : Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     m_painter.setPen(pen);
 }
@@ -148,10 +150,23 @@ void Canvas::lineTo(int x, int y)
         to.rx() -= dx > 0 ? 1 : -1;
     else
         to.ry() -= dy > 0 ? 1 : -1;
+    if (m_ratio != 1.0) {
+        if (to == from && m_painter.pen().widthF() <= 1.0)
+            m_painter.fillRect(QRect(from, QSize(1, 1)), m_painter.pen().color());
+        else
+            m_painter.drawLine(QPointF(from) + strokeOffset(), QPointF(to) + strokeOffset());
+        return;
+    }
     if (m_painter.pen().widthF() <= 1.0 && to == from)
         m_painter.drawPoint(from);
     else
         m_painter.drawLine(from, to);
+}
+
+QPointF Canvas::strokeOffset() const
+{
+    const int width = std::max(1, int(std::lround(m_painter.pen().widthF())));
+    return width % 2 ? QPointF(0.5, 0.5) : QPointF(0, 0);
 }
 
 QRect Canvas::outlineRect(int left, int top, int right, int bottom) const
@@ -164,7 +179,10 @@ void Canvas::rectangle(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    m_painter.drawRect(outlineRect(left, top, right, bottom));
+    if (m_ratio != 1.0)
+        m_painter.drawRect(QRectF(outlineRect(left, top, right, bottom)).translated(strokeOffset()));
+    else
+        m_painter.drawRect(outlineRect(left, top, right, bottom));
 }
 
 void Canvas::ellipse(int left, int top, int right, int bottom)

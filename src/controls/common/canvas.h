@@ -18,6 +18,9 @@
 //  - rectangles and ellipses given by their edges leave out the right and
 //    bottom edge, lines leave out their end pixel;
 //  - font sizes are points at 96 dpi, negative font heights are pixels.
+// Positions and sizes are in the device's own (logical) pixels; on a device
+// of another pixel ratio a pen of width w covers the same logical pixels as
+// it would at ratio 1, drawn at the device's resolution.
 
 namespace canvas {
 
@@ -63,8 +66,12 @@ public:
 
 private:
     QRect outlineRect(int left, int top, int right, int bottom) const;
+    // Where a stroke of the present pen is drawn at a pixel ratio other than
+    // 1: an odd width is centred on the middle of its pixels.
+    QPointF strokeOffset() const;
 
     QPainter m_painter;
+    qreal m_ratio = 1.0;
     QString m_name;
     const TextSink *m_sink;
     QPoint m_penPos;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QtMath>
 
 #include <algorithm>
 #include <climits>
@@ -17,16 +18,18 @@
 using plotmath::Pixel;
 using namespace plotstyle;
 
-void LMyFFTDrawPhase::PaintPage::SetRect(int left, int top, int right, int bottom)
+void LMyFFTDrawPhase::PaintPage::SetRect(int left, int top, int right, int bottom, qreal ratio)
 {
-    SetRect(canvas::edgeRect(left, top, right, bottom));
+    SetRect(canvas::edgeRect(left, top, right, bottom), ratio);
 }
 
-void LMyFFTDrawPhase::PaintPage::SetRect(const QRect &r)
+void LMyFFTDrawPhase::PaintPage::SetRect(const QRect &r, qreal ratio)
 {
     rect = r;
-    if (image.size() != rect.size()) {
-        image = rect.isEmpty() ? QImage() : QImage(rect.size(), QImage::Format_RGB32);
+    const QSize device = (QSizeF(rect.size()) * ratio).toSize();
+    if (image.size() != device || image.devicePixelRatio() != ratio) {
+        image = rect.isEmpty() ? QImage() : QImage(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         drawnFrom.clear();
     }
 }
@@ -101,8 +104,8 @@ plotmath::AxisMapping LMyFFTDrawPhase::Mapping() const
     m.logXMax = m_logXMax;
     m.logYMin = m_logYMin;
     m.logYMax = m_logYMax;
-    m.width = m_plotPage.image.width();
-    m.height = m_plotPage.image.height();
+    m.width = m_plotPage.Width();
+    m.height = m_plotPage.Height();
     m.pageLeft = m_plotPage.rect.left();
     m.pageTop = m_plotPage.rect.top();
     return m;
@@ -297,7 +300,7 @@ void LMyFFTDrawPhase::DrawGrid()
 {
     if (m_plotPage.image.isNull())
         return;
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
     std::vector<int> levels;
     std::vector<bool> decade;
@@ -330,7 +333,7 @@ void LMyFFTDrawPhase::DrawTicks()
 {
     if (m_plotPage.image.isNull())
         return;
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
     c.setPen(m_axisColor);
     std::vector<int> levels;
@@ -360,7 +363,7 @@ void LMyFFTDrawPhase::DrawAxis()
 {
     if (!VisibleProperty() || m_plotPage.image.isNull())
         return;
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
     c.setPen(m_axisColor);
     c.setBrush(m_axisColor);
@@ -394,7 +397,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
 {
     if (m_plotPage.image.isNull())
         return;
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const plotmath::AxisMapping map = Mapping();
     const int style = int(member.style);
     canvas::Canvas c = PageCanvas(m_plotPage, "plot");
@@ -406,26 +409,37 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
     for (std::size_t i = 0; i < n; ++i)
         mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
     if (style == 0 || style == 3 || style == 4) {
-        // The two-pixel pen as a one-pixel polyline laid three times, a pixel
-        // right and a pixel down: the same pixels, without stroking a wide path.
+        // The two-pixel pen as a one-device-pixel polyline laid again a device
+        // pixel right and down, up to the pen's width: the same pixels,
+        // without stroking a wide path.
         QPainter &p = c.painter();
         p.save();
         QPen thin(canvas::toQColor(member.colour));
         thin.setWidth(0);
         p.setPen(thin);
         // The points are moved rather than the painter: an untransformed
-        // painter takes the raster engine's fast path.
+        // painter takes the raster engine's fast path. On a screen of another
+        // pixel ratio the line keeps its points of ratio 1, drawn in device
+        // pixels, and the pen's width in device pixels.
+        const qreal ratio = m_plotPage.image.devicePixelRatio();
+        const int widest = ratio == 1.0 ? 1 : std::max(1, qCeil(2 * ratio) - 1);
+        if (ratio != 1.0)
+            p.scale(1.0 / ratio, 1.0 / ratio);
         std::vector<QPoint> moved;
-        for (const plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+        for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
             if (line.points.size() < 2)
                 continue;
+            if (ratio != 1.0)
+                for (QPoint &q : line.points)
+                    q = QPoint(qFloor(q.x() * ratio), qFloor(q.y() * ratio));
             p.drawPolyline(line.points.data(), int(line.points.size()));
-            for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1)}) {
-                moved.assign(line.points.begin(), line.points.end());
-                for (QPoint &m : moved)
-                    m += offset;
-                p.drawPolyline(moved.data(), int(moved.size()));
-            }
+            for (int k = 1; k <= widest; ++k)
+                for (const QPoint offset : {QPoint(k, 0), QPoint(0, k)}) {
+                    moved.assign(line.points.begin(), line.points.end());
+                    for (QPoint &m : moved)
+                        m += offset;
+                    p.drawPolyline(moved.data(), int(moved.size()));
+                }
         }
         p.restore();
     }
@@ -547,14 +561,14 @@ void LMyFFTDrawPhase::DrawYAxisLabels()
              << m_yAxisFormat << m_numHorzGrid << m_yLabelScale << m_yLabel << m_yLabelFormat << m_yLabelPrecision
              << m_yLabelDigits;
         DrawLabelPage(page, from.bytes(), "ylabel", [&](canvas::Canvas &c) {
-            const int pw = page.image.width();
+            const int pw = page.Width();
             const int th = c.textHeight(QString());
             auto put = [&](int top, const QString &text) { c.textOut(pw - 2 - c.textWidth(text), top, text); };
             if (m_yAxisFormat == TMyAxisFormat::Linear) {
                 put(0, QStringLiteral("+") + YLabelText(m_yMax * m_yLabelScale) + m_yLabel);
                 put(Pixel(ScreenY(m_yMin) - th), YLabelText(m_yMin * m_yLabelScale) + m_yLabel);
                 const double step = (m_yMax - m_yMin) / (m_numHorzGrid + 1.0);
-                const int last = std::min(m_numHorzGrid, 2 * page.image.height() + 2);
+                const int last = std::min(m_numHorzGrid, 2 * page.Height() + 2);
                 for (int j = 2; j <= last; j += 2) {
                     const double v = j * step + m_yMin;
                     const QString text =
@@ -574,14 +588,14 @@ void LMyFFTDrawPhase::DrawYAxisLabels()
 
 void LMyFFTDrawPhase::DrawTitles()
 {
-    const int plotW = m_plotPage.image.width(), plotH = m_plotPage.image.height();
+    const int plotW = m_plotPage.Width(), plotH = m_plotPage.Height();
     if (!m_plotTitlePage.image.isNull()) {
         FillPage(m_plotTitlePage);
         if (m_showPlotTitle) {
             canvas::Canvas c = PageCanvas(m_plotTitlePage, "plottitle");
             c.setFont(m_plotTitleFont.font, m_plotTitleFont.colour);
             const int tw = c.textWidth(m_plotTitle), th = c.textHeight(m_plotTitle);
-            c.textOut((plotW - tw) / 2 + m_plotPage.rect.left(), m_plotTitlePage.image.height() - (3 * th) / 2,
+            c.textOut((plotW - tw) / 2 + m_plotPage.rect.left(), m_plotTitlePage.Height() - (3 * th) / 2,
                       m_plotTitle);
         }
     }
@@ -592,7 +606,7 @@ void LMyFFTDrawPhase::DrawTitles()
             canvas::Canvas c = PageCanvas(m_xTitlePage, "xtitle");
             c.setFont(m_axisTitleFont.font, m_axisTitleFont.colour);
             const int tw = c.textWidth(m_xTitle), th = c.textHeight(m_xTitle);
-            c.textOut((plotW - tw) / 2, m_xTitlePage.image.height() - (3 * th) / 2, m_xTitle);
+            c.textOut((plotW - tw) / 2, m_xTitlePage.Height() - (3 * th) / 2, m_xTitle);
         }
         UpdatePaintPage(m_xTitlePage);
     }
@@ -670,7 +684,8 @@ void LMyFFTDrawPhase::ResizePaintPage()
     m_showYLabel = r.showYLabel;
     m_showYTitle = r.showYTitle;
     m_showPlotTitle = r.showPlotTitle;
-    auto place = [](PaintPage &p, const QRect &q) { p.SetRect(q); };
+    const qreal ratio = m_laidOutRatio;
+    auto place = [ratio](PaintPage &p, const QRect &q) { p.SetRect(q, ratio); };
     if (m_showCoordinates)
         place(m_mouseCoordPage, r.mouseCoord);
     if (r.placed) {
@@ -687,12 +702,18 @@ void LMyFFTDrawPhase::ResizePaintPage()
         SetBlockPosition(ScreenX(m_blockX[std::size_t(i)]), ScreenY(m_blockY[std::size_t(i)]), i);
 }
 
+bool LMyFFTDrawPhase::LaidOutForNow() const
+{
+    return width() == m_laidOutWidth && height() == m_laidOutHeight && devicePixelRatioF() == m_laidOutRatio;
+}
+
 void LMyFFTDrawPhase::UpdateLayoutSize()
 {
-    if (width() == m_laidOutWidth && height() == m_laidOutHeight)
+    if (LaidOutForNow())
         return;
     m_laidOutWidth = width();
     m_laidOutHeight = height();
+    m_laidOutRatio = devicePixelRatioF();
     ResizePaintPage();
     Redraw();
 }
@@ -703,7 +724,7 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
     // they are; any other paint request (exposure, a repainted parent) draws
     // everything again with its overlays, as a size change does.
     m_inPaint = true;
-    if (width() != m_laidOutWidth || height() != m_laidOutHeight)
+    if (!LaidOutForNow())
         UpdateLayoutSize();
     else if (!m_screenCopyPending)
         Redraw();
@@ -720,12 +741,31 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
     for (const QRect &r : uncovered)
         p.fillRect(r, canvas::toQColor(m_color));
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    auto blit = [&p, event](const PaintPage &page) {
+    const qreal screenRatio = p.device()->devicePixelRatioF();
+    auto blit = [&p, event, screenRatio](const PaintPage &page) {
         if (page.image.isNull())
             return;
         const QRect target = page.rect & event->rect();
-        if (!target.isEmpty())
-            p.drawImage(target, page.image, target.translated(-page.rect.topLeft()));
+        if (target.isEmpty())
+            return;
+        const QRect source = target.translated(-page.rect.topLeft());
+        const qreal r = page.image.devicePixelRatio();
+        if (r == 1.0) {
+            p.drawImage(target, page.image, source);
+        } else if (r == screenRatio) {
+            // Device pixel for device pixel.
+            auto device = [r](const QRect &q) {
+                return QRect(QPoint(qFloor(q.left() * r), qFloor(q.top() * r)),
+                             QPoint(qCeil((q.right() + 1) * r) - 1, qCeil((q.bottom() + 1) * r) - 1));
+            };
+            p.save();
+            p.scale(1.0 / r, 1.0 / r);
+            p.drawImage(device(target), page.image, device(source));
+            p.restore();
+        } else {
+            p.drawImage(QRectF(target), page.image,
+                        QRectF(QPointF(source.topLeft()) * r, QSizeF(source.size()) * r));
+        }
     };
     if (m_showXLabel)
         blit(m_xLabelPage);
@@ -782,7 +822,7 @@ void LMyFFTDrawPhase::MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers m
 
 void LMyFFTDrawPhase::MouseMove1(Qt::KeyboardModifiers, int x, int y)
 {
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     if (w > 0 && h > 0 && m_mouseControl && (m_panning || m_zooming)) {
         const bool xLog = m_xAxisFormat == TMyAxisFormat::Log, yLog = m_yAxisFormat == TMyAxisFormat::Log;
         const double dx = (x - m_lastMouseX) * (xLog ? m_logXMax - m_logXMin : m_xMax - m_xMin) / w;

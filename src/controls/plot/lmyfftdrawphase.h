@@ -45,11 +45,16 @@ public:
     };
 
     struct PaintPage {
+        // Drawn in the control's pixels at the screen's pixel ratio: the
+        // image holds `ratio` device pixels per control pixel.
         QImage image;
         QRect rect;
         // By its edges (right and bottom left out), or as a rectangle.
-        void SetRect(int left, int top, int right, int bottom);
-        void SetRect(const QRect &r);
+        void SetRect(int left, int top, int right, int bottom, qreal ratio = 1.0);
+        void SetRect(const QRect &r, qreal ratio = 1.0);
+        // The image's size in control pixels (none without an image).
+        int Width() const { return image.isNull() ? 0 : rect.width(); }
+        int Height() const { return image.isNull() ? 0 : rect.height(); }
 
         // A label page keeps what it was last drawn from, and the texts it
         // wrote, until anything else fills it or it changes size: drawing it
@@ -219,8 +224,8 @@ public:
     void CalculateLogMaxMin();
     void SetXYMinMax(double xMin, double xMax, double yMin, double yMax);
     bool SetPlotWidth(int width);
-    int GetPlotWidth() const { return m_plotPage.image.width(); }
-    int GetPlotHeight() const { return m_plotPage.image.height(); }
+    int GetPlotWidth() const { return m_plotPage.Width(); }
+    int GetPlotHeight() const { return m_plotPage.Height(); }
     // Where the layout put the plot page on the control, in the control's
     // logical pixels (empty before the first layout).
     QRect PlotRect() const { return m_plotPage.rect; }
@@ -343,6 +348,8 @@ private:
     QString XLabelText(double v) const;
     QString YLabelText(double v) const;
     void UpdateLayoutSize();
+    // The pages are laid out for the control's present size and pixel ratio.
+    bool LaidOutForNow() const;
     // CompareMaxMin and CalculateLogMaxMin until the ends are apart and the
     // log values follow them.
     void SettleRange();
@@ -377,6 +384,7 @@ private:
 
     std::vector<PlotListMember> m_plots; // head first
     int m_laidOutWidth = 0, m_laidOutHeight = 0;
+    qreal m_laidOutRatio = 1.0; // device pixels per control pixel of the pages
     double m_logXMin = 0, m_logXMax = 0, m_logYMin = 0, m_logYMax = 0;
     int m_lastMouseX = 0, m_lastMouseY = 0, m_bandOriginX = 0, m_bandOriginY = 0;
     bool m_panning = false, m_zooming = false, m_rubberBanding = false;

@@ -60,7 +60,7 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
 void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts)
 {
     const auto i = std::size_t(pos);
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
     // Neither the handle nor its texts can reach the page from here.
     if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
@@ -234,7 +234,7 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
 
 void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
 {
-    const int w = m_plotPage.image.width(), h = m_plotPage.image.height();
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
     if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
         return;

@@ -626,7 +626,8 @@ void LMyFFTDrawPhase::SetXYMinMax(double xMin, double xMax, double yMin, double 
 bool LMyFFTDrawPhase::SetPlotWidth(int width)
 {
     // No wider than an image can be painted.
-    constexpr int widest = 32767;
-    m_plotPage.SetRect(QRect(m_plotPage.rect.topLeft(), QSize(std::clamp(width, 0, widest), m_plotPage.rect.height())));
+    const int widest = int(32767 / m_laidOutRatio);
+    m_plotPage.SetRect(QRect(m_plotPage.rect.topLeft(), QSize(std::clamp(width, 0, widest), m_plotPage.rect.height())),
+                       m_laidOutRatio);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace raster {
@@ -49,19 +50,37 @@ class Blender
 public:
     explicit Blender(const QColor &colour)
     {
+        // The remembered last blend starts from black.
+        m_lastIn = qRgb(0, 0, 0);
         const int a = colour.alpha();
         const int channel[3] = {colour.red(), colour.green(), colour.blue()};
         for (int c = 0; c < 3; ++c)
             for (int v = 0; v < 256; ++v)
                 m_table[c][v] = quint8(v + ((channel[c] - v) * a + 127) / 255);
+        m_lastOut = m_lastIn;
+        (*this)(m_lastOut);
     }
     void operator()(QRgb &d) const
     {
         d = qRgb(m_table[0][qRed(d)], m_table[1][qGreen(d)], m_table[2][qBlue(d)]);
     }
+    // The same along a row, where neighbours mostly share their colour.
+    void Row(QRgb *from, QRgb *to)
+    {
+        for (QRgb *d = from; d < to; ++d) {
+            if (*d != m_lastIn) {
+                m_lastIn = *d;
+                m_lastOut = *d;
+                (*this)(m_lastOut);
+            }
+            *d = m_lastOut;
+        }
+    }
 
 private:
     quint8 m_table[3][256];
+    QRgb m_lastIn = 0;
+    QRgb m_lastOut = 0;
 };
 
 } // namespace
@@ -106,18 +125,47 @@ void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
     }
 }
 
+namespace {
+
+// The device pixels [first, end) of the logical pixels [from, to) at a ratio.
+inline std::pair<int, int> DeviceSpan(int from, int to, qreal ratio)
+{
+    return {int(std::floor(from * ratio)), int(std::floor(to * ratio))};
+}
+
+} // namespace
+
 void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour)
 {
     const int w = image.width(), h = image.height();
     if (image.depth() != 32 || runs.empty())
         return;
-    const Blender blend(colour);
+    Blender blend(colour);
+    const qreal ratio = image.devicePixelRatio();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Each logical pixel covers its block of device pixels.
+    std::vector<QRgb> unblended;
     for (const Run &run : runs) {
-        if (run.row < 0 || run.row >= h)
+        const auto [row0, row1] = DeviceSpan(run.row, run.row + 1, ratio);
+        const auto [x0, x1] = DeviceSpan(run.x0, run.x1, ratio);
+        if (x1 <= 0 || x0 >= w)
             continue;
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(run.row));
-        for (int x = std::max(run.x0, 0), end = std::min(run.x1, w); x < end; ++x)
-            blend(line[x]);
+        const int from = std::max(x0, 0), n = std::min(x1, w) - from;
+        const int first = std::max(row0, 0), last = std::min(row1, h);
+        const QRgb *above = nullptr; // the device row above, blended
+        for (int row = first; row < last; ++row) {
+            QRgb *line = reinterpret_cast<QRgb *>(bits + row * stride) + from;
+            // A device row that held what the row above held takes its blend.
+            if (above && std::equal(line, line + n, unblended.begin())) {
+                std::memcpy(line, above, std::size_t(n) * sizeof(QRgb));
+            } else {
+                if (last - first > 1)
+                    unblended.assign(line, line + n);
+                blend.Row(line, line + n);
+            }
+            above = line;
+        }
     }
 }
 
@@ -217,9 +265,22 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
     const int w = image.width(), h = image.height();
     if (image.depth() != 32 || pixels.empty())
         return;
-    const Blender blend(colour);
+    Blender blend(colour);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
+    const qreal ratio = image.devicePixelRatio();
+    if (ratio != 1.0) {
+        // Each logical pixel covers its block of device pixels.
+        for (const QPoint &p : pixels) {
+            const auto [x0, x1] = DeviceSpan(p.x(), p.x() + 1, ratio);
+            const auto [y0, y1] = DeviceSpan(p.y(), p.y() + 1, ratio);
+            for (int y = std::max(y0, 0); y < std::min(y1, h); ++y) {
+                QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+                blend.Row(line + std::max(x0, 0), line + std::min(x1, w));
+            }
+        }
+        return;
+    }
     for (const QPoint &p : pixels)
         if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
             blend(reinterpret_cast<QRgb *>(bits + p.y() * stride)[p.x()]);

@@ -24,7 +24,8 @@ void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out
 // A translucent colour blended into a 32-bit image in two halves, so that a
 // shape blended more than once is worked out once: first the pixels of an
 // image of width x height that the shape covers, then the blend. Pixels
-// outside the image are left alone.
+// outside the image are left alone. Positions are logical pixels: on an
+// image of another pixel ratio each covers its block of device pixels.
 //
 // The pixels whose centres lie inside a polygon (odd-even rule), as runs: a
 // run covers the pixels x0 <= x < x1 of one row.

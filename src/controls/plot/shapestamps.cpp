@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace stamps {
 
 void ShapeStamps::DrawWithCanvas(canvas::Canvas &c, const Look &look, int left, int top)
@@ -20,19 +22,23 @@ std::vector<ShapeStamps::Pixel> ShapeStamps::Render(const Key &key)
     // Room for the pen all round; the shape stands at (margin, margin), the
     // brush origin puts the pattern where it falls on the image.
     const int margin = Margin(l);
-    QImage picture(l.width + 2 * margin + 1, l.height + 2 * margin + 1, QImage::Format_ARGB32_Premultiplied);
+    const QSize logical(l.width + 2 * margin + 1, l.height + 2 * margin + 1);
+    QImage picture((QSizeF(logical) * key.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(key.ratio);
     picture.fill(Qt::transparent);
     {
         canvas::Canvas c(picture);
         c.painter().setBrushOrigin(key.phaseX + margin, key.phaseY + margin);
         DrawWithCanvas(c, l, margin, margin);
     }
+    // The margin in device pixels (whole when the ratio is).
+    const int deviceMargin = int(std::floor(margin * key.ratio));
     std::vector<Pixel> out;
     for (int y = 0; y < picture.height(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)
             if (qAlpha(line[x]) != 0)
-                out.push_back({x - margin, y - margin, line[x] | 0xff000000u});
+                out.push_back({x - deviceMargin, y - deviceMargin, line[x] | 0xff000000u});
     }
     return out;
 }
@@ -40,11 +46,16 @@ std::vector<ShapeStamps::Pixel> ShapeStamps::Render(const Key &key)
 bool ShapeStamps::Draw(QImage &image, const Look &look, int left, int top)
 {
     const int margin = Margin(look);
-    if (image.depth() != 32 || look.width <= 0 || look.height <= 0 || look.width > 64 || look.height > 64 ||
-        !image.rect().contains(QRect(left - margin, top - margin, look.width + 2 * margin + 1,
-                                     look.height + 2 * margin + 1)))
+    const qreal ratio = image.devicePixelRatio();
+    // Only where logical pixels fall on whole device pixels.
+    if (ratio != std::floor(ratio))
         return false;
-    const Key key{look, ((-left % 8) + 8) % 8, ((-top % 8) + 8) % 8};
+    const QRect logical(QPoint(0, 0), image.deviceIndependentSize().toSize());
+    if (image.depth() != 32 || look.width <= 0 || look.height <= 0 || look.width > 64 || look.height > 64 ||
+        !logical.contains(QRect(left - margin, top - margin, look.width + 2 * margin + 1,
+                                look.height + 2 * margin + 1)))
+        return false;
+    const Key key{look, ((-left % 8) + 8) % 8, ((-top % 8) + 8) % 8, ratio};
     auto it = m_kept.find(key);
     if (it == m_kept.end()) {
         // Kinds of handle and colours are few; a bound keeps odd uses in check.
@@ -54,8 +65,9 @@ bool ShapeStamps::Draw(QImage &image, const Look &look, int left, int top)
     }
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
+    const int x0 = int(left * ratio), y0 = int(top * ratio);
     for (const Pixel &p : *it)
-        reinterpret_cast<QRgb *>(bits + (top + p.dy) * stride)[left + p.dx] = p.colour;
+        reinterpret_cast<QRgb *>(bits + (y0 + p.dy) * stride)[x0 + p.dx] = p.colour;
     return true;
 }
 

@@ -34,6 +34,7 @@ public:
     // What canvas::Canvas draws for the shape between left, top, right and
     // bottom with a pen of `pen` and `penWidth` and a brush of `brush` and
     // `brushStyle` (its pattern aligned to the image), on a 32-bit image.
+    // Positions are the image's logical pixels.
     // False, with nothing drawn, where the shape comes near the image's edge:
     // the painter's clipping there changes which pixels a pen sets, so the
     // caller draws it itself.
@@ -44,18 +45,19 @@ public:
 
 private:
     struct Pixel {
-        int dx, dy;
+        int dx, dy; // device pixels from the shape's top-left corner
         QRgb colour;
     };
     struct Key {
         Look look;
         int phaseX, phaseY; // the pattern's phase: left and top modulo 8
+        qreal ratio;        // the image's device pixels per logical pixel
         bool operator==(const Key &) const = default;
     };
     friend size_t qHash(const Key &k, size_t seed) noexcept
     {
         return qHashMulti(seed, int(k.look.shape), k.look.width, k.look.height, k.look.pen, k.look.penWidth,
-                          k.look.brush, int(k.look.brushStyle), k.phaseX, k.phaseY);
+                          k.look.brush, int(k.look.brushStyle), k.phaseX, k.phaseY, k.ratio);
     }
     static int Margin(const Look &look) { return look.penWidth + 2; }
     static void DrawWithCanvas(canvas::Canvas &c, const Look &look, int left, int top);

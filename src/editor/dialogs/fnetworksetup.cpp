@@ -193,7 +193,14 @@ void TfmNetworkSetup::bnSetClick()
         return;
     }
     const std::optional<int> id = BoxNumber(edId->text());
-    if (!id || *id < 1 || *id > 250) {
+    if (!id) {
+        // Not a number: nothing is applied, the address included; the dialog
+        // stays with the address as typed.
+        emit InformationRequested(QStringLiteral("SID_ID_NUMBER_ERROR"));
+        ShowDeviceId();
+        return;
+    }
+    if (*id < 1 || *id > 250) {
         emit InformationRequested(QStringLiteral("SID_ID_NUMBER_ERROR"));
         ShowDeviceId();
     } else {

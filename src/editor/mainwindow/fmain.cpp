@@ -5,7 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 
 #include "connection/protocol/constants.h"
 #include "controls/common/theme.h"
@@ -168,7 +171,15 @@ void TfmMain::FormCreate()
             param->hide();
         }
     }
-    resize(DesignWidth, DesignHeight);
+    // The design size, or less where the screen has less room for the
+    // window and its frame (known once the window exists).
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QScreen *shownOn = screen();
+    resize(shownOn ? OpeningSize(shownOn->availableGeometry().size(),
+                                 QSize(frame.left() + frame.right(), frame.top() + frame.bottom()),
+                                 Scroll->verticalScrollBar()->sizeHint().width())
+                   : QSize(DesignWidth, DesignHeight));
     BarUi.Preset->move(BarUi.Preset->x(), 626);
 
     for (int c = 4; c <= 7; ++c) {
@@ -249,23 +260,24 @@ void TfmMain::FormResize()
 {
     if (!Content)
         return;
-    const WindowLayout layout = LayoutFor(size());
-    const Qt::ScrollBarPolicy policy = layout.Scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
-    Scroll->setHorizontalScrollBarPolicy(policy);
-    Scroll->setVerticalScrollBarPolicy(policy);
+    // A scroll bar shows only in a direction that lacks room; the layout is
+    // made for the room the bars leave.
+    const ScrollBars bars = ScrollBarsFor(size(), Scroll->verticalScrollBar()->sizeHint().width());
+    const WindowLayout layout = LayoutFor(bars.LaidOut);
+    Scroll->setHorizontalScrollBarPolicy(bars.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    Scroll->setVerticalScrollBarPolicy(bars.Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (layout.ExtraHeight)
         ExtraHeight = *layout.ExtraHeight;
     for (const GeometryChange &c : layout.Changes)
         if (QWidget *w = FindWidget(c.Name))
             w->setGeometry(Applied(c, w->geometry()));
-    // The content follows the window beyond the design size and keeps the
-    // design size below it (the scroll bars then show the rest).
-    // Below it, the content keeps the size of the layout in place, so that
-    // the scroll bars reach every control.
+    // The content follows the room beyond the design size and keeps the
+    // design size below it. In a direction that scrolls, the content keeps
+    // the size of the layout in place, so that the bar reaches every control.
     const QSize viewport = Scroll->viewport()->size();
     const QRect used = Content->childrenRect();
-    Content->resize(std::max({viewport.width(), DesignWidth, layout.Scroll ? used.right() + 1 : 0}),
-                    std::max({viewport.height(), DesignHeight - 25, layout.Scroll ? used.bottom() + 1 : 0}));
+    Content->resize(std::max({viewport.width(), DesignWidth, bars.Horizontal ? used.right() + 1 : 0}),
+                    std::max({viewport.height(), DesignHeight - 25, bars.Vertical ? used.bottom() + 1 : 0}));
 
     for (const DelayLineControls &d : PageUi.Delay.Lines) {
         d.Handle->move(DelayImageLeft(d.Delay.Fader->Position(), d.Line->width()), d.Handle->y());

@@ -190,6 +190,30 @@ WindowLayout LayoutFor(QSize window)
     return layout;
 }
 
+ScrollBars ScrollBarsFor(QSize window, int barExtent)
+{
+    ScrollBars bars;
+    bars.Horizontal = window.width() < DesignWidth;
+    bars.Vertical = window.height() < DesignHeight;
+    // A bar in one direction may take the room the other needs.
+    for (int pass = 0; pass < 2; ++pass) {
+        bars.Vertical = bars.Vertical || (bars.Horizontal && window.height() - barExtent < DesignHeight);
+        bars.Horizontal = bars.Horizontal || (bars.Vertical && window.width() - barExtent < DesignWidth);
+    }
+    bars.LaidOut = QSize(window.width() - (bars.Vertical ? barExtent : 0),
+                         window.height() - (bars.Horizontal ? barExtent : 0));
+    return bars;
+}
+
+QSize OpeningSize(QSize available, QSize frame, int barExtent)
+{
+    const QSize room = available - frame;
+    if (room.width() <= 0 || room.height() <= 0)
+        return QSize(DesignWidth, DesignHeight);
+    const int width = room.height() < DesignHeight ? DesignWidth + barExtent : DesignWidth;
+    return QSize(width, DesignHeight).boundedTo(room);
+}
+
 std::optional<GeometryChange> ChangeFor(const WindowLayout &layout, const QString &name)
 {
     std::optional<GeometryChange> merged;

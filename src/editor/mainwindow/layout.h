@@ -32,6 +32,23 @@ struct WindowLayout
 
 WindowLayout LayoutFor(QSize window);
 
+// The scroll bars a window of the given size shows, each only in the
+// direction that lacks room: below the design size on that axis, or when the
+// bar of the other direction (`barExtent` thick) takes that room. `laidOut`
+// is the size the layout is made for, the window less the bars it shows.
+struct ScrollBars
+{
+    bool Horizontal = false, Vertical = false;
+    QSize LaidOut;
+};
+ScrollBars ScrollBarsFor(QSize window, int barExtent);
+
+// The size a window opens at: the design size, bounded by the room the screen
+// leaves (`available`) less the window's frame; where that room is too low,
+// wider by a vertical bar (`barExtent`) where the room allows, so that the
+// content needs no horizontal bar.
+QSize OpeningSize(QSize available, QSize frame, int barExtent);
+
 // All changes for one control merged in order; nullopt when none names it.
 std::optional<GeometryChange> ChangeFor(const WindowLayout &layout, const QString &name);
 // The geometry `rect` takes under the change.

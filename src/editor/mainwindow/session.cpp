@@ -23,6 +23,15 @@ EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
         if (Conversation)
             Conversation->UseDeviceIp(ip);
     });
+    // The connect dialog follows the network attempt's TCP client.
+    connect(Endpoint.get(), &NetEndpoint::TcpConnecting, this, [this] {
+        if (Conversation)
+            Conversation->Scan().NetConnecting();
+    });
+    connect(Endpoint.get(), qOverload<const QString &>(&NetEndpoint::TcpConnected), this, [this](const QString &address) {
+        if (Conversation)
+            Conversation->Scan().NetConnected(address);
+    });
     connect(Controller.get(), &UsbController::DeviceUnplugged, this, [this] {
         if (Conversation)
             Conversation->UsbDeviceUnplugged();

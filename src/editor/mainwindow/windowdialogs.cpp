@@ -108,12 +108,14 @@ void WindowDialogs::ResetScanProgress()
 
 QString WindowDialogs::ChooseSaveFile(FileKind kind)
 {
-    return QFileDialog::getSaveFileName(Window, GetLangText(QStringLiteral("SID_SAVE")), QString(), FilterOf(kind));
+    const QString title = GetLangText(kind == FileKind::Preset ? QStringLiteral("SID_SAVE") : QStringLiteral("SID_SAVE_UNIT"));
+    return QFileDialog::getSaveFileName(Window, title, QString(), FilterOf(kind));
 }
 
 QString WindowDialogs::ChooseOpenFile(FileKind kind)
 {
-    return QFileDialog::getOpenFileName(Window, GetLangText(QStringLiteral("SID_OPEN")), QString(), FilterOf(kind));
+    const QString title = GetLangText(kind == FileKind::Preset ? QStringLiteral("SID_OPEN") : QStringLiteral("SID_OPEN_UNIT"));
+    return QFileDialog::getOpenFileName(Window, title, QString(), FilterOf(kind));
 }
 
 void WindowDialogs::ShowMemo()

@@ -17,12 +17,13 @@ using namespace pages;
 
 namespace {
 
-// The handle of a delay line: a marker in the output's colour. It stands
-// where the line takes the mouse for a drag: a little right of the image's
-// middle, on the line's middle row.
-QPixmap delayHandle(const QColor &colour)
+// The handle of a delay line: a marker in the output's colour, drawn at the
+// screen's device pixel ratio. It stands where the line takes the mouse for a
+// drag: a little right of the image's middle, on the line's middle row.
+QPixmap delayHandle(const QColor &colour, qreal ratio)
 {
-    QPixmap pixmap(30, 30);
+    QPixmap pixmap(QSize(30, 30) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -101,7 +102,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
 
         QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
                                   QRect(40, base + 19, 30, 30), c);
-        image->setPixmap(delayHandle(OutputLettering(c)));
+        image->setPixmap(delayHandle(OutputLettering(c), image->devicePixelRatioF()));
         controls.Handle = image;
         QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
                                  QStringLiteral("0.000 ms"), QRect(70, base + 19 + 7, 110, 16), c,

@@ -160,7 +160,12 @@ public:
     {
         Calls << "info " + key;
         Infos << key;
+        if (WhileInformationShown)
+            WhileInformationShown(key);
     }
+    // Runs while the information box is "open" (it is modal: the caller
+    // waits for it to close).
+    std::function<void(const QString &)> WhileInformationShown;
     void SetProgressText(const QString &key) override { ProgressText = key; }
     void SetProgressMaximum(int maximum) override { ProgressMax = maximum; }
     void SetProgressPosition(int position) override

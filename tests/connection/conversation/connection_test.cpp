@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <tuple>
 
@@ -124,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"orbilon v010", "SID_INFO_ERROR_UNIT"},
                       ModelCase{"ORBIL", "SID_INFO_ERROR_UNIT"}, ModelCase{"", "SID_INFO_ERROR_UNIT"}),
     [](const auto &info) { return "Model" + std::to_string(info.index); });
+
+TEST_F(ConnectionTest, RefusedModelDisconnectsOnlyOnceItsBoxIsClosed)
+{
+    ConnectionTimings t = conn.GetTimings();
+    t.Disconnect = 20;
+    conn.SetTimings(t);
+    script.Model = "ORBILON V011";
+    bool linkWhileShown = false;
+    host.WhileInformationShown = [&](const QString &) {
+        // The box stays up past the moment the disconnect would come: a
+        // timer started now, as long as the disconnect's pause and more,
+        // fires after one started before the box.
+        QEventLoop box;
+        QTimer::singleShot(4 * t.Disconnect, &box, &QEventLoop::quit);
+        box.exec();
+        linkWhileShown = links.Last() != nullptr;
+    };
+    Start();
+    Drain();
+    Until([&] { return !host.Infos.isEmpty() && links.Last() == nullptr; });
+    EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_VERSION"});
+    EXPECT_TRUE(linkWhileShown);
+    EXPECT_EQ(links.Last(), nullptr);
+}
 
 TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
 {

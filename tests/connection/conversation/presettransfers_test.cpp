@@ -454,7 +454,9 @@ TEST_F(ConnectionTest, FileErrorsAreReported)
     conn.OpenPresetFile();
     conn.SaveUnitFile(); // still the folder that does not exist
     Until([&] { return host.Infos.size() >= 4; });
-    EXPECT_EQ(host.Infos, QStringList(4, "SID_INFO_ERROR_FILE"));
+    // Reading fails with the open error, writing with the save error.
+    EXPECT_EQ(host.Infos, (QStringList{"SID_INFO_ERROR_FILE", "SID_INFO_ERROR_SAVE", "SID_INFO_ERROR_FILE",
+                                       "SID_INFO_ERROR_SAVE"}));
     // Cancelled choosers write and report nothing.
     host.Infos.clear();
     host.SaveName.clear();

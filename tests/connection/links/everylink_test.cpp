@@ -77,17 +77,7 @@ public:
     }
     LinkProc &Link() { return *link_; }
     bool Open() { return link_->Open(); }
-    // The frames of the output reports, without report ID and filler.
-    std::vector<LinkFrame> Requests() const
-    {
-        std::lock_guard g(device_->m);
-        std::vector<LinkFrame> frames;
-        for (const LinkFrame &report : device_->written) {
-            const std::size_t n = report.size() > 5 ? std::size_t(report[5]) + 8 : 0;
-            frames.emplace_back(report.begin() + 1, report.begin() + std::ptrdiff_t(std::min(1 + n, report.size())));
-        }
-        return frames;
-    }
+    std::vector<LinkFrame> Requests() const { return FramesWritten(*device_); }
     void ExpectTransportConsistent() const {}
 
 private:
@@ -227,6 +217,26 @@ TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
     Settle(50); // what was written reaches the processor
     EXPECT_EQ(rig.Requests(), std::vector<LinkFrame>(3, store));
     EXPECT_EQ(rec.statuses.size(), 1u);
+    rig.ExpectTransportConsistent();
+}
+
+TYPED_TEST(EveryLink, CloseWritesWhatWasHandedOverInOrder)
+{
+    TypeParam rig;
+    Recorder rec;
+    ASSERT_TRUE(OpenLink(rig, rec, TypeParam::Ways().front(), false));
+    LinkProc &link = rig.Link();
+    link.SetTimeout(60000); // the processor is silent: nothing is resent meanwhile
+    link.SetPollInterval(60000);
+    // The first is written and waits for its reply; the others wait behind it.
+    const std::vector<LinkFrame> sent = {Request(MCS_GET_LEVELS), Request(MCS_SET_LOCK, {'8', '0', '6', '7'}),
+                                         Request(MCS_DISCONNECT)};
+    for (const LinkFrame &f : sent)
+        link.Transmit(f, true);
+    link.Close();
+    EXPECT_FALSE(link.IsOpen());
+    ASSERT_TRUE(WaitUntil([&] { return rig.Requests().size() >= sent.size(); }));
+    EXPECT_EQ(rig.Requests(), sent);
     rig.ExpectTransportConsistent();
 }
 

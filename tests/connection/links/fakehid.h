@@ -160,6 +160,18 @@ inline LinkFrame Padded(LinkFrame frame, std::size_t length = 64)
     return frame;
 }
 
+// The frames of the output reports written so far, without report ID and filler.
+inline std::vector<LinkFrame> FramesWritten(FakeHidDevice &device)
+{
+    std::lock_guard g(device.m);
+    std::vector<LinkFrame> frames;
+    for (const LinkFrame &report : device.written) {
+        const std::size_t n = report.size() > 5 ? std::size_t(report[5]) + 8 : 0;
+        frames.emplace_back(report.begin() + 1, report.begin() + std::ptrdiff_t(std::min(1 + n, report.size())));
+    }
+    return frames;
+}
+
 // The simulated processor behind the fake device: each output report's frame
 // is answered with input reports made by `shape` from the reply.
 inline void AnswerWithSimulator(FakeHidDevice &device, std::shared_ptr<procsim::SimProcessor> sim,

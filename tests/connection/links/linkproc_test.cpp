@@ -125,6 +125,27 @@ TEST(LinkClose, FrameHandedOverJustBeforeCloseIsWritten)
     EXPECT_EQ(peer.Requests()[0], bye);
 }
 
+TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtClose)
+{
+    // A link that gave up on its request stays busy: the goodbye that a lost
+    // link's disconnect hands over waits in the queue, and still goes out.
+    const LinkFrame levels = LCmd::Pack(LCmd(1, MCS_GET_LEVELS), true);
+    const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
+    auto written = std::make_shared<std::vector<LinkFrame>>();
+    ProbeLink link;
+    Recorder rec;
+    rec.Attach(link);
+    ASSERT_TRUE(link.OpenWith(std::make_unique<RecordingPort>(written)));
+    link.SetRetries(0);
+    link.SetTimeout(5);
+    link.Transmit(levels, true);
+    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
+    link.Transmit(bye, true);
+    EXPECT_EQ(link.QueuedFrames(), 1u);
+    link.Close();
+    EXPECT_EQ(*written, (std::vector<LinkFrame>{levels, bye}));
+}
+
 TEST(LinkClose, StuckWorkerPostsStatusFiveAndKeepsWhatItUses)
 {
     auto gate = std::make_shared<Gate>();

@@ -3,6 +3,7 @@
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include "connection/links/lnet.h"
@@ -177,9 +178,20 @@ TEST(NetLink, TcpDataWithoutALinkIsIgnored)
         link.Transmit(Request(MCS_POLL), false);
         ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() == 1; }));
     }
+    // The endpoint's own reader runs before any later one of the same socket.
+    auto *client = f.endpoint.findChild<QTcpSocket *>();
+    ASSERT_NE(client, nullptr);
+    QSignalSpy read(client, &QTcpSocket::readyRead);
     f.peer->Client()->write(QByteArray("\x01\x02", 2));
-    Settle(50);
-    EXPECT_EQ(f.peer->TcpFrames().size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return read.count() > 0 && client->bytesAvailable() == 0; }));
+    // A frame of a new link follows whatever the endpoint wrote meanwhile.
+    LNetProc next(&f.endpoint);
+    ASSERT_TRUE(next.Open());
+    next.SetTimeout(60000);
+    const LinkFrame model = Request(MCS_GET_MODEL);
+    next.Transmit(model, true);
+    ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() >= 2; }));
+    EXPECT_EQ(f.peer->TcpFrames(), (std::vector<LinkFrame>{Request(MCS_POLL), model}));
 }
 
 #ifdef ORBILON_PROCSIM_PATH
@@ -196,6 +208,11 @@ void FindProcessorInNamespace()
     ASSERT_TRUE(QString::fromLocal8Bit(sim.readLine()).startsWith("listening"));
 
     NetEndpoint endpoint;
+    TrafficLog log;
+    log.SetEnabled(true);
+    int udpLines = 0;
+    QObject::connect(&log, &TrafficLog::LineAdded, [&](const QString &l) { udpLines += l.startsWith("UDP R ") ? 1 : 0; });
+    endpoint.SetTrafficLog(&log);
     ASSERT_TRUE(endpoint.Bind(QHostAddress("169.254.67.1"), NetUdpPort));
     endpoint.GetLocalAddress();
     EXPECT_EQ(endpoint.BroadcastAddress(), "169.254.67.255");
@@ -215,7 +232,10 @@ void FindProcessorInNamespace()
     EXPECT_EQ(Bytes(group.receiveDatagram().data()), (LinkFrame{0x10, 0x02, 0x00, 0x01, 0x01, 0x16, 0x10, 0x03, 0x17}));
     EXPECT_EQ(text.receiveDatagram().data(), QByteArray("Discovery: Who is out there?", 29));
     ASSERT_TRUE(WaitUntil([&] { return !endpoint.Processors().Entries().empty(); }));
-    Settle(100);
+    // The processor may answer both datagrams; its second answer changes
+    // nothing. Both have come once the traffic log shows two datagrams
+    // received (a processor that answers once leaves this after the bound).
+    WaitUntil([&] { return udpLines >= 2; }, 5000);
     ASSERT_EQ(endpoint.Processors().Entries().size(), 1u);
     EXPECT_EQ(IpText(endpoint.Processors().Entries()[0]), "169.254.67.10");
     EXPECT_EQ(IpText(endpoint.DeviceIp()), "169.254.67.10");
@@ -237,15 +257,8 @@ void FindProcessorInNamespace()
 
 TEST(NetDiscovery, FindsTheSimulatedProcessorInAPrivateNetwork)
 {
-    if (nettest::InPrivateNetwork()) {
-        FindProcessorInNamespace();
-        return;
-    }
-    const nettest::PrivateNetworkRun run = nettest::RunInPrivateNetwork(
-        QStringLiteral("NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork"), 30000);
-    if (!run.available)
-        GTEST_SKIP() << run.skipReason;
-    EXPECT_TRUE(run.passed) << run.output;
+    nettest::InPrivateNetworkOnly(QStringLiteral("NetDiscovery.FindsTheSimulatedProcessorInAPrivateNetwork"), 30000,
+                                  FindProcessorInNamespace);
 }
 #endif
 

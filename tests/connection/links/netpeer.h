@@ -46,9 +46,10 @@ public:
         bool answerTcp = false;
         bool junk = false;
         bool split = false;
+        procsim::SimSettings sim = {}; // the processor behind the peer
     };
 
-    NetPeer(const QHostAddress &address, Options options) : options_(options)
+    NetPeer(const QHostAddress &address, Options options) : options_(options), sim_(options.sim)
     {
         bound_ = udp_.bind(address, 0) && server_.listen(address, 0);
         QObject::connect(&udp_, &QUdpSocket::readyRead, [this] {

@@ -25,13 +25,14 @@ struct PeerOptions {
     bool answer = true;
     bool junk = false;
     bool split = false;
+    procsim::SimSettings sim = {}; // the processor behind the peer
 };
 
 class PtyPeer {
 public:
     using Options = PeerOptions;
 
-    explicit PtyPeer(Options options = {}) : options_(options)
+    explicit PtyPeer(Options options = {}) : options_(options), sim_(options.sim)
     {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
@@ -54,6 +55,14 @@ public:
     void Write(const LinkFrame &bytes)
     {
         [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    }
+
+    // Listens again once the port has been opened anew (a closed port stops
+    // the listening).
+    void Resume()
+    {
+        if (notifier_)
+            notifier_->setEnabled(true);
     }
 
     void CloseMaster()

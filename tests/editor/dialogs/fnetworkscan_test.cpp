@@ -270,6 +270,30 @@ TEST(TfmNetwork, LinkButtonOpensItThroughTheHostAndDemoLeavesOffline)
     EXPECT_FALSE(conn.IsOnline());
 }
 
+TEST(TfmNetwork, NetworkAttemptShowsTheTcpClientAndTheAddressItReached)
+{
+    ConnectRig rig({});
+    TfmNetwork &d = rig.dialog;
+    d.show();
+    rig.conn.StartScanClick();
+    ASSERT_EQ(d.lblScan->text(), GetLangText("SID_SCAN_NET"));
+    rig.conn.Scan().NetConnecting();
+    EXPECT_EQ(d.lblScan->text(), QStringLiteral("Network Connecting"));
+    rig.conn.Scan().NetConnected(QStringLiteral("169.254.67.10"));
+    EXPECT_EQ(d.lblScan->text(), QStringLiteral("Connecting IP: 169.254.67.10"));
+    const QImage shot = Screenshot(&d, "dialog_connect_ip");
+    const qreal ratio = shot.devicePixelRatio(); // the grab is in device pixels
+    const QRect label = d.lblScan->geometry();
+    EXPECT_GT(DarkPixels(shot, QRect((QPointF(label.topLeft()) * ratio).toPoint(), label.size() * ratio)), 40);
+    EXPECT_LE(d.lblScan->fontMetrics().horizontalAdvance(d.lblScan->text()), d.lblScan->width());
+
+    // Once the attempt has ended, a late report changes nothing.
+    rig.FailAttempt();
+    ASSERT_TRUE(Until([&] { return d.lblScan->text() == GetLangText("SID_NO_DEVICE"); }));
+    rig.conn.Scan().NetConnected(QStringLiteral("169.254.67.10"));
+    EXPECT_EQ(d.lblScan->text(), GetLangText("SID_NO_DEVICE"));
+}
+
 TEST(TfmNetwork, Screenshot)
 {
     ConnectRig rig({"/dev/ttyS0", "/dev/ttyS1"});

@@ -70,9 +70,9 @@ TEST(LanguageTables, EnglishHoldsTheWholeKeySetWithExitTwice)
 {
     const TableShape english = shapeOf(LanguageTable(QStringLiteral("English")));
     EXPECT_TRUE(english.errors.isEmpty()) << english.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(keySet(english.keys).size(), 142);
+    EXPECT_EQ(keySet(english.keys).size(), 145);
     EXPECT_EQ(english.keys.count(QStringLiteral("SID_EXIT")), 2);
-    EXPECT_EQ(english.keys.size(), 143);
+    EXPECT_EQ(english.keys.size(), 146);
 }
 
 TEST_P(EveryTable, HoldsEveryEnglishKeyButItsOneException)
@@ -157,6 +157,9 @@ const QuotedText QuotedTexts[] = {
     {"SID_INFO_CON_FIRST", "No device connected !!", "Zuerst Gerät verbinden !!", "请先连接机台 !!"},
     {"SID_INFO_NO_SAVE_EXIST", "No Saving Preset Exists !!", "Kein Speichern, Preset besteht !!", "无预设可上传 !!"},
     {"SID_INFO_ERROR_FILE", "Open File Error !!", "Dateiöffnungs-Fehler !!", "开启档案错误 !!"},
+    {"SID_INFO_ERROR_SAVE", "Save File Error !!", "Fehler beim Speichern der Datei !!", "保存档案错误 !!"},
+    {"SID_OPEN_UNIT", "Open Unit File", "Gerätedatei öffnen", "打开机器档案"},
+    {"SID_SAVE_UNIT", "Save Unit File", "Gerätedatei speichern", "保存机器档案"},
     {"SID_INFO_ERROR_UNIT", "Wrong device !!", "Fehler Gerätetyp !!", "机台型号不符 !!"},
     {"SID_INFO_ERROR_VERSION", "Wrong device version !!", "Fehler Geräteversion !!", "硬件版本不符 !!"},
     {"SID_INFO_ERROR_DOWNLAOD", "Download Error !!", "Fehler Datei Herunterladen !!", "下载档案不符 !!"},

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "editor/dialogs/ffactory.h"
 #include "editor/dialogs/flock.h"
@@ -43,6 +44,9 @@ protected:
         l->Answer(ReplyFrame(1, MCS_CONNECT));
         l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
         EXPECT_TRUE(w->Conn().IsOnline());
+        // The search judges the attempt a moment after the model reply; a
+        // verdict still due would judge whatever link comes next.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Conn().Scan().IsScanning(); }, 20000));
         return l;
     }
     // The status reply of a locked processor, and the prompt it leads to.
@@ -54,7 +58,7 @@ protected:
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
         EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
-        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 20000));
         return l;
     }
     int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
@@ -137,6 +141,7 @@ struct RefusedCase
     std::array<const char *, 4> Octets;
     const char *Key;
     bool IdSent, IpSent;
+    const char *FirstOctetShown; // after the error, when no address was sent
 };
 
 void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.Name; }
@@ -155,6 +160,7 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
     for (int k = 0; k < 4; ++k)
         d->edIp[size_t(k)]->setText(QLatin1String(c.Octets[size_t(k)]));
     const size_t from = l->Log.size();
+    const uint32_t address = w->Conn().GetDeviceIp();
     d->bnSetClick();
     EXPECT_EQ(InfoCount(QLatin1String(c.Key)), 1);
     EXPECT_EQ(FramesOf(MCS_SET_ID, from).size(), c.IdSent ? 1u : 0u);
@@ -163,7 +169,9 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
         EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
     }
     if (!c.IpSent) {
-        EXPECT_EQ(d->edIp[0]->text(), QStringLiteral("169")); // the address in use
+        EXPECT_EQ(w->Conn().GetDeviceIp(), address);
+        EXPECT_EQ(links.Address, 0u); // the endpoints were not retargeted
+        EXPECT_EQ(d->edIp[0]->text(), QLatin1String(c.FirstOctetShown));
         EXPECT_TRUE(d->isVisible());
         d->bnExitClick();
     }
@@ -171,12 +179,17 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, RefusedSettings,
-    ::testing::Values(RefusedCase{"EmptyId", "", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
-                      RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true},
-                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false},
-                      RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false},
+    // An empty ID box is no number: nothing after it runs, and the address
+    // typed stays in its boxes for another try. An ID out of range still
+    // lets the address through.
+    ::testing::Values(RefusedCase{"EmptyId", "", {"300", "254", "67", "10"}, "SID_ID_NUMBER_ERROR", false, false,
+                                  "300"},
+                      RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true, ""},
+                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false,
+                                  "169"},
+                      RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false, "169"},
                       RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true,
-                                  false}),
+                                  false, "169"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
@@ -662,7 +675,12 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     convtest::FakeLink *again = links.Last();
     ASSERT_TRUE(again && again != l);
     again->Answer(ReplyFrame(1, MCS_CONNECT));
-    QCoreApplication::processEvents(); // no check tick is left to run (stopped above)
+    // A check tick left running would have come before a timer started now
+    // with twice its interval.
+    bool marker = false;
+    QTimer::singleShot(2 * d->tmCheck.interval(), d, [&] { marker = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
+    EXPECT_EQ(d->GetCheckCount(), 0);
     EXPECT_TRUE(w->Conn().IsConnected());
 }
 

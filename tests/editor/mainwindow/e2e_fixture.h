@@ -38,6 +38,16 @@ inline QString HexOf(const ByteVector &frame) { return QString::fromStdString(pr
 // A request frame to unit 1 as the processor receives it.
 inline QString RequestHex(uint8_t code, const ByteVector &payload) { return HexOf(HandFrame(0x00, 0x01, code, payload)); }
 
+// The connect request waits for its reply this long instead of 100 ms: on a
+// loaded machine the simulated processor, a process of its own, may take
+// longer to answer, and a connect given up ends the search for good.
+inline void QuietForALoadedMachine(Connection &c)
+{
+    ConnectionTimings t = c.GetTimings();
+    t.ShortReply = 3000;
+    c.SetTimings(t);
+}
+
 class SimWindowTest : public ::testing::Test
 {
 protected:
@@ -64,6 +74,7 @@ protected:
         sim = std::make_unique<SimProgram>(options);
         ASSERT_FALSE(sim->Path.isEmpty());
         w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
+        QuietForALoadedMachine(w->Conn());
         const QString path = sim->Path;
         w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
     }
@@ -71,7 +82,7 @@ protected:
     void Open(const QStringList &options = {})
     {
         ASSERT_NO_FATAL_FAILURE(Build(options));
-        w->FormCreate();
+        CreateAtDesignSize(*w);
     }
     // Opens the window and waits until it is online with the levels polled.
     void OpenOnline()

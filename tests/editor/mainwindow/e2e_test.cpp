@@ -30,7 +30,7 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     w->Conn().SetUpdating(true);
     w->Image().SetGain(0, 100);
     w->Conn().SetUpdating(false);
-    w->FormCreate();
+    CreateAtDesignSize(*w);
     w->show();
     auto *box = w->findChild<QLineEdit *>(QStringLiteral("cvdGainBackupInA"));
     auto *fader = w->findChild<TFader *>(QStringLiteral("isGainOut2"));

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
 #include <array>
 
 #include "connection/protocol/conversions.h"
@@ -49,27 +50,47 @@ protected:
         return out;
     }
 
-    // Stores, without sending, output c's seven bands (peaks with Q index
-    // 16 at the given frequency and gain indices) and its cuts (slope 10).
-    void SetBandsAndCuts(int c, const std::array<int, 7> &freq, const std::array<int, 7> &gain, int lowCut,
-                         int highCut)
+    // Stores, without sending, output c's seven bands: peaks with Q index 16
+    // at the given frequency and gain indices.
+    void SetBands(int c, const std::array<int, 7> &freq, const std::array<int, 7> &gains)
     {
         Offline([&](LUnitControl &im) {
             for (int r = 0; r < 7; ++r) {
                 PeqBandRecord b;
                 b.FreqIndex = uint16_t(freq[size_t(r)]);
-                b.GainIndex = uint16_t(gain[size_t(r)]);
+                b.GainIndex = uint16_t(gains[size_t(r)]);
                 b.QIndex = 16;
                 b.Type = 0;
                 im.SetPeqBand(c, r, b, false);
             }
+        });
+    }
+
+    // Output c's bands spread over the graph, a 1/30-octave index 60, 90, ...
+    // 240 apart, at the given gain indices; nothing is sent.
+    void SpreadBands(int c, const std::array<int, 7> &gains) { SetBands(c, {60, 90, 120, 150, 180, 210, 240}, gains); }
+
+    // Output c's low cut at index `lowCut`, slope 10; its high cut likewise
+    // unless `highCut` is negative (then it keeps its own).
+    void PlaceCuts(int c, int lowCut, int highCut = -1)
+    {
+        Offline([&](LUnitControl &im) {
             CrossoverRecord k;
             k.HighPassFreq = uint16_t(lowCut);
-            k.LowPassFreq = uint16_t(highCut);
+            k.LowPassFreq = uint16_t(std::max(highCut, 0));
             k.HighPassSlope = 10;
             k.LowPassSlope = 10;
             im.SetHighPass(c, k);
+            if (highCut >= 0)
+                im.SetLowPass(c, k);
         });
+    }
+
+    void SetBandsAndCuts(int c, const std::array<int, 7> &freq, const std::array<int, 7> &gains, int lowCut,
+                         int highCut)
+    {
+        SetBands(c, freq, gains);
+        PlaceCuts(c, lowCut, highCut);
     }
 
     // Lets every pending curve timer fire (bounded).

@@ -17,12 +17,25 @@ namespace {
 class EditingE2E : public SimWindowTest
 {
 protected:
-    // The frames of one command code the processor took since `from`,
-    // once no new one has come for a while.
+    // The frames of one command code the processor took since `from`, once
+    // all that the edit sent are in: the edit handed its frames to the link
+    // before the next level request, so they are in once a level request has
+    // come after the last of them.
     QStringList Received(const char *code, int from)
     {
         const auto ofCode = [code](const QString &c) { return c == QLatin1String(code); };
-        UntilSteady([&] { return FramesSince(from, ofCode).size(); }, 100, 60);
+        const auto allIn = [&] {
+            const QStringList frames = sim->Frames().mid(from);
+            qsizetype last = -1;
+            for (qsizetype i = 0; i < frames.size(); ++i)
+                if (ofCode(CodeOf(frames[i])))
+                    last = i;
+            for (qsizetype i = last + 1; last >= 0 && i < frames.size(); ++i)
+                if (CodeOf(frames[i]) == QLatin1String(LevelsCode))
+                    return true;
+            return false;
+        };
+        (void)QTest::qWaitFor(allIn, 20000);
         return FramesSince(from, ofCode);
     }
     void Mouse(QWidget *to, QEvent::Type type, QPoint at, Qt::MouseButtons held)

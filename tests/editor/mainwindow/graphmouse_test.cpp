@@ -114,7 +114,8 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        SetBandsAndCuts(4, {60, 90, 120, 150, 180, 210, 240}, {120, 120, 120, 120, 120, 120, 120}, 20, 290);
+        SpreadBands(4, {120, 120, 120, 120, 120, 120, 120});
+        PlaceCuts(4, 20);
         w->ShowUnitParameters();
         ShowPage(4);
         g = Graph(4);

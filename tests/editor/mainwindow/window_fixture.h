@@ -22,6 +22,14 @@
 
 namespace wintest {
 
+// Creates the form and gives the window its design size: the test screen is
+// smaller than that, and the window opens within the screen's room.
+inline void CreateAtDesignSize(TfmMain &w)
+{
+    w.FormCreate();
+    w.resize(1124, 727);
+}
+
 class RecordingDialogs : public EditorDialogs
 {
 public:
@@ -89,7 +97,7 @@ protected:
         ConnectionTimings t = w->Conn().GetTimings();
         t.StartConnect = StartConnectMs;
         w->Conn().SetTimings(t);
-        w->FormCreate();
+        CreateAtDesignSize(*w);
     }
 
     // Opens a recording serial link, as a found processor would be.
@@ -114,6 +122,23 @@ protected:
                 if (l->Log[i].Code() == code)
                     out.push_back(l->Log[i]);
         return out;
+    }
+
+    // Every frame the link was handed since `from`, as its bytes.
+    std::vector<ByteVector> FramesSince(size_t from)
+    {
+        std::vector<ByteVector> out;
+        if (auto *l = links.Last())
+            for (size_t i = from; i < l->Log.size(); ++i)
+                out.push_back(l->Log[i].Frame);
+        return out;
+    }
+
+    // The parameter image as its 430 bytes.
+    ByteVector ImageBytes() const
+    {
+        const auto &img = w->Image().Image();
+        return ByteVector(img.begin(), img.end());
     }
 
     // Changes the parameter image without sending anything.

@@ -529,6 +529,25 @@ TEST(SimProcessorLock, SetLockLocksTheNextConnection)
     EXPECT_FALSE(processor.Locked());
 }
 
+TEST(SimProcessorLock, LockOnGoodbyeLocksOnlyTheSessionAfterADisconnect)
+{
+    SimSettings settings;
+    settings.lockOnGoodbye = true;
+    SimProcessor processor(settings);
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_CONNECT)));
+    ASSERT_TRUE(Ask(processor, CM_MCS_SET_LOCK(Unit, Text("AB", 4, 0))));
+    EXPECT_FALSE(processor.Locked());
+    // A new connect without a goodbye is the same session to this processor.
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_CONNECT)));
+    EXPECT_FALSE(processor.Locked());
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(1, MCS_DISCONNECT)));
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_CONNECT)));
+    EXPECT_TRUE(processor.Locked());
+    const std::optional<LCmd> result = Ask(processor, CM_MCS_PASS_SUBMIT(Unit, 0, Text("AB", 4, 0)));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Data, (Bytes{0, 1}));
+}
+
 // ---------------------------------------------------------------------------
 // The stream assembler of the processor's side.
 

@@ -344,15 +344,8 @@ void RunDiscoveryClient()
 
 TEST(SimProgram, AnswersDiscoveryInAPrivateNetwork)
 {
-    if (nettest::InPrivateNetwork()) {
-        RunDiscoveryClient();
-        return;
-    }
-    const nettest::PrivateNetworkRun run =
-        nettest::RunInPrivateNetwork(QStringLiteral("SimProgram.AnswersDiscoveryInAPrivateNetwork"), 4 * WaitMs);
-    if (!run.available)
-        GTEST_SKIP() << run.skipReason;
-    EXPECT_TRUE(run.passed) << run.output;
+    nettest::InPrivateNetworkOnly(QStringLiteral("SimProgram.AnswersDiscoveryInAPrivateNetwork"), 4 * WaitMs,
+                                  RunDiscoveryClient);
 }
 
 #endif

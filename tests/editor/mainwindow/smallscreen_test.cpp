@@ -1,0 +1,112 @@
+// The window on screens smaller than its design size: it opens within the
+// room the screen leaves, and a scroll bar shows only in a direction that
+// lacks room, so the top bar and the preset bar stay reachable. Read from the
+// window's own scroll area and controls.
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "window_fixture.h"
+
+using namespace wintest;
+
+namespace {
+
+struct Shown
+{
+    bool horizontal, vertical;
+};
+
+Shown BarsOf(TfmMain &w)
+{
+    auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("sbMainScroll"));
+    return {scroll->horizontalScrollBar()->isVisible(), scroll->verticalScrollBar()->isVisible()};
+}
+
+// The part of a control that the scroll area's viewport shows, in the
+// viewport's coordinates.
+QRect ShownPart(TfmMain &w, const QString &name)
+{
+    auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("sbMainScroll"));
+    auto *control = w.findChild<QWidget *>(name);
+    const QRect at(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    return at & scroll->viewport()->rect();
+}
+
+// Scrolls the viewport so that the control is as far in view as it goes.
+void ScrollTo(TfmMain &w, const QString &name)
+{
+    auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("sbMainScroll"));
+    scroll->ensureWidgetVisible(w.findChild<QWidget *>(name), 0, 0);
+    QTest::qWait(0);
+}
+
+struct SizeCase
+{
+    const char *name;
+    QSize window;
+    bool horizontal, vertical;
+};
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
+
+class ScrollBars : public WindowTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(ScrollBars, OnlyWhereRoomLacksAndEveryBarControlReachable)
+{
+    const SizeCase &c = GetParam();
+    w->show();
+    w->resize(c.window);
+    QTest::qWait(0);
+    const Shown bars = BarsOf(*w);
+    EXPECT_EQ(bars.horizontal, c.horizontal);
+    EXPECT_EQ(bars.vertical, c.vertical);
+    // The link button and the preset bar can be brought into view, wholly
+    // where the viewport is large enough.
+    const QSize viewport = w->findChild<QScrollArea *>(QStringLiteral("sbMainScroll"))->viewport()->size();
+    for (const char *name : {"rzbMenuLink", "rzgPreset", "rzbMenuOut1"}) {
+        ScrollTo(*w, QLatin1String(name));
+        EXPECT_EQ(ShownPart(*w, QLatin1String(name)).size(), Get<QWidget>(QLatin1String(name))->size().boundedTo(viewport))
+            << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScrollBars,
+    ::testing::Values(SizeCase{"Design", {1124, 727}, false, false}, SizeCase{"Large", {1424, 1000}, false, false},
+                      // A 1280 x 720 screen less its panels: short, but wide enough.
+                      SizeCase{"WideButShort", {1280, 660}, false, true},
+                      SizeCase{"NarrowButTall", {1000, 900}, true, false},
+                      SizeCase{"Small", {900, 600}, true, true},
+                      // Wide enough only without a vertical bar.
+                      SizeCase{"ShortAndJustWide", {1126, 700}, true, true}),
+    [](const ::testing::TestParamInfo<SizeCase> &i) { return std::string(i.param.name); });
+
+// Run on a test screen of 1280 x 660 available pixels (the programs's
+// small-screen run); elsewhere there is nothing to see.
+TEST(SmallScreen, OpensWithinTheScreensRoomWithoutAHorizontalBar)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    if (room.size() != QSize(1280, 660))
+        GTEST_SKIP() << "needs the 1280 x 660 test screen";
+    convtest::FakeFactory links;
+    TfmMain w(std::make_unique<RecordingDialogs>(), links);
+    w.Conn().Scan().SetPortLister([] { return QStringList(); });
+    ConnectionTimings t = w.Conn().GetTimings();
+    t.StartConnect = 60000;
+    w.Conn().SetTimings(t);
+    w.FormCreate();
+    w.show();
+    QTest::qWait(0);
+    EXPECT_TRUE(room.contains(w.frameGeometry())) << w.frameGeometry().width() << 'x' << w.frameGeometry().height();
+    const Shown bars = BarsOf(w);
+    EXPECT_FALSE(bars.horizontal);
+    EXPECT_TRUE(bars.vertical);
+    EXPECT_EQ(ShownPart(w, QStringLiteral("rzbMenuLink")).size(), w.findChild<QWidget *>("rzbMenuLink")->size());
+    ScrollTo(w, QStringLiteral("rzgPreset"));
+    EXPECT_EQ(ShownPart(w, QStringLiteral("rzgPreset")).size(), w.findChild<QWidget *>("rzgPreset")->size());
+}
+
+} // namespace
