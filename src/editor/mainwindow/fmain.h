@@ -157,7 +157,9 @@ public:
     const BarControls &Bar() const { return BarUi; }
     const MenuItems &Menus() const { return MenuUi; }
 
-    // A named control of the window of kind T, or null.
+    // A named control of the window of kind T, or null: the named form, for
+    // the window's layout table and for whoever drives the window from
+    // outside. The window's own handlers use Ui(), Bar() and Menus().
     template <class T> T *Find(const QString &name)
     {
         return qobject_cast<T *>(FindWidget(name));
