@@ -4,6 +4,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "connection/protocol/lcmd.h"
+#include "connection/protocol/lunitcontrol.h"
 #include "fuzzsupport.h"
 #include "simprocessor.h"
 
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(sim.FramesSeen() == handled);
         CheckReply(reply, uint8_t(sim.UnitId()));
 
-        const std::optional<LCmd> request = procsim::ReadRequest(frame);
+        const std::optional<procsim::Request> request = procsim::ReadRequest(frame);
         if (!request)
             FUZZ_CHECK(reply.empty());
         if (request && !reply.empty() && request->Code == MCS_READ_BLOCK && !request->Data.empty()) {

@@ -7,8 +7,6 @@
 
 #include "simserver.h"
 
-#include "connection/protocol/conversions.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -33,6 +31,16 @@ bool ReadNumber(const QString &text, long low, long high, long *value)
         return false;
     *value = v;
     return true;
+}
+
+// Text as the processor holds it: one byte per character, Latin-1, with '?'
+// for a character that has none.
+QByteArray OneBytePerCharacter(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        out.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+    return out;
 }
 
 void PrintLine(const QString &line)
@@ -90,15 +98,14 @@ int main(int argc, char **argv)
         return Fail(QStringLiteral("--unit takes a number from 1 to 250"));
     sim.unitId = int(value);
     if (parser.isSet(model))
-        sim.model = WideToAnsi(parser.value(model)).toStdString();
+        sim.model = OneBytePerCharacter(parser.value(model)).toStdString();
     if (parser.isSet(locked)) {
-        // As the editor sends it: the first 4 bytes in the device's code page,
-        // completed with zero bytes.
-        if (parser.value(locked).size() > PasswordWidth)
-            return Fail(QStringLiteral("--locked takes at most 4 characters"));
-        const std::vector<std::uint8_t> bytes = ToDeviceText(parser.value(locked), PasswordWidth, PasswordPad);
+        // Four password bytes, completed with zero bytes.
+        const QByteArray bytes = OneBytePerCharacter(parser.value(locked));
         std::array<std::uint8_t, 4> password{};
-        std::copy_n(bytes.begin(), password.size(), password.begin());
+        if (bytes.size() > qsizetype(password.size()))
+            return Fail(QStringLiteral("--locked takes at most 4 characters"));
+        std::copy(bytes.begin(), bytes.end(), password.begin());
         sim.password = password;
     }
     sim.lockOnGoodbye = parser.isSet(lockOnGoodbye);

@@ -1,52 +1,73 @@
 #include "simframes.h"
 
-#include <utility>
-
 namespace procsim {
 
 namespace {
-constexpr std::uint8_t Dle = FrameDle;
-constexpr std::uint8_t Stx = FrameStx;
-constexpr std::uint8_t Etx = FrameEtx;
 
 // The frame length that a start at bytes[0] promises, or 0 when the bytes
 // cannot begin a frame.
 std::size_t PromisedLength(const std::uint8_t *bytes, std::size_t count)
 {
-    if (count < 5 || bytes[0] != Dle || bytes[1] != Stx || bytes[FrameLenOffset] == 0)
+    if (count <= wire::LenAt || bytes[0] != wire::Dle || bytes[1] != wire::Stx || bytes[wire::LenAt] == 0)
         return 0;
-    return std::size_t(FrameLengthForLen(bytes[FrameLenOffset]));
+    return std::size_t(bytes[wire::LenAt]) + wire::Overhead;
 }
 
 bool EndMarksRight(const std::uint8_t *frame, std::size_t length)
 {
-    return frame[length - 3] == Dle && frame[length - 2] == Etx;
+    return frame[length - 3] == wire::Dle && frame[length - 2] == wire::Etx;
 }
+
+// Header, payload, end marks and check byte; `unitAt` is where the unit goes.
+Bytes Pack(std::size_t unitAt, std::uint8_t unit, std::uint8_t code, const Bytes &payload)
+{
+    Bytes frame;
+    frame.reserve(payload.size() + wire::Overhead + 1);
+    for (std::uint8_t b : {wire::Dle, wire::Stx, std::uint8_t(0x00), std::uint8_t(0x00)})
+        frame.push_back(b);
+    frame[unitAt] = unit;
+    frame.push_back(std::uint8_t(payload.size() + 1));
+    frame.push_back(code);
+    for (std::uint8_t b : payload)
+        frame.push_back(b);
+    frame.push_back(wire::Dle);
+    frame.push_back(wire::Etx);
+    std::uint8_t check = 0;
+    for (std::uint8_t b : frame)
+        check ^= b;
+    frame.push_back(check);
+    return frame;
+}
+
 } // namespace
 
-std::optional<LCmd> ReadRequest(const Bytes &bytes)
+std::optional<Request> ReadRequest(const Bytes &bytes)
 {
-    ByteSpan frame(bytes);
+    const std::uint8_t *frame = bytes.data();
+    std::size_t size = bytes.size();
     // A HID output report starts with its report ID 0.
-    if (frame.size() > 2 && frame[0] == 0x00 && frame[1] == Dle && frame[2] == Stx)
-        frame = frame.subspan(1);
-    const std::size_t length = PromisedLength(frame.data(), frame.size());
-    if (length == 0 || frame.size() < length || !EndMarksRight(frame.data(), length))
+    if (size > 2 && frame[0] == 0x00 && frame[1] == wire::Dle && frame[2] == wire::Stx) {
+        ++frame;
+        --size;
+    }
+    const std::size_t length = PromisedLength(frame, size);
+    if (length == 0 || size < length || !EndMarksRight(frame, length))
         return std::nullopt;
-    LCmd request(frame.first(length), true);
-    request.Unit = frame[3];
+    Request request;
+    request.Unit = frame[wire::RequestUnitAt];
+    request.Code = frame[wire::CodeAt];
+    request.Data.assign(frame + wire::PayloadAt, frame + wire::PayloadAt + (frame[wire::LenAt] - 1));
     return request;
+}
+
+Bytes PackRequest(std::uint8_t unit, std::uint8_t code, const Bytes &payload)
+{
+    return Pack(wire::RequestUnitAt, unit, code, payload);
 }
 
 Bytes PackReply(std::uint8_t unit, std::uint8_t code, const Bytes &payload)
 {
-    // A reply is a request frame with the unit moved from byte 3 to byte 2;
-    // the check byte, an XOR of all bytes, stays right.
-    LCmd record(unit, code);
-    record.Data = payload;
-    Bytes frame = LCmd::Pack(record, true);
-    std::swap(frame[2], frame[3]);
-    return frame;
+    return Pack(wire::ReplyUnitAt, unit, code, payload);
 }
 
 std::string HexLine(const std::uint8_t *bytes, std::size_t count)
@@ -76,16 +97,16 @@ std::vector<Bytes> StreamAssembler::Feed(const std::uint8_t *bytes, std::size_t 
     std::size_t start = 0;
     for (;;) {
         // Skip to the next possible start mark.
-        while (start < pending_.size() && pending_[start] != Dle)
+        while (start < pending_.size() && pending_[start] != wire::Dle)
             ++start;
         const std::size_t left = pending_.size() - start;
         if (left < 2)
             break;
-        if (pending_[start + 1] != Stx) {
+        if (pending_[start + 1] != wire::Stx) {
             ++start;
             continue;
         }
-        if (left < 5)
+        if (left <= wire::LenAt)
             break;
         const std::size_t length = PromisedLength(pending_.data() + start, left);
         if (length == 0) {

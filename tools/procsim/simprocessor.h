@@ -1,8 +1,7 @@
 #pragma once
 
 #include "simframes.h"
-
-#include "connection/protocol/lunitcontrol.h"
+#include "simimage.h"
 
 #include <array>
 #include <cstdint>
@@ -31,8 +30,8 @@ struct SimSettings {
 // from several threads keeps it under one lock.
 class SimProcessor {
 public:
-    static constexpr int PresetCount = SlotCount;
-    using Image = ParameterImage;
+    static constexpr int PresetCount = PresetSlots;
+    using Image = ImageBytes;
 
     explicit SimProcessor(const SimSettings &settings = {});
 
@@ -46,7 +45,7 @@ public:
     long FramesSeen() const { return framesSeen_; }
 
     int UnitId() const { return unitId_; }
-    const Image &CurrentImage() const { return current_.Image(); }
+    const Image &CurrentImage() const { return image_; }
     int CurrentPreset() const { return currentPreset_; }
     // Stored preset n (1 to 30): byte 0 the slot number, byte 1 0xFF when the
     // slot holds a preset, then the image from the name on.
@@ -60,16 +59,25 @@ public:
     const std::array<std::uint8_t, 4> &IpAddress() const { return ip_; }
 
     // The image the processor holds as its factory preset "F00".
-    static const Image &FactoryImage() { return LUnitControl::DefaultImage(); }
+    static const Image &FactoryImage() { return procsim::FactoryImage(); }
 
 private:
-    Bytes Answer(const LCmd &request);
+    Bytes Answer(const Request &request);
     Bytes Ack(std::uint8_t code) const;
     Bytes Reply(std::uint8_t code, const Bytes &payload) const;
-    bool Edit(const LCmd &request);
-    Bytes StoredDumpChunk(int preset, int page) const;
+    bool Edit(const Request &request);
+    Bytes Chunk(const Image &source, std::size_t from, int index) const;
     Bytes Levels();
+    bool CopyOne(int from, int to);
     void FactoryDefault();
+
+    // The channels (bit i: channel i of the side of `ch`) that an edit of
+    // `ch` reaches: its own link mask when that holds it, else the mask of the
+    // lowest channel of its side that holds it, else `ch` alone.
+    unsigned Group(int ch) const;
+    // Runs put(i) for every channel i (0..3) of the group of `ch`.
+    template <class Put> void ForGroup(int ch, Put put) const;
+    bool Muted(int ch) const;
 
     int unitId_;
     std::string model_;
@@ -81,7 +89,7 @@ private:
     long silentAfter_;
     long framesSeen_ = 0;
 
-    LUnitControl current_;   // the current image; link groups as the editor's copy keeps them
+    Image image_{};
     int currentPreset_ = 0;
     int selectedPreset_ = 0;
     std::array<Image, PresetCount> slots_{};

@@ -1,5 +1,7 @@
 #include "simserver.h"
 
+#include "simcodes.h"
+
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QSocketNotifier>
@@ -32,9 +34,9 @@ std::string LogLine(const Bytes &frame)
     if (frame.size() < 9)
         return line;
     std::size_t first = 0;
-    if (frame[5] == MCS_SET_LOCK)
+    if (frame[wire::CodeAt] == op::SetLock)
         first = 6;
-    else if (frame[5] == MCS_PASS_SUBMIT)
+    else if (frame[wire::CodeAt] == op::PassSubmit)
         first = 7;
     else
         return line;
@@ -54,7 +56,7 @@ void LogFrame(const Bytes &frame)
 
 bool IsDiscovery(const Bytes &frame)
 {
-    return frame.size() >= 6 && frame[5] == MCS_DISCOVER;
+    return frame.size() > wire::CodeAt && frame[wire::CodeAt] == op::Discover;
 }
 
 QString Errno(const char *what)
@@ -217,7 +219,7 @@ void SimServer::AnswerDatagram(QUdpSocket *from, const QHostAddress &peer, quint
     };
     if (from == broadcastText_) {
         if (data.startsWith(DiscoveryText)) {
-            const Bytes discover = LCmd::Pack(LCmd(DiscoverUnit, MCS_DISCOVER), true);
+            const Bytes discover = PackRequest(op::DiscoverUnit, op::Discover);
             Outlet &o = outlet();
             Send(o, processor_.Handle(discover));
         }

@@ -445,6 +445,62 @@ TEST_F(ConversationE2E, CopyAndLinkChangeReRead)
     EXPECT_EQ(conn.GetUnitControl().GetLinkWord(4), 0x0003);
 }
 
+// Every field the editor sends reaches the processor at the place the
+// editor reads it from: a distinct value in each field of each channel,
+// sent one edit at a time, comes back unchanged from a full read.
+TEST_F(ConversationE2E, EveryFieldComesBackFromTheProcessor)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitRead());
+    auto &uc = conn.GetUnitControl();
+    // One edit, answered before the next, so that none merges into another.
+    const auto edit = [&](auto send) {
+        send();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.Counts.Answered >= links.Counts.Handed; }, 5000));
+    };
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        const int k = ch % 4;
+        edit([&] { uc.SetGain(ch, uint16_t(100 + 13 * ch)); });
+        edit([&] { uc.SetPolarity(ch, uint8_t(ch % 2)); });
+        edit([&] { uc.SetMute(ch, uint8_t(k == 1 || k == ch / 4 + 2)); });
+        const std::string name = "Ch " + std::to_string(ch) + "abc";
+        edit([&] { uc.SetChannelName(ch, ByteSpan(reinterpret_cast<const uint8_t *>(name.data()), 8)); });
+        if (IsInputChannel(ch)) {
+            edit([&] { uc.SetGate(ch, GateRecord{uint16_t(10 + k), uint16_t(600 + k), uint16_t(200 + k), uint16_t(30 + k)}); });
+            edit([&] { uc.SetInputSource(ch, uint8_t(k % 2)); });
+            continue;
+        }
+        edit([&] { uc.SetCompressor(ch, CompressorRecord{uint8_t(1 + k), uint8_t(2 + k), uint16_t(20 + k),
+                                                         uint16_t(700 + k), uint16_t(150 + k)}); });
+        for (int b = 0; b < BandCount; ++b)
+            edit([&] { uc.SetPeqBand(ch, b, PeqBandRecord{uint16_t(100 + b + k), uint16_t(40 + 30 * b + k),
+                                                          uint8_t(10 + b + k), uint8_t((b + k) % 4)}, (b + k) % 2 != 0); });
+        edit([&] { uc.SetHighPass(ch, CrossoverRecord{uint16_t(20 + k), 0, uint8_t(1 + k), 0}); });
+        edit([&] { uc.SetLowPass(ch, CrossoverRecord{0, uint16_t(250 + k), 0, uint8_t(5 + k)}); });
+        edit([&] { uc.SetDelay(ch, uint16_t(300 + 97 * k)); });
+        edit([&] { uc.SetMatrix(ch, uint16_t(0x0F ^ (1 << k))); });
+    }
+    edit([&] { uc.SetDelayUnit(2); });
+    edit([&] { uc.SetLinkMask(4, 0x0003); });
+    edit([&] { uc.SetLinkMask(0, 0x0009); });
+    // What the dialogs and buttons send without storing it first.
+    edit([&] { conn.SendCommand(CM_MCS_WORK_MODE(1, 3, 12), true); });
+    edit([&] { conn.SendCommand(CM_MCS_CMD(1, MCS_WORKING_STATUS, 2), true); });
+    edit([&] { conn.SendCommand(CM_MCS_CMD(1, MCS_EQ_BYPASS, 6, 1), false); });
+    const ParameterImage sent = uc.Image();
+
+    uc.LoadDefaults();
+    conn.RereadAfterLink();
+    ASSERT_TRUE(WaitRead(2));
+    for (int i = 2; i < 420; ++i)
+        EXPECT_EQ(uc.Image()[size_t(i)], sent[size_t(i)]) << "image byte " << i;
+    EXPECT_EQ(uc.GetDelayUnit(), 2);
+    EXPECT_EQ(uc.GetWorkMode(), 3);
+    EXPECT_EQ(uc.GetSineIndex(), 12);
+    EXPECT_EQ(uc.GetWorkingStatus(), 2);
+    EXPECT_EQ(uc.GetEqBypassMask(6), 0x0004);
+}
+
 TEST_F(ConversationE2E, LinkLostMidTransfer)
 {
     // The processor falls silent in the middle of the second preset's pages.
