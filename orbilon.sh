@@ -3,7 +3,8 @@
 #   ./orbilon.sh run    install what is missing, build, start the editor
 #   ./orbilon.sh test   install what is missing, build, run every test
 #                       (once plainly, once under AddressSanitizer and
-#                       UndefinedBehaviorSanitizer), then run each fuzz
+#                       UndefinedBehaviorSanitizer), check src/ with
+#                       clang-tidy (.clang-tidy), then run each fuzz
 #                       target for a bounded time (ORBILON_FUZZ_SECONDS, 20);
 #                       with CI=true every compiler warning is an error
 set -euo pipefail
@@ -12,7 +13,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
           fonts-wqy-microhei
-          iproute2 util-linux locales clang libclang-rt-14-dev)
+          iproute2 util-linux locales clang libclang-rt-14-dev clang-tidy)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -47,6 +48,24 @@ build() { # dir, extra cmake args...
     local dir=$1; shift
     cmake -S . -B "$dir" "$@" >/dev/null
     cmake --build "$dir" -j "$JOBS"
+}
+
+# clang-tidy with the checks of .clang-tidy over the project's own sources in
+# src/ (not the generated moc files in the build tree), using the compile
+# commands of the plain build, one file per process. Any finding fails the run.
+# Compiler warnings stay the compiler's: -Wno-error keeps a CI build's -Werror
+# from turning clang's view of GCC-only code (e.g. `#pragma GCC optimize`)
+# into a finding.
+tidy() {
+    local log=build/clang-tidy.log
+    if find src -name '*.cpp' -print0 | sort -z |
+        xargs -0 -n1 -P"$JOBS" clang-tidy -p build --quiet --extra-arg=-Wno-error >"$log" 2>&1; then
+        echo "clang-tidy: no findings in src/"
+    else
+        grep -v '^[0-9]* warnings\{0,1\} generated\.$' "$log" >&2 || true
+        echo "clang-tidy: findings in src/ (above; all output in $log)" >&2
+        return 1
+    fi
 }
 
 # The libFuzzer targets: built with clang in a tree of their own, then run
@@ -104,6 +123,7 @@ test)
     # Tests on, also after a `run` that configured the same tree without them.
     build build -DORBILON_TESTS=ON -DORBILON_WERROR="$WERROR"
     (cd build && ctest --output-on-failure -j "$JOBS")
+    tidy
     build build-sanitize -DORBILON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORBILON_WERROR="$WERROR"
     (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --output-on-failure -j "$JOBS")

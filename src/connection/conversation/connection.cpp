@@ -845,7 +845,7 @@ void Connection::ShowLevels(int unit, const ByteVector &data)
     Need(data, 25);
     LevelReading reading;
     for (int c = 0; c < 8; ++c) {
-        const uint32_t v = LevelValue(data[size_t(3 * c)], data[size_t(3 * c + 1)], data[size_t(3 * c + 2)]);
+        const uint32_t v = LevelValue(data[3 * size_t(c)], data[3 * size_t(c) + 1], data[3 * size_t(c) + 2]);
         reading.Segments[size_t(c)] = LevelSegments(LevelDb(v), c >= 4);
     }
     reading.LimiterBits = data[24];

@@ -162,7 +162,7 @@ void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shar
     }
 }
 
-void LinkProc::WorkerMain(std::shared_ptr<Shared> s)
+void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
 {
     std::unique_lock lk(s->m);
     LinkFrame chunk;

@@ -128,7 +128,7 @@ protected:
 
 private:
     struct Shared;
-    static void WorkerMain(std::shared_ptr<Shared> s);
+    static void WorkerMain(const std::shared_ptr<Shared> &s);
     void OnPollTimer();
 
     std::shared_ptr<Shared> shared_;

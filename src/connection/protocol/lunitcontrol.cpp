@@ -33,7 +33,7 @@ void PutWord(ParameterImage &image, int offset, uint16_t value)
 void PutBytes(ParameterImage &image, int offset, const char *text, int width)
 {
     for (int i = 0; i < width && text[i] != '\0'; ++i)
-        image[size_t(offset + i)] = uint8_t(text[i]);
+        image[size_t(offset) + size_t(i)] = uint8_t(text[i]);
 }
 
 ParameterImage MakeDefaultImage()
@@ -65,11 +65,11 @@ ParameterImage MakeDefaultImage()
             const int band = out + L::OutBands + L::BandSize * b;
             PutWord(image, band + 0, 120);
             PutWord(image, band + 2, bandFreqs[b]);
-            image[size_t(band + 4)] = 25;
-            image[size_t(band + 5)] = 0;
+            image[size_t(band) + 4] = 25;
+            image[size_t(band) + 5] = 0;
         }
-        image[size_t(out + L::OutCompressor + 0)] = 0; // ratio
-        image[size_t(out + L::OutCompressor + 1)] = 0; // knee
+        image[size_t(out) + L::OutCompressor + 0] = 0; // ratio
+        image[size_t(out) + L::OutCompressor + 1] = 0; // knee
         PutWord(image, out + L::OutCompressor + 2, 49);
         PutWord(image, out + L::OutCompressor + 4, 499);
         PutWord(image, out + L::OutCompressor + 6, 220);
@@ -549,7 +549,7 @@ bool LUnitControl::SetPresetName(ByteSpan name)
 
 bool LUnitControl::SetSlotName(int n, ByteSpan reply)
 {
-    if (n < 1 || n > SlotCount || reply.size() < size_t(1 + PresetNameWidth))
+    if (n < 1 || n > SlotCount || reply.size() < 1 + size_t(PresetNameWidth))
         return false;
     ByteVector name(reply.begin() + 1, reply.begin() + 1 + PresetNameWidth);
     std::replace(name.begin(), name.end(), uint8_t(0), uint8_t(' '));

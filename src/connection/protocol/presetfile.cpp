@@ -20,7 +20,7 @@ QByteArray SerializePreset(std::span<const uint8_t> image)
 {
     QByteArray out(FileMagic, FileMagicSize);
     for (int i = 0; i < PresetBodySize; ++i) {
-        const size_t at = size_t(PresetBodyFirst + i);
+        const size_t at = size_t(PresetBodyFirst) + size_t(i);
         out.append(char(at < image.size() ? image[at] : 0));
     }
     return out;

@@ -112,7 +112,7 @@ void LMyFFTDrawPhase::SetXLabelDigits(int v) { m_xLabelDigits = v; SetShowXLabel
 #define ORBILON_LAYOUT_SETTER(Name, member)                                                        \
     void LMyFFTDrawPhase::Name(bool v)                                                             \
     {                                                                                              \
-        member = v;                                                                                \
+        (member) = v;                                                                              \
         ResizePaintPage();                                                                         \
         if (m_autoRedraw)                                                                          \
             Redraw();                                                                              \
@@ -155,7 +155,7 @@ void LMyFFTDrawPhase::SetXAutoScale(bool v)
     {                                                                                              \
         if (!std::isfinite(v))                                                                     \
             return;                                                                                \
-        member = v;                                                                                \
+        (member) = v;                                                                              \
         SettleRange();                                                                             \
         if (m_autoRedraw)                                                                          \
             DrawPlotsAndLabels();                                                                  \
@@ -176,7 +176,7 @@ void LMyFFTDrawPhase::SetPointSize(int v)
 #define ORBILON_GRID_SETTER(Name, member, Type)                                                    \
     void LMyFFTDrawPhase::Name(Type v)                                                             \
     {                                                                                              \
-        member = v;                                                                                \
+        (member) = v;                                                                              \
         if (m_autoRedraw)                                                                          \
             DrawAllPlots();                                                                        \
     }

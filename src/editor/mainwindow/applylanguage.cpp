@@ -94,6 +94,7 @@ void applyControls(QWidget *fmMain, std::initializer_list<NameKey> controls, con
 std::pair<std::vector<QString>, QString> bandTableTexts()
 {
     std::vector<QString> names;
+    names.reserve(7);
     for (int i = 0; i < 7; ++i)
         names.push_back(GetLangText(QStringLiteral("SID_EQ_TYPE%1").arg(i)));
     return {names, GetLangText(QStringLiteral("SID_EQ_BYPASS"))};

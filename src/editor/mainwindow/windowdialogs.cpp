@@ -21,10 +21,8 @@ QString FilterOf(FileKind kind)
 }
 } // namespace
 
-WindowDialogs::~WindowDialogs()
-{
-    // The windows are the main window's children and go with it.
-}
+// The windows are the main window's children and go with it.
+WindowDialogs::~WindowDialogs() = default;
 
 void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData)
 {
