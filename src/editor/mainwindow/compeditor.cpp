@@ -31,11 +31,15 @@ CompEditor::CompEditor(TfmMain &window) : W(window)
             {column.Release.Box, &CompEditor::cvdCompReleaseOut1Exit},
             {column.Ratio.Box, &CompEditor::cvdCompRatioOut1Exit},
             {column.Knee.Box, &CompEditor::cvdCompKneeOut1Exit}};
-        for (const auto &[f, handler] : faders) {
+        for (const auto &fader : faders) {
+            TFader *f = fader.first;
+            const Handler handler = fader.second;
             connect(f, &TFader::Changed, this, [this, f, h = handler] { (this->*h)(f); });
             connect(f, &TFader::Pressed, this, [this, f] { isCompThresholdOut1MouseDown(f); });
         }
-        for (const auto &[b, handler] : boxes) {
+        for (const auto &box : boxes) {
+            TValueBox *b = box.first;
+            const Handler handler = box.second;
             connect(b, &TValueBox::Committed, this, [this, b, h = handler] { (this->*h)(b); });
             connect(b, &TValueBox::Pressed, this, [this, b] { isCompThresholdOut1MouseDown(b); });
         }

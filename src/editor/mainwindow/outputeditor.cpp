@@ -70,8 +70,10 @@ void TOutputEditor::Wire()
         const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
                                                      {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
                                                      {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
-        for (const auto &[f, handler] : bars)
-            connect(f, &TFader::Changed, this, [this, f, h = handler] { (this->*h)(f); });
+        for (const auto &bar : bars) {
+            TFader *f = bar.first;
+            connect(f, &TFader::Changed, this, [this, f, h = bar.second] { (this->*h)(f); });
+        }
         page.EqFreq.Box->installEventFilter(this);
         TToggleButton *bypass = page.EqBypass, *reset = page.EqReset, *showAll = page.EqShowAll;
         connect(bypass, &TToggleButton::Clicked, this, [this, bypass] { vrbEqBypassOut1Click(bypass); });

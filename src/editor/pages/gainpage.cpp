@@ -46,7 +46,7 @@ TGainPage::TGainPage(QWidget *rzgMain)
         auto *outStrip = new TChannelStrip(p, TChannelStrip::Kind::GainPageOutput, 4 + k);
         outStrip->move(580 + 108 * k, 22);
         m_controls.Strips[size_t(k)] = in;
-        m_controls.Strips[size_t(4 + k)] = outStrip;
+        m_controls.Strips[size_t(k) + 4] = outStrip;
     }
     m_controls.GraphGroup = g;
     m_controls.ParamGroup = p;
