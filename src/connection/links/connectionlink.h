@@ -30,12 +30,14 @@ struct UsbTarget
 };
 using LinkTarget = std::variant<UsbTarget, SerialTarget, NetTarget>;
 
-// One open link to the processor (serial port, USB HID or network).
+// One link to the processor (serial port, USB HID or network): what the
+// conversation holds and what every link class implements (linkproc.h).
 class ConnectionLink
 {
 public:
     virtual ~ConnectionLink() = default;
     // The target of the link's kind; another kind's target opens nothing.
+    // False too when the link is already open or cannot start.
     virtual bool Open(const LinkTarget &target) = 0;
     // Ends the link; the frames handed over before are written first, in
     // order (within the link's reply time-out).

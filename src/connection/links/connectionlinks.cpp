@@ -5,15 +5,16 @@
 #include "connection/links/lusb.h"
 
 // ---------------------------------------------------------------------------
-// The adapter over LCommProc, LUsbProc and LNetProc.
+// The conversation's hold on a link object: it routes the link's reports,
+// named by the serial number, to the events, and lets the object go later,
+// as a link may be dropped from inside its own frame hand-off.
 
 namespace {
 
 class ProcLink : public ConnectionLink
 {
 public:
-    ProcLink(LinkKind kind, LinkProc *link, NetEndpoint *net, quint64 serial, LinkEvents &events)
-        : Kind(kind), Link(link), Net(net)
+    ProcLink(LinkProc *link, quint64 serial, LinkEvents &events) : Link(link)
     {
         // The link names the request whose reply was outstanding.
         QObject::connect(link, &LinkProc::FrameReceived, link,
@@ -36,65 +37,35 @@ public:
         }
     }
 
-    bool Open(const LinkTarget &target) override
-    {
-        if (!Link)
-            return false;
-        switch (Kind) {
-        case LinkKind::Com: {
-            const auto *serial = std::get_if<SerialTarget>(&target);
-            return serial && static_cast<LCommProc *>(Link.data())->Open(serial->Path);
-        }
-        case LinkKind::Usb:
-            return std::holds_alternative<UsbTarget>(target) && static_cast<HostedLinkProc *>(Link.data())->Open();
-        case LinkKind::Net: {
-            const auto *net = std::get_if<NetTarget>(&target);
-            if (!net || !Net)
-                return false;
-            if (net->Ip != 0)
-                Net->SetDeviceIp(net->Ip);
-            if (!static_cast<HostedLinkProc *>(Link.data())->Open())
-                return false;
-            Net->SetTcpActive(true);
-            return true;
-        }
-        }
-        return false;
-    }
+    bool Open(const LinkTarget &target) override { return Link && Link->Open(target); }
 
     void Close() override
     {
-        if (!Link)
-            return;
-        Link->Close();
-        if (Kind == LinkKind::Net && Net)
-            Net->SetTcpActive(false);
+        if (Link)
+            Link->Close();
     }
 
     void Transmit(const ByteVector &frame, bool noMerge) override
     {
-        if (!Link || !Link->IsOpen())
-            return;
-        Link->Transmit(frame, noMerge);
+        if (Link)
+            Link->Transmit(frame, noMerge);
     }
 
-    void SetTimeout(int ms) override { Forward(&LinkProc::SetTimeout, ms); }
-    void SetRetries(int count) override { Forward(&LinkProc::SetRetries, count); }
-    void SetUncountedResends(int count) override { Forward(&LinkProc::SetUncountedResends, count); }
-    void SetPollPaused(bool paused) override { Forward(&LinkProc::SetPollPaused, paused); }
-    void SetPollUnitId(int unit) override { Forward(&LinkProc::SetPollUnitId, unit); }
+    void SetTimeout(int ms) override { Forward(&ConnectionLink::SetTimeout, ms); }
+    void SetRetries(int count) override { Forward(&ConnectionLink::SetRetries, count); }
+    void SetUncountedResends(int count) override { Forward(&ConnectionLink::SetUncountedResends, count); }
+    void SetPollPaused(bool paused) override { Forward(&ConnectionLink::SetPollPaused, paused); }
+    void SetPollUnitId(int unit) override { Forward(&ConnectionLink::SetPollUnitId, unit); }
 
 private:
-    // A setter of the link object, while it exists.
-    template <typename Arg, typename Value> void Forward(void (LinkProc::*setter)(Arg), Value value)
+    // An operation of the link object, while it exists.
+    template <typename Arg, typename Value> void Forward(void (ConnectionLink::*op)(Arg), Value value)
     {
-        if (Link)
-            (Link.data()->*setter)(value);
+        if (ConnectionLink *link = Link.data())
+            (link->*op)(value);
     }
 
-    LinkKind Kind;
     QPointer<LinkProc> Link;
-    QPointer<NetEndpoint> Net;
 };
 
 } // namespace
@@ -117,7 +88,7 @@ std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint
     }
     if (Traffic)
         link->SetTrafficLog(Traffic);
-    return std::make_unique<ProcLink>(kind, link, Net.data(), serial, events);
+    return std::make_unique<ProcLink>(link, serial, events);
 }
 
 bool ProcLinkFactory::HasUsbDevice() const

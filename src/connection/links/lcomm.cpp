@@ -114,6 +114,12 @@ private:
 
 LCommProc::LCommProc(QObject *parent) : LinkProc(SerialLinkProfile, parent) {}
 
+bool LCommProc::Open(const LinkTarget &target)
+{
+    const auto *serial = std::get_if<SerialTarget>(&target);
+    return serial && Open(serial->Path);
+}
+
 bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parity, int stopBits)
 {
     lastError_.clear();

@@ -26,6 +26,8 @@ public:
     // use, not a terminal); LastError then says why.
     bool Open(const QString &path, unsigned baud = 115200, int byteSize = 8,
               int parity = NoParity, int stopBits = 1);
+    // A SerialTarget: the port at its path, 115200 baud, 8N1.
+    bool Open(const LinkTarget &target) override;
     QString LastError() const { return lastError_; }
 
 private:

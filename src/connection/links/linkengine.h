@@ -138,6 +138,10 @@ public:
     // `frames`. Each complete frame also ends the wait for a reply.
     void OnBytes(const std::uint8_t *data, std::size_t n, std::vector<LinkFrame> &frames);
     const LinkFrame &RxFrame() const { return assembler_.Partial(); }
+    // A whole frame that the transport found itself (a link whose frames
+    // arrive whole): it ends the wait for a reply as a frame assembled by
+    // OnBytes does, and leaves the assembler as it is.
+    void OnFrame() { FrameDone(); }
 
     // The request the frame just received ended the wait for: the frame
     // written last while its reply was outstanding; empty when no reply was

@@ -54,6 +54,7 @@ public:
 
     // Starts the link. False when already open or there is no host.
     bool Open();
+    using LinkProc::Open;
     void Close() override;
 
     // Frames the worker has handed to the host, not yet written.

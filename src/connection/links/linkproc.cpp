@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
 
@@ -85,8 +86,22 @@ struct LinkProc::Shared {
     }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
                  const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
+    // Received bytes through the assembler, or one whole frame.
     void Consume(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
                  const LinkFrame &bytes);
+    void ConsumeFrame(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                      const LinkFrame &frame);
+    // Hands on a frame that has ended the wait, then writes the next one.
+    // False when the link was closed meanwhile.
+    bool Deliver(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                 const LinkFrame &frame);
+
+    // Received and not yet taken by the worker, in order: bytes for the
+    // assembler, or whole frames.
+    struct RxChunk {
+        LinkFrame bytes;
+        bool whole = false;
+    };
 
     std::mutex m;
     std::condition_variable cv;
@@ -96,7 +111,8 @@ struct LinkProc::Shared {
     bool running = false;  // open: from Open until the worker ends or Close
     bool stop = false;
     bool finished = false;
-    LinkFrame rxPending;
+    std::deque<RxChunk> rxPending;
+    std::size_t rxPendingBytes = 0;
     std::uint64_t handoffSeq = 0;
     bool handoffDone = false;
     std::uint64_t timeoutsElapsed = 0;
@@ -141,25 +157,40 @@ void LinkProc::Shared::Consume(std::unique_lock<std::mutex> &lk, const std::shar
         frames.clear();
         engine.OnBytes(&b, 1, frames);
         for (const LinkFrame &frame : frames) {
-            const std::int64_t now = NowMs();
-            const std::uint32_t roundTrip = engine.RoundTripMs(now);
-            const LinkFrame request = engine.AnsweredRequest();
-            LinkPort *p = port.get();
-            lk.unlock();
-            p->OnFrameAssembled(frame);
-            lk.lock();
-            if (stop)
+            if (!Deliver(lk, self, frame))
                 return;
-            if (p->DeliverFrames())
-                HandOff(lk, self, frame, roundTrip, request);
-            if (stop)
-                return;
-            if (engine.SendNext(NowMs())) {
-                if (auto next = engine.TakePendingSend())
-                    Write(lk, *next, false);
-            }
         }
     }
+}
+
+void LinkProc::Shared::ConsumeFrame(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                                    const LinkFrame &frame)
+{
+    engine.OnFrame();
+    Deliver(lk, self, frame);
+}
+
+bool LinkProc::Shared::Deliver(std::unique_lock<std::mutex> &lk, const std::shared_ptr<Shared> &self,
+                               const LinkFrame &frame)
+{
+    const std::int64_t now = NowMs();
+    const std::uint32_t roundTrip = engine.RoundTripMs(now);
+    const LinkFrame request = engine.AnsweredRequest();
+    LinkPort *p = port.get();
+    lk.unlock();
+    p->OnFrameAssembled(frame);
+    lk.lock();
+    if (stop)
+        return false;
+    if (p->DeliverFrames())
+        HandOff(lk, self, frame, roundTrip, request);
+    if (stop)
+        return false;
+    if (engine.SendNext(NowMs())) {
+        if (auto next = engine.TakePendingSend())
+            Write(lk, *next, false);
+    }
+    return true;
 }
 
 void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
@@ -172,10 +203,17 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
             continue;
         }
         if (!s->rxPending.empty()) {
-            chunk.swap(s->rxPending);
-            s->rxPending.clear();
-            s->Consume(lk, s, chunk);
-            chunk.clear();
+            std::deque<Shared::RxChunk> received;
+            received.swap(s->rxPending);
+            s->rxPendingBytes = 0;
+            for (const Shared::RxChunk &c : received) {
+                if (s->stop)
+                    break;
+                if (c.whole)
+                    s->ConsumeFrame(lk, s, c.bytes);
+                else
+                    s->Consume(lk, s, c.bytes);
+            }
             continue;
         }
         // The reply time-out is read at every wait.
@@ -269,6 +307,7 @@ bool LinkProc::OpenPort(std::unique_ptr<LinkPort> port)
         shared_->stop = false;
         shared_->finished = false;
         shared_->rxPending.clear();
+        shared_->rxPendingBytes = 0;
         shared_->running = true;
     }
     try {
@@ -344,8 +383,26 @@ void LinkProc::Receive(const std::uint8_t *data, std::size_t n)
     std::lock_guard g(shared_->m);
     if (!shared_->running || n == 0)
         return;
-    const std::size_t room = ReceiveBacklogLimit - std::min(ReceiveBacklogLimit, shared_->rxPending.size());
-    shared_->rxPending.insert(shared_->rxPending.end(), data, data + std::min(n, room));
+    const std::size_t room = ReceiveBacklogLimit - std::min(ReceiveBacklogLimit, shared_->rxPendingBytes);
+    n = std::min(n, room);
+    if (n == 0)
+        return;
+    if (shared_->rxPending.empty() || shared_->rxPending.back().whole)
+        shared_->rxPending.push_back({});
+    LinkFrame &bytes = shared_->rxPending.back().bytes;
+    bytes.insert(bytes.end(), data, data + n);
+    shared_->rxPendingBytes += n;
+    shared_->Wake();
+}
+
+void LinkProc::ReceiveFrame(const LinkFrame &frame)
+{
+    std::lock_guard g(shared_->m);
+    if (!shared_->running || frame.empty() ||
+        shared_->rxPendingBytes + frame.size() > ReceiveBacklogLimit)
+        return;
+    shared_->rxPending.push_back({frame, true});
+    shared_->rxPendingBytes += frame.size();
     shared_->Wake();
 }
 

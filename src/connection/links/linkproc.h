@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "connection/links/connectionlink.h"
 #include "connection/links/linkengine.h"
 
 class TrafficLog;
@@ -38,7 +39,8 @@ public:
 
 // One link to the processor: a LinkEngine, one worker thread, the idle poll
 // timer and the hand-off of received frames to the GUI thread. LCommProc,
-// LUsbProc and LNetProc derive from it and add their transport.
+// LUsbProc and LNetProc derive from it and add their transport and the kind
+// of target they open on (Open).
 //
 // How a link reports to its owner (all on the thread that created the link,
 // the GUI thread):
@@ -57,10 +59,9 @@ public:
 // closed or deleted are dropped. Frames handed to the link before it is
 // closed are all written, in order, before Close returns (see Close).
 //
-// Calling order: construct, Open (in the derived class), Transmit and the
-// setters, Close, delete. Everything but the signals' emission by the worker
+// Calling order: construct, Open, Transmit and the setters, Close, delete. Everything but the signals' emission by the worker
 // machinery is called on the GUI thread.
-class LinkProc : public QObject {
+class LinkProc : public QObject, public ConnectionLink {
     Q_OBJECT
 public:
     ~LinkProc() override;
@@ -72,7 +73,7 @@ public:
     // waiting queued frame when both set the same parameter and the frame
     // handed over just before set it too, unless noMerge. Frames handed to a
     // link that is not open vanish.
-    void Transmit(const LinkFrame &frame, bool noMerge);
+    void Transmit(const LinkFrame &frame, bool noMerge) override;
     // Transmit with merging allowed.
     void Send(const LinkFrame &frame) { Transmit(frame, false); }
 
@@ -83,16 +84,21 @@ public:
     // that would start after that is dropped. Waits at most CloseTimeout
     // (5000 ms) for the worker: one that does not end in that time is left to
     // end on its own with what it uses, and status 5 is posted.
-    virtual void Close();
+    void Close() override;
 
-    // Bytes received from the device (USB and network links; GUI thread).
+    // Bytes received from the device, for the link's assembler (USB link;
+    // GUI thread).
     void Receive(const std::uint8_t *data, std::size_t n);
+    // A whole frame that the transport has found itself (network link; GUI
+    // thread): it is delivered as it is, in order with what Receive handed
+    // over, without passing the assembler.
+    void ReceiveFrame(const LinkFrame &frame);
 
-    void SetTimeout(int ms);
-    void SetRetries(int count);
-    void SetUncountedResends(int count);
-    void SetPollPaused(bool paused);
-    void SetPollUnitId(int unit);
+    void SetTimeout(int ms) override;
+    void SetRetries(int count) override;
+    void SetUncountedResends(int count) override;
+    void SetPollPaused(bool paused) override;
+    void SetPollUnitId(int unit) override;
     void SetPollInterval(int ms);
     int PollInterval() const { return pollInterval_; }
     void SetCloseTimeout(int ms) { closeTimeout_ = ms; }

@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <utility>
 
 #include "connection/links/trafficlog.h"
 
@@ -242,10 +243,16 @@ void NetEndpoint::OnUdpReadyRead()
             }
             continue;
         }
-        // While linked, only the processor's own frames count.
+        // While linked, only the processor's own frames count, each datagram
+        // one whole frame.
         if (sender != deviceIp_ || n < 5 || n != std::size_t(bytes[4]) + 8)
             continue;
-        AttachedLink()->Receive(bytes, n);
+        FrameAssembler datagramFrames(NetLinkProfile.LengthTestFrom);
+        std::vector<LinkFrame> frames;
+        for (std::size_t i = 0; i < n; ++i)
+            datagramFrames.Feed(bytes[i], frames);
+        for (const LinkFrame &frame : frames)
+            AttachedLink()->ReceiveFrame(frame);
     }
 }
 
@@ -268,7 +275,7 @@ void NetEndpoint::OnTcpReadyRead()
     for (const LinkFrame &frame : frames) {
         if (!HasLink())
             break;
-        AttachedLink()->Receive(frame.data(), frame.size());
+        AttachedLink()->ReceiveFrame(frame);
     }
 }
 
@@ -280,4 +287,27 @@ void NetEndpoint::RewriteLastFrame()
     if (log_)
         log_->AddBytes(QStringLiteral("NET RW "), lastNetFrame_.data(),
                        ShownFrameBytes(lastNetFrame_.data(), lastNetFrame_.size()));
+}
+
+// ---- LNetProc ----
+
+bool LNetProc::Open(const LinkTarget &target)
+{
+    const auto *net = std::get_if<NetTarget>(&target);
+    if (!net || !endpoint_)
+        return false;
+    endsTcp_ = true;
+    if (net->Ip != 0)
+        endpoint_->SetDeviceIp(net->Ip);
+    if (!Open())
+        return false;
+    endpoint_->SetTcpActive(true);
+    return true;
+}
+
+void LNetProc::Close()
+{
+    HostedLinkProc::Close();
+    if (std::exchange(endsTcp_, false) && endpoint_)
+        endpoint_->SetTcpActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -63,8 +64,8 @@ class LNetProc;
 // the whole run and must outlive every LNetProc made with it.
 //
 // While a network link exists, UDP datagrams and TCP data are frames for it,
-// accepted only from DeviceIp; while none exists, every datagram's sender
-// joins the processor list.
+// accepted only from DeviceIp and handed to it whole; while none exists,
+// every datagram's sender joins the processor list.
 class NetEndpoint : public LinkHost {
     Q_OBJECT
 public:
@@ -137,14 +138,28 @@ private:
 };
 
 // The network link: every frame goes out as a UDP datagram and a TCP write
-// through the endpoint; frames come back on either path. Traffic lines:
+// through the endpoint; frames come back on either path, found by the
+// endpoint (a datagram is one frame, the TCP stream is cut into frames) and
+// handed to the link whole. Traffic lines:
 // "NET W " for every write, "NET R ", "NET RW " and "UDP R " from the
 // endpoint.
+//
+// Opened on a NetTarget, the link also aims the endpoint at the target's
+// address (unless it is 0) and starts the endpoint's TCP client, which its
+// Close ends again; opened with Open(), it leaves the endpoint as it is.
 class LNetProc : public HostedLinkProc {
     Q_OBJECT
 public:
     explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr)
-        : HostedLinkProc(NetLinkProfile, endpoint, parent)
+        : HostedLinkProc(NetLinkProfile, endpoint, parent), endpoint_(endpoint)
     {
     }
+
+    using HostedLinkProc::Open;
+    bool Open(const LinkTarget &target) override;
+    void Close() override;
+
+private:
+    QPointer<NetEndpoint> endpoint_;
+    bool endsTcp_ = false; // Close ends the TCP client
 };

@@ -149,4 +149,11 @@ public:
         : HostedLinkProc(UsbLinkProfile, controller, parent)
     {
     }
+
+    using HostedLinkProc::Open;
+    // A UsbTarget: the device the controller holds.
+    bool Open(const LinkTarget &target) override
+    {
+        return std::holds_alternative<UsbTarget>(target) && Open();
+    }
 };

@@ -63,6 +63,7 @@ TEST(LinkClose, WhileAFrameWaitsForTheGuiThreadDropsIt)
 class ProbeLink : public LinkProc {
 public:
     ProbeLink() : LinkProc(SerialLinkProfile, nullptr) {}
+    bool Open(const LinkTarget &) override { return false; }
     bool OpenWith(std::unique_ptr<LinkPort> port) { return OpenPort(std::move(port)); }
 };
 
