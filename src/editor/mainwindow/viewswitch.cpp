@@ -11,14 +11,12 @@
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
-void TOutputEditor::vrbShow2Out1Click(QObject *sender)
+void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int k = TagOf(button);
-    // The page's output: the digit after "Out" in the button's name.
-    const int c = button->objectName().right(1).toInt() + 3;
     Plot *plot = W.ChannelPlot(c);
     if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
         return;
@@ -39,8 +37,8 @@ void TOutputEditor::vrbShow1GainClick(QObject *sender)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     Plot *gainPlot = W.ChannelPlot(9);
-    auto *graph = W.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
-    if (!button || !gainPlot || !graph)
+    LMyFFTDrawPhase *graph = W.Ui().Gain.Overview;
+    if (!button || !gainPlot)
         return;
     const int k = TagOf(button);
     if (k < 4 || k > 7)
@@ -60,9 +58,7 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
 {
     if (c < 4 || c > 7)
         return;
-    auto *gainButton = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Gain").arg(c - 3));
-    if (!W.FindCh<QWidget>("rzbMenuOut", c) || !gainButton)
-        return;
+    TToggleButton *gainButton = W.Ui().Gain.ShowOutput[size_t(c - 4)];
     gainButton->setVisible(visible);
     if (!visible) {
         gainButton->SetDown(false);
@@ -73,9 +69,8 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
     for (int i = 4; i <= 7; ++i) {
         if (i == c)
             continue;
-        auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Out%2").arg(c - 3).arg(i - 3));
-        if (!b)
-            return;
+        // The switch of output c on page i.
+        TToggleButton *b = W.Ui().Output(i)->ShowOutput[size_t(c - 4)];
         b->setVisible(visible);
         if (!visible) {
             b->SetDown(false);
@@ -93,13 +88,12 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
     if (!plot || c < 4 || c > 7 || plot->PhaseMode == phase)
         return;
     plot->SetPhaseMode(phase);
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    auto *group = W.FindCh<QWidget>("rzgFftOut", c);
-    auto *other = W.FindCh<QRadioButton>(phase ? "rbShowGainOut" : "rbShowPhaseOut", c);
+    const OutputPageControls &page = *W.Ui().Output(c);
+    LMyFFTDrawPhase *graph = page.Graph;
+    TMyPEQAllpass *peq = page.Bands;
+    QWidget *group = page.GraphGroup;
+    QRadioButton *other = phase ? page.ShowGain : page.ShowPhase;
     auto *self = qobject_cast<QRadioButton *>(sender);
-    if (!graph || !peq || !group || !other)
-        return;
     auto colour = [](QWidget *w, const QColor &col) {
         QPalette p = w->palette();
         p.setColor(QPalette::WindowText, col);
