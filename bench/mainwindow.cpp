@@ -133,7 +133,9 @@ bench::Register levels("level_reply_to_meters_us", [] {
     int n = 0;
     const double us = bench::meanMicros([&] {
         data[1] = uint8_t(++n & 7); // the meters change on every reply
-        w->Conn().ShowLevels(1, data);
+        LCmd reply(1, MCS_GET_LEVELS);
+        reply.Data = data;
+        w->Conn().OnDeviceReply(LCmd::Pack(reply, true), 0);
         if (page)
             page->repaint();
     });

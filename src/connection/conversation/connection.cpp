@@ -17,20 +17,14 @@ bool PassesFraming(const ByteVector &frame)
 Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
     : QObject(parent), Host(host), Links(links), ScanLogic(*this, this)
 {
-    for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmUnlock, &tmUpload, &tmComScan,
-                      &tmStartConnect, &tmUploadWait})
+    for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmComScan, &tmStartConnect})
         t->setSingleShot(true);
-    tmInLevelDet.setSingleShot(false);
     SetTimings(Timings);
-    connect(&tmInLevelDet, &QTimer::timeout, this, &Connection::tmInLevelDetTimer);
     connect(&tmProcessShow, &QTimer::timeout, this, &Connection::tmProcessShowTimer);
     connect(&tmDisconnect, &QTimer::timeout, this, &Connection::tmDisconnectTimer);
     connect(&tmLinkBroken, &QTimer::timeout, this, &Connection::tmLinkBrokenTimer);
-    connect(&tmUnlock, &QTimer::timeout, this, &Connection::tmUnlockTimer);
-    connect(&tmUpload, &QTimer::timeout, this, &Connection::tmUploadTimer);
     connect(&tmComScan, &QTimer::timeout, this, &Connection::tmComScanTimer);
     connect(&tmStartConnect, &QTimer::timeout, this, &Connection::tmStartConnectTimer);
-    connect(&tmUploadWait, &QTimer::timeout, this, &Connection::StartLevelTimer);
 }
 
 Connection::~Connection()
@@ -41,15 +35,19 @@ Connection::~Connection()
 void Connection::SetTimings(const ConnectionTimings &t)
 {
     Timings = t;
-    tmInLevelDet.setInterval(t.LevelInterval);
     tmProcessShow.setInterval(t.ProcessShow);
     tmDisconnect.setInterval(t.Disconnect);
     tmLinkBroken.setInterval(t.LinkBroken);
-    tmUnlock.setInterval(t.Unlock);
-    tmUpload.setInterval(t.Upload);
     tmComScan.setInterval(t.ComScan);
     tmStartConnect.setInterval(t.StartConnect);
-    tmUploadWait.setInterval(t.UploadWait);
+    Reader.SetUnlockInterval(t.Unlock);
+    Transfers.SetUploadInterval(t.Upload);
+    Levels.SetIntervals(t.LevelInterval, t.UploadWait);
+}
+
+void Connection::Route(uint8_t code, ReplyHandler handler)
+{
+    Routes[code] = std::move(handler);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,16 +151,6 @@ void Connection::SendCommand(const LCmd &record, bool noMerge, bool framed)
     link->Transmit(LCmd::Pack(record, framed), noMerge);
 }
 
-void Connection::SendCmd(uint8_t code, bool noMerge)
-{
-    SendTo(UnitId, code, noMerge);
-}
-
-void Connection::SendCmd(uint8_t code, uint8_t b1, bool noMerge)
-{
-    SendTo(UnitId, code, b1, noMerge);
-}
-
 void Connection::SendTo(int unit, uint8_t code, bool noMerge)
 {
     SendCommand(CM_MCS_CMD(uint8_t(unit), code), noMerge);
@@ -179,7 +167,7 @@ void Connection::SetLinkTimeout(int ms)
         link->SetTimeout(ms);
 }
 
-void Connection::SetLinkRetries(int count)
+void Connection::LinkRetries(int count)
 {
     if (ConnectionLink *link = ActiveLink())
         link->SetRetries(count);
@@ -191,7 +179,7 @@ void Connection::SetLinkUncountedResends(int count)
         link->SetUncountedResends(count);
 }
 
-void Connection::SetLinkPollPaused(bool paused)
+void Connection::LinkPollPaused(bool paused)
 {
     if (ConnectionLink *link = ActiveLink())
         link->SetPollPaused(paused);
@@ -207,9 +195,9 @@ void Connection::SetUnitId(int id)
         link->SetPollUnitId(id);
 }
 
-void Connection::SetPending(int operation, int awaitedCode)
+void Connection::SetPending(PendingOperation operation, int awaitedCode)
 {
-    PendingOperation = operation;
+    PendingStep = operation;
     PendingAwait = awaitedCode;
 }
 
@@ -228,68 +216,18 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
     if (UsbLink)
         SetUnitId(reply.Unit);
 
-    const int unit = reply.Unit;
-    const ByteVector &data = reply.Data;
+    // A reply carries the code of its request, but for the acknowledgement
+    // and the image block.
+    if (reply.Code == MCS_ACK) {
+        OnAck(requestCode);
+        emit Acknowledged(requestCode);
+        return;
+    }
+    const ReplyHandler &handler = Routes[reply.Code];
+    if (!handler)
+        return;
     try {
-        // A reply carries the code of its request, but for the acknowledgement
-        // and the image block.
-        switch (reply.Code) {
-        case MCS_ACK:
-            OnAck(requestCode);
-            emit Acknowledged(requestCode);
-            break;
-        case MCS_CONNECT:
-            OnConnectReply(unit, data);
-            break;
-        case MCS_GET_MODEL:
-            if (DeviceConnected && !Online) {
-                ScanLogic.ConnectResult(true);
-                OnModelReply(unit, data);
-            }
-            break;
-        case MCS_GET_PRESET_NUMBER:
-            OnPresetNumberReply(unit, data);
-            break;
-        case MCS_READ_EEPROM:
-            if (UploadAwaitInfo) {
-                UploadAwaitInfo = false;
-                UnitControl.SetUnitInfo(data);
-                ReadStoredPreset(UploadSlot);
-            }
-            break;
-        case MCS_READ_ALL:
-            OnReadAllReply(unit, data);
-            break;
-        case MCS_IMAGE_BLOCK:
-            OnImageBlockReply(unit, data);
-            break;
-        case MCS_DOWNLOAD:
-            OnDownloadReply(unit, data);
-            break;
-        case MCS_READ_PRESET_PAGE:
-            OnPresetPageReply(unit, data);
-            break;
-        case MCS_READ_PRESET_NAME:
-            OnPresetNameReply(unit, data);
-            break;
-        case MCS_GET_STATUS:
-            OnStatusReply(unit, data);
-            break;
-        case MCS_PASS_SUBMIT:
-            if (At(data, 0) == 0)
-                Host.SetUnlockCheckResult(At(data, 1));
-            break;
-        case MCS_GET_LEVELS:
-            ShowLevels(unit, data);
-            if (FileLoadState == 12) {
-                FileLoadState = 0;
-                SendCmd(MCS_POLL, false);
-                CloseProgress();
-            }
-            break;
-        default:
-            break;
-        }
+        handler(reply.Unit, reply.Data);
     } catch (const ReplyTooShort &) {
         // The handler stopped at the first missing byte; what it did stays done.
     }
@@ -297,74 +235,35 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
 
 void Connection::OnAck(int requestCode)
 {
-    const int state = PendingOperation;
-    if (state == 0)
+    const PendingOperation state = PendingStep;
+    if (state == PendingOperation::None)
         return;
-    // The unlock prompt takes state 8 from its timer; an acknowledgement of
-    // something else must not clear it.
-    if (state == 8)
+    // The unlock prompt takes the locked state from its timer; an
+    // acknowledgement of something else must not clear it.
+    if (state == PendingOperation::Locked)
         return;
     // Only the acknowledgement of the request the operation waits for counts
     // (the link names the request whose reply was outstanding).
     if (requestCode != PendingAwait)
         return;
 
-    switch (state) {
-    case 1:
-        SetPending(0, -1);
+    if (state == PendingOperation::FactoryDefault || state == PendingOperation::Reread) {
+        SetPending(PendingOperation::None, -1);
         SetLinkTimeout(Timings.LongReply);
-        RequestReadBlock(UnitId, 0);
-        break;
-    case 2:
-        SetLinkTimeout(Timings.TransferReply);
-        SendCmd(MCS_STORE_PRESET, uint8_t(CurrentPreset), true);
-        SetPending(9, MCS_STORE_PRESET);
-        Host.SetProgressPosition(1);
-        break;
-    case 3:
-    case 6:
-        SetPending(0, -1);
-        SetLinkTimeout(Timings.LongReply);
-        SendCmd(MCS_READ_ALL, true);
-        break;
-    case 4:
-        SetPending(0, -1);
-        SetLinkTimeout(Timings.LongReply);
-        UploadExpectPage = 0;
-        SendCmd(MCS_READ_PRESET_PAGE, 0, true);
-        break;
-    case 5:
-        SetPending(0, -1);
-        DownloadNextPreset(DownloadSlot);
-        break;
-    case 9:
-        SetPending(0, -1);
-        Host.SetProgressPosition(2);
-        SendCmd(MCS_POLL, false);
-        CloseProgress();
-        StartLevelTimer();
-        break;
-    case 10: {
-        SetPending(5, MCS_WRITE_EEPROM);
-        SendCommand(CM_MCS_WRITE_EEPROM(uint8_t(UnitId), 1, 33,
-                                        ByteSpan(UnitFile.Info.data() + 1, 33)),
-                    true);
-        break;
+        Send(MCS_READ_ALL, true);
+        return;
     }
-    default:
-        SetPending(0, -1);
-        break;
-    }
+    Transfers.Acknowledged(state);
 }
 
 void Connection::OnLinkStatus(int code, int param)
 {
     Q_UNUSED(param);
-    if (code == 0 && Connecting) {
+    if (code == 0 && State.Connecting) {
         DropLink(ActiveSlot());
         ScanLogic.ConnectResult(false);
     }
-    if (DeviceConnected) {
+    if (State.DeviceConnected) {
         Disconnect();
         Host.ResetScanProgress();
         ScanLogic.LinkBroken();
@@ -394,7 +293,7 @@ void Connection::Inform(const QString &key)
     DeferModal([this, key] { Host.ShowInformation(key); });
 }
 
-void Connection::RequestProgressModal()
+void Connection::ProgressModalLater()
 {
     ProgressWanted = true;
     tmProcessShow.start();
@@ -425,67 +324,46 @@ bool Connection::HasUsbDevice() const
 
 void Connection::ResetTransfers()
 {
-    SetPending(0, -1);
-    FileLoadState = 0;
-    ReadExpectCode = -1;
-    ReadExpectIndex = -1;
-    UploadAwaitInfo = false;
-    UploadActive = false;
-    UploadExpectPage = -1;
-    DownloadActive = false;
-    DownloadExpectPage = -1;
-    tmUnlock.stop();
+    SetPending(PendingOperation::None, -1);
+    FileLoadStep = FileLoadState::Idle;
+    Reader.Reset();
+    Transfers.Reset();
+}
+
+bool Connection::OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, const LinkTarget &target,
+                          int timeout, int retries)
+{
+    State.DeviceConnected = false;
+    ResetTransfers();
+    DropAllLinks();
+    ConnectionLink *link = CreateLink(kind, slot);
+    if (link && link->Open(target)) {
+        SetLinkTimeout(timeout);
+        LinkRetries(retries);
+        State.Connecting = true;
+        Send(MCS_CONNECT, true);
+        return true;
+    }
+    DropLink(slot);
+    return false;
 }
 
 void Connection::ConnectCom()
 {
-    DeviceConnected = 0;
-    ResetTransfers();
-    DropAllLinks();
-    ConnectionLink *link = CreateLink(LinkKind::Com, ComLink);
-    if (link && link->Open(SerialTarget{ComPortName})) {
-        SetLinkTimeout(Timings.ShortReply);
-        SetLinkRetries(0);
-        Connecting = 1;
-        SendCmd(MCS_CONNECT, true);
-        return;
-    }
-    DropLink(ComLink);
-    ScanLogic.LinkBroken();
+    if (!OpenLink(LinkKind::Com, ComLink, SerialTarget{ComPortName}, Timings.ShortReply, 0))
+        ScanLogic.LinkBroken();
 }
 
 void Connection::ConnectUsb()
 {
-    DeviceConnected = 0;
-    ResetTransfers();
-    DropAllLinks();
-    ConnectionLink *link = CreateLink(LinkKind::Usb, UsbLink);
-    if (link && link->Open(UsbTarget{})) {
-        SetLinkTimeout(Timings.ShortReply);
-        SetLinkRetries(3);
-        Connecting = 1;
-        SendCmd(MCS_CONNECT, true);
-        return;
-    }
-    DropLink(UsbLink);
-    ScanLogic.ConnectResult(false);
+    if (!OpenLink(LinkKind::Usb, UsbLink, UsbTarget{}, Timings.ShortReply, 3))
+        ScanLogic.ConnectResult(false);
 }
 
 void Connection::ConnectNet()
 {
-    DeviceConnected = 0;
-    ResetTransfers();
-    DropAllLinks();
-    ConnectionLink *link = CreateLink(LinkKind::Net, NetLink);
-    if (link && link->Open(NetTarget{DeviceIp})) {
-        SetLinkTimeout(Timings.NetReply);
-        SetLinkRetries(0);
-        Connecting = 1;
-        SendCmd(MCS_CONNECT, true);
-        return;
-    }
-    DropLink(NetLink);
-    ScanLogic.ConnectResult(false);
+    if (!OpenLink(LinkKind::Net, NetLink, NetTarget{DeviceIp}, Timings.NetReply, 0))
+        ScanLogic.ConnectResult(false);
 }
 
 QString Connection::DeviceIpText(uint32_t address)
@@ -502,187 +380,36 @@ void Connection::SetDeviceIp(uint32_t address)
     Links.SetDeviceAddress(address);
 }
 
-void Connection::OnConnectReply(int unit, const ByteVector &data)
+QString Connection::OnlineText() const
 {
-    Q_UNUSED(unit);
-    Q_UNUSED(data);
-    if (!Connecting)
-        return; // only an attempt waits for this reply
-    SetLinkTimeout(Timings.ShortReply);
-    Connecting = 0;
-    DeviceConnected = 1;
-    Host.SetAddressListEnabled(false);
-    SendCmd(MCS_GET_MODEL, true);
-    SetLinkPollPaused(false);
-    SetLinkRetries(1);
-    SetLinkTimeout(Timings.LongReply);
-}
-
-void Connection::OnModelReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    QByteArray model;
-    for (uint8_t b : data)
-        model.append(char(b));
-    QString refusal;
-    if (!model.startsWith("ORBILON"))
-        refusal = QStringLiteral("SID_INFO_ERROR_UNIT");
-    else if (!model.startsWith("ORBILON V010"))
-        refusal = QStringLiteral("SID_INFO_ERROR_VERSION");
-
-    if (!refusal.isEmpty()) {
-        SendTo(RefusedModelUnit, MCS_DISCONNECT, true);
-        SetLinkPollPaused(true);
-        Host.HideConnectDialog();
-        DeviceConnected = 0;
-        // The box is modal: the link is ended once it has been closed.
-        DeferModal([this, refusal] {
-            Host.ShowInformation(refusal);
-            tmDisconnect.start();
-        });
-        return;
-    }
-
-    QString linkText;
     switch (ActiveLinkKind().value_or(LinkKind::Net)) {
     case LinkKind::Com:
-        linkText = ComPortName;
-        break;
+        return ComPortName;
     case LinkKind::Usb:
-        linkText = QStringLiteral("USB");
-        break;
+        return QStringLiteral("USB");
     case LinkKind::Net:
-        linkText = QStringLiteral("IP : ") + DeviceIpText(DeviceIp);
         break;
     }
-    Host.ShowOnline(linkText);
-    Host.SetConnectCaption(true);
-    Online = 1;
-    SetLinkTimeout(UsbLink && !ComLink ? Timings.LongReply : Timings.StatusReply);
-    SendCmd(MCS_GET_STATUS, true);
-}
-
-void Connection::OnStatusReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    if (!Online)
-        return;
-    if (At(data, 5) != 0) {
-        SetPending(8, -1);
-        tmUnlock.start();
-    } else {
-        SendCmd(MCS_READ_ALL, false);
-    }
-    InputSwitchStatus = At(data, 6);
-}
-
-void Connection::tmUnlockTimer()
-{
-    tmUnlock.stop();
-    if (PendingOperation != 8)
-        return;
-    SetPending(0, -1);
-    Host.ShowUnlockPrompt();
-}
-
-void Connection::OnReadAllReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    if (!Online)
-        return;
-    ReadExpectCode = MCS_GET_PRESET_NUMBER;
-    ReadExpectIndex = -1;
-    SendCmd(MCS_GET_PRESET_NUMBER, true);
-    // A short reply clears the slots it does not cover; the read goes on.
-    UnitControl.SetSlotFlags(data);
-    UnitControl.ResetSlotNames();
-    Host.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
-    Host.SetProgressPosition(0);
-    Host.SetProgressMaximum(9);
-    RequestProgressModal();
-}
-
-void Connection::OnPresetNumberReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    if (ReadExpectCode != MCS_GET_PRESET_NUMBER)
-        return;
-    CurrentPreset = At(data, 0);
-    ReadExpectCode = MCS_READ_PRESET_NAME;
-    ReadExpectIndex = 0;
-    SendCmd(MCS_READ_PRESET_NAME, 0, true);
-}
-
-void Connection::OnPresetNameReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    const int k = At(data, 0);
-    if (k >= 30 || ReadExpectCode != MCS_READ_PRESET_NAME || k != ReadExpectIndex)
-        return;
-    if (!UnitControl.SetSlotName(k + 1, data))
-        throw ReplyTooShort();
-    if (k + 1 == CurrentPreset) {
-        Need(data, 15);
-        UnitControl.SetPresetName(ByteSpan(data).subspan(1, 14));
-    }
-    if (k + 1 < 30) {
-        ReadExpectIndex = k + 1;
-        SendCmd(MCS_READ_PRESET_NAME, uint8_t(k + 1), true);
-    } else {
-        RequestReadBlock(UnitId, 0);
-    }
-}
-
-void Connection::RequestReadBlock(int unit, int block)
-{
-    ReadExpectCode = MCS_IMAGE_BLOCK;
-    ReadExpectIndex = block;
-    SendTo(unit, MCS_READ_BLOCK, uint8_t(block), true);
-}
-
-void Connection::OnImageBlockReply(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    const int b = At(data, 0);
-    if (ReadExpectCode != MCS_IMAGE_BLOCK || b != ReadExpectIndex)
-        return; // a block nobody asked for
-    if (!UnitControl.ReceivePresetChunk(data))
-        throw ReplyTooShort();
-    if (b < 8) {
-        // Follow-ups go to the unit the editor talks to, whatever the reply's
-        // unit byte says.
-        RequestReadBlock(UnitId, b + 1);
-        Host.SetProgressPosition(b);
-        return;
-    }
-    ReadExpectCode = -1;
-    ReadExpectIndex = -1;
-    Host.SetProgressPosition(9);
-    SendCmd(MCS_POLL, false);
-    CloseProgress();
-    Host.ShowUnitParameters();
-    StartLevelTimer();
-    Host.SetLinkButtonEnabled(true);
+    return QStringLiteral("IP : ") + DeviceIpText(DeviceIp);
 }
 
 void Connection::Disconnect()
 {
     const bool ok = ScanLogic.IsConnectOk();
-    const bool wasOnline = Online != 0;
-    const bool answered = DeviceConnected != 0; // the connect reply locked the address list
+    const bool wasOnline = State.Online;
+    const bool answered = State.DeviceConnected; // the connect reply locked the address list
     if (ok && ActiveLink())
         SendTo(DisconnectUnit, MCS_DISCONNECT, true);
     DropAllLinks();
 
     // Whatever the last attempt did, the editor is now offline, nothing is
     // pending and no levels are requested.
-    const bool transferRunning = ProgressWanted || UploadActive || DownloadActive ||
-                                 ReadExpectCode >= 0 || PendingOperation != 0 || FileLoadState != 0;
+    const bool transferRunning = ProgressWanted || Transfers.IsRunning() || Reader.IsReading() ||
+                                 PendingStep != PendingOperation::None || FileLoadStep != FileLoadState::Idle;
     ResetTransfers();
-    DeviceConnected = 0;
-    Online = 0;
-    tmInLevelDet.stop();
-    tmUploadWait.stop();
+    State.DeviceConnected = false;
+    State.Online = false;
+    Levels.Halt();
     // An upload that has read every preset still writes its unit file.
     if (transferRunning)
         CloseProgress();
@@ -700,7 +427,7 @@ void Connection::Disconnect()
     Host.SetLinkButtonEnabled(true);
     Host.SetMainWindowEnabled(true);
     Host.ClearLevels();
-    InputSwitchRefresh = 1;
+    Levels.RefreshInputSwitch();
 }
 
 void Connection::tmDisconnectTimer()
@@ -726,7 +453,7 @@ void Connection::tmLinkBrokenTimer()
 void Connection::rzbMenuLinkClick()
 {
     Host.SetLinkButtonEnabled(false);
-    if (Online) {
+    if (State.Online) {
         Host.SetConnectCaption(false);
         tmDisconnect.start();
         return;
@@ -780,9 +507,9 @@ void Connection::CopyChannel(int from, int to, bool refresh)
 {
     if (from == to || from < 0 || from > 7 || to < 0 || to > 7)
         return;
-    if (Online) {
+    if (State.Online) {
         if (refresh)
-            SetPending(6, MCS_COPY_CHANNEL);
+            SetPending(PendingOperation::Reread, MCS_COPY_CHANNEL);
         SendCommand(CM_MCS_CMD(uint8_t(UnitId), MCS_COPY_CHANNEL, uint8_t(from), uint8_t(to)), true);
         return;
     }
@@ -804,54 +531,11 @@ void Connection::CopyChannel(int from, int to, bool refresh)
 
 void Connection::RereadAfterLink()
 {
-    if (!Online) {
+    if (!State.Online) {
         Host.ShowUnitParameters();
         return;
     }
-    tmInLevelDet.stop();
-    SetPending(6, MCS_POLL);
-    SendCmd(MCS_POLL, true);
-}
-
-// ---------------------------------------------------------------------------
-// Levels
-
-void Connection::StopLevels()
-{
-    tmInLevelDet.stop();
-    tmUploadWait.stop(); // a transfer that starts meanwhile keeps the levels off
-    Host.ClearLevels();
-}
-
-void Connection::StartLevelTimer()
-{
-    // Levels are only asked of a connected processor.
-    if (DeviceConnected && !tmInLevelDet.isActive())
-        tmInLevelDet.start();
-}
-
-void Connection::tmInLevelDetTimer()
-{
-    if (!DeviceConnected) {
-        tmInLevelDet.stop();
-        return;
-    }
-    SendCmd(MCS_GET_LEVELS, false);
-}
-
-void Connection::ShowLevels(int unit, const ByteVector &data)
-{
-    Q_UNUSED(unit);
-    Need(data, 25);
-    LevelReading reading;
-    for (int c = 0; c < 8; ++c) {
-        const uint32_t v = LevelValue(data[3 * size_t(c)], data[3 * size_t(c) + 1], data[3 * size_t(c) + 2]);
-        reading.Segments[size_t(c)] = LevelSegments(LevelDb(v), c >= 4);
-    }
-    reading.LimiterBits = data[24];
-    Host.ShowLevels(reading);
-    if (InputSwitchRefresh) {
-        InputSwitchRefresh = 0;
-        Host.ShowInputSwitch(InputSwitchStatus != 0);
-    }
+    Levels.Halt();
+    SetPending(PendingOperation::Reread, MCS_POLL);
+    Send(MCS_POLL, true);
 }

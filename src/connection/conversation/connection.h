@@ -12,17 +12,24 @@
 #include <stdexcept>
 
 #include "connection/conversation/connectscan.h"
+#include "connection/conversation/conversationcore.h"
+#include "connection/conversation/handshake.h"
+#include "connection/conversation/levelpolling.h"
+#include "connection/conversation/presettransfers.h"
 #include "connection/conversation/leveldecoding.h"
 #include "connection/links/connectionlink.h"
 #include "connection/protocol/lcmd.h"
 #include "connection/protocol/lunitcontrol.h"
 #include "connection/protocol/presetfile.h"
 
-// The main window's conversation with the processor: every command leaves
-// through SendCommand, every reply arrives at OnDeviceReply, link failures at
-// OnLinkStatus. It runs the handshake and the full read, the preset transfers,
-// the preset and unit files and the level polling, owns the one link object
-// and the timers, and reaches the window only through ConnectionHost.
+// The main window's conversation with the processor. Connection is its
+// dispatcher and the owner of the one link object: every command leaves
+// through SendCommand, every reply arrives at OnDeviceReply and goes to the
+// handler of its code, every acknowledgement advances the pending operation,
+// link failures end the connection. Its parts, each with its own reply
+// handlers, run the handshake and the full read (Handshake), the preset
+// transfers and files (PresetTransfers) and the level polling (LevelPolling).
+// It reaches the window only through ConnectionHost.
 //
 // Wiring in the main window: the window keeps the UsbController and the
 // NetEndpoint for the whole run, makes a ProcLinkFactory over them
@@ -117,7 +124,7 @@ public:
     ReplyTooShort() : std::out_of_range("reply too short") {}
 };
 
-class Connection : public QObject, public ScanTarget, public LinkEvents, public LUnitHost
+class Connection : public QObject, public ScanTarget, public LinkEvents, public LUnitHost, private ConversationCore
 {
     Q_OBJECT
 public:
@@ -132,32 +139,31 @@ public:
 
     // ---- dispatch and connection state ----
     void SendCommand(const LCmd &record, bool noMerge, bool framed = true) override;
+    // A frame from the active link; requestCode names the request whose
+    // reply was outstanding (-1 when none).
     void OnDeviceReply(const ByteVector &frame, quint32 ms, int requestCode = -1);
-    void OnLinkStatus(int code, int param);
     void SetLinkTimeout(int ms);
-    void SetLinkRetries(int count);
     // Resends granted beyond the limit (the page switch grants one).
     void SetLinkUncountedResends(int count);
-    void SetLinkPollPaused(bool paused);
     void SetUnitId(int id);
     int GetUnitId() const override { return UnitId; }
-    bool IsConnected() const { return DeviceConnected != 0; }
-    bool IsOnline() const { return Online != 0; }
-    bool IsConnecting() const { return Connecting != 0; }
-    bool IsUpdating() const override { return Updating != 0; }
+    bool IsConnected() const { return State.DeviceConnected; }
+    bool IsOnline() const { return State.Online; }
+    bool IsConnecting() const { return State.Connecting; }
+    bool IsUpdating() const override { return State.Updating; }
+    void SetUpdating(bool updating) { State.Updating = updating; }
     void InvalidateOverlays(int channel) override { Host.InvalidateOverlays(channel); }
     void SetRecallPresetName(int row, const ByteVector &name) override { Host.SetRecallPresetName(row, name); }
     void SetStorePresetName(int row, const ByteVector &name) override { Host.SetStorePresetName(row, name); }
-    void SetUpdating(bool updating) { Updating = updating ? 1 : 0; }
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
-    int GetPendingOperation() const { return PendingOperation; }
-    int GetFileLoadState() const { return FileLoadState; }
-    int GetCurrentPreset() const { return CurrentPreset; }
-    int GetInputSwitchStatus() const { return InputSwitchStatus; }
+    PendingOperation GetPendingOperation() const { return PendingStep; }
+    FileLoadState GetFileLoadState() const { return FileLoadStep; }
+    int GetCurrentPreset() const { return State.CurrentPreset; }
+    int GetInputSwitchStatus() const { return State.InputSwitchStatus; }
 
-    // ---- connect, handshake and full read ----
+    // ---- connect ----
     void ConnectCom() override;
     void ConnectUsb() override;
     void ConnectNet() override;
@@ -173,19 +179,10 @@ public:
     uint32_t GetDeviceIp() const { return DeviceIp; }
     static QString DeviceIpText(uint32_t address);
 
-    void OnConnectReply(int unit, const ByteVector &data);
-    void OnModelReply(int unit, const ByteVector &data);
-    void OnStatusReply(int unit, const ByteVector &data);
-    void OnReadAllReply(int unit, const ByteVector &data);
-    void OnPresetNumberReply(int unit, const ByteVector &data);
-    void OnPresetNameReply(int unit, const ByteVector &data);
-    void OnImageBlockReply(int unit, const ByteVector &data);
-
     // The link button (and the menu item and start-up timer that click it).
     void rzbMenuLinkClick();
     // The connect dialog's scan button: re-enumerate USB, then scan.
     void StartScanClick();
-
     // Start-up: looks for a processor (by clicking the link button) once the
     // window is up, after the StartConnect interval.
     void StartConnectLater();
@@ -193,30 +190,21 @@ public:
     // moment later (LinkBroken interval), and the connect dialog shown.
     void UsbDeviceUnplugged();
 
-    // ---- preset transfers ----
-    void StorePreset(int row, const QByteArray &name);
-    void RecallPreset(int presetNumber);
-    void UploadAllPresets();
-    void ReadStoredPreset(int presetNumber);
-    void OnPresetPageReply(int unit, const ByteVector &data);
-    void OnDownloadReply(int unit, const ByteVector &data);
-    void DownloadNextPreset(int slot);
-    void SendFactoryDefault();
+    // ---- preset transfers and files ----
+    void StorePreset(int row, const QByteArray &name) { Transfers.StorePreset(row, name); }
+    void RecallPreset(int presetNumber) { Transfers.RecallPreset(presetNumber); }
+    void UploadAllPresets() { Transfers.UploadAllPresets(); }
+    void SendFactoryDefault() { Transfers.SendFactoryDefault(); }
     // Menu: the confirmation is the window's; this tells whether to show it.
-    bool FactoryDefaultClick();
+    bool FactoryDefaultClick() { return Transfers.FactoryDefaultClick(); }
+    void SavePresetFile() { Transfers.SavePresetFile(); }
+    void OpenPresetFile() { Transfers.OpenPresetFile(); }
+    void DownloadUnitFile() { Transfers.DownloadUnitFile(); }
+    void SaveUnitFile() { Transfers.SaveUnitFile(); }
 
     // ---- channel copy and link re-read ----
     void CopyChannel(int from, int to, bool refresh);
     void RereadAfterLink();
-
-    // ---- preset and unit files ----
-    void SavePresetFile();
-    void OpenPresetFile();
-    void DownloadUnitFile();
-    void SaveUnitFile();
-
-    // ---- levels ----
-    void ShowLevels(int unit, const ByteVector &data);
 
     // LinkEvents
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override;
@@ -227,13 +215,46 @@ signals:
     void Acknowledged(int requestCode);
 
 private:
+    // ConversationCore
+    void Route(uint8_t code, ReplyHandler handler) override;
+    ConnectionHost &Window() override { return Host; }
+    const ConnectionTimings &Times() const override { return Timings; }
+    LUnitControl &Image() override { return UnitControl; }
+    LUnitHost &ImageHost() override { return *this; }
+    ConnectScan &Scanner() override { return ScanLogic; }
+    ConversationFlags &Flags() override { return State; }
+    int Unit() const override { return UnitId; }
+    QString OnlineText() const override;
+    bool OnUsbAlone() const override { return ActiveLinkKind() == LinkKind::Usb; }
+    using ConversationCore::Send;
+    void Send(const LCmd &record) override { SendCommand(record, true); }
+    void SendTo(int unit, uint8_t code, bool noMerge) override;
+    void SendTo(int unit, uint8_t code, uint8_t b1, bool noMerge) override;
+    void LinkTimeout(int ms) override { SetLinkTimeout(ms); }
+    void LinkRetries(int count) override;
+    void LinkPollPaused(bool paused) override;
+    void SetPending(PendingOperation operation, int awaitedCode) override;
+    PendingOperation Pending() const override { return PendingStep; }
+    void SetFileLoad(FileLoadState state) override { FileLoadStep = state; }
+    FileLoadState FileLoad() const override { return FileLoadStep; }
+    void DeferModal(std::function<void()> show) override;
+    void Inform(const QString &key) override;
+    void ProgressModalLater() override;
+    void CloseProgress() override;
+    void DisconnectLater() override { tmDisconnect.start(); }
+    void StopLevels() override { Levels.Stop(); }
+    void StartLevels() override { Levels.Start(); }
+    void StartLevelsAfterPause() override { Levels.StartAfterPause(); }
+
+    void OnLinkStatus(int code, int param);
+    void OnAck(int requestCode);
+    void ResetTransfers();
+    void ShowConnectDialogLater();
+
     // The timers' handlers.
-    void tmInLevelDetTimer();
     void tmProcessShowTimer();
     void tmDisconnectTimer();
     void tmLinkBrokenTimer();
-    void tmUnlockTimer();
-    void tmUploadTimer();
     void tmComScanTimer();
     // Started once at start-up: looks for a processor by clicking the link button.
     void tmStartConnectTimer();
@@ -244,30 +265,14 @@ private:
     void DropLink(std::unique_ptr<ConnectionLink> &slot);
     void DropAllLinks();
     ConnectionLink *CreateLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot);
-    void SendCmd(uint8_t code, bool noMerge);
-    void SendCmd(uint8_t code, uint8_t b1, bool noMerge);
-    void SendTo(int unit, uint8_t code, bool noMerge);
-    void SendTo(int unit, uint8_t code, uint8_t b1, bool noMerge);
-    void SetPending(int operation, int awaitedCode);
-    void OnAck(int requestCode);
-    void RequestReadBlock(int unit, int block);
-    void RequestProgressModal();
-    void CloseProgress();
-    void StartLevelTimer();
-    void StopLevels();
-    void ResetTransfers();
-    void FinishDownload();
-    void Inform(const QString &key);
-    void DeferModal(std::function<void()> show);
-    void ShowConnectDialogLater();
+    // Opens a link of this kind and sends the connect request over it.
+    bool OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, const LinkTarget &target, int timeout,
+                  int retries);
 
     ConnectionHost &Host;
     LinkFactory &Links;
     ConnectionTimings Timings;
-    QTimer tmInLevelDet, tmProcessShow, tmDisconnect, tmLinkBroken, tmUnlock, tmUpload, tmComScan,
-        tmStartConnect;
-    // The pause after the unit file is written, before the levels run again.
-    QTimer tmUploadWait;
+    QTimer tmProcessShow, tmDisconnect, tmLinkBroken, tmComScan, tmStartConnect;
     ConnectScan ScanLogic;
     LUnitControl UnitControl{this};
 
@@ -278,31 +283,16 @@ private:
     quint64 ComSerial = 0, UsbSerial = 0, NetSerial = 0, NextSerial = 0;
 
     int UnitId = 1;
-    uint8_t Online = 0;
-    uint8_t Connecting = 0;
-    uint8_t DeviceConnected = 0;
-    int CurrentPreset = 0;
-    uint8_t Updating = 0;
-    int FileLoadState = 0;
-    int PendingOperation = 0;
-    int PendingAwait = -1; // request code whose acknowledgement advances PendingOperation
-    int UploadSlot = 0;
-    int DownloadSlot = 0;
-    int InputSwitchStatus = 0;
-    uint8_t InputSwitchRefresh = 1;
+    ConversationFlags State;
+    FileLoadState FileLoadStep = FileLoadState::Idle;
+    PendingOperation PendingStep = PendingOperation::None;
+    int PendingAwait = -1; // request code whose acknowledgement advances PendingStep
     uint32_t DeviceIp = 10u << 24 | 67u << 16 | 254u << 8 | 169u;
-
-    // What the running sequence waits for; replies that do not match are stale.
-    int ReadExpectCode = -1;  // 0x14, 0x29 or 0x24 during the full read
-    int ReadExpectIndex = -1; // name index or block index
-    bool UploadAwaitInfo = false;
-    bool UploadActive = false;
-    int UploadExpectPage = -1;
-    bool DownloadActive = false;
-    int DownloadExpectPage = -1;
-    int UploadBar = 0;
     bool ProgressWanted = false;
 
-    std::array<uint8_t, 50> DownloadPage{};
-    UnitFileContents UnitFile;
+    // The handler of each reply code; replies without one are ignored.
+    std::array<ReplyHandler, 256> Routes;
+    Handshake Reader{*this};
+    PresetTransfers Transfers{*this, Reader};
+    LevelPolling Levels{*this};
 };

@@ -30,23 +30,22 @@ ChannelLinks::ChannelLinks(TfmMain &window) : QObject(&window), W(window)
     // Made like the original's second help window, and never shown.
     Code = new TfmRs232Code(false, &W);
 
-    const std::pair<const char *, void (ChannelLinks::*)()> items[] = {
-        {"Link", &ChannelLinks::LinkClick},
-        {"Copy", &ChannelLinks::CopyClick},
-        {"ChNameList", &ChannelLinks::ChNameListClick},
-        {"TestTone", &ChannelLinks::TestToneClick},
-        {"Rs232Code", &ChannelLinks::Rs232CodeClick},
+    const MenuItems &menus = W.Menus();
+    const std::pair<QAction *, void (ChannelLinks::*)()> items[] = {
+        {menus.Link, &ChannelLinks::LinkClick},
+        {menus.Copy, &ChannelLinks::CopyClick},
+        {menus.ChNameList, &ChannelLinks::ChNameListClick},
+        {menus.TestTone, &ChannelLinks::TestToneClick},
+        {menus.Rs232Code, &ChannelLinks::Rs232CodeClick},
     };
-    for (const auto &[name, handler] : items)
-        if (QAction *a = W.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+    for (const auto &[a, handler] : items)
+        connect(a, &QAction::triggered, this, handler);
 
-    for (int ch = 0; ch < 8; ++ch)
-        if (auto *label = W.FindCh<QLabel>(ch < 4 ? "lbMatrixChNameIn" : "lbMatrixChNameOut", ch)) {
-            // The hand-point cursor over a label that opens the name dialog.
-            label->setCursor(Qt::PointingHandCursor);
-            label->installEventFilter(this);
-        }
+    for (const MatrixRowControls &row : W.Ui().Matrix.Rows) {
+        // The hand-point cursor over a label that opens the name dialog.
+        row.UserName->setCursor(Qt::PointingHandCursor);
+        row.UserName->installEventFilter(this);
+    }
 }
 
 ChannelLinks::~ChannelLinks() = default;
@@ -130,10 +129,7 @@ void ChannelLinks::UpdateLinkCaptions(int leader, int member)
 {
     if (member < 4 || member > 7 || leader < 4 || leader > 7)
         return; // the inputs have no page buttons
-    auto *button = W.FindCh<TPageButton>("rzbMenuOut", member);
-    if (!button)
-        return;
-    button->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
+    W.Bar().Page(member)->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
                                         : QString::number(member - 3) + QLatin1Char('=') +
                                               QString::number(leader - 3));
 }
@@ -143,8 +139,7 @@ void ChannelLinks::RereadAfterLink()
     const bool online = W.Conn().IsOnline();
     W.Conn().RereadAfterLink();
     if (online)
-        if (auto *link = W.Find<QWidget>(QStringLiteral("rzbMenuLink")))
-            link->setFocus();
+        W.Bar().Link->setFocus();
 }
 
 void ChannelLinks::UpdateOverlayButtons(int channel, bool leads)
@@ -154,9 +149,7 @@ void ChannelLinks::UpdateOverlayButtons(int channel, bool leads)
 
 void ChannelLinks::ShowGainPage()
 {
-    auto *gain = W.Find<TPageButton>(QStringLiteral("rzbMenuGain"));
-    if (!gain)
-        return;
+    TPageButton *gain = W.Bar().Page(10);
     W.rzbMenuOut1Click(gain);
     gain->setChecked(true);
 }
@@ -172,18 +165,12 @@ QByteArray ChannelLinks::GetChannelName(int channel)
 
 void ChannelLinks::ApplyChannelName(int channel, const QByteArray &name)
 {
-    QLabel *label = nullptr;
-    QWidget *button = nullptr;
-    if (channel >= 4 && channel <= 7) {
-        label = W.FindCh<QLabel>("lbMatrixChNameOut", channel);
-        button = W.FindCh<QWidget>("rzbMenuOut", channel);
-        if (!label || !button)
-            return;
-    } else {
-        label = W.FindCh<QLabel>("lbMatrixChNameIn", channel);
-        if (!label)
-            return;
-    }
+    const MatrixRowControls *row = W.Ui().MatrixRow(channel);
+    if (!row)
+        return;
+    QLabel *label = row->UserName;
+    // An output's page button carries its name as its tip.
+    QWidget *button = channel >= 4 ? W.Bar().Page(channel) : nullptr;
     QByteArray bytes = name.left(8);
     bytes.append(QByteArray(8 - bytes.size(), '\0'));
     const QString text = DeviceNameToWide(reinterpret_cast<const uint8_t *>(bytes.constData()), 8, 8);

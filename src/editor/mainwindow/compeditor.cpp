@@ -20,35 +20,36 @@ CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings) : W(window
     connect(&tmCompDisp, &QTimer::timeout, this, &CompEditor::tmCompDispTimer);
 
     using Handler = void (CompEditor::*)(QObject *);
-    const std::pair<const char *, Handler> faders[] = {
-        {"isCompThresholdOut", &CompEditor::isCompThresholdOut1Change},
-        {"isCompAttackOut", &CompEditor::isCompAttackOut1Change},
-        {"isCompReleaseOut", &CompEditor::isCompReleaseOut1Change}};
-    const std::pair<const char *, Handler> boxes[] = {
-        {"cvdCompThresholdOut", &CompEditor::cvdCompThresholdOut1Exit},
-        {"cvdCompAttackOut", &CompEditor::cvdCompAttackOut1Exit},
-        {"cvdCompReleaseOut", &CompEditor::cvdCompReleaseOut1Exit},
-        {"cvdCompRatioOut", &CompEditor::cvdCompRatioOut1Exit},
-        {"cvdCompKneeOut", &CompEditor::cvdCompKneeOut1Exit}};
-    for (int c = 4; c <= 7; ++c) {
-        for (const auto &[prefix, handler] : faders)
-            if (auto *f = W.FindCh<TFader>(prefix, c)) {
-                connect(f, &TFader::Changed, this, [this, f, h = handler] { (this->*h)(f); });
-                connect(f, &TFader::Pressed, this, [this, f] { isCompThresholdOut1MouseDown(f); });
-            }
-        for (const auto &[prefix, handler] : boxes)
-            if (auto *b = W.FindCh<TValueBox>(prefix, c)) {
-                connect(b, &TValueBox::Committed, this, [this, b, h = handler] { (this->*h)(b); });
-                connect(b, &TValueBox::Pressed, this, [this, b] { isCompThresholdOut1MouseDown(b); });
-            }
-        if (auto *ud = W.FindCh<TUpDown>("udCompRatioOut", c))
-            connect(ud, &TUpDown::Changing, this,
-                    [this, ud](int n, bool &) { udCompRatioOut1ChangingEx(ud, n); });
-        if (auto *ud = W.FindCh<TUpDown>("udCompKneeOut", c))
-            connect(ud, &TUpDown::Changing, this,
-                    [this, ud](int n, bool &) { udCompKneeOut1ChangingEx(ud, n); });
-        if (auto *l = W.FindCh<QLabel>("lbCompOut", c))
-            l->installEventFilter(this);
+    for (const DynamicsColumn &column : W.Ui().Comp.Columns) {
+        const std::pair<TFader *, Handler> faders[] = {
+            {column.Threshold.Fader, &CompEditor::isCompThresholdOut1Change},
+            {column.Attack.Fader, &CompEditor::isCompAttackOut1Change},
+            {column.Release.Fader, &CompEditor::isCompReleaseOut1Change}};
+        const std::pair<TValueBox *, Handler> boxes[] = {
+            {column.Threshold.Box, &CompEditor::cvdCompThresholdOut1Exit},
+            {column.Attack.Box, &CompEditor::cvdCompAttackOut1Exit},
+            {column.Release.Box, &CompEditor::cvdCompReleaseOut1Exit},
+            {column.Ratio.Box, &CompEditor::cvdCompRatioOut1Exit},
+            {column.Knee.Box, &CompEditor::cvdCompKneeOut1Exit}};
+        for (const auto &fader : faders) {
+            TFader *f = fader.first;
+            const Handler handler = fader.second;
+            connect(f, &TFader::Changed, this, [this, f, h = handler] { (this->*h)(f); });
+            connect(f, &TFader::Pressed, this, [this, f] { isCompThresholdOut1MouseDown(f); });
+        }
+        for (const auto &box : boxes) {
+            TValueBox *b = box.first;
+            const Handler handler = box.second;
+            connect(b, &TValueBox::Committed, this, [this, b, h = handler] { (this->*h)(b); });
+            connect(b, &TValueBox::Pressed, this, [this, b] { isCompThresholdOut1MouseDown(b); });
+        }
+        TUpDown *ratio = column.Ratio.UpDown;
+        TUpDown *knee = column.Knee.UpDown;
+        connect(ratio, &TUpDown::Changing, this,
+                [this, ratio](int n, bool &) { udCompRatioOut1ChangingEx(ratio, n); });
+        connect(knee, &TUpDown::Changing, this,
+                [this, knee](int n, bool &) { udCompKneeOut1ChangingEx(knee, n); });
+        column.Name->installEventFilter(this);
     }
 }
 
@@ -64,9 +65,10 @@ void CompEditor::SetCompParam(int c, int kind, int value)
     CompressorRecord comp = W.Image().GetCompressor(c);
     switch (kind) {
     case 0: {
-        auto *fader = W.FindCh<TFader>("isCompThresholdOut", c);
-        if (!fader)
+        const DynamicsColumn *column = W.Ui().CompColumn(c);
+        if (!column)
             return;
+        TFader *fader = column->Threshold.Fader;
         Connection &conn = W.Conn();
         const bool was = conn.IsUpdating();
         conn.SetUpdating(true);
@@ -114,10 +116,10 @@ void CompEditor::UpDownChanging(QObject *sender, int kind, int n)
     if (W.Conn().IsUpdating() || !ud || n < ud->Min() || n > ud->Max())
         return;
     const int c = TagOf(ud);
-    auto *box = W.FindCh<TValueBox>(kind == 3 ? "cvdCompRatioOut" : "cvdCompKneeOut", c);
-    if (c < 4 || c > 7 || !box)
+    const DynamicsColumn *column = W.Ui().CompColumn(c);
+    if (!column)
         return;
-    box->setText(kind == 3 ? RatioText(n) : KneeText(n));
+    (kind == 3 ? column->Ratio : column->Knee).Box->setText(kind == 3 ? RatioText(n) : KneeText(n));
     StartRedraw(c);
     SetCompParam(c, kind, n);
     W.ShowLinkedComp(c, kind, n);
@@ -143,35 +145,37 @@ void CompEditor::isCompThresholdOut1MouseDown(QObject *sender)
 void CompEditor::cvdCompThresholdOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *fader = box ? W.FindCh<TFader>("isCompThresholdOut", TagOf(box)) : nullptr;
-    if (!fader)
+    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
-    CommitThresholdBox(box, fader);
+    CommitThresholdBox(box, column->Threshold.Fader);
 }
 
-void CompEditor::TimeExit(QObject *sender, const char *faderPrefix)
+void CompEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *fader = box ? W.FindCh<TFader>(faderPrefix, TagOf(box)) : nullptr;
-    if (!fader)
+    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
-    CommitTimeBox(box, fader);
+    CommitTimeBox(box, ((*column).*kind).Fader);
 }
 
 void CompEditor::cvdCompRatioOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *ud = box ? W.FindCh<TUpDown>("udCompRatioOut", TagOf(box)) : nullptr;
-    if (!ud)
+    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
+    TUpDown *ud = column->Ratio.UpDown;
     ApplyTyped(box, typed::RatioTyped(BoxBytes(box), ud->Position()), ud, RatioText);
 }
 
 void CompEditor::cvdCompKneeOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *ud = box ? W.FindCh<TUpDown>("udCompKneeOut", TagOf(box)) : nullptr;
-    if (!ud)
+    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
+    TUpDown *ud = column->Knee.UpDown;
     ApplyTyped(box, typed::KneeTyped(BoxBytes(box), ud->Position()), ud, KneeText);
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "editor/pages/pagecontrols.h"
+
 struct EditorTimings;
 class TfmMain;
 
@@ -26,8 +28,8 @@ public:
     void udCompKneeOut1ChangingEx(QObject *sender, int newPosition) { UpDownChanging(sender, 4, newPosition); }
     // Typed values, on Enter or when the box loses the focus.
     void cvdCompThresholdOut1Exit(QObject *sender);
-    void cvdCompAttackOut1Exit(QObject *sender) { TimeExit(sender, "isCompAttackOut"); }
-    void cvdCompReleaseOut1Exit(QObject *sender) { TimeExit(sender, "isCompReleaseOut"); }
+    void cvdCompAttackOut1Exit(QObject *sender) { TimeExit(sender, &DynamicsColumn::Attack); }
+    void cvdCompReleaseOut1Exit(QObject *sender) { TimeExit(sender, &DynamicsColumn::Release); }
     void cvdCompRatioOut1Exit(QObject *sender);
     void cvdCompKneeOut1Exit(QObject *sender);
     // A press on a fader, a box or a name label plots that output.
@@ -43,7 +45,7 @@ protected:
 private:
     void FaderChange(QObject *sender, int kind);
     void UpDownChanging(QObject *sender, int kind, int newPosition);
-    void TimeExit(QObject *sender, const char *faderPrefix);
+    void TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind);
     void StartRedraw(int channel);
     void tmCompDispTimer();
 

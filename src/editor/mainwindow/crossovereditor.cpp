@@ -17,14 +17,11 @@
 
 namespace {
 
-const char *CutName(bool lowCut, const char *part)
+// An output's low or high cut controls; null for a channel other than 4..7.
+const CutControls *Cut(const TfmMain &w, int c, bool lowCut)
 {
-    // "LowCut"/"HighCut" controls by part: Freq bar, Box, Slope list, Bypass.
-    static const char *const low[] = {"isLowCutFreqOut", "cvdLowCutFreqOut", "rzcLowCutSlopOut", "rzbLowCutBypassOut"};
-    static const char *const high[] = {"isHighCutFreqOut", "cvdHighCutFreqOut", "rzcHighCutSlopOut",
-                                       "rzbHighCutBypassOut"};
-    const int i = part[0] == 'F' ? 0 : part[0] == 'X' ? 1 : part[0] == 'S' ? 2 : 3;
-    return lowCut ? low[i] : high[i];
+    const OutputPageControls *page = w.Ui().Output(c);
+    return page ? (lowCut ? &page->LowCut : &page->HighCut) : nullptr;
 }
 
 } // namespace
@@ -34,11 +31,11 @@ const char *CutName(bool lowCut, const char *part)
 // a refill) stays as stored until the user picks an entry.
 int TOutputEditor::SlopeCodeOf(int c, bool lowCut, bool fromList)
 {
-    auto *bypass = W.FindCh<TToggleButton>(CutName(lowCut, "B"), c);
-    auto *list = W.FindCh<TComboBox>(CutName(lowCut, "S"), c);
-    if (!bypass || !list)
+    const CutControls *cut = Cut(W, c, lowCut);
+    if (!cut)
         return 0;
-    if (bypass->Down())
+    TComboBox *list = cut->Slope;
+    if (cut->Bypass->Down())
         return 0;
     if (!fromList) {
         const CrossoverRecord k = W.Image().GetCrossover(c);
@@ -73,12 +70,11 @@ void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
     if (!bar || W.Conn().IsUpdating())
         return;
     const int c = TagOf(bar);
-    auto *box = W.FindCh<TValueBox>(CutName(lowCut, "X"), c);
-    if (!box || !W.FindCh<TComboBox>(CutName(lowCut, "S"), c) || !W.FindCh<TToggleButton>(CutName(lowCut, "B"), c) ||
-        c < 4 || c > 7)
+    const CutControls *cut = Cut(W, c, lowCut);
+    if (!cut)
         return;
     const int p = bar->Position();
-    box->setText(EqFreqText(float(IndexToFreq(p))));
+    cut->Freq.Box->setText(EqFreqText(float(IndexToFreq(p))));
     const int slope = SlopeCodeOf(c, lowCut, false);
     CrossoverRecord k = W.Image().GetCrossover(c);
     if (lowCut) {
@@ -124,16 +120,14 @@ void TOutputEditor::tmHpLpCurveTimer()
     }
 }
 
-void TOutputEditor::CutControlChange(QObject *sender, bool lowCut, bool fromList)
+void TOutputEditor::CutControlChange(QObject *sender, bool lowCut)
 {
     const int c = TagOf(sender);
-    auto *bar = W.FindCh<TFader>(CutName(lowCut, "F"), c);
+    const CutControls *cut = Cut(W, c, lowCut);
     Plot *plot = W.ChannelPlot(c);
-    if (!bar || !plot || c < 4 || c > 7)
+    if (!cut || !plot)
         return;
-    if (fromList ? !W.FindCh<TToggleButton>(CutName(lowCut, "B"), c) : !W.FindCh<TComboBox>(CutName(lowCut, "S"), c))
-        return;
-    const int p = bar->Position();
+    const int p = cut->Freq.Fader->Position();
     const int slope = SlopeCodeOf(c, lowCut, true);
     CrossoverRecord k = W.Image().GetCrossover(c);
     if (lowCut) {

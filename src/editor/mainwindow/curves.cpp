@@ -40,9 +40,10 @@ void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
 void TfmMain::UpdatePeqCurves(int c)
 {
     Plot *plot = ChannelPlot(c);
-    auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!plot || !peq)
+    const OutputPageControls *page = PageUi.Output(c);
+    if (!plot || !page)
         return;
+    TMyPEQAllpass *peq = page->Bands;
     for (int r = 0; r < peq->GetChannelNumber() && r < BandSlotCount; ++r)
         DrawBand(*plot, *peq, r);
     plot->DrawTotalCurve(c);
@@ -85,49 +86,40 @@ void TfmMain::RefreshGainOverlays()
 
 void TfmMain::DrawCompCurve(int c)
 {
-    auto *threshold = FindCh<TFader>("isCompThresholdOut", c);
-    auto *knee = FindCh<TUpDown>("udCompKneeOut", c);
-    auto *ratio = FindCh<TUpDown>("udCompRatioOut", c);
-    if (!threshold || !knee || !ratio)
+    const DynamicsColumn *column = PageUi.CompColumn(c);
+    if (!column)
         return;
-    const TransferCurve curve = CompTransfer(threshold->Position(), knee->Position(), ratio->Position(), ratio->Max());
-    if (auto *plot = Find<TXYPlot>(QStringLiteral("ipComp"))) {
-        plot->SetPoints(curve.Points);
-        plot->SetDot(curve.Dot);
-    }
+    const TUpDown *ratio = column->Ratio.UpDown;
+    const TransferCurve curve =
+        CompTransfer(column->Threshold.Fader->Position(), column->Knee.UpDown->Position(), ratio->Position(), ratio->Max());
+    PageUi.Comp.Plot->SetPoints(curve.Points);
+    PageUi.Comp.Plot->SetDot(curve.Dot);
     const QString digit = QString::number(c - 3);
-    if (auto *l = Find<QLabel>(QStringLiteral("lbCompName")))
-        l->setText(CompHeading(c));
-    if (auto *l = Find<QLabel>(QStringLiteral("lbHeadCompOut")))
-        l->setText(QStringLiteral("Out ") + digit);
+    PageUi.Comp.Heading->setText(CompHeading(c));
+    PageUi.Comp.MeterHead->setText(QStringLiteral("Out ") + digit);
     SelectedOutput = c;
 }
 
 void TfmMain::DrawGateCurve(int c)
 {
-    auto *threshold = FindCh<TFader>("isGateThresholdIn", c);
-    if (!threshold)
+    const DynamicsColumn *column = PageUi.GateColumn(c);
+    if (!column)
         return;
-    const TransferCurve curve = GateTransfer(threshold->Position());
-    if (auto *plot = Find<TXYPlot>(QStringLiteral("ipGate"))) {
-        plot->SetPoints(curve.Points);
-        plot->SetDot(curve.Dot);
-    }
+    const TransferCurve curve = GateTransfer(column->Threshold.Fader->Position());
+    PageUi.Gate.Plot->SetPoints(curve.Points);
+    PageUi.Gate.Plot->SetDot(curve.Dot);
     const QString letter = QString(QChar(u'A' + c));
-    if (auto *l = Find<QLabel>(QStringLiteral("lbGateName")))
-        l->setText(GateHeading(c));
-    if (auto *l = Find<QLabel>(QStringLiteral("lbHeadGateIn")))
-        l->setText(QStringLiteral("In ") + letter);
+    PageUi.Gate.Heading->setText(GateHeading(c));
+    PageUi.Gate.MeterHead->setText(QStringLiteral("In ") + letter);
     SelectedInput = c;
 }
 
 void TfmMain::DrawDelayLine(int c)
 {
-    auto *image = FindCh<QLabel>("imDelayOut", c);
-    auto *line = FindCh<QLabel>("lbDelayLineOut", c);
-    auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
-    if (c < 4 || !image || !line || !time)
+    const DelayLineControls *d = PageUi.DelayLine(c);
+    if (!d)
         return;
+    QLabel *image = d->Handle, *line = d->Line, *time = d->Time;
     time->move(image->x() + image->width(), image->y() + image->height() / 4);
     line->setText(DelayDashes(image->x()));
 }

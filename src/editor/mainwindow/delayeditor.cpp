@@ -13,20 +13,17 @@
 
 DelayEditor::DelayEditor(TfmMain &window) : W(window)
 {
-    for (int c = 4; c <= 7; ++c) {
-        if (auto *f = W.FindCh<TFader>("isDelayOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isDelayOut1Change(f); });
-        if (auto *b = W.FindCh<TValueBox>("cvdDelayOut", c))
-            connect(b, &TValueBox::Committed, this, [this, b] { cvdDelayOut1Exit(b); });
-        if (auto *line = W.FindCh<QLabel>("lbDelayLineOut", c)) {
-            line->setMouseTracking(true); // the hand over the grab zone
-            line->installEventFilter(this);
-        }
+    for (const DelayLineControls &d : W.Ui().Delay.Lines) {
+        TFader *f = d.Delay.Fader;
+        TValueBox *b = d.Delay.Box;
+        connect(f, &TFader::Changed, this, [this, f] { isDelayOut1Change(f); });
+        connect(b, &TValueBox::Committed, this, [this, b] { cvdDelayOut1Exit(b); });
+        d.Line->setMouseTracking(true); // the hand over the grab zone
+        d.Line->installEventFilter(this);
         // The handle and its time lie over the line: a press on them is a
         // press on the line.
-        for (const char *prefix : {"imDelayOut", "lbFftDelayTimeOut"})
-            if (auto *l = W.FindCh<QLabel>(prefix, c))
-                l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        for (QLabel *l : {d.Handle, d.Time})
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }
 
@@ -56,12 +53,11 @@ void DelayEditor::isDelayOut1Change(QObject *sender)
     if (W.Conn().IsUpdating() || !fader)
         return;
     const int c = TagOf(fader);
-    auto *box = W.FindCh<TValueBox>("cvdDelayOut", c);
-    auto *image = W.FindCh<QLabel>("imDelayOut", c);
-    auto *line = W.FindCh<QLabel>("lbDelayLineOut", c);
-    auto *time = W.FindCh<QLabel>("lbFftDelayTimeOut", c);
-    if (!box || !image || !line || !time)
+    const DelayLineControls *d = W.Ui().DelayLine(c);
+    if (!d)
         return;
+    TValueBox *box = d->Delay.Box;
+    QLabel *image = d->Handle, *line = d->Line, *time = d->Time;
     const int p = fader->Position();
     image->move(DelayImageLeft(p, line->width()), image->y());
     time->move(image->x() + image->width(), image->y() + image->height() / 4);
@@ -75,9 +71,10 @@ void DelayEditor::isDelayOut1Change(QObject *sender)
 void DelayEditor::cvdDelayOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *fader = box ? W.FindCh<TFader>("isDelayOut", TagOf(box)) : nullptr;
-    if (!fader)
+    const DelayLineControls *d = box ? W.Ui().DelayLine(TagOf(box)) : nullptr;
+    if (!d)
         return;
+    TFader *fader = d->Delay.Fader;
     const int unit = W.Image().GetDelayUnit();
     const typed::Outcome outcome = typed::DelayTyped(BoxBytes(box), unit, fader->Position());
     box->clear();
@@ -89,8 +86,8 @@ void DelayEditor::cvdDelayOut1Exit(QObject *sender)
 void DelayEditor::lbDelayLineInAMouseDown(QObject *sender, QPoint at)
 {
     auto *line = qobject_cast<QLabel *>(sender);
-    auto *image = line ? W.FindCh<QLabel>("imDelayOut", TagOf(line)) : nullptr;
-    if (image && InDelayGrabZone(at.x(), at.y(), image->x(), line->height()))
+    const DelayLineControls *d = line ? W.Ui().DelayLine(TagOf(line)) : nullptr;
+    if (d && InDelayGrabZone(at.x(), at.y(), d->Handle->x(), line->height()))
         DelayDrag = 1;
 }
 
@@ -103,18 +100,16 @@ void DelayEditor::lbDelayLineInAMouseMove(QObject *sender, QPoint at, bool butto
     // with the first move that holds no button: hovering edits nothing.
     if (DelayDrag == 1 && !buttonHeld)
         DelayDrag = 0;
-    const int c = TagOf(line);
+    const DelayLineControls *d = W.Ui().DelayLine(TagOf(line));
     if (DelayDrag == 1) {
-        auto *fader = W.FindCh<TFader>("isDelayOut", c);
-        if (!fader)
+        if (!d)
             return;
-        fader->SetPosition(DelayDragSamples(at.x(), line->width()));
+        d->Delay.Fader->SetPosition(DelayDragSamples(at.x(), line->width()));
         line->clear();
         line->setText(QString(DelayDragDashCount(at.x(), line->width()), QLatin1Char('-')));
         return;
     }
-    auto *image = W.FindCh<QLabel>("imDelayOut", c);
-    const bool grab = image && InDelayGrabZone(at.x(), at.y(), image->x(), line->height());
+    const bool grab = d && InDelayGrabZone(at.x(), at.y(), d->Handle->x(), line->height());
     line->setCursor(grab ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

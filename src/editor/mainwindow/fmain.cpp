@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScreen>
@@ -104,8 +105,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     // menu answer again.
     Dlg->OnConnectDialogClosed([this] {
         SetLinkButtonEnabled(true);
-        if (QAction *a = Action(QStringLiteral("Connect")))
-            a->setEnabled(true);
+        MenuUi.Connect->setEnabled(true);
     });
 }
 
@@ -161,9 +161,13 @@ void TfmMain::FormCreate()
     ExtraHeight = 0;
 
     // Only the gain page shows at start.
-    for (QWidget *w : rzgMain->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        if (w->objectName().startsWith(QLatin1String("rzgFft")) || w->objectName().startsWith(QLatin1String("rzgParam")))
-            w->hide();
+    for (int page = 4; page <= 12; ++page) {
+        QWidget *button = nullptr, *fft = nullptr, *param = nullptr;
+        if (PageGroups(page, button, fft, param)) {
+            fft->hide();
+            param->hide();
+        }
+    }
     // The design size, or less where the screen has less room for the
     // window and its frame (known once the window exists).
     create();
@@ -173,16 +177,14 @@ void TfmMain::FormCreate()
                                  QSize(frame.left() + frame.right(), frame.top() + frame.bottom()),
                                  Scroll->verticalScrollBar()->sizeHint().width())
                    : QSize(DesignWidth, DesignHeight));
-    if (auto *preset = Find<QWidget>(QStringLiteral("rzgPreset")))
-        preset->move(preset->x(), 626);
+    BarUi.Preset->move(BarUi.Preset->x(), 626);
 
-    for (int c = 4; c <= 7; ++c)
-        if (auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
-            ChannelPlots[size_t(c)] = std::make_unique<Plot>(graph);
-            SetTag(graph, c);
-        }
-    if (auto *graph = Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut")))
-        ChannelPlots[9] = std::make_unique<Plot>(graph);
+    for (int c = 4; c <= 7; ++c) {
+        LMyFFTDrawPhase *graph = PageUi.Output(c)->Graph;
+        ChannelPlots[size_t(c)] = std::make_unique<Plot>(graph);
+        SetTag(graph, c);
+    }
+    ChannelPlots[9] = std::make_unique<Plot>(PageUi.Gain.Overview);
     for (auto &p : ChannelPlots)
         if (p)
             p->SetPhaseMode(false);
@@ -195,12 +197,12 @@ void TfmMain::FormCreate()
     ShowUnitParameters();
     FirstFill = false;
 
-    for (const char *name : {"rzgFftGain", "rzgParamGain"})
-        if (auto *g = Find<QWidget>(QLatin1String(name))) {
-            g->show();
-            g->raise();
-            (name[3] == 'F' ? ShownFft : ShownParam) = g;
-        }
+    for (QWidget *g : {PageUi.Gain.GraphGroup, PageUi.Gain.ParamGroup}) {
+        g->show();
+        g->raise();
+    }
+    ShownFft = PageUi.Gain.GraphGroup;
+    ShownParam = PageUi.Gain.ParamGroup;
     DrawHeldGraphs();
     Conn().StartConnectLater();
 
@@ -208,14 +210,10 @@ void TfmMain::FormCreate()
     if (Plot *gain = ChannelPlots[9].get())
         gain->ShowCurve(4, CurveColorTable[4]);
 
-    if (auto *comp = Find<TXYPlot>(QStringLiteral("ipComp"))) {
-        comp->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
-        comp->SetDot({19.8, 20.4});
-    }
-    if (auto *gate = Find<TXYPlot>(QStringLiteral("ipGate"))) {
-        gate->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
-        gate->SetDot({-89.8, -90.4});
-    }
+    PageUi.Comp.Plot->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
+    PageUi.Comp.Plot->SetDot({19.8, 20.4});
+    PageUi.Gate.Plot->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
+    PageUi.Gate.Plot->SetDot({-89.8, -90.4});
 
     Sess->StartUsb();
     Sess->StartNetwork();
@@ -278,15 +276,9 @@ void TfmMain::FormResize()
     Content->resize(std::max({viewport.width(), DesignWidth, bars.Horizontal ? used.right() + 1 : 0}),
                     std::max({viewport.height(), DesignHeight - 25, bars.Vertical ? used.bottom() + 1 : 0}));
 
-    for (int c = 4; c <= 7; ++c) {
-        auto *image = FindCh<QLabel>("imDelayOut", c);
-        auto *line = FindCh<QLabel>("lbDelayLineOut", c);
-        auto *fader = FindCh<TFader>("isDelayOut", c);
-        auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
-        if (!image || !line || !fader || !time)
-            break;
-        image->move(DelayImageLeft(fader->Position(), line->width()), image->y());
-        time->move(image->x() + 30, image->y() + image->height() / 4);
+    for (const DelayLineControls &d : PageUi.Delay.Lines) {
+        d.Handle->move(DelayImageLeft(d.Delay.Fader->Position(), d.Line->width()), d.Handle->y());
+        d.Time->move(d.Handle->x() + 30, d.Handle->y() + d.Handle->height() / 4);
     }
     if (Created)
         for (int c = 0; c < 8; ++c)
@@ -298,53 +290,41 @@ void TfmMain::FormResize()
 
 void TfmMain::ShowOnline(const QString &linkText)
 {
-    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIp")))
-        l->setText(linkText);
-    if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
-        b->SetDown(true);
-        b->SetCaption(LinkCaption(true));
-    }
+    BarUi.ShowIp->setText(linkText);
+    BarUi.Link->SetDown(true);
+    BarUi.Link->SetCaption(LinkCaption(true));
 }
 
 void TfmMain::ShowOffline()
 {
-    if (auto *b = Find<TToggleButton>(QStringLiteral("rzbMenuLink"))) {
-        b->SetDown(false);
-        b->SetCaption(LinkCaption(false));
-    }
+    BarUi.Link->SetDown(false);
+    BarUi.Link->SetCaption(LinkCaption(false));
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
-    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIp")))
-        l->setText(QStringLiteral("Disconnected"));
+    BarUi.ShowIp->setText(QStringLiteral("Disconnected"));
 }
 
 void TfmMain::SetLinkButtonEnabled(bool enabled)
 {
-    if (auto *b = Find<QWidget>(QStringLiteral("rzbMenuLink")))
-        b->setEnabled(enabled);
+    BarUi.Link->setEnabled(enabled);
 }
 
 void TfmMain::SetConnectCaption(bool connected)
 {
-    if (QAction *a = Action(QStringLiteral("Connected")))
-        a->setText(ConnectedCaption(connected));
+    MenuUi.Connected->setText(ConnectedCaption(connected));
 }
 
 void TfmMain::ShowUnitId(int unitId)
 {
-    if (auto *l = Find<QLabel>(QStringLiteral("lbShowIdNumber")))
-        l->setText(QStringLiteral("ID : ") + QString::number(unitId));
+    BarUi.ShowId->setText(QStringLiteral("ID : ") + QString::number(unitId));
 }
 
 void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
 {
-    if (auto *l = Find<QLabel>(QStringLiteral("lbPstNum")))
-        l->setText(PresetNumberText(presetNumber));
-    if (auto *l = Find<QLabel>(QStringLiteral("lbPstName")))
-        l->setText(DeviceNameText(reinterpret_cast<const uint8_t *>(name.constData()), int(name.size()), 14));
+    BarUi.PresetNumber->setText(PresetNumberText(presetNumber));
+    BarUi.PresetName->setText(DeviceNameText(reinterpret_cast<const uint8_t *>(name.constData()), int(name.size()), 14));
 }
 
 void TfmMain::SetAddressListEnabled(bool enabled)
 {
-    if (auto *c = Find<QWidget>(QStringLiteral("rzcIpAddress")))
-        c->setEnabled(enabled);
+    BarUi.Address->setEnabled(enabled);
 }

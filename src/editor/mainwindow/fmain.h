@@ -12,6 +12,7 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
+#include "editor/pages/pagecontrols.h"
 
 class CompEditor;
 class DelayEditor;
@@ -28,15 +29,61 @@ class Plot;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
+class TComboBox;
+class TPageButton;
 class TfmHidData;
 class TfmMemo;
 class TOutputEditor;
 
+// The controls of the top bar and the preset bar.
+struct BarControls {
+    // The page buttons by page number: outputs 4..7, compressor 8, delay 9,
+    // gain 10, routing 11, gate 12; null below 4.
+    std::array<TPageButton *, 13> Pages{};
+    TToggleButton *Link = nullptr;
+    QWidget *Preset = nullptr; // the preset bar
+    TComboBox *Address = nullptr;
+    QToolButton *Scan = nullptr;
+    QLabel *PresetNumber = nullptr;
+    QLabel *PresetName = nullptr;
+    QPushButton *Store = nullptr;
+    QPushButton *Recall = nullptr;
+    QLabel *ShowIp = nullptr;
+    QLabel *ShowId = nullptr;
+
+    // A page's button; null for a number that is no page.
+    TPageButton *Page(int page) const
+    {
+        return page >= 0 && page < int(Pages.size()) ? Pages[std::size_t(page)] : nullptr;
+    }
+};
+
+// The menu items the window and its editors act on.
+struct MenuItems {
+    QAction *Connect = nullptr;   // the Connect menu
+    QAction *Connected = nullptr; // its connect item
+    QAction *ConnectHelp = nullptr;
+    QAction *NetworkSetup = nullptr;
+    QAction *FactoryDefault = nullptr;
+    QAction *Lock = nullptr;
+    QAction *LockSetup = nullptr;
+    QAction *TestTone = nullptr;
+    QAction *Link = nullptr;
+    QAction *Copy = nullptr;
+    QAction *ChNameList = nullptr;
+    QAction *Rs232Code = nullptr;
+    // The working status items by the status they stand for (0..2).
+    std::array<QAction *, 3> Working{};
+};
+
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs. The pages' controls are found by name.
+// the dialogs. Its handlers reach the controls through Ui() and Bar(); the
+// controls keep their names for the language tables and Find.
 class TfmMain : public QMainWindow
 {
     Q_OBJECT
@@ -107,7 +154,14 @@ public:
     void ShowPresetLabels(int presetNumber, const QByteArray &name);
     void SetAddressListEnabled(bool enabled);
 
-    // A named control of the window of kind T, or null.
+    // The pages' controls and the bars' controls, set when the form is built.
+    const PageControls &Ui() const { return PageUi; }
+    const BarControls &Bar() const { return BarUi; }
+    const MenuItems &Menus() const { return MenuUi; }
+
+    // A named control of the window of kind T, or null: the named form, for
+    // the window's layout table and for whoever drives the window from
+    // outside. The window's own handlers use Ui(), Bar() and Menus().
     template <class T> T *Find(const QString &name)
     {
         return qobject_cast<T *>(FindWidget(name));
@@ -163,9 +217,9 @@ private:
     bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
     int ShownOutputPage(int output);
     // Refill parts (refill.cpp).
-    bool RefillInput(int channel);
-    bool RefillOutput(int channel);
-    bool ApplyDelayUnit(int unit);
+    void RefillInput(int channel);
+    void RefillOutput(int channel);
+    void ApplyDelayUnit(int unit);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);
@@ -189,6 +243,9 @@ private:
     QPointer<QWidget> ShownFft, ShownParam;
     // Graphs whose drawing waits for their page (see DrawHeldGraphs).
     QList<QPointer<LMyFFTDrawPhase>> HeldGraphs;
+    PageControls PageUi;
+    BarControls BarUi;
+    MenuItems MenuUi;
     QHash<QString, QPointer<QWidget>> Controls;
     QSet<QString> Missing;
     QHash<QString, QAction *> Actions;

@@ -14,6 +14,7 @@
 
 #include "connection/links/lnet.h"
 #include "controls/common/theme.h"
+#include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
@@ -83,28 +84,25 @@ void TfmMain::BuildMenu()
             UpdatingScope updating(Conn());
             Conn().OpenPresetFile();
         }
-        for (int c = 4; c <= 7; ++c) {
-            QWidget *g = FindCh<QWidget>("fftDrawOut", c);
-            if (!g)
-                break;
-            g->update();
-        }
+        for (const OutputPageControls &page : PageUi.Outputs)
+            page.Graph->update();
     });
     connect(item(file, "Save", QStringLiteral("Save")), &QAction::triggered, this, [this] { Conn().SavePresetFile(); });
     file->addSeparator();
     connect(item(file, "Upload", QStringLiteral("Upload")), &QAction::triggered, this, [this] { Conn().UploadAllPresets(); });
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
-    item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
+    MenuUi.FactoryDefault = item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
     item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
     file->addSeparator();
     connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
 
     QMenu *conn = submenu("Connect", QStringLiteral("Connect"));
-    connect(item(conn, "Connected", QStringLiteral("Connect")), &QAction::triggered, this,
-            [this] { Conn().rzbMenuLinkClick(); });
-    item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
-    item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
+    MenuUi.Connect = conn->menuAction();
+    MenuUi.Connected = item(conn, "Connected", QStringLiteral("Connect"));
+    connect(MenuUi.Connected, &QAction::triggered, this, [this] { Conn().rzbMenuLinkClick(); });
+    MenuUi.ConnectHelp = item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
+    MenuUi.NetworkSetup = item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
     item(conn, "SettingID", QStringLiteral("Setting ID"), false); // does nothing
 
     QMenu *working = submenu("WorkingStatus", QStringLiteral("Working Status"), false);
@@ -116,14 +114,15 @@ void TfmMain::BuildMenu()
         a->setCheckable(true);
         SetTag(a, v); // the working status it stands for
         WorkingGroup->addAction(a);
+        MenuUi.Working[size_t(v)] = a;
     }
 
-    top("Lock", QStringLiteral("Lock"));
-    item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
-    top("TestTone", QStringLiteral("Test Tone"));
-    top("Link", QStringLiteral("Link"));
-    top("Copy", QStringLiteral("Copy"));
-    top("ChNameList", QStringLiteral("Channel Names"), false);
+    MenuUi.Lock = top("Lock", QStringLiteral("Lock"));
+    MenuUi.LockSetup = item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
+    MenuUi.TestTone = top("TestTone", QStringLiteral("Test Tone"));
+    MenuUi.Link = top("Link", QStringLiteral("Link"));
+    MenuUi.Copy = top("Copy", QStringLiteral("Copy"));
+    MenuUi.ChNameList = top("ChNameList", QStringLiteral("Channel Names"), false);
 
     QMenu *language = submenu("LanguageSel", QStringLiteral("Language"));
     // The language menu's own class ticks and switches them.
@@ -136,7 +135,7 @@ void TfmMain::BuildMenu()
     connect(Languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
 
     QMenu *help = submenu("Help", QStringLiteral("Help"), false);
-    item(help, "Rs232Code", QStringLiteral("RS232 Code"));
+    MenuUi.Rs232Code = item(help, "Rs232Code", QStringLiteral("RS232 Code"));
     connect(top("About", QStringLiteral("About")), &QAction::triggered, this, [this] { Dlg->ShowAbout(); });
     connect(top("MemoShow", QStringLiteral("Memo Show"), false), &QAction::triggered, this,
             [this] { Dlg->ShowMemo(); });
@@ -186,19 +185,20 @@ void TfmMain::BuildTopBar(QWidget *content)
         b->SetLettering(d.Tag == 10 ? QColor(0, 255, 0) : QColor(Qt::white));
         if (d.Tag == 10)
             b->setChecked(true);
+        BarUi.Pages[size_t(d.Tag)] = b;
         x += 88;
     }
     MakeLabel(bar, "lbIp", QStringLiteral("IP"), {810, 11, 28, 18});
-    auto *address = new TComboBox(bar);
+    auto *address = BarUi.Address = new TComboBox(bar);
     address->setObjectName(QStringLiteral("rzcIpAddress"));
     address->setGeometry(840, 7, 130, 26);
     address->SetWheelBlocked(true);
     address->addItem(Connection::DeviceIpText(Conn().GetDeviceIp()));
-    auto *scan = new QToolButton(bar);
+    auto *scan = BarUi.Scan = new QToolButton(bar);
     scan->setObjectName(QStringLiteral("sbIpScan"));
     scan->setText(QStringLiteral("Scan"));
     scan->setGeometry(975, 7, 60, 26);
-    auto *link = new TToggleButton(bar);
+    auto *link = BarUi.Link = new TToggleButton(bar);
     link->setObjectName(QStringLiteral("rzbMenuLink"));
     link->SetCaption(QStringLiteral("Offline"));
     link->setGeometry(1040, 6, 70, 28);
@@ -206,17 +206,18 @@ void TfmMain::BuildTopBar(QWidget *content)
     rzgMain = new QGroupBox(content);
     rzgMain->setObjectName(QStringLiteral("rzgMain"));
     rzgMain->setGeometry(4, 44, 1112, 629);
-    CreatePages(rzgMain);
+    PageUi = CreatePages(rzgMain);
 }
 
 void TfmMain::BuildPresetBar(QWidget *content)
 {
     auto *bar = new QGroupBox(content);
+    BarUi.Preset = bar;
     bar->setObjectName(QStringLiteral("rzgPreset"));
     bar->setGeometry(10, 626, 1100, 44);
     MakeLabel(bar, "lPreset", QStringLiteral("Preset :"), {10, 13, 60, 18});
-    auto *num = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
-    auto *name = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
+    auto *num = BarUi.PresetNumber = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
+    auto *name = BarUi.PresetName = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
     for (QLabel *l : {num, name}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -225,49 +226,42 @@ void TfmMain::BuildPresetBar(QWidget *content)
         l->setPalette(p);
         l->setIndent(6);
     }
-    auto *store = new QPushButton(QStringLiteral("Store"), bar);
+    auto *store = BarUi.Store = new QPushButton(QStringLiteral("Store"), bar);
     store->setObjectName(QStringLiteral("bStore"));
     store->setGeometry(310, 8, 80, 28);
-    auto *recall = new QPushButton(QStringLiteral("Recall"), bar);
+    auto *recall = BarUi.Recall = new QPushButton(QStringLiteral("Recall"), bar);
     recall->setObjectName(QStringLiteral("bRecall"));
     recall->setGeometry(396, 8, 80, 28);
     MakeLabel(bar, "lAddress", QStringLiteral("Address"), {690, 13, 80, 18});
-    MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
-    MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
+    BarUi.ShowIp = MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
+    BarUi.ShowId = MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
     bar->raise();
 }
 
 void TfmMain::WireControls()
 {
-    for (const PageButtonDef &d : PageButtons)
-        if (auto *b = Find<TPageButton>(QLatin1String(d.Name)))
+    for (TPageButton *b : BarUi.Pages)
+        if (b)
             connect(b, &TPageButton::Clicked, this, [this, b] { rzbMenuOut1Click(b); });
-    if (auto *link = Find<TToggleButton>(QStringLiteral("rzbMenuLink")))
-        connect(link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
-    for (const char *name : {"rzbUnit0", "rzbUnit1", "rzbUnit2"})
-        if (auto *b = Find<TToggleButton>(QLatin1String(name)))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
-    if (auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress")))
-        connect(address, &TComboBox::Chosen, this, [this](int index) {
-            if (NetEndpoint *net = Sess->Net())
-                net->SelectProcessor(index);
-        });
+    connect(BarUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
+    for (TToggleButton *b : PageUi.Delay.Units)
+        connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
+    connect(BarUi.Address, &TComboBox::Chosen, this, [this](int index) {
+        if (NetEndpoint *net = Sess->Net())
+            net->SelectProcessor(index);
+    });
     if (NetEndpoint *net = Sess->Net())
         connect(net, &NetEndpoint::ProcessorsChanged, this, [this, net] {
-            auto *address = Find<TComboBox>(QStringLiteral("rzcIpAddress"));
-            if (!address)
-                return;
-            address->clear();
+            BarUi.Address->clear();
             for (quint32 ip : net->Processors().Entries())
-                address->addItem(IpText(ip));
+                BarUi.Address->addItem(IpText(ip));
         });
-    if (auto *scan = Find<QToolButton>(QStringLiteral("sbIpScan")))
-        connect(scan, &QToolButton::clicked, this, [this] {
-            if (NetEndpoint *net = Sess->Net()) {
-                net->ClearProcessors();
-                net->SendDiscovery();
-            }
-        });
+    connect(BarUi.Scan, &QToolButton::clicked, this, [this] {
+        if (NetEndpoint *net = Sess->Net()) {
+            net->ClearProcessors();
+            net->SendDiscovery();
+        }
+    });
 }
 
 void TfmMain::ApplyWindowLanguage()

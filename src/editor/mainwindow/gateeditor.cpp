@@ -11,12 +11,6 @@
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-namespace {
-// By kind: threshold, attack, release, hold.
-const char *const FaderPrefixes[] = {"isGateThresholdIn", "isGateAttackIn", "isGateReleaseIn", "isGateHoldIn"};
-const char *const BoxPrefixes[] = {"cvdGateThresholdIn", "cvdGateAttackIn", "cvdGateReleaseIn", "cvdGateHoldIn"};
-} // namespace
-
 GateEditor::GateEditor(TfmMain &window) : W(window)
 {
     using Handler = void (GateEditor::*)(QObject *);
@@ -24,19 +18,16 @@ GateEditor::GateEditor(TfmMain &window) : W(window)
                                &GateEditor::isGateReleaseInAChange, &GateEditor::isGateHoldInAChange};
     const Handler exits[] = {&GateEditor::cvdGateThresholdInAExit, &GateEditor::cvdGateAttackInAExit,
                              &GateEditor::cvdGateReleaseInAExit, &GateEditor::cvdGateHoldInAExit};
-    for (int c = 0; c < 4; ++c) {
+    for (const DynamicsColumn &column : W.Ui().Gate.Columns) {
         for (int kind = 0; kind < 4; ++kind) {
-            if (auto *f = W.FindCh<TFader>(FaderPrefixes[kind], c)) {
-                connect(f, &TFader::Changed, this, [this, f, h = changes[kind]] { (this->*h)(f); });
-                connect(f, &TFader::Pressed, this, [this, f] { isGateThresholdInAMouseDown(f); });
-            }
-            if (auto *b = W.FindCh<TValueBox>(BoxPrefixes[kind], c)) {
-                connect(b, &TValueBox::Committed, this, [this, b, h = exits[kind]] { (this->*h)(b); });
-                connect(b, &TValueBox::Pressed, this, [this, b] { isGateThresholdInAMouseDown(b); });
-            }
+            TFader *f = GateKind(column, kind).Fader;
+            TValueBox *b = GateKind(column, kind).Box;
+            connect(f, &TFader::Changed, this, [this, f, h = changes[kind]] { (this->*h)(f); });
+            connect(f, &TFader::Pressed, this, [this, f] { isGateThresholdInAMouseDown(f); });
+            connect(b, &TValueBox::Committed, this, [this, b, h = exits[kind]] { (this->*h)(b); });
+            connect(b, &TValueBox::Pressed, this, [this, b] { isGateThresholdInAMouseDown(b); });
         }
-        if (auto *l = W.FindCh<QLabel>("lbGateIn", c))
-            l->installEventFilter(this);
+        column.Name->installEventFilter(this);
     }
 }
 
@@ -67,13 +58,11 @@ void GateEditor::FaderChange(QObject *sender, int kind)
     if (W.Conn().IsUpdating() || !fader)
         return;
     const int c = TagOf(fader);
-    auto *box = W.FindCh<TValueBox>(BoxPrefixes[kind], c);
-    if (c < 0 || c > 3 || !box)
+    const DynamicsColumn *column = W.Ui().GateColumn(c);
+    if (!column)
         return;
     const int p = fader->Position();
-    box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
-    if (!W.FindCh<TFader>("isGateThresholdIn", c))
-        return;
+    GateKind(*column, kind).Box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
     // The curve, both headings and the large meter move to this input
     // together, so that the meter never shows under another input's name.
     W.DrawGateCurve(c);
@@ -91,17 +80,17 @@ void GateEditor::isGateThresholdInAMouseDown(QObject *sender)
 void GateEditor::cvdGateThresholdInAExit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *fader = box ? W.FindCh<TFader>("isGateThresholdIn", TagOf(box)) : nullptr;
-    if (!fader)
+    const DynamicsColumn *column = box ? W.Ui().GateColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
-    CommitThresholdBox(box, fader);
+    CommitThresholdBox(box, column->Threshold.Fader);
 }
 
-void GateEditor::TimeExit(QObject *sender, const char *faderPrefix)
+void GateEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    auto *fader = box ? W.FindCh<TFader>(faderPrefix, TagOf(box)) : nullptr;
-    if (!fader)
+    const DynamicsColumn *column = box ? W.Ui().GateColumn(TagOf(box)) : nullptr;
+    if (!column)
         return;
-    CommitTimeBox(box, fader);
+    CommitTimeBox(box, ((*column).*kind).Fader);
 }

@@ -2,7 +2,18 @@
 
 #include <QObject>
 
+#include "editor/pages/pagecontrols.h"
+
 class TfmMain;
+
+// An input's gate fader of a kind: 0 threshold, 1 attack, 2 release, 3 hold.
+inline const FaderControls &GateKind(const DynamicsColumn &column, int kind)
+{
+    static constexpr FaderControls DynamicsColumn::*kinds[] = {
+        &DynamicsColumn::Threshold, &DynamicsColumn::Attack, &DynamicsColumn::Release,
+        &DynamicsColumn::Hold};
+    return column.*kinds[kind];
+}
 
 // The noise gate page: the faders and typed values of the four inputs'
 // gates. Every change redraws the transfer curve at once.
@@ -22,9 +33,9 @@ public:
     void isGateHoldInAChange(QObject *sender) { FaderChange(sender, 3); }
     // Typed values, on Enter or when the box loses the focus.
     void cvdGateThresholdInAExit(QObject *sender);
-    void cvdGateAttackInAExit(QObject *sender) { TimeExit(sender, "isGateAttackIn"); }
-    void cvdGateReleaseInAExit(QObject *sender) { TimeExit(sender, "isGateReleaseIn"); }
-    void cvdGateHoldInAExit(QObject *sender) { TimeExit(sender, "isGateHoldIn"); }
+    void cvdGateAttackInAExit(QObject *sender) { TimeExit(sender, &DynamicsColumn::Attack); }
+    void cvdGateReleaseInAExit(QObject *sender) { TimeExit(sender, &DynamicsColumn::Release); }
+    void cvdGateHoldInAExit(QObject *sender) { TimeExit(sender, &DynamicsColumn::Hold); }
     // A press on a fader, a box or a name label plots that input.
     void isGateThresholdInAMouseDown(QObject *sender);
 
@@ -33,7 +44,7 @@ protected:
 
 private:
     void FaderChange(QObject *sender, int kind);
-    void TimeExit(QObject *sender, const char *faderPrefix);
+    void TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind);
 
     TfmMain &W;
 };

@@ -73,16 +73,17 @@ void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton
 {
     DragHandle = -1;
     const int c = TagOf(graph);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!peq || button != Qt::LeftButton)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page || button != Qt::LeftButton)
         return;
+    TMyPEQAllpass *peq = page->Bands;
     for (int i = HandleSlotTop; i >= 0; --i) {
         if (i >= 7 && i != LowCutSlot && i != HighCutSlot)
             continue; // no handle there
         if (!HandleTest(graph, peq, i, x, y, 1.0))
             continue;
         DragHandle = i;
-        auto *band = i < 7 ? W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(i + 1).arg(c - 3)) : nullptr;
+        TToggleButton *band = i < 7 ? page->BandButtons[size_t(i)] : nullptr;
         if (!band)
             return; // a cut handle wins over every band below it
         // Down, then clicked: the band is selected at once.
@@ -97,9 +98,10 @@ void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
         return;
     LastMousePoint = QPoint(x, y);
     const int c = TagOf(graph);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!peq)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
+    TMyPEQAllpass *peq = page->Bands;
     const GraphMapping m = MappingOf(graph);
     if (DragHandle == -1) {
         const double scale = graph->logicalDpiX() == 96 ? 1.5 : 1.0;
@@ -131,10 +133,11 @@ void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
 
 void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, double g)
 {
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3));
-    if (!peq || !button || !W.FindCh<QLabel>("lbFftParamOut", c) || c < 4 || c > 7)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page || r < 0 || r >= int(page->BandButtons.size()))
         return;
+    TMyPEQAllpass *peq = page->Bands;
+    TToggleButton *button = page->BandButtons[size_t(r)];
     const double q = peq->GetQValue(r);
     const int t = peq->GetTypeValue(r);
     peq->SetFreqValue(r, f);
@@ -155,13 +158,13 @@ void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, doub
 
 void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
 {
-    auto *box = W.FindCh<TValueBox>(lowCut ? "cvdLowCutFreqOut" : "cvdHighCutFreqOut", c);
-    auto *bypass = W.FindCh<TToggleButton>(lowCut ? "rzbLowCutBypassOut" : "rzbHighCutBypassOut", c);
-    auto *list = W.FindCh<TComboBox>(lowCut ? "rzcLowCutSlopOut" : "rzcHighCutSlopOut", c);
-    auto *bar = W.FindCh<TFader>(lowCut ? "isLowCutFreqOut" : "isHighCutFreqOut", c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!box || !bypass || !list || !bar || !peq || c < 4 || c > 7)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
+    const CutControls &cut = lowCut ? page->LowCut : page->HighCut;
+    TValueBox *box = cut.Freq.Box;
+    TFader *bar = cut.Freq.Fader;
+    TMyPEQAllpass *peq = page->Bands;
     if (lowCut)
         box->setText(EqFreqText(f));
     // Moving the bar runs its handler as a user move would (store and send).
@@ -186,9 +189,10 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
 
 void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)
 {
-    const int c = TagOf(graph);
-    SetBoxColour(W.FindCh<TValueBox>("cvdLowCutFreqOut", c), Qt::black, false);
-    SetBoxColour(W.FindCh<TValueBox>("cvdHighCutFreqOut", c), Qt::black, false);
+    if (const OutputPageControls *page = W.Ui().Output(TagOf(graph))) {
+        SetBoxColour(page->LowCut.Freq.Box, Qt::black, false);
+        SetBoxColour(page->HighCut.Freq.Box, Qt::black, false);
+    }
     DragHandle = -1;
 }
 
@@ -212,8 +216,7 @@ void TOutputEditor::tmMouseEqCurveTimer()
         plot->PlaceBlock(p.Band, float(p.Gain), BlockKindBand);
         plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);
         plot->DrawTotalCurve(c);
-        if (W.FindCh<QLabel>("lbFftParamOut", c))
-            Repaint(c);
+        Repaint(c);
         emit CurveDrawn(c);
     }
 }

@@ -11,48 +11,29 @@
 #include "editor/mainwindow/matrixlines.h"
 #include "editor/mainwindow/session.h"
 
-namespace {
-
-using Click = void (MatrixEditor::*)(QObject *);
-
-struct BlockLabels
-{
-    const char *Prefix;
-    bool Output;
-    Click Handler;
-};
-
-const BlockLabels Blocks[] = {
-    {"lbMatrixGainIn", false, &MatrixEditor::lbMatrixGainInAClick},
-    {"lbMatrixPhaseIn", false, &MatrixEditor::lbMatrixGainInAClick},
-    {"lbMatrixMuteIn", false, &MatrixEditor::lbMatrixMuteInAClick},
-    {"lbMatrixDelayOut", true, &MatrixEditor::lbMatrixMuteInAClick},
-    {"lbMatrixGateIn", false, &MatrixEditor::lbMatrixGateInAClick},
-    {"lbMatrixCompOut", true, &MatrixEditor::lbMatrixCompOut1Click},
-    {"lbMatrixXoverOut", true, &MatrixEditor::lbMatrixHpLpInAClick},
-    {"lbMatrixPeqOut", true, &MatrixEditor::lbMatrixHpLpInAClick},
-    {"lbMatrixGainOut", true, &MatrixEditor::lbMatrixHpLpInAClick},
-    {"lbMatrixPhaseOut", true, &MatrixEditor::lbMatrixHpLpInAClick},
-    {"lbMatrixMuteOut", true, &MatrixEditor::lbMatrixHpLpInAClick},
-};
-
-} // namespace
-
 MatrixEditor::MatrixEditor(TfmMain &window) : W(window)
 {
+    const MatrixPageControls &matrix = W.Ui().Matrix;
     for (int k = 0; k < 4; ++k) {
         const int out = 4 + k;
-        for (int j = 0; j < 4; ++j)
-            if (auto *b = W.FindCh<TToggleButton>((QByteArray("rzb") + char('A' + j) + "MatrixOut").constData(), out))
-                connect(b, &TToggleButton::Clicked, this, [this, b, out] { rzbAMatrixOut1Click(b, out); });
-        for (const BlockLabels &block : Blocks)
-            if (auto *l = W.FindCh<QLabel>(block.Prefix, block.Output ? out : k)) {
-                l->setProperty("matrixBlock", int(&block - Blocks));
-                l->installEventFilter(this);
-            }
+        for (TToggleButton *b : matrix.Routes[size_t(k)])
+            connect(b, &TToggleButton::Clicked, this, [this, b, out] { rzbAMatrixOut1Click(b, out); });
+        const MatrixRowControls &in = matrix.Rows[size_t(k)];
+        const MatrixRowControls &o = matrix.Rows[size_t(out)];
+        const std::pair<QLabel *, Click> blocks[] = {
+            {in.Gain, &MatrixEditor::lbMatrixGainInAClick},  {in.Phase, &MatrixEditor::lbMatrixGainInAClick},
+            {in.Mute, &MatrixEditor::lbMatrixMuteInAClick},  {o.Delay, &MatrixEditor::lbMatrixMuteInAClick},
+            {in.Gate, &MatrixEditor::lbMatrixGateInAClick},  {o.Comp, &MatrixEditor::lbMatrixCompOut1Click},
+            {o.Xover, &MatrixEditor::lbMatrixHpLpInAClick},  {o.Peq, &MatrixEditor::lbMatrixHpLpInAClick},
+            {o.Gain, &MatrixEditor::lbMatrixHpLpInAClick},   {o.Phase, &MatrixEditor::lbMatrixHpLpInAClick},
+            {o.Mute, &MatrixEditor::lbMatrixHpLpInAClick},
+        };
+        for (const auto &[label, click] : blocks) {
+            BlockClicks.insert(label, click);
+            label->installEventFilter(this);
+        }
     }
-    if (auto *box = W.Find<TPaintBox>(QStringLiteral("pbMatrix")))
-        connect(box, &TPaintBox::Paint, this, &MatrixEditor::DrawMatrixLines);
+    connect(matrix.Lines, &TPaintBox::Paint, this, &MatrixEditor::DrawMatrixLines);
 }
 
 bool MatrixEditor::eventFilter(QObject *watched, QEvent *event)
@@ -61,19 +42,16 @@ bool MatrixEditor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *e = static_cast<QMouseEvent *>(event);
         auto *label = qobject_cast<QLabel *>(watched);
-        const QVariant block = watched->property("matrixBlock");
-        if (label && e->button() == Qt::LeftButton && label->rect().contains(e->position().toPoint()) &&
-            block.isValid() && block.toInt() >= 0 && block.toInt() < int(std::size(Blocks)))
-            (this->*Blocks[block.toInt()].Handler)(watched);
+        const Click click = BlockClicks.value(watched, nullptr);
+        if (label && e->button() == Qt::LeftButton && label->rect().contains(e->position().toPoint()) && click)
+            (this->*click)(watched);
     }
     return QObject::eventFilter(watched, event);
 }
 
 void MatrixEditor::DrawMatrixLines(QPainter &painter)
 {
-    auto *box = W.Find<TPaintBox>(QStringLiteral("pbMatrix"));
-    if (!box)
-        return;
+    const TPaintBox *box = W.Ui().Matrix.Lines;
     std::array<uint16_t, 4> masks{};
     for (int j = 0; j < 4; ++j)
         masks[size_t(j)] = W.Image().GetMatrix(4 + j);
@@ -93,8 +71,7 @@ void MatrixEditor::rzbAMatrixOut1Click(QObject *sender, int channel)
     mask = button->Down() ? uint16_t(mask | bit) : uint16_t(mask & ~bit);
     W.Image().SetMatrix(channel, mask);
     // The repaint clears the box and draws the lines of the new routing.
-    if (auto *box = W.Find<QWidget>(QStringLiteral("pbMatrix")))
-        box->update();
+    W.Ui().Matrix.Lines->update();
 }
 
 void MatrixEditor::lbMatrixHpLpInAClick(QObject *sender)
@@ -102,17 +79,16 @@ void MatrixEditor::lbMatrixHpLpInAClick(QObject *sender)
     const int c = TagOf(sender);
     if (c < 4 || c > 7)
         return;
-    ShowPage(sender, QByteArray("rzbMenuOut" + QByteArray::number(c - 3)).constData());
+    ShowPage(c);
 }
 
-void MatrixEditor::ShowPage(QObject *, const char *buttonName)
+void MatrixEditor::ShowPage(int page)
 {
-    auto *target = W.Find<TPageButton>(QLatin1String(buttonName));
+    TPageButton *target = W.Bar().Page(page);
     if (!target)
         return;
     target->click(); // as the user's click: shows the page
     target->setChecked(true);
-    if (auto *matrix = W.Find<TPageButton>(QStringLiteral("rzbMenuMatrix")))
-        if (matrix != target)
-            matrix->setChecked(false);
+    if (TPageButton *matrix = W.Bar().Page(MatrixPage); matrix != target)
+        matrix->setChecked(false);
 }

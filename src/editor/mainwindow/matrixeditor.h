@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 class QPainter;
@@ -22,17 +23,22 @@ public:
     // Block labels: GAIN, PHASE, MUTE of an input and DELAY of an output lead
     // to the Gain page; GATE to the Gate page; COMP to the Comp page; the
     // other output blocks to that output's page.
-    void lbMatrixGainInAClick(QObject *sender) { ShowPage(sender, "rzbMenuGain"); }
-    void lbMatrixMuteInAClick(QObject *sender) { ShowPage(sender, "rzbMenuGain"); }
-    void lbMatrixGateInAClick(QObject *sender) { ShowPage(sender, "rzbMenuGate"); }
-    void lbMatrixCompOut1Click(QObject *sender) { ShowPage(sender, "rzbMenuComp"); }
+    void lbMatrixGainInAClick(QObject *) { ShowPage(GainPage); }
+    void lbMatrixMuteInAClick(QObject *) { ShowPage(GainPage); }
+    void lbMatrixGateInAClick(QObject *) { ShowPage(GatePage); }
+    void lbMatrixCompOut1Click(QObject *) { ShowPage(CompPage); }
     void lbMatrixHpLpInAClick(QObject *sender);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowPage(QObject *sender, const char *buttonName);
+    using Click = void (MatrixEditor::*)(QObject *);
+    static constexpr int CompPage = 8, GainPage = 10, MatrixPage = 11, GatePage = 12;
+    // Clicks the button of a page (4..12) as the user would.
+    void ShowPage(int page);
 
     TfmMain &W;
+    // The click handler of each block label.
+    QHash<const QObject *, Click> BlockClicks;
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "connection/links/lnet.h"
@@ -12,6 +13,7 @@
 #include "editor/kit/tag.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
+#include "editor/pages/channelstrip.h"
 
 MenuCommands::MenuCommands(TfmMain &window) : QObject(&window), Window(window)
 {
@@ -45,31 +47,26 @@ MenuCommands::~MenuCommands() = default;
 
 void MenuCommands::Wire()
 {
-    auto bind = [this](const char *name, void (MenuCommands::*handler)()) {
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, handler);
+    const MenuItems &menus = Window.Menus();
+    auto bind = [this](QAction *a, void (MenuCommands::*handler)()) {
+        connect(a, &QAction::triggered, this, handler);
     };
-    bind("NetworkSetup", &MenuCommands::NetworkSetupClick);
-    bind("Lock", &MenuCommands::LockClick);
-    bind("LockSetup", &MenuCommands::LockSetupClick);
-    bind("ConnectHelp", &MenuCommands::ConnectHelpClick);
-    bind("FactoryDefault", &MenuCommands::FactoryDefaultClick);
-    for (const char *name : {"Memorize", "Forget", "U01"})
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
+    bind(menus.NetworkSetup, &MenuCommands::NetworkSetupClick);
+    bind(menus.Lock, &MenuCommands::LockClick);
+    bind(menus.LockSetup, &MenuCommands::LockSetupClick);
+    bind(menus.ConnectHelp, &MenuCommands::ConnectHelpClick);
+    bind(menus.FactoryDefault, &MenuCommands::FactoryDefaultClick);
+    for (QAction *a : menus.Working)
+        connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
     for (int c = 0; c < 4; ++c) {
         // Clicks only: the refill sets the buttons without sending.
-        if (auto *a = Window.FindCh<QRadioButton>("rzrSwitchAIn", c))
-            connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
-        if (auto *b = Window.FindCh<QRadioButton>("rzrSwitchBIn", c))
-            connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
+        QRadioButton *a = Window.Ui().GainStrip(c)->SwitchA();
+        QRadioButton *b = Window.Ui().GainStrip(c)->SwitchB();
+        connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
+        connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
     }
-    if (auto *store = Window.Find<QWidget>(QStringLiteral("bStore")))
-        if (auto *button = qobject_cast<QAbstractButton *>(store))
-            connect(button, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
-    if (auto *recall = Window.Find<QWidget>(QStringLiteral("bRecall")))
-        if (auto *button = qobject_cast<QAbstractButton *>(recall))
-            connect(button, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
+    connect(Window.Bar().Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
+    connect(Window.Bar().Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
     if (NetEndpoint *net = Window.Session().Net())
         connect(net, &NetEndpoint::DeviceIpChanged, this, [this] { ShowDeviceIp(); });
 }
@@ -103,9 +100,8 @@ void MenuCommands::LockSetupClick() { LockSetup->ShowModal(); }
 void MenuCommands::MemorizeClick(QAction *sender)
 {
     const int value = TagOf(sender);
-    for (const char *name : {"Memorize", "Forget", "U01"})
-        if (QAction *a = Window.Action(QLatin1String(name)))
-            a->setChecked(TagOf(a) == value);
+    for (QAction *a : Window.Menus().Working)
+        a->setChecked(TagOf(a) == value);
     Connection &conn = Window.Conn();
     Window.Image().SetWorkingStatus(uint16_t(value));
     conn.SendCommand(CM_MCS_CMD(uint8_t(conn.GetUnitId()), MCS_WORKING_STATUS, uint8_t(value)), true);

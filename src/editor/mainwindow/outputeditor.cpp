@@ -56,62 +56,54 @@ TOutputEditor::~TOutputEditor() = default;
 void TOutputEditor::Wire()
 {
     for (int c = 4; c <= 7; ++c) {
-        const int n = c - 3;
-        if (auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c)) {
-            peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
-            peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-                peqPeqOut1EditMouseDown(s);
-            };
-            peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) {
-                handled = true;
-            };
+        const OutputPageControls &page = *W.Ui().Output(c);
+        TMyPEQAllpass *peq = page.Bands;
+        peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
+        peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            peqPeqOut1EditMouseDown(s);
+        };
+        peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) {
+            handled = true;
+        };
+        for (TToggleButton *button : page.BandButtons)
+            connect(button, &TToggleButton::Clicked, this, [this, button] { rzbEq1Out1Click(button); });
+        using Handler = void (TOutputEditor::*)(QObject *);
+        const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
+                                                     {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
+                                                     {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
+        for (const auto &bar : bars) {
+            TFader *f = bar.first;
+            connect(f, &TFader::Changed, this, [this, f, h = bar.second] { (this->*h)(f); });
         }
-        for (int b = 1; b <= BandRows; ++b)
-            if (auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(b).arg(n)))
-                connect(button, &TToggleButton::Clicked, this, [this, button] { rzbEq1Out1Click(button); });
-        if (auto *f = W.FindCh<TFader>("isEqFreqOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isEqFreqOut1Change(f); });
-        if (auto *f = W.FindCh<TFader>("isEqGainOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isEqGainOut1Change(f); });
-        if (auto *f = W.FindCh<TFader>("isEqBwOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isEqBwOut1Change(f); });
-        if (auto *box = W.FindCh<TValueBox>("cvdEqFreqOut", c))
-            box->installEventFilter(this);
-        if (auto *b = W.FindCh<TToggleButton>("vrbEqBypassOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqBypassOut1Click(b); });
-        if (auto *b = W.FindCh<TToggleButton>("vrbEqResetOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqResetOut1Click(b); });
-        if (auto *b = W.FindCh<TToggleButton>("vrbEqShowAllOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbEqShowAllOut1Click(b); });
-        if (auto *g = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
-            g->setMouseTracking(true);
-            g->installEventFilter(this);
-        }
+        page.EqFreq.Box->installEventFilter(this);
+        TToggleButton *bypass = page.EqBypass, *reset = page.EqReset, *showAll = page.EqShowAll;
+        connect(bypass, &TToggleButton::Clicked, this, [this, bypass] { vrbEqBypassOut1Click(bypass); });
+        connect(reset, &TToggleButton::Clicked, this, [this, reset] { vrbEqResetOut1Click(reset); });
+        connect(showAll, &TToggleButton::Clicked, this, [this, showAll] { vrbEqShowAllOut1Click(showAll); });
+        page.Graph->setMouseTracking(true);
+        page.Graph->installEventFilter(this);
 
-        if (auto *f = W.FindCh<TFader>("isLowCutFreqOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isLowCutFreqOut1Change(f); });
-        if (auto *f = W.FindCh<TFader>("isHighCutFreqOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isHighCutFreqOut1Change(f); });
-        if (auto *b = W.FindCh<TToggleButton>("rzbLowCutBypassOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbLowCutBypassOut1Click(b); });
-        if (auto *b = W.FindCh<TToggleButton>("rzbHighCutBypassOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbHighCutBypassOut1Click(b); });
+        TFader *lowFreq = page.LowCut.Freq.Fader, *highFreq = page.HighCut.Freq.Fader;
+        connect(lowFreq, &TFader::Changed, this, [this, lowFreq] { isLowCutFreqOut1Change(lowFreq); });
+        connect(highFreq, &TFader::Changed, this, [this, highFreq] { isHighCutFreqOut1Change(highFreq); });
+        TToggleButton *lowBypass = page.LowCut.Bypass, *highBypass = page.HighCut.Bypass;
+        connect(lowBypass, &TToggleButton::Clicked, this, [this, lowBypass] { rzbLowCutBypassOut1Click(lowBypass); });
+        connect(highBypass, &TToggleButton::Clicked, this,
+                [this, highBypass] { rzbHighCutBypassOut1Click(highBypass); });
         // The user's choice only: a selection by program (the refill) sends nothing.
-        if (auto *l = W.FindCh<TComboBox>("rzcLowCutSlopOut", c))
-            connect(l, &TComboBox::Chosen, this, [this, l] { rzcLowCutSlopOut1Change(l); });
-        if (auto *l = W.FindCh<TComboBox>("rzcHighCutSlopOut", c))
-            connect(l, &TComboBox::Chosen, this, [this, l] { rzcHighCutSlopOut1Change(l); });
+        TComboBox *lowSlope = page.LowCut.Slope, *highSlope = page.HighCut.Slope;
+        connect(lowSlope, &TComboBox::Chosen, this, [this, lowSlope] { rzcLowCutSlopOut1Change(lowSlope); });
+        connect(highSlope, &TComboBox::Chosen, this, [this, highSlope] { rzcHighCutSlopOut1Change(highSlope); });
 
-        for (int k = 1; k <= 4; ++k)
-            if (auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Out%2").arg(k).arg(n)))
-                connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow2Out1Click(b); });
-        if (auto *r = W.FindCh<QRadioButton>("rbShowGainOut", c))
-            connect(r, &QRadioButton::clicked, this, [this, r] { rbShowGainOut1Click(r); });
-        if (auto *r = W.FindCh<QRadioButton>("rbShowPhaseOut", c))
-            connect(r, &QRadioButton::clicked, this, [this, r] { rbShowPhaseOut1Click(r); });
-        if (auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Gain").arg(n)))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow1GainClick(b); });
+        for (TToggleButton *b : page.ShowOutput)
+            if (b)
+                connect(b, &TToggleButton::Clicked, this, [this, b, c] { vrbShow2Out1Click(b, c); });
+        QRadioButton *showGain = page.ShowGain, *showPhase = page.ShowPhase;
+        connect(showGain, &QRadioButton::clicked, this, [this, showGain] { rbShowGainOut1Click(showGain); });
+        connect(showPhase, &QRadioButton::clicked, this, [this, showPhase] { rbShowPhaseOut1Click(showPhase); });
     }
+    for (TToggleButton *b : W.Ui().Gain.ShowOutput)
+        connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow1GainClick(b); });
 }
 
 bool TOutputEditor::eventFilter(QObject *watched, QEvent *event)
@@ -147,9 +139,9 @@ bool TOutputEditor::eventFilter(QObject *watched, QEvent *event)
 
 void TOutputEditor::Repaint(int c)
 {
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    if (graph && graph->AutoRedraw())
-        graph->UpdateCurvePage();
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (page && page->Graph->AutoRedraw())
+        page->Graph->UpdateCurvePage();
 }
 
 // ---------------------------------------------------------------------------
@@ -159,14 +151,11 @@ void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainD
 {
     if (W.Conn().IsUpdating())
         return;
-    auto *freq = W.FindCh<TFader>("isEqFreqOut", c);
-    auto *bw = W.FindCh<TFader>("isEqBwOut", c);
-    auto *gain = W.FindCh<TFader>("isEqGainOut", c);
-    auto *freqBox = W.FindCh<TValueBox>("cvdEqFreqOut", c);
-    auto *bwBox = W.FindCh<TValueBox>("cvdEqBwOut", c);
-    auto *gainBox = W.FindCh<TValueBox>("cvdEqGainOut", c);
-    if (!freq || !bw || !gain || !freqBox || !bwBox || !gainBox)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
+    TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
+    TValueBox *freqBox = page->EqFreq.Box, *bwBox = page->EqBw.Box, *gainBox = page->EqGain.Box;
     UpdatingScope updating(W.Conn());
     freq->SetPosition(FreqToIndex(freqHz));
     freq->setEnabled(enabled);
@@ -181,16 +170,17 @@ void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainD
 
 void TOutputEditor::FocusFreqBox(int c)
 {
-    if (auto *box = W.FindCh<TValueBox>("cvdEqFreqOut", c))
-        box->setFocus(Qt::OtherFocusReason);
+    if (const OutputPageControls *page = W.Ui().Output(c))
+        page->EqFreq.Box->setFocus(Qt::OtherFocusReason);
 }
 
 void TOutputEditor::DrawBand(int c, int r)
 {
     Plot *plot = W.ChannelPlot(c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!plot || !peq || !IsBandRow(r))
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!plot || !page || !IsBandRow(r))
         return;
+    TMyPEQAllpass *peq = page->Bands;
     const double gain = peq->GetGainValue(r), freq = peq->GetFreqValue(r), q = peq->GetQValue(r);
     const int type = peq->GetTypeValue(r);
     if (peq->GetBypassValue(r) || type < 0 || type >= int(PeqTypeToFilterType.size()))
@@ -203,9 +193,10 @@ void TOutputEditor::DrawBand(int c, int r)
 void TOutputEditor::SelectBand(int c, int r, bool focus)
 {
     Plot *plot = W.ChannelPlot(c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!plot || !peq || !IsBandRow(r))
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!plot || !page || !IsBandRow(r))
         return;
+    TMyPEQAllpass *peq = page->Bands;
     const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r), q = peq->GetQValue(r);
     const int type = peq->GetTypeValue(r);
     peq->SetNowIndex(r);
@@ -235,16 +226,15 @@ void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)
     const int r = peq->GetNowIndex();
     if (!IsBandRow(r))
         return;
-    if (auto *b = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3)))
-        b->SetDown(true);
+    if (const OutputPageControls *page = W.Ui().Output(c))
+        page->BandButtons[size_t(r)]->SetDown(true);
     SelectBand(c, r, false);
 }
 
 void TOutputEditor::SelectFirstBands()
 {
     for (int c = 4; c <= 7; ++c) {
-        if (auto *b = W.FindCh<TToggleButton>("rzbEq1Out", c))
-            b->SetDown(true);
+        W.Ui().Output(c)->BandButtons[0]->SetDown(true);
         SelectBand(c, 0, false);
     }
 }
@@ -252,9 +242,7 @@ void TOutputEditor::SelectFirstBands()
 void TOutputEditor::ResetBandSelection()
 {
     for (int c = 4; c <= 7; ++c) {
-        auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-        if (!peq)
-            continue;
+        TMyPEQAllpass *peq = W.Ui().Output(c)->Bands;
         ShowBandControls(c, false, 0.4, 0.0, 19.7);
         peq->SetNowIndex(15);
         peq->SetNowIndex(-1);
@@ -277,11 +265,11 @@ void TOutputEditor::BarChanged(QObject *sender, int kind)
     if (!bar || W.Conn().IsUpdating())
         return;
     const int c = TagOf(bar);
-    const char *boxName = kind == BarFrequency ? "cvdEqFreqOut" : kind == BarQ ? "cvdEqBwOut" : "cvdEqGainOut";
-    auto *box = W.FindCh<TValueBox>(boxName, c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!box || !peq || c < 4 || c > 7)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
+    TValueBox *box = (kind == BarFrequency ? page->EqFreq : kind == BarQ ? page->EqBw : page->EqGain).Box;
+    TMyPEQAllpass *peq = page->Bands;
     // No band selected (a refill that did not end): the bar changes nothing.
     const int r = peq->GetNowIndex();
     if (!IsBandRow(r))
@@ -320,9 +308,7 @@ void TOutputEditor::tmEqCurveTimer()
     for (int c = 4; c <= 7; ++c) {
         PendingBars pending = PendingEq[size_t(c - 4)];
         PendingEq[size_t(c - 4)] = {};
-        auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-        if (!peq)
-            continue;
+        TMyPEQAllpass *peq = W.Ui().Output(c)->Bands;
         const int r = peq->GetNowIndex();
         if (!IsBandRow(r))
             continue;
@@ -353,44 +339,40 @@ void TOutputEditor::tmEqCurveTimer()
 void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
 {
     const int c = TagOf(sender);
-    auto *freq = W.FindCh<TFader>("isEqFreqOut", c);
-    auto *bw = W.FindCh<TFader>("isEqBwOut", c);
-    auto *gain = W.FindCh<TFader>("isEqGainOut", c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!freq || !bw || !gain || !peq || !W.FindCh<QLabel>("lbFftParamOut", c))
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
-    if (!IsBandRow(peq->GetNowIndex()))
+    if (!IsBandRow(page->Bands->GetNowIndex()))
         return;
     // A step past the end still reports a change: the bar is asked for a
     // position it then clamps back, and the band is written again.
-    auto step = [this](TFader *bar, int delta) {
+    auto step = [this](TFader *bar, BarKind kind, int delta) {
         const int want = bar->Position() + delta;
         bar->SetPosition(want);
         if (want != bar->Position())
-            BarChanged(bar, bar->objectName().startsWith(QLatin1String("isEqFreq"))  ? BarFrequency
-                            : bar->objectName().startsWith(QLatin1String("isEqBw")) ? BarQ
-                                                                                     : BarGain);
+            BarChanged(bar, kind);
     };
+    TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
     switch (key) {
     case Qt::Key_Left:
-        step(freq, -1);
+        step(freq, BarFrequency, -1);
         break;
     case Qt::Key_Right:
-        step(freq, +1);
+        step(freq, BarFrequency, +1);
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        step(bw, +1);
+        step(bw, BarQ, +1);
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        step(bw, -1);
+        step(bw, BarQ, -1);
         break;
     case Qt::Key_Up:
-        step(gain, +1);
+        step(gain, BarGain, +1);
         break;
     case Qt::Key_Down:
-        step(gain, -1);
+        step(gain, BarGain, -1);
         break;
     default:
         break;
@@ -412,10 +394,9 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     // Only the seven band rows of an output are ever stored or sent.
     if (!IsBandRow(r) || c < 4 || c > 7)
         return;
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    auto *button = W.Find<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3));
+    TToggleButton *button = W.Ui().Output(c)->BandButtons[size_t(r)];
     Plot *plot = W.ChannelPlot(c);
-    if (!graph || !button || !plot || !W.FindCh<QLabel>("lbFftParamOut", c))
+    if (!plot)
         return;
     const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r);
     double q = peq->GetQValue(r);
@@ -467,9 +448,10 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
 void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
 {
     const int c = TagOf(sender);
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    if (!graph || c < 4 || c > 7)
+    const OutputPageControls *page = W.Ui().Output(c);
+    if (!page)
         return;
+    LMyFFTDrawPhase *graph = page->Graph;
     uint16_t m = W.Image().GetEqBypassMask(c);
     const uint16_t g = W.GetLinkGroupMask(c);
     const int x = graph->width() / 3, y = graph->height() / 4;
@@ -502,20 +484,20 @@ void TOutputEditor::vrbEqShowAllOut1Click(QObject *sender)
     if (!button)
         return;
     const int c = TagOf(button);
-    if (auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c)) {
-        graph->SetParameterDisplay(button->Down());
-        graph->UpdateCurvePage();
+    if (const OutputPageControls *page = W.Ui().Output(c)) {
+        page->Graph->SetParameterDisplay(button->Down());
+        page->Graph->UpdateCurvePage();
+        page->GraphGroup->update();
     }
-    if (auto *group = W.FindCh<QWidget>("rzgFftOut", c))
-        group->update();
 }
 
 void TOutputEditor::ResetPeqToDefault(int c)
 {
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
+    const OutputPageControls *page = W.Ui().Output(c);
     Plot *plot = W.ChannelPlot(c);
-    if (!peq || !plot || c < 4 || c > 7)
+    if (!page || !plot)
         return;
+    TMyPEQAllpass *peq = page->Bands;
     for (int b = BandRows - 1; b >= 0; --b) {
         const PeqBandRecord d = W.Image().GetDefaultPeqBand(c, b);
         W.Conn().SendCommand(CM_MCS_PEQ(uint8_t(W.Conn().GetUnitId()), uint8_t(c), uint8_t(b), d, false), true,

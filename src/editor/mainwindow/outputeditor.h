@@ -61,13 +61,13 @@ public:
     void UpdateCutCurve(int c, bool lowCut);
     void isLowCutFreqOut1Change(QObject *sender);
     void isHighCutFreqOut1Change(QObject *sender);
-    void rzbLowCutBypassOut1Click(QObject *sender) { CutControlChange(sender, true, false); }
-    void rzbHighCutBypassOut1Click(QObject *sender) { CutControlChange(sender, false, false); }
-    void rzcLowCutSlopOut1Change(QObject *sender) { CutControlChange(sender, true, true); }
-    void rzcHighCutSlopOut1Change(QObject *sender) { CutControlChange(sender, false, true); }
+    void rzbLowCutBypassOut1Click(QObject *sender) { CutControlChange(sender, true); }
+    void rzbHighCutBypassOut1Click(QObject *sender) { CutControlChange(sender, false); }
+    void rzcLowCutSlopOut1Change(QObject *sender) { CutControlChange(sender, true); }
+    void rzcHighCutSlopOut1Change(QObject *sender) { CutControlChange(sender, false); }
 
     // ---- overlays and views ----
-    void vrbShow2Out1Click(QObject *sender);
+    void vrbShow2Out1Click(QObject *sender, int page);
     void vrbShow1GainClick(QObject *sender);
     void rbShowGainOut1Click(QObject *sender) { SwitchView(sender, false); }
     void rbShowPhaseOut1Click(QObject *sender) { SwitchView(sender, true); }
@@ -116,7 +116,7 @@ private:
     void DrawBand(int c, int row);
     void BarChanged(QObject *sender, int kind);
     void CutBarChanged(QObject *sender, bool lowCut);
-    void CutControlChange(QObject *sender, bool lowCut, bool fromList);
+    void CutControlChange(QObject *sender, bool lowCut);
     int SlopeCodeOf(int c, bool lowCut, bool fromList);
     void ShowCutSelection(int c, bool lowCut);
     void BandDragStep(LMyFFTDrawPhase *graph, int c, int r, double f, double g);

@@ -1,5 +1,6 @@
 // The page switch of the main window.
 
+#include <QGroupBox>
 #include <QLabel>
 
 #include "controls/plot/lmyfftdrawphase.h"
@@ -8,24 +9,9 @@
 #include "editor/kit/tag.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
+#include "editor/pages/channelstrip.h"
 
 namespace {
-
-const char *PageName(int page)
-{
-    switch (page) {
-    case 4: return "Out1";
-    case 5: return "Out2";
-    case 6: return "Out3";
-    case 7: return "Out4";
-    case 8: return "Comp";
-    case 9: return "Delay";
-    case 10: return "Gain";
-    case 11: return "Matrix";
-    case 12: return "Gate";
-    default: return nullptr;
-    }
-}
 
 const QColor Lime(0, 255, 0);
 
@@ -33,13 +19,26 @@ const QColor Lime(0, 255, 0);
 
 bool TfmMain::PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param)
 {
-    const char *name = PageName(page);
-    if (!name)
+    auto groups = [&](const auto &controls) {
+        fft = controls.GraphGroup;
+        param = controls.ParamGroup;
+    };
+    if (const OutputPageControls *output = PageUi.Output(page))
+        groups(*output);
+    else if (page == 8)
+        groups(PageUi.Comp);
+    else if (page == 9)
+        groups(PageUi.Delay);
+    else if (page == 10)
+        groups(PageUi.Gain);
+    else if (page == 11)
+        groups(PageUi.Matrix);
+    else if (page == 12)
+        groups(PageUi.Gate);
+    else
         return false;
-    button = Find<TPageButton>(QStringLiteral("rzbMenu") + QLatin1String(name));
-    fft = Find<QWidget>(QStringLiteral("rzgFft") + QLatin1String(name));
-    param = Find<QWidget>(QStringLiteral("rzgParam") + QLatin1String(name));
-    return button && fft && param;
+    button = BarUi.Page(page);
+    return true;
 }
 
 // The output page that output o (1..4) shows: its own when it leads a group
@@ -85,15 +84,11 @@ void TfmMain::rzbMenuOut1Click(QObject *sender)
             plot->HideCurve(TotalSlot);
             plot->ShowCurve(TotalSlot, CurveColorTable[size_t(t)]);
         }
-        if (auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", page))
-            graph->UpdateCurvePage();
+        const OutputPageControls &shown = *PageUi.Output(page);
+        shown.Graph->UpdateCurvePage();
         const QString label = QStringLiteral("Out") + QString::number(t - 3);
-        auto *channel = FindCh<QLabel>("lbFftChannelOut", page);
-        auto *gainName = FindCh<QLabel>("lbGainNameOut", page);
-        if (!channel || !gainName)
-            return;
-        channel->setText(label);
-        gainName->setText(label);
+        shown.ChannelName->setText(label);
+        shown.Strip->Title()->setText(label);
     }
     clicked->SetLettering(Lime);
     clicked->setChecked(true);

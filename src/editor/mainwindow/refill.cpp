@@ -14,6 +14,7 @@
 #include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
+#include "editor/kit/tpaintbox.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/captions.h"
@@ -21,7 +22,9 @@
 #include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/gateeditor.h"
 #include "editor/mainwindow/session.h"
+#include "editor/pages/channelstrip.h"
 
 namespace {
 
@@ -49,9 +52,9 @@ class GraphBatch
 public:
     GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held) : Window(w), StillHeld(held)
     {
-        for (int c = 4; c <= 7; ++c)
-            Hold(w.FindCh<LMyFFTDrawPhase>("fftDrawOut", c));
-        Hold(w.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut")));
+        for (const OutputPageControls &page : w.Ui().Outputs)
+            Hold(page.Graph);
+        Hold(w.Ui().Gain.Overview);
     }
     ~GraphBatch()
     {
@@ -89,31 +92,23 @@ void TfmMain::ShowUnitParameters()
     LUnitControl &image = Image();
 
     // The preset's number and name.
-    auto *num = Find<QLabel>(QStringLiteral("lbPstNum"));
-    auto *name = Find<QLabel>(QStringLiteral("lbPstName"));
-    if (!num || !name)
-        return;
-    num->setText(PresetNumberText(Conn().GetCurrentPreset()));
-    name->setText(NameOf(image.GetPresetName(), 14));
+    BarUi.PresetNumber->setText(PresetNumberText(Conn().GetCurrentPreset()));
+    BarUi.PresetName->setText(NameOf(image.GetPresetName(), 14));
 
     // Every output's curve on the Gain page.
     Editor->EnableGainOverlays();
 
     // The channel strips.
     for (int c = 0; c < 4; ++c)
-        if (!RefillInput(c))
-            return;
+        RefillInput(c);
     for (int c = 4; c < 8; ++c)
-        if (!RefillOutput(c))
-            return;
+        RefillOutput(c);
 
     // The delay unit, the test signal, the matrix, the links and the delay
     // lines.
-    if (!ApplyDelayUnit(image.GetDelayUnit()))
-        return;
+    ApplyDelayUnit(image.GetDelayUnit());
     Channels().RefillTestSignal();
-    if (auto *matrix = Find<QWidget>(QStringLiteral("pbMatrix")))
-        matrix->update();
+    PageUi.Matrix.Lines->update();
     Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
@@ -149,103 +144,73 @@ void TfmMain::DrawHeldGraphs()
     }
 }
 
-bool TfmMain::RefillInput(int c)
+void TfmMain::RefillInput(int c)
 {
     LUnitControl &image = Image();
-    auto *chName = FindCh<QLabel>("lbMatrixChNameIn", c);
-    if (!chName)
-        return false;
-    chName->setText(NameOf(image.GetName(c), 8));
+    PageUi.MatrixRow(c)->UserName->setText(NameOf(image.GetName(c), 8));
 
+    const TChannelStrip &strip = *PageUi.GainStrip(c);
     if (Conn().GetInputSwitchStatus() != 0) {
-        auto *a = FindCh<QRadioButton>("rzrSwitchAIn", c);
-        auto *b = FindCh<QRadioButton>("rzrSwitchBIn", c);
-        if (!a || !b)
-            return false;
         const bool digital = image.GetInputSource(c) != 0;
-        b->setChecked(digital);
-        a->setChecked(!digital);
+        strip.SwitchB()->setChecked(digital);
+        strip.SwitchA()->setChecked(!digital);
     }
 
-    auto *gain = FindCh<TFader>("isGainBackupIn", c);
-    auto *gainBox = FindCh<TValueBox>("cvdGainBackupIn", c);
-    if (!gain || !gainBox)
-        return false;
+    TFader *gain = strip.Fader();
     gain->SetPosition(GainStepToPosition(image.GetGain(c)));
-    gainBox->setText(GainText(gain->Position()));
+    strip.Box()->setText(GainText(gain->Position()));
 
     const GateRecord gate = image.GetGate(c);
-    auto *threshold = FindCh<TFader>("isGateThresholdIn", c);
-    auto *thresholdBox = FindCh<TValueBox>("cvdGateThresholdIn", c);
-    if (!threshold || !thresholdBox)
-        return false;
-    threshold->SetPosition(ThresholdValueToPosition(gate.Threshold));
-    thresholdBox->setText(ThresholdText(threshold->Position()));
-    const std::pair<const char *, int> times[] = {
-        {"Attack", gate.Attack}, {"Release", gate.Release}, {"Hold", gate.Hold}};
+    const DynamicsColumn &column = *PageUi.GateColumn(c);
+    column.Threshold.Fader->SetPosition(ThresholdValueToPosition(gate.Threshold));
+    column.Threshold.Box->setText(ThresholdText(column.Threshold.Fader->Position()));
+    const std::pair<int, int> times[] = {{1, gate.Attack}, {2, gate.Release}, {3, gate.Hold}};
     for (const auto &[kind, value] : times) {
-        auto *fader = FindCh<TFader>((QByteArray("isGate") + kind + "In").constData(), c);
-        auto *box = FindCh<TValueBox>((QByteArray("cvdGate") + kind + "In").constData(), c);
-        if (!fader || !box)
-            return false;
-        fader->SetPosition(value);
-        box->setText(GateTimeText(fader->Position()));
+        const FaderControls &f = GateKind(column, kind);
+        f.Fader->SetPosition(value);
+        f.Box->setText(GateTimeText(f.Fader->Position()));
     }
     if (c == 0 && !FirstFill)
         DrawGateCurve(0);
 
-    auto *phase = FindCh<TToggleButton>("rzbPhaseBackupIn", c);
-    auto *mute = FindCh<TToggleButton>("rzbMuteBackupIn", c);
-    if (!phase || !mute)
-        return false;
+    TToggleButton *phase = strip.Phase();
+    TToggleButton *mute = strip.Mute();
     phase->SetDown(image.GetPolarity(c) != 0);
     phase->SetCaption(PhaseCaption(phase->Down()));
     mute->SetDown(image.GetMute(c) != 0);
     Channels().RefillLinkMask(c);
-    return true;
 }
 
-bool TfmMain::RefillOutput(int c)
+void TfmMain::RefillOutput(int c)
 {
     LUnitControl &image = Image();
     // The output's name on the matrix and its page button.
-    auto *chName = FindCh<QLabel>("lbMatrixChNameOut", c);
-    auto *pageButton = FindCh<QWidget>("rzbMenuOut", c);
-    if (!chName || !pageButton)
-        return false;
+    const OutputPageControls &page = *PageUi.Output(c);
     const QString name = NameOf(image.GetName(c), 8);
-    chName->setText(name);
-    pageButton->setToolTip(name);
+    PageUi.MatrixRow(c)->UserName->setText(name);
+    BarUi.Page(c)->setToolTip(name);
 
     // Its routing.
     const uint16_t routing = image.GetMatrix(c);
-    for (int j = 0; j < 4; ++j) {
-        auto *b = FindCh<TToggleButton>((QByteArray("rzb") + char('A' + j) + "MatrixOut").constData(), c);
-        if (!b)
-            return false;
-        b->SetDown((routing >> j) & 1);
-    }
+    for (int j = 0; j < 4; ++j)
+        PageUi.Matrix.Routes[size_t(c - 4)][size_t(j)]->SetDown((routing >> j) & 1);
 
     // Its low and high cut.
     const CrossoverRecord cut = image.GetCrossover(c);
     struct CutSide
     {
-        const char *Freq, *Box, *Slope, *Bypass;
+        const CutControls &Controls;
         int Index, SlopeCode;
     };
     const CutSide sides[] = {
-        {"isLowCutFreqOut", "cvdLowCutFreqOut", "rzcLowCutSlopOut", "rzbLowCutBypassOut", cut.HighPassFreq,
-         cut.HighPassSlope},
-        {"isHighCutFreqOut", "cvdHighCutFreqOut", "rzcHighCutSlopOut", "rzbHighCutBypassOut", cut.LowPassFreq,
-         cut.LowPassSlope},
+        {page.LowCut, cut.HighPassFreq, cut.HighPassSlope},
+        {page.HighCut, cut.LowPassFreq, cut.LowPassSlope},
     };
     for (const CutSide &s : sides) {
-        auto *freq = FindCh<TFader>(s.Freq, c);
-        auto *box = FindCh<TValueBox>(s.Box, c);
-        auto *slope = FindCh<TComboBox>(s.Slope, c);
-        auto *bypass = FindCh<TToggleButton>(s.Bypass, c);
-        if (!freq || !box || !slope || !bypass)
-            return false;
+        TFader *freq = s.Controls.Freq.Fader;
+        TValueBox *box = s.Controls.Freq.Box;
+        TComboBox *slope = s.Controls.Slope;
+        TToggleButton *bypass = s.Controls.Bypass;
         freq->SetPosition(s.Index);
         box->setText(CutFreqText(freq->Position()));
         if (s.SlopeCode == 0) {
@@ -260,9 +225,7 @@ bool TfmMain::RefillOutput(int c)
     }
 
     // Its equaliser bands.
-    auto *peq = FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    if (!peq)
-        return false;
+    TMyPEQAllpass *peq = page.Bands;
     peq->SetNowIndex(0);
     for (int b = 0; b < 7; ++b) {
         const PeqBandRecord band = image.GetPeqBand(c, b);
@@ -272,19 +235,17 @@ bool TfmMain::RefillOutput(int c)
 
     // Its compressor.
     const CompressorRecord comp = image.GetCompressor(c);
-    auto *cThreshold = FindCh<TFader>("isCompThresholdOut", c);
-    auto *cThresholdBox = FindCh<TValueBox>("cvdCompThresholdOut", c);
-    auto *ratio = FindCh<TUpDown>("udCompRatioOut", c);
-    auto *ratioBox = FindCh<TValueBox>("cvdCompRatioOut", c);
-    auto *attack = FindCh<TFader>("isCompAttackOut", c);
-    auto *attackBox = FindCh<TValueBox>("cvdCompAttackOut", c);
-    auto *release = FindCh<TFader>("isCompReleaseOut", c);
-    auto *releaseBox = FindCh<TValueBox>("cvdCompReleaseOut", c);
-    auto *knee = FindCh<TUpDown>("udCompKneeOut", c);
-    auto *kneeBox = FindCh<TValueBox>("cvdCompKneeOut", c);
-    if (!cThreshold || !cThresholdBox || !ratio || !ratioBox || !attack || !attackBox || !release ||
-        !releaseBox || !knee || !kneeBox)
-        return false;
+    const DynamicsColumn &column = *PageUi.CompColumn(c);
+    TFader *cThreshold = column.Threshold.Fader;
+    TValueBox *cThresholdBox = column.Threshold.Box;
+    TUpDown *ratio = column.Ratio.UpDown;
+    TValueBox *ratioBox = column.Ratio.Box;
+    TFader *attack = column.Attack.Fader;
+    TValueBox *attackBox = column.Attack.Box;
+    TFader *release = column.Release.Fader;
+    TValueBox *releaseBox = column.Release.Box;
+    TUpDown *knee = column.Knee.UpDown;
+    TValueBox *kneeBox = column.Knee.Box;
     cThreshold->SetPosition(ThresholdValueToPosition(comp.Threshold));
     cThresholdBox->setText(ThresholdText(cThreshold->Position()));
     ratio->SetPosition(comp.Ratio);
@@ -299,65 +260,55 @@ bool TfmMain::RefillOutput(int c)
         DrawCompCurve(4);
 
     // Its gain.
-    auto *gain = FindCh<TFader>("isGainOut", c);
-    auto *gainBackup = FindCh<TFader>("isGainBackupOut", c);
-    auto *gainBox = FindCh<TValueBox>("cvdGainOut", c);
-    auto *gainBackupBox = FindCh<TValueBox>("cvdGainBackupOut", c);
-    if (!gain || !gainBackup || !gainBox || !gainBackupBox)
-        return false;
+    const TChannelStrip &backup = *PageUi.GainStrip(c);
+    TFader *gain = page.Strip->Fader();
+    TFader *gainBackup = backup.Fader();
+    TValueBox *gainBox = page.Strip->Box();
+    TValueBox *gainBackupBox = backup.Box();
     gain->SetPosition(GainStepToPosition(image.GetGain(c)));
     gainBackup->SetPosition(GainStepToPosition(image.GetGain(c)));
     gainBox->setText(GainText(gain->Position()));
     gainBackupBox->setText(GainText(gainBackup->Position()));
 
     // Its polarity.
-    auto *phase = FindCh<TToggleButton>("rzbPhaseOut", c);
-    auto *phaseBackup = FindCh<TToggleButton>("rzbPhaseBackupOut", c);
-    if (!phase || !phaseBackup)
-        return false;
+    TToggleButton *phase = page.Strip->Phase();
+    TToggleButton *phaseBackup = backup.Phase();
     phase->SetDown(image.GetPolarity(c) != 0);
     phaseBackup->SetDown(phase->Down());
     phase->SetCaption(PhaseCaption(phase->Down()));
     phaseBackup->SetCaption(phase->Caption());
 
     // Its delay.
-    auto *delay = FindCh<TFader>("isDelayOut", c);
-    auto *delayImage = FindCh<QLabel>("imDelayOut", c);
-    auto *delayLine = FindCh<QLabel>("lbDelayLineOut", c);
-    if (!delay || !delayImage || !delayLine)
-        return false;
+    const DelayLineControls &line = *PageUi.DelayLine(c);
+    TFader *delay = line.Delay.Fader;
+    QLabel *delayImage = line.Handle;
+    QLabel *delayLine = line.Line;
     delay->SetPosition(image.GetDelay(c));
     delayImage->move(DelayImageLeft(delay->Position(), delayLine->width()), delayImage->y());
     // Its link group.
     Channels().RefillLinkMask(c);
 
     // Its mute.
-    auto *mute = FindCh<TToggleButton>("rzbMuteOut", c);
-    auto *muteBackup = FindCh<TToggleButton>("rzbMuteBackupOut", c);
-    if (!mute || !muteBackup)
-        return false;
+    TToggleButton *mute = page.Strip->Mute();
+    TToggleButton *muteBackup = backup.Mute();
     mute->SetDown(image.GetMute(c) != 0);
     muteBackup->SetDown(mute->Down());
     InvalidateOverlays(c);
 
     // Its graph.
-    auto *graph = FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    if (!graph)
-        return false;
+    LMyFFTDrawPhase *graph = page.Graph;
     const bool bypassed = (image.GetEqBypassMask(c) >> (c - 4)) & 1;
     graph->DrawTextA(graph->width() / 3, graph->height() / 4, 60, 0xFF00000F, "Times New Roman",
                      bypassed ? "BYPASS" : "");
-    return true;
 }
 
-bool TfmMain::ApplyDelayUnit(int unit)
+void TfmMain::ApplyDelayUnit(int unit)
 {
-    auto *button = Find<TToggleButton>(QStringLiteral("rzbUnit") + QString::number(unit));
-    if (!button)
-        return true; // a unit without a button changes nothing
+    if (unit < 0 || unit >= int(PageUi.Delay.Units.size()))
+        return; // a unit without a button changes nothing
+    TToggleButton *button = PageUi.Delay.Units[size_t(unit)];
     button->SetDown(true);
     rzbUnit0Click(button);
-    return true;
 }
 
 void TfmMain::rzbUnit0Click(QObject *sender)
@@ -366,14 +317,9 @@ void TfmMain::rzbUnit0Click(QObject *sender)
     if (!button)
         return;
     const int unit = TagOf(button);
-    for (int c = 4; c < 8; ++c) {
-        auto *box = FindCh<TValueBox>("cvdDelayOut", c);
-        auto *fader = FindCh<TFader>("isDelayOut", c);
-        auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
-        if (!box || !fader || !time)
-            return;
-        box->setText(DelayText(fader->Position(), unit));
-        time->setText(box->text());
+    for (const DelayLineControls &line : PageUi.Delay.Lines) {
+        line.Delay.Box->setText(DelayText(line.Delay.Fader->Position(), unit));
+        line.Time->setText(line.Delay.Box->text());
     }
     if (!Conn().IsUpdating())
         Image().SetDelayUnit(uint16_t(unit));
@@ -381,11 +327,8 @@ void TfmMain::rzbUnit0Click(QObject *sender)
 
 void TfmMain::ApplyWorkingStatus(int status)
 {
-    static const char *const names[] = {"Memorize", "Forget", "U01"};
-    for (const char *n : names)
-        if (QAction *a = Action(QLatin1String(n)))
-            a->setChecked(false);
-    if (status >= 0 && status < 3)
-        if (QAction *a = Action(QLatin1String(names[status])))
-            a->setChecked(true);
+    for (QAction *a : MenuUi.Working)
+        a->setChecked(false);
+    if (status >= 0 && status < int(MenuUi.Working.size()))
+        MenuUi.Working[size_t(status)]->setChecked(true);
 }

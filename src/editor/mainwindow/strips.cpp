@@ -14,7 +14,9 @@
 #include "editor/language/captions.h"
 #include "editor/language/language.h"
 #include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/gateeditor.h"
 #include "editor/mainwindow/session.h"
+#include "editor/pages/channelstrip.h"
 
 namespace {
 
@@ -25,23 +27,21 @@ bool IsOutput(int c) { return c >= 4 && c <= 7; }
 
 void TfmMain::WireStrips()
 {
-    for (int c = 0; c < 8; ++c) {
-        const char *side = IsOutput(c) ? "Out" : "In";
-        auto name = [&](const char *prefix) { return QByteArray(prefix) + side; };
-        if (auto *f = FindCh<TFader>(name("isGainBackup").constData(), c))
-            connect(f, &TFader::Changed, this, [this, f] { isGainBackupInAChange(f); });
-        if (auto *b = FindCh<TToggleButton>(name("rzbMuteBackup").constData(), c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbMuteBackupInAClick(b); });
-        if (auto *b = FindCh<TToggleButton>(name("rzbPhaseBackup").constData(), c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbPhaseBackupInAClick(b); });
-        if (!IsOutput(c))
-            continue;
-        if (auto *f = FindCh<TFader>("isGainOut", c))
-            connect(f, &TFader::Changed, this, [this, f] { isGainOut1Change(f); });
-        if (auto *b = FindCh<TToggleButton>("rzbMuteOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbMuteOut1Click(b); });
-        if (auto *b = FindCh<TToggleButton>("rzbPhaseOut", c))
-            connect(b, &TToggleButton::Clicked, this, [this, b] { rzbPhaseOut1Click(b); });
+    for (TChannelStrip *s : PageUi.Gain.Strips) {
+        TFader *f = s->Fader();
+        TToggleButton *mute = s->Mute();
+        TToggleButton *phase = s->Phase();
+        connect(f, &TFader::Changed, this, [this, f] { isGainBackupInAChange(f); });
+        connect(mute, &TToggleButton::Clicked, this, [this, mute] { rzbMuteBackupInAClick(mute); });
+        connect(phase, &TToggleButton::Clicked, this, [this, phase] { rzbPhaseBackupInAClick(phase); });
+    }
+    for (const OutputPageControls &page : PageUi.Outputs) {
+        TFader *f = page.Strip->Fader();
+        TToggleButton *mute = page.Strip->Mute();
+        TToggleButton *phase = page.Strip->Phase();
+        connect(f, &TFader::Changed, this, [this, f] { isGainOut1Change(f); });
+        connect(mute, &TToggleButton::Clicked, this, [this, mute] { rzbMuteOut1Click(mute); });
+        connect(phase, &TToggleButton::Clicked, this, [this, phase] { rzbPhaseOut1Click(phase); });
     }
 }
 
@@ -60,21 +60,16 @@ void TfmMain::isGainBackupInAChange(QObject *sender)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    if (IsOutput(c)) {
-        auto *backupBox = FindCh<TValueBox>("cvdGainBackupOut", c);
-        auto *box = FindCh<TValueBox>("cvdGainOut", c);
-        auto *mirror = FindCh<TFader>("isGainOut", c);
-        if (!backupBox || !box || !mirror)
-            return;
+    TChannelStrip *strip = PageUi.GainStrip(c);
+    if (!strip)
+        return;
+    if (const OutputPageControls *page = PageUi.Output(c)) {
         // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-        mirror->SetPosition(p);
-        backupBox->setText(GainText(p));
-        box->setText(GainText(p));
+        page->Strip->Fader()->SetPosition(p);
+        strip->Box()->setText(GainText(p));
+        page->Strip->Box()->setText(GainText(p));
     } else {
-        auto *box = FindCh<TValueBox>("cvdGainBackupIn", c);
-        if (!box)
-            return;
-        box->setText(GainText(p));
+        strip->Box()->setText(GainText(p));
     }
     Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
@@ -87,15 +82,14 @@ void TfmMain::isGainOut1Change(QObject *sender)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    auto *box = FindCh<TValueBox>("cvdGainOut", c);
-    auto *backupBox = FindCh<TValueBox>("cvdGainBackupOut", c);
-    auto *mirror = FindCh<TFader>("isGainBackupOut", c);
-    if (!IsOutput(c) || !box || !backupBox || !mirror)
+    const OutputPageControls *page = PageUi.Output(c);
+    if (!page)
         return;
+    TChannelStrip *backup = PageUi.GainStrip(c);
     // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-    mirror->SetPosition(p);
-    box->setText(GainText(p));
-    backupBox->setText(GainText(p));
+    backup->Fader()->SetPosition(p);
+    page->Strip->Box()->setText(GainText(p));
+    backup->Box()->setText(GainText(p));
     Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
@@ -110,12 +104,8 @@ void TfmMain::rzbMuteBackupInAClick(QObject *sender)
         return;
     const int c = TagOf(button);
     const bool down = button->Down();
-    if (IsOutput(c)) {
-        auto *mirror = FindCh<TToggleButton>("rzbMuteOut", c);
-        if (!mirror)
-            return;
-        mirror->SetDown(down);
-    }
+    if (const OutputPageControls *page = PageUi.Output(c))
+        page->Strip->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
 }
@@ -126,11 +116,10 @@ void TfmMain::rzbMuteOut1Click(QObject *sender)
     if (!button)
         return;
     const int c = TagOf(button);
-    auto *mirror = FindCh<TToggleButton>("rzbMuteBackupOut", c);
-    if (!IsOutput(c) || !mirror)
+    if (!IsOutput(c))
         return;
     const bool down = button->Down();
-    mirror->SetDown(down);
+    PageUi.GainStrip(c)->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
 }
@@ -143,10 +132,8 @@ void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
     const int c = TagOf(button);
     const bool down = button->Down();
     TToggleButton *mirror = nullptr;
-    if (IsOutput(c)) {
-        mirror = FindCh<TToggleButton>("rzbPhaseOut", c);
-        if (!mirror)
-            return;
+    if (const OutputPageControls *page = PageUi.Output(c)) {
+        mirror = page->Strip->Phase();
         mirror->SetDown(down);
     }
     button->SetCaption(PhaseCaption(down));
@@ -162,9 +149,9 @@ void TfmMain::rzbPhaseOut1Click(QObject *sender)
     if (!button)
         return;
     const int c = TagOf(button);
-    auto *mirror = FindCh<TToggleButton>("rzbPhaseBackupOut", c);
-    if (!IsOutput(c) || !mirror)
+    if (!IsOutput(c))
         return;
+    TToggleButton *mirror = PageUi.GainStrip(c)->Phase();
     const bool down = button->Down();
     mirror->SetDown(down);
     button->SetCaption(PhaseCaption(down));
@@ -186,25 +173,15 @@ void TfmMain::ShowLinkedGain(int channel, int position)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        if (IsOutput(c)) {
-            auto *box = FindCh<TValueBox>("cvdGainOut", c);
-            auto *backupBox = FindCh<TValueBox>("cvdGainBackupOut", c);
-            auto *fader = FindCh<TFader>("isGainOut", c);
-            auto *backup = FindCh<TFader>("isGainBackupOut", c);
-            if (!box || !backupBox || !fader || !backup)
-                return;
-            box->setText(text);
-            backupBox->setText(text);
-            fader->SetPosition(position);
-            backup->SetPosition(position);
-        } else {
-            auto *box = FindCh<TValueBox>("cvdGainBackupIn", c);
-            auto *fader = FindCh<TFader>("isGainBackupIn", c);
-            if (!box || !fader)
-                return;
-            box->setText(text);
-            fader->SetPosition(position);
+        TChannelStrip *strip = PageUi.GainStrip(c);
+        if (!strip)
+            return;
+        if (const OutputPageControls *page = PageUi.Output(c)) {
+            page->Strip->Box()->setText(text);
+            page->Strip->Fader()->SetPosition(position);
         }
+        strip->Box()->setText(text);
+        strip->Fader()->SetPosition(position);
     }
 }
 
@@ -220,19 +197,13 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
             continue;
         const int c = 4 + k;
         DrawDelayLine(c);
-        auto *image = FindCh<QLabel>("imDelayOut", c);
-        auto *time = FindCh<QLabel>("lbFftDelayTimeOut", c);
-        auto *line = FindCh<QLabel>("lbDelayLineOut", c);
-        auto *box = FindCh<TValueBox>("cvdDelayOut", c);
-        auto *fader = FindCh<TFader>("isDelayOut", c);
-        if (!image || !time || !line || !box || !fader)
-            return;
-        image->move(imageLeft, image->y());
-        time->move(image->x() + image->width(), time->y());
-        line->setText(DelayDashes(imageLeft));
-        box->setText(text);
-        time->setText(text);
-        fader->SetPosition(samples);
+        const DelayLineControls &d = *PageUi.DelayLine(c);
+        d.Handle->move(imageLeft, d.Handle->y());
+        d.Time->move(d.Handle->x() + d.Handle->width(), d.Time->y());
+        d.Line->setText(DelayDashes(imageLeft));
+        d.Delay.Box->setText(text);
+        d.Time->setText(text);
+        d.Delay.Fader->SetPosition(samples);
     }
 }
 
@@ -246,27 +217,22 @@ void TfmMain::ShowLinkedComp(int channel, int kind, int value)
         const int c = 4 + k;
         if (!(m & (1u << k)) || (kind >= 3 && c == channel))
             continue;
+        const DynamicsColumn &column = *PageUi.CompColumn(c);
         switch (kind) {
         case 0:
         case 1:
         case 2: {
-            static const char *const faders[] = {"isCompThresholdOut", "isCompAttackOut", "isCompReleaseOut"};
-            static const char *const boxes[] = {"cvdCompThresholdOut", "cvdCompAttackOut", "cvdCompReleaseOut"};
-            auto *fader = FindCh<TFader>(faders[kind], c);
-            auto *box = FindCh<TValueBox>(boxes[kind], c);
-            if (!fader || !box)
-                return;
-            fader->SetPosition(value);
-            box->setText(kind == 0 ? ThresholdText(value) : CompTimeText(value));
+            static constexpr FaderControls DynamicsColumn::*faders[] = {
+                &DynamicsColumn::Threshold, &DynamicsColumn::Attack, &DynamicsColumn::Release};
+            const FaderControls &f = column.*faders[kind];
+            f.Fader->SetPosition(value);
+            f.Box->setText(kind == 0 ? ThresholdText(value) : CompTimeText(value));
             break;
         }
         default: {
-            auto *ud = FindCh<TUpDown>(kind == 3 ? "udCompRatioOut" : "udCompKneeOut", c);
-            auto *box = FindCh<TValueBox>(kind == 3 ? "cvdCompRatioOut" : "cvdCompKneeOut", c);
-            if (!ud || !box)
-                return;
-            ud->SetPosition(value);
-            box->setText(kind == 3 ? RatioText(value) : KneeText(value));
+            const StepControls &step = kind == 3 ? column.Ratio : column.Knee;
+            step.UpDown->SetPosition(value);
+            step.Box->setText(kind == 3 ? RatioText(value) : KneeText(value));
             break;
         }
         }
@@ -278,18 +244,13 @@ void TfmMain::ShowLinkedGate(int channel, int kind, int value)
     if (channel < 0 || channel > 3 || kind < 0 || kind > 3)
         return;
     UpdatingScope updating(Conn());
-    static const char *const faders[] = {"isGateThresholdIn", "isGateAttackIn", "isGateReleaseIn", "isGateHoldIn"};
-    static const char *const boxes[] = {"cvdGateThresholdIn", "cvdGateAttackIn", "cvdGateReleaseIn", "cvdGateHoldIn"};
     const uint16_t m = GetLinkGroupMask(channel);
     for (int c = 0; c < 4; ++c) {
         if (!(m & (1u << c)))
             continue;
-        auto *fader = FindCh<TFader>(faders[kind], c);
-        auto *box = FindCh<TValueBox>(boxes[kind], c);
-        if (!fader || !box)
-            return;
-        fader->SetPosition(value);
-        box->setText(kind == 0 ? ThresholdText(value) : GateTimeText(value));
+        const FaderControls &f = GateKind(*PageUi.GateColumn(c), kind);
+        f.Fader->SetPosition(value);
+        f.Box->setText(kind == 0 ? ThresholdText(value) : GateTimeText(value));
     }
 }
 
@@ -302,22 +263,15 @@ void TfmMain::ShowLinkedPolarity(int channel, bool inverted)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        if (IsOutput(c)) {
-            auto *phase = FindCh<TToggleButton>("rzbPhaseOut", c);
-            auto *backup = FindCh<TToggleButton>("rzbPhaseBackupOut", c);
-            if (!phase || !backup)
-                return;
-            phase->SetDown(inverted);
-            backup->SetDown(inverted);
-            phase->SetCaption(caption);
-            backup->SetCaption(caption);
-        } else {
-            auto *phase = FindCh<TToggleButton>("rzbPhaseBackupIn", c);
-            if (!phase)
-                return;
-            phase->SetDown(inverted);
-            phase->SetCaption(caption);
+        TChannelStrip *strip = PageUi.GainStrip(c);
+        if (!strip)
+            return;
+        if (const OutputPageControls *page = PageUi.Output(c)) {
+            page->Strip->Phase()->SetDown(inverted);
+            page->Strip->Phase()->SetCaption(caption);
         }
+        strip->Phase()->SetDown(inverted);
+        strip->Phase()->SetCaption(caption);
     }
 }
 
@@ -329,19 +283,12 @@ void TfmMain::ShowLinkedMute(int channel, bool muted)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        if (IsOutput(c)) {
-            auto *mute = FindCh<TToggleButton>("rzbMuteOut", c);
-            auto *backup = FindCh<TToggleButton>("rzbMuteBackupOut", c);
-            if (!mute || !backup)
-                return;
-            mute->SetDown(muted);
-            backup->SetDown(muted);
-        } else {
-            auto *mute = FindCh<TToggleButton>("rzbMuteBackupIn", c);
-            if (!mute)
-                return;
-            mute->SetDown(muted);
-        }
+        TChannelStrip *strip = PageUi.GainStrip(c);
+        if (!strip)
+            return;
+        if (const OutputPageControls *page = PageUi.Output(c))
+            page->Strip->Mute()->SetDown(muted);
+        strip->Mute()->SetDown(muted);
     }
 }
 
@@ -350,41 +297,27 @@ void TfmMain::ShowLinkedMute(int channel, bool muted)
 
 void TfmMain::ShowLevels(const LevelReading &levels)
 {
-    auto *gateLarge = Find<LProgressBar>(QStringLiteral("pbLevelGateIn"));
-    auto *compLarge = Find<LProgressBar>(QStringLiteral("pbLevelCompOut"));
-    auto *limitLarge = Find<LProgressBar>(QStringLiteral("pbLimitCompOut"));
-    if (!gateLarge || !compLarge || !limitLarge)
-        return;
     for (int c = 0; c < 8; ++c) {
         const int count = levels.Segments[size_t(c)];
+        TChannelStrip *strip = PageUi.GainStrip(c);
         if (!IsOutput(c)) {
-            auto *backup = FindCh<LProgressBar>("pbLevelBackupIn", c);
-            auto *gate = FindCh<LProgressBar>("pbLevelGateIn", c);
-            if (!backup || !gate)
-                return;
-            backup->SetPosition(count);
-            gate->SetPosition(count);
+            strip->Level()->SetPosition(count);
+            PageUi.GateColumn(c)->Level->SetPosition(count);
             if (c == SelectedInput)
-                gateLarge->SetPosition(count);
+                PageUi.Gate.Level->SetPosition(count);
             continue;
         }
-        auto *comp = FindCh<LProgressBar>("pbLevelCompOut", c);
-        auto *backup = FindCh<LProgressBar>("pbLevelBackupOut", c);
-        auto *out = FindCh<LProgressBar>("pbLevelOut", c);
-        auto *ratio = FindCh<TUpDown>("udCompRatioOut", c);
-        auto *limitComp = FindCh<LProgressBar>("pbLimitCompOut", c);
-        auto *limitBackup = FindCh<LProgressBar>("pbLimitBackupOut", c);
-        if (!comp || !backup || !out || !ratio || !limitComp || !limitBackup)
-            return;
-        comp->SetPosition(count);
-        backup->SetPosition(count);
-        out->SetPosition(count);
-        const int lamp = LimiterLamp(levels.LimiterBits, c - 4, ratio->Position()) ? 1 : 0;
-        limitComp->SetPosition(lamp);
-        limitBackup->SetPosition(lamp);
+        const DynamicsColumn &comp = *PageUi.CompColumn(c);
+        const TChannelStrip &own = *PageUi.Output(c)->Strip;
+        comp.Level->SetPosition(count);
+        strip->Level()->SetPosition(count);
+        own.Level()->SetPosition(count);
+        const int lamp = LimiterLamp(levels.LimiterBits, c - 4, comp.Ratio.UpDown->Position()) ? 1 : 0;
+        comp.Limit->SetPosition(lamp);
+        strip->Limit()->SetPosition(lamp);
         if (c == SelectedOutput) {
-            limitLarge->SetPosition(lamp);
-            compLarge->SetPosition(count);
+            PageUi.Comp.Limit->SetPosition(lamp);
+            PageUi.Comp.Level->SetPosition(count);
         }
     }
 }
@@ -392,41 +325,29 @@ void TfmMain::ShowLevels(const LevelReading &levels)
 void TfmMain::ClearLevels()
 {
     for (int c = 0; c < 8; ++c) {
-        static const char *const outputs[] = {"pbLevelOut", "pbLevelBackupOut", "pbLevelCompOut",
-                                              "pbLimitOut", "pbLimitBackupOut", "pbLimitCompOut"};
-        static const char *const inputs[] = {"pbLevelBackupIn", "pbLevelGateIn"};
+        TChannelStrip *strip = PageUi.GainStrip(c);
         if (IsOutput(c)) {
-            for (const char *n : outputs) {
-                auto *m = FindCh<LProgressBar>(n, c);
-                if (!m)
-                    return;
+            const DynamicsColumn &comp = *PageUi.CompColumn(c);
+            const TChannelStrip &own = *PageUi.Output(c)->Strip;
+            for (LProgressBar *m : {own.Level(), strip->Level(), comp.Level, own.Limit(), strip->Limit(),
+                                    comp.Limit})
                 m->SetPosition(0);
-            }
         } else {
-            for (const char *n : inputs) {
-                auto *m = FindCh<LProgressBar>(n, c);
-                if (!m)
-                    return;
+            for (LProgressBar *m : {strip->Level(), PageUi.GateColumn(c)->Level})
                 m->SetPosition(0);
-            }
         }
     }
-    for (const char *n : {"pbLevelGateIn", "pbLevelCompOut", "pbLimitCompOut"}) {
-        auto *m = Find<LProgressBar>(QLatin1String(n));
-        if (!m)
-            return;
+    for (LProgressBar *m : {PageUi.Gate.Level, PageUi.Comp.Level, PageUi.Comp.Limit})
         m->SetPosition(0);
-    }
 }
 
 void TfmMain::ShowInputSwitch(bool selectable)
 {
     for (int c = 0; c < 4; ++c) {
-        auto *a = FindCh<QRadioButton>("rzrSwitchAIn", c);
-        auto *b = FindCh<QRadioButton>("rzrSwitchBIn", c);
-        auto *label = FindCh<QLabel>("lbGainBackupIn", c);
-        if (!a || !b || !label)
-            return;
+        const TChannelStrip &strip = *PageUi.GainStrip(c);
+        QRadioButton *a = strip.SwitchA();
+        QRadioButton *b = strip.SwitchB();
+        QLabel *label = strip.Title();
         if (selectable) {
             label->hide();
             label->move(label->x(), -20);

@@ -24,17 +24,15 @@ void TOutputEditor::RefreshOutputOverlays(int c)
     if (c < 4 || c > 7)
         return;
     Plot *plot = W.ChannelPlot(c);
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    if (!plot || !graph)
+    const OutputPageControls &page = *W.Ui().Output(c);
+    if (!plot)
         return;
     uint16_t &changed = OverlayChanged[size_t(c - 4)];
     for (int k = 4; k <= 7; ++k) {
         if (k == c)
             continue;
-        // The button of output k on page c: vrbShow<k-3>Out<c-3>.
-        auto *button = W.Find<TPowerButton>(QStringLiteral("vrbShow%1Out%2").arg(k - 3).arg(c - 3));
-        if (!button)
-            return;
+        // The switch of output k on page c.
+        TPowerButton *button = page.ShowOutput[size_t(k - 4)];
         if (!(changed & (1u << k)))
             continue;
         changed &= uint16_t(~(1u << k));
@@ -58,31 +56,27 @@ void TOutputEditor::EnableGainOverlays()
 void TOutputEditor::RefreshGainOverlays()
 {
     Plot *gainPlot = W.ChannelPlot(9);
-    auto *graph = W.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
-    if (!gainPlot || !graph)
+    if (!gainPlot)
         return;
     for (int k = 4; k <= 7; ++k)
         if (Plot *out = W.ChannelPlot(k))
             gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
     for (int k = 4; k <= 7; ++k) {
-        auto *button = W.Find<TPowerButton>(QStringLiteral("vrbShow%1Gain").arg(k - 3));
-        if (!button)
-            return;
+        TPowerButton *button = W.Ui().Gain.ShowOutput[size_t(k - 4)];
         if (button->Down() && (GainOverlayEnabled & (1u << k)))
             gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     }
-    if (graph->AutoRedraw())
+    LMyFFTDrawPhase *graph = W.Ui().Gain.Overview;
+    if (graph && graph->AutoRedraw())
         graph->UpdateCurvePage();
 }
 
-void TOutputEditor::vrbShow2Out1Click(QObject *sender)
+void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int k = TagOf(button);
-    // The page's output: the digit after "Out" in the button's name.
-    const int c = button->objectName().right(1).toInt() + 3;
     Plot *plot = W.ChannelPlot(c);
     if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
         return;
@@ -103,8 +97,8 @@ void TOutputEditor::vrbShow1GainClick(QObject *sender)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     Plot *gainPlot = W.ChannelPlot(9);
-    auto *graph = W.Find<LMyFFTDrawPhase>(QStringLiteral("fftDrawGainOut"));
-    if (!button || !gainPlot || !graph)
+    LMyFFTDrawPhase *graph = W.Ui().Gain.Overview;
+    if (!button || !gainPlot)
         return;
     const int k = TagOf(button);
     if (k < 4 || k > 7)
@@ -124,9 +118,7 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
 {
     if (c < 4 || c > 7)
         return;
-    auto *gainButton = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Gain").arg(c - 3));
-    if (!W.FindCh<QWidget>("rzbMenuOut", c) || !gainButton)
-        return;
+    TToggleButton *gainButton = W.Ui().Gain.ShowOutput[size_t(c - 4)];
     gainButton->setVisible(visible);
     if (!visible) {
         gainButton->SetDown(false);
@@ -137,9 +129,8 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
     for (int i = 4; i <= 7; ++i) {
         if (i == c)
             continue;
-        auto *b = W.Find<TToggleButton>(QStringLiteral("vrbShow%1Out%2").arg(c - 3).arg(i - 3));
-        if (!b)
-            return;
+        // The switch of output c on page i.
+        TToggleButton *b = W.Ui().Output(i)->ShowOutput[size_t(c - 4)];
         b->setVisible(visible);
         if (!visible) {
             b->SetDown(false);
@@ -157,13 +148,12 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
     if (!plot || c < 4 || c > 7 || plot->IsPhaseMode() == phase)
         return;
     plot->SetPhaseMode(phase);
-    auto *graph = W.FindCh<LMyFFTDrawPhase>("fftDrawOut", c);
-    auto *peq = W.FindCh<TMyPEQAllpass>("peqPeqOut", c);
-    auto *group = W.FindCh<QWidget>("rzgFftOut", c);
-    auto *other = W.FindCh<QRadioButton>(phase ? "rbShowGainOut" : "rbShowPhaseOut", c);
+    const OutputPageControls &page = *W.Ui().Output(c);
+    LMyFFTDrawPhase *graph = page.Graph;
+    TMyPEQAllpass *peq = page.Bands;
+    QWidget *group = page.GraphGroup;
+    QRadioButton *other = phase ? page.ShowGain : page.ShowPhase;
     auto *self = qobject_cast<QRadioButton *>(sender);
-    if (!graph || !peq || !group || !other)
-        return;
     auto colour = [](QWidget *w, const QColor &col) {
         QPalette p = w->palette();
         p.setColor(QPalette::WindowText, col);

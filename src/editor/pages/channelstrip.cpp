@@ -106,6 +106,8 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
             r->setFont(f);
             r->hide();
         }
+        m_switchA = a;
+        m_switchB = b;
     }
     if (page)
         MakeCaption(this, ChannelName(QStringLiteral("lbGain"), channel),

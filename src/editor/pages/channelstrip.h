@@ -36,6 +36,9 @@ public:
     LProgressBar *Level() const { return m_level; }
     LProgressBar *Limit() const { return m_limit; }
     QLabel *Title() const { return m_title; }
+    // The analog and digital choice of an input (null on outputs).
+    QRadioButton *SwitchA() const { return m_switchA; }
+    QRadioButton *SwitchB() const { return m_switchB; }
 
 private:
     int m_channel;
@@ -46,4 +49,6 @@ private:
     TToggleButton *m_phase = nullptr;
     LProgressBar *m_level = nullptr;
     LProgressBar *m_limit = nullptr;
+    QRadioButton *m_switchA = nullptr;
+    QRadioButton *m_switchB = nullptr;
 };

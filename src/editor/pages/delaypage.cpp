@@ -85,6 +85,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         // The row's base: the line label 8 below it, the handle 19, the
         // output's name 24 (the window's layout moves them together).
         const int base = 55 * (n - 1);
+        DelayLineControls &controls = m_controls.Lines[size_t(n - 1)];
         SetLettering(MakeLabel(panel, ChannelName(QStringLiteral("lbDelayShow"), c), ChannelSuffix(c),
                                QRect(2, base + 24, 38, 16), c, Qt::AlignLeft | Qt::AlignVCenter),
                      OutputLettering(c), true, 11);
@@ -97,16 +98,19 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         QPalette lp;
         lp.setColor(QPalette::WindowText, OutputLettering(c));
         line->setPalette(lp);
+        controls.Line = line;
 
         QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
                                   QRect(40, base + 19, 30, 30), c);
         image->setPixmap(delayHandle(OutputLettering(c), image->devicePixelRatioF()));
+        controls.Handle = image;
         QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
                                  QStringLiteral("0.000 ms"), QRect(70, base + 19 + 7, 110, 16), c,
                                  Qt::AlignLeft | Qt::AlignVCenter);
         QPalette tl;
         tl.setColor(QPalette::WindowText, theme::Value);
         time->setPalette(tl);
+        controls.Time = time;
     }
 
     QGroupBox *p = Param();
@@ -124,6 +128,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         b->setGeometry(15, 36 + 36 * u, 110, 28);
         SetTag(b, u);
         b->SetDown(u == 0);
+        m_controls.Units[size_t(u)] = b;
     }
 
     Heading(MakeLabel(p, QStringLiteral("lbDelayOutput"), GetLangText(QStringLiteral("SID_OUT")),
@@ -133,9 +138,12 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         QFrame *column = MakePanel(p, QString(), QRect(160 + 226 * (n - 1), 22, 218, 252));
         SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 210, 18), c),
                      OutputLettering(c), true, 12);
-        MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), c, 0, 32640, 6, 0,
-                  QRect(92, 26, 34, 186));
-        MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), c, QStringLiteral("0.000 ms"),
+        FaderControls &delay = m_controls.Lines[size_t(n - 1)].Delay;
+        delay.Fader = MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), c, 0, 32640, 6, 0,
+                                QRect(92, 26, 34, 186));
+        delay.Box = MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), c, QStringLiteral("0.000 ms"),
                 QRect(44, 220, 130, 22));
     }
+    m_controls.GraphGroup = g;
+    m_controls.ParamGroup = p;
 }

@@ -28,9 +28,9 @@ constexpr int SmallPanelWidth = 50;
 constexpr int ColumnWidth = 258;
 
 TXYPlot *makePlot(QWidget *parent, const QString &name, const QString &headingName,
-                  const QString &heading)
+                  const QString &heading, DynamicsPageControls &controls)
 {
-    QLabel *title = MakeLabel(parent, headingName, heading, QRect(PlotLeft, 2, 800, 20), 0,
+    QLabel *title = controls.Heading = MakeLabel(parent, headingName, heading, QRect(PlotLeft, 2, 800, 20), 0,
                               Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 13);
     auto *plot = new TXYPlot(parent);
@@ -42,6 +42,7 @@ TXYPlot *makePlot(QWidget *parent, const QString &name, const QString &headingNa
     plot->SetYLabelStep(10);
     plot->SetCurveColor(Qt::white);
     plot->SetDotColor(QColor(255, 127, 128));
+    controls.Plot = plot;
     return plot;
 }
 
@@ -54,12 +55,12 @@ struct Scale {
 // The large meter of the selected channel: its head label, the scale, the
 // meter and (for outputs) the limiter lamp.
 void makeLargeMeter(QWidget *parent, const QString &suffix, const QString &head, bool output,
-                    const Scale *scale, int scaleCount)
+                    const Scale *scale, int scaleCount, DynamicsPageControls &controls)
 {
     QFrame *panel = MakePanel(parent, QStringLiteral("plLevel") + suffix,
                               QRect(LargePanelLeft, PanelTop, LargePanelWidth, PanelHeight));
-    QLabel *h = MakeLabel(panel, QStringLiteral("lbHead") + suffix, head,
-                          QRect(0, 4, LargePanelWidth, 16));
+    QLabel *h = controls.MeterHead = MakeLabel(panel, QStringLiteral("lbHead") + suffix, head,
+                                               QRect(0, 4, LargePanelWidth, 16));
     SetLettering(h, theme::Text, true, 11);
     for (int i = 0; i < scaleCount; ++i) {
         QLabel *l = MakeCaption(panel, QLatin1String(scale[i].name) + suffix,
@@ -70,18 +71,19 @@ void makeLargeMeter(QWidget *parent, const QString &suffix, const QString &head,
         l->setFont(f);
     }
     if (output) {
-        MakeMeter(panel, QStringLiteral("pbLimit") + suffix, 0, MeterKind::LimitLamp,
-                  QRect(33, 30, 16, 22));
-        MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Output,
-                  QRect(33, 55, 16, 185));
+        controls.Limit = MakeMeter(panel, QStringLiteral("pbLimit") + suffix, 0, MeterKind::LimitLamp,
+                                   QRect(33, 30, 16, 22));
+        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Output,
+                                   QRect(33, 55, 16, 185));
     } else {
-        MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Input,
-                  QRect(33, 32, 16, 208));
+        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Input,
+                                   QRect(33, 32, 16, 208));
     }
 }
 
 // The meter panel of one channel beside the large meter.
-void makeChannelMeter(QWidget *parent, const QString &prefix, int channel, int k, bool output)
+void makeChannelMeter(QWidget *parent, const QString &prefix, int channel, int k, bool output,
+                      DynamicsColumn &controls)
 {
     QFrame *panel = MakePanel(parent, ChannelName(QStringLiteral("plLevel") + prefix, channel),
                               QRect(871 + 53 * k, PanelTop, SmallPanelWidth, PanelHeight));
@@ -90,17 +92,18 @@ void makeChannelMeter(QWidget *parent, const QString &prefix, int channel, int k
                           channel);
     SetLettering(h, output ? OutputLettering(channel) : theme::Text, true, 11);
     if (output) {
-        MakeMeter(panel, ChannelName(QStringLiteral("pbLimit") + prefix, channel), channel,
-                  MeterKind::LimitLamp, QRect(17, 30, 16, 22));
-        MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel), channel,
-                  MeterKind::Output, QRect(17, 55, 16, 185));
+        controls.Limit = MakeMeter(panel, ChannelName(QStringLiteral("pbLimit") + prefix, channel),
+                                   channel, MeterKind::LimitLamp, QRect(17, 30, 16, 22));
+        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel),
+                                   channel, MeterKind::Output, QRect(17, 55, 16, 185));
     } else {
-        MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel), channel,
-                  MeterKind::Input, QRect(17, 32, 16, 208));
+        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel),
+                                   channel, MeterKind::Input, QRect(17, 32, 16, 208));
     }
 }
 
 struct FaderColumn {
+    FaderControls DynamicsColumn::*member;
     const char *part; // "Threshold", "Attack", ...
     const char *key;  // caption
     int min, max, position;
@@ -110,10 +113,11 @@ struct FaderColumn {
 // One channel's column of the parameter group: its name and its faders, each
 // with a caption above and a value box below.
 QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
-                   const FaderColumn *faders, int count, int faderWidth, bool output)
+                   const FaderColumn *faders, int count, int faderWidth, bool output,
+                   DynamicsColumn &controls)
 {
     QFrame *column = MakePanel(parent, QString(), QRect(6 + 264 * k, 5, ColumnWidth, 272));
-    QLabel *name = MakeLabel(column, ChannelName(QStringLiteral("lb") + prefix, channel),
+    QLabel *name = controls.Name = MakeLabel(column, ChannelName(QStringLiteral("lb") + prefix, channel),
                              ChannelSuffix(channel), QRect(4, 2, ColumnWidth - 8, 18), channel);
     SetLettering(name, output ? OutputLettering(channel) : theme::Text, true, 12);
     for (int i = 0; i < count; ++i) {
@@ -124,27 +128,32 @@ QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
                                       GetLangText(QLatin1String(f.key)),
                                       QRect(x, 22, faderWidth, 14), channel);
         caption->setWordWrap(false);
-        MakeFader(column, ChannelName(QStringLiteral("is") + part, channel), channel, f.min, f.max,
-                  10, f.position, QRect(x + (faderWidth - 34) / 2, 38, 34, 190));
-        MakeBox(column, ChannelName(QStringLiteral("cvd") + part, channel), channel,
+        FaderControls &fader = controls.*f.member;
+        fader.Fader = MakeFader(column, ChannelName(QStringLiteral("is") + part, channel), channel,
+                                f.min, f.max, 10, f.position,
+                                QRect(x + (faderWidth - 34) / 2, 38, 34, 190));
+        fader.Box = MakeBox(column, ChannelName(QStringLiteral("cvd") + part, channel), channel,
                 QLatin1String(f.text), QRect(x + 2, 232, faderWidth - 4, 20));
     }
     return column;
 }
 
 // A value box with its up-down at its right end.
-void makeStepBox(QWidget *parent, const QString &part, int channel, const QString &key, int top,
+StepControls makeStepBox(QWidget *parent, const QString &part, int channel, const QString &key, int top,
                  int max, const QString &text)
 {
     MakeCaption(parent, ChannelName(QStringLiteral("lb") + part, channel), GetLangText(key),
                 QRect(186, top, 68, 14), channel);
-    MakeBox(parent, ChannelName(QStringLiteral("cvd") + part, channel), channel, text,
-            QRect(188, top + 16, 48, 22));
+    StepControls controls;
+    controls.Box = MakeBox(parent, ChannelName(QStringLiteral("cvd") + part, channel), channel, text,
+                           QRect(188, top + 16, 48, 22));
     auto *ud = new TUpDown(parent);
     ud->setObjectName(ChannelName(QStringLiteral("ud") + part, channel));
     ud->SetRange(0, max);
     ud->setGeometry(237, top + 16, 17, 22);
     SetTag(ud, channel);
+    controls.UpDown = ud;
+    return controls;
 }
 
 } // namespace
@@ -154,7 +163,7 @@ TCompPage::TCompPage(QWidget *rzgMain)
 {
     QGroupBox *g = Graph();
     m_plot = makePlot(g, QStringLiteral("ipComp"), QStringLiteral("lbCompName"),
-                      QStringLiteral("Out 1  ") + GetLangText(QStringLiteral("SID_COMP")));
+                      QStringLiteral("Out 1  ") + GetLangText(QStringLiteral("SID_COMP")), m_controls);
     m_plot->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
     m_plot->SetDot({19.8, 20.4});
     static const Scale scale[] = {{"lbLimit", "LIMIT", 35}, {"lbClip", "CLIP", 58},
@@ -162,21 +171,25 @@ TCompPage::TCompPage(QWidget *rzgMain)
                                   {"lb0", "0", 128},        {"lbN5", "-5", 151},
                                   {"lbN15", "-15", 175},    {"lbN30", "-30", 198},
                                   {"lbN60", "-60", 222}};
-    makeLargeMeter(g, QStringLiteral("CompOut"), QStringLiteral("Out 1"), true, scale, 9);
+    makeLargeMeter(g, QStringLiteral("CompOut"), QStringLiteral("Out 1"), true, scale, 9, m_controls);
 
     static const FaderColumn faders[] = {
-        {"Threshold", "SID_COMP_THRESHOLD", -180, 40, 0, "+0.0dB"},
-        {"Attack", "SID_COMP_ATTACK", 0, 998, 0, "1ms"},
-        {"Release", "SID_COMP_RELEASE", 9, 2999, 9, "10ms"}};
+        {&DynamicsColumn::Threshold, "Threshold", "SID_COMP_THRESHOLD", -180, 40, 0, "+0.0dB"},
+        {&DynamicsColumn::Attack, "Attack", "SID_COMP_ATTACK", 0, 998, 0, "1ms"},
+        {&DynamicsColumn::Release, "Release", "SID_COMP_RELEASE", 9, 2999, 9, "10ms"}};
     for (int k = 0; k < 4; ++k) {
         const int c = 4 + k;
-        makeChannelMeter(g, QStringLiteral("Comp"), c, k, true);
-        QFrame *column = makeColumn(Param(), QStringLiteral("Comp"), c, k, faders, 3, 60, true);
-        makeStepBox(column, QStringLiteral("CompRatio"), c, QStringLiteral("SID_COMP_RATIO"), 40, 15,
+        DynamicsColumn &controls = m_controls.Columns[size_t(k)];
+        makeChannelMeter(g, QStringLiteral("Comp"), c, k, true, controls);
+        QFrame *column =
+            makeColumn(Param(), QStringLiteral("Comp"), c, k, faders, 3, 60, true, controls);
+        controls.Ratio = makeStepBox(column, QStringLiteral("CompRatio"), c, QStringLiteral("SID_COMP_RATIO"), 40, 15,
                     QStringLiteral("1:1.0"));
-        makeStepBox(column, QStringLiteral("CompKnee"), c, QStringLiteral("SID_COMP_KNEE"), 100, 12,
+        controls.Knee = makeStepBox(column, QStringLiteral("CompKnee"), c, QStringLiteral("SID_COMP_KNEE"), 100, 12,
                     QStringLiteral("0dB"));
     }
+    m_controls.GraphGroup = g;
+    m_controls.ParamGroup = Param();
 }
 
 TGatePage::TGatePage(QWidget *rzgMain)
@@ -184,22 +197,25 @@ TGatePage::TGatePage(QWidget *rzgMain)
 {
     QGroupBox *g = Graph();
     m_plot = makePlot(g, QStringLiteral("ipGate"), QStringLiteral("lbGateName"),
-                      QStringLiteral("In A  ") + GetLangText(QStringLiteral("SID_GATE")));
+                      QStringLiteral("In A  ") + GetLangText(QStringLiteral("SID_GATE")), m_controls);
     m_plot->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
     m_plot->SetDot({-89.8, -90.4});
     static const Scale scale[] = {{"lbClip", "CLIP", 36}, {"lb12", "+12", 59}, {"lb5", "+5", 82},
                                   {"lb0", "0", 105},      {"lbN5", "-5", 129}, {"lbN15", "-15", 152},
                                   {"lbN20", "-20", 175},  {"lbN30", "-30", 198},
                                   {"lbN60", "-60", 222}};
-    makeLargeMeter(g, QStringLiteral("GateIn"), QStringLiteral("In A"), false, scale, 9);
+    makeLargeMeter(g, QStringLiteral("GateIn"), QStringLiteral("In A"), false, scale, 9, m_controls);
 
     static const FaderColumn faders[] = {
-        {"Threshold", "SID_COMP_THRESHOLD", -180, 0, -180, "-90.0dB"},
-        {"Attack", "SID_COMP_ATTACK", 0, 998, 0, "1ms"},
-        {"Hold", "SID_GATE_HOLD", 9, 998, 9, "10ms"},
-        {"Release", "SID_COMP_RELEASE", 0, 2999, 0, "1ms"}};
+        {&DynamicsColumn::Threshold, "Threshold", "SID_COMP_THRESHOLD", -180, 0, -180, "-90.0dB"},
+        {&DynamicsColumn::Attack, "Attack", "SID_COMP_ATTACK", 0, 998, 0, "1ms"},
+        {&DynamicsColumn::Hold, "Hold", "SID_GATE_HOLD", 9, 998, 9, "10ms"},
+        {&DynamicsColumn::Release, "Release", "SID_COMP_RELEASE", 0, 2999, 0, "1ms"}};
     for (int k = 0; k < 4; ++k) {
-        makeChannelMeter(g, QStringLiteral("Gate"), k, k, false);
-        makeColumn(Param(), QStringLiteral("Gate"), k, k, faders, 4, 62, false);
+        DynamicsColumn &controls = m_controls.Columns[size_t(k)];
+        makeChannelMeter(g, QStringLiteral("Gate"), k, k, false, controls);
+        makeColumn(Param(), QStringLiteral("Gate"), k, k, faders, 4, 62, false, controls);
     }
+    m_controls.GraphGroup = g;
+    m_controls.ParamGroup = Param();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pages/page.h"
+#include "editor/pages/pagecontrols.h"
 
 class TXYPlot;
 
@@ -13,9 +14,11 @@ class TCompPage : public TPage {
 public:
     explicit TCompPage(QWidget *rzgMain);
     TXYPlot *Plot() const { return m_plot; }
+    const DynamicsPageControls &Controls() const { return m_controls; }
 
 private:
     TXYPlot *m_plot;
+    DynamicsPageControls m_controls;
 };
 
 // The noise gate page: the input-side twin of the compressor page, with
@@ -25,7 +28,9 @@ class TGatePage : public TPage {
 public:
     explicit TGatePage(QWidget *rzgMain);
     TXYPlot *Plot() const { return m_plot; }
+    const DynamicsPageControls &Controls() const { return m_controls; }
 
 private:
     TXYPlot *m_plot;
+    DynamicsPageControls m_controls;
 };

@@ -31,6 +31,7 @@ TGainPage::TGainPage(QWidget *rzgMain)
         b->setGeometry(152 + 86 * k, 2, 82, 20);
         b->SetDown(k == 0);
         SetTag(b, c);
+        m_controls.ShowOutput[size_t(k)] = b;
     }
     m_overview = MakeResponseGraph(g, QStringLiteral("fftDrawGainOut"), 0, QRect(19, 25, 1061, 255));
 
@@ -44,5 +45,10 @@ TGainPage::TGainPage(QWidget *rzgMain)
         in->move(60 + 108 * k, 22);
         auto *outStrip = new TChannelStrip(p, TChannelStrip::Kind::GainPageOutput, 4 + k);
         outStrip->move(580 + 108 * k, 22);
+        m_controls.Strips[size_t(k)] = in;
+        m_controls.Strips[size_t(k) + 4] = outStrip;
     }
+    m_controls.GraphGroup = g;
+    m_controls.ParamGroup = p;
+    m_controls.Overview = m_overview;
 }

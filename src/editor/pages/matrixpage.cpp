@@ -1,6 +1,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
@@ -41,10 +42,13 @@ public:
         SetTag(this, channel);
     }
 
+    // The frame of the row's name block, where the path starts or ends.
+    void SetNameFrame(QWidget *frame) { m_name = frame; }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto *name = findChild<QWidget *>(ChannelName(QStringLiteral("spMatrixName"), m_channel));
+        const QWidget *name = m_name;
         if (!name)
             return;
         QPainter p(this);
@@ -58,10 +62,12 @@ protected:
 
 private:
     int m_channel;
+    QPointer<QWidget> m_name;
 };
 
-// One block of a row: its frame and its clickable label over it.
-void block(QWidget *row, const QString &part, int channel, const QString &caption, int left,
+// One block of a row: its frame and its clickable label over it; gives the
+// label.
+QLabel *block(QWidget *row, const QString &part, int channel, const QString &caption, int left,
            int width, bool framed = true)
 {
     if (framed) {
@@ -76,13 +82,15 @@ void block(QWidget *row, const QString &part, int channel, const QString &captio
         frame->setPalette(p);
         SetTag(frame, channel);
     }
-    SetLettering(MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
-                           QRect(left, 4, width, RowHeight - 8), channel),
-                 theme::Text, true, 10);
+    QLabel *label = MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
+                              QRect(left, 4, width, RowHeight - 8), channel);
+    SetLettering(label, theme::Text, true, 10);
+    return label;
 }
 
-// The name block of a row: the channel and its user name, in a frame.
-void nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int frameLeft,
+// The name block of a row: the channel and its user name, in a frame; gives
+// the user name's label.
+QLabel *nameBlock(RowPanel *row, int channel, int labelLeft, int labelWidth, int frameLeft,
                int frameWidth, const QColor &lettering)
 {
     auto *frame = new QFrame(row);
@@ -95,6 +103,7 @@ void nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int fra
     fp.setColor(QPalette::WindowText, lettering.darker(130));
     frame->setPalette(fp);
     SetTag(frame, channel);
+    row->SetNameFrame(frame);
     // The labels are wider than the frame; their texts are centred on it.
     const int inset = frameLeft - labelLeft;
     const int overhang = labelLeft + labelWidth - (frameLeft + frameWidth);
@@ -106,6 +115,7 @@ void nameBlock(QWidget *row, int channel, int labelLeft, int labelWidth, int fra
         l->setContentsMargins(inset, 0, overhang, 0);
     SetLettering(name, lettering, true, 11);
     SetLettering(user, theme::Value, false);
+    return user;
 }
 
 } // namespace
@@ -118,23 +128,25 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
         const int top = 61 * k + 35;
         auto *in = new RowPanel(g, ChannelName(QStringLiteral("plMatrix"), k), k,
                                 QRect(50, top, 340, RowHeight));
-        nameBlock(in, k, 0, 70, 0, 58, inputColour(k).lighter(170));
-        block(in, QStringLiteral("Gain"), k, QStringLiteral("GAIN"), 80, 60);
-        block(in, QStringLiteral("Gate"), k, QStringLiteral("GATE"), 146, 60);
-        block(in, QStringLiteral("Phase"), k, QStringLiteral("PHASE"), 213, 60);
-        block(in, QStringLiteral("Mute"), k, QStringLiteral("MUTE"), 280, 60);
+        MatrixRowControls &inRow = m_controls.Rows[size_t(k)];
+        inRow.UserName = nameBlock(in, k, 0, 70, 0, 58, inputColour(k).lighter(170));
+        inRow.Gain = block(in, QStringLiteral("Gain"), k, QStringLiteral("GAIN"), 80, 60);
+        inRow.Gate = block(in, QStringLiteral("Gate"), k, QStringLiteral("GATE"), 146, 60);
+        inRow.Phase = block(in, QStringLiteral("Phase"), k, QStringLiteral("PHASE"), 213, 60);
+        inRow.Mute = block(in, QStringLiteral("Mute"), k, QStringLiteral("MUTE"), 280, 60);
 
         const int c = 4 + k;
         auto *out = new RowPanel(g, ChannelName(QStringLiteral("plMatrix"), c), c,
                                  QRect(510, top, 560, RowHeight));
-        block(out, QStringLiteral("Xover"), c, QStringLiteral("XOVER"), 2, 60);
-        block(out, QStringLiteral("Peq"), c, QStringLiteral("PEQ"), 68, 60);
-        block(out, QStringLiteral("Gain"), c, QStringLiteral("GAIN"), 134, 60);
-        block(out, QStringLiteral("Comp"), c, QStringLiteral("COMP"), 201, 60);
-        block(out, QStringLiteral("Phase"), c, QStringLiteral("PHASE"), 267, 60);
-        block(out, QStringLiteral("Delay"), c, QStringLiteral("DELAY"), 333, 60);
-        block(out, QStringLiteral("Mute"), c, QStringLiteral("MUTE"), 400, 60);
-        nameBlock(out, c, 470, 80, 480, 64, OutputLettering(c));
+        MatrixRowControls &outRow = m_controls.Rows[size_t(c)];
+        outRow.Xover = block(out, QStringLiteral("Xover"), c, QStringLiteral("XOVER"), 2, 60);
+        outRow.Peq = block(out, QStringLiteral("Peq"), c, QStringLiteral("PEQ"), 68, 60);
+        outRow.Gain = block(out, QStringLiteral("Gain"), c, QStringLiteral("GAIN"), 134, 60);
+        outRow.Comp = block(out, QStringLiteral("Comp"), c, QStringLiteral("COMP"), 201, 60);
+        outRow.Phase = block(out, QStringLiteral("Phase"), c, QStringLiteral("PHASE"), 267, 60);
+        outRow.Delay = block(out, QStringLiteral("Delay"), c, QStringLiteral("DELAY"), 333, 60);
+        outRow.Mute = block(out, QStringLiteral("Mute"), c, QStringLiteral("MUTE"), 400, 60);
+        outRow.UserName = nameBlock(out, c, 470, 80, 480, 64, OutputLettering(c));
     }
     m_lines = new TPaintBox(g);
     m_lines->setObjectName(QStringLiteral("pbMatrix"));
@@ -153,6 +165,10 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
             b->SetDownColor(inputColour(j).lighter(190));
             b->setGeometry(24, 32 + 58 * j, 210, 46);
             SetTag(b, j);
+            m_controls.Routes[size_t(k)][size_t(j)] = b;
         }
     }
+    m_controls.GraphGroup = g;
+    m_controls.ParamGroup = p;
+    m_controls.Lines = m_lines;
 }

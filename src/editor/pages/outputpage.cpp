@@ -30,6 +30,11 @@ TOutputPage::TOutputPage(QWidget *rzgMain, int channel)
     buildCut(true, QRect(116, 8, 214, 130));
     buildCut(false, QRect(116, 144, 214, 130));
     buildEqualiser();
+    m_controls.GraphGroup = TPage::Graph();
+    m_controls.ParamGroup = Param();
+    m_controls.Graph = m_graphControl;
+    m_controls.Strip = m_strip;
+    m_controls.Bands = m_bands;
 }
 
 void TOutputPage::buildGraphGroup()
@@ -38,7 +43,7 @@ void TOutputPage::buildGraphGroup()
     const int c = m_channel;
     const int n = c - 3;
 
-    QLabel *name = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
+    QLabel *name = m_controls.ChannelName = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
                              QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(name, OutputLettering(c), true, 12);
 
@@ -53,12 +58,15 @@ void TOutputPage::buildGraphGroup()
     SetLettering(phase, QColor(192, 192, 192), true);
     SetTag(mag, c);
     SetTag(phase, c);
+    m_controls.ShowGain = mag;
+    m_controls.ShowPhase = phase;
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
                                QRect(168, 3, 250, 18), c);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
+    m_controls.ParamHint = hint;
     QFont small = hint->font();
     small.setPixelSize(10);
     hint->setFont(small);
@@ -81,18 +89,21 @@ void TOutputPage::buildGraphGroup()
                                                                    : OutputColour(k + 3));
         b->setGeometry(x, 2, 72, 20);
         SetTag(b, k + 3);
+        m_controls.ShowOutput[size_t(k - 1)] = b;
         x += 76;
     }
 
     struct EqButton {
+        TPowerButton *OutputPageControls::*member;
         const char *prefix;
         const char *key;
         int left, width;
         bool latching;
     };
-    const EqButton buttons[] = {{"vrbEqBypass", "SID_BYPASS_EQ", 776, 78, false},
-                                {"vrbEqReset", "SID_RESET_EQ", 857, 74, false},
-                                {"vrbEqShowAll", "SID_SHOW_ALL_EQ", 934, 157, true}};
+    const EqButton buttons[] = {
+        {&OutputPageControls::EqBypass, "vrbEqBypass", "SID_BYPASS_EQ", 776, 78, false},
+        {&OutputPageControls::EqReset, "vrbEqReset", "SID_RESET_EQ", 857, 74, false},
+        {&OutputPageControls::EqShowAll, "vrbEqShowAll", "SID_SHOW_ALL_EQ", 934, 157, true}};
     for (const EqButton &e : buttons) {
         auto *b = new TPowerButton(g);
         b->setObjectName(ChannelName(QLatin1String(e.prefix), c));
@@ -103,6 +114,7 @@ void TOutputPage::buildGraphGroup()
         f.setPixelSize(10);
         b->setFont(f);
         SetTag(b, c);
+        m_controls.*e.member = b;
     }
     m_graphControl = MakeResponseGraph(g, ChannelName(QStringLiteral("fftDraw"), c), c,
                                        QRect(21, 25, 1070, 255));
@@ -128,10 +140,12 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
     bypass->SetAllowAllUp(true);
     bypass->setGeometry(128, 4, 78, 20);
     SetTag(bypass, c);
+    CutControls &controls = low ? m_controls.LowCut : m_controls.HighCut;
+    controls.Bypass = bypass;
 
-    MakeFader(frame, ChannelName(QStringLiteral("is") + cut + "Freq", c), c, 0, 300, 15,
+    controls.Freq.Fader = MakeFader(frame, ChannelName(QStringLiteral("is") + cut + "Freq", c), c, 0, 300, 15,
               low ? 0 : 300, QRect(8, 28, 198, 28), Qt::Horizontal);
-    MakeBox(frame, ChannelName(QStringLiteral("cvd") + cut + "Freq", c), c,
+    controls.Freq.Box = MakeBox(frame, ChannelName(QStringLiteral("cvd") + cut + "Freq", c), c,
             low ? QStringLiteral("19.7Hz") : QStringLiteral("20.16KHz"), QRect(8, 62, 96, 22),
             true);
 
@@ -145,6 +159,7 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
     list->SetWheelBlocked(true);
     list->setGeometry(68, 96, 138, 24);
     SetTag(list, c);
+    controls.Slope = list;
 }
 
 void TOutputPage::buildEqualiser()
@@ -199,6 +214,7 @@ void TOutputPage::buildEqualiser()
         button->setGeometry(6, top - 1, 30, PeqBandTable::BoxHeight);
         SetTag(button, b);
         button->raise();
+        m_controls.BandButtons[size_t(b)] = button;
     }
 
     // The selected band's faders.
@@ -213,21 +229,23 @@ void TOutputPage::buildEqualiser()
     Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
                       GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18), c));
     const struct {
+        FaderControls OutputPageControls::*member;
         const char *name;
         const char *key;
         int max, page, position;
         const char *text;
-    } columns[] = {{"Freq", "SID_EQ_FREQ", 300, 15, 0, "19.7Hz"},
-                   {"Bw", "SID_EQ_BW", 100, 5, 0, "0.4"},
-                   {"Gain", "SID_EQ_GAIN", 240, 3, 120, "+0.0dB"}};
+    } columns[] = {{&OutputPageControls::EqFreq, "Freq", "SID_EQ_FREQ", 300, 15, 0, "19.7Hz"},
+                   {&OutputPageControls::EqBw, "Bw", "SID_EQ_BW", 100, 5, 0, "0.4"},
+                   {&OutputPageControls::EqGain, "Gain", "SID_EQ_GAIN", 240, 3, 120, "+0.0dB"}};
     int x = left;
     for (const auto &col : columns) {
         const QString part = QLatin1String(col.name);
         MakeCaption(p, ChannelName(QStringLiteral("lbEq") + part, c), GetLangText(QLatin1String(col.key)),
                     QRect(x, 42, 78, 14), c);
-        MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), c, 0, col.max, col.page,
-                  col.position, QRect(x + 22, 58, 34, 168));
-        MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), c, QLatin1String(col.text),
+        FaderControls &controls = m_controls.*col.member;
+        controls.Fader = MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), c, 0, col.max,
+                                   col.page, col.position, QRect(x + 22, 58, 34, 168));
+        controls.Box = MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), c, QLatin1String(col.text),
                 QRect(x + 4, 232, 70, 20), true);
         x += 79;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pages/page.h"
+#include "editor/pages/pagecontrols.h"
 
 class LMyFFTDrawPhase;
 class TChannelStrip;
@@ -21,6 +22,7 @@ public:
     LMyFFTDrawPhase *Graph() const { return m_graphControl; }
     TMyPEQAllpass *BandTable() const { return m_bands; }
     TChannelStrip *Strip() const { return m_strip; }
+    const OutputPageControls &Controls() const { return m_controls; }
 
 private:
     void buildGraphGroup();
@@ -31,4 +33,5 @@ private:
     LMyFFTDrawPhase *m_graphControl = nullptr;
     TMyPEQAllpass *m_bands = nullptr;
     TChannelStrip *m_strip = nullptr;
+    OutputPageControls m_controls;
 };

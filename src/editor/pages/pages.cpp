@@ -4,15 +4,17 @@
 #include "editor/pages/outputpage.h"
 #include "editor/pages/simplepages.h"
 
-void CreatePages(QWidget *rzgMain)
+PageControls CreatePages(QWidget *rzgMain)
 {
+    PageControls controls;
     if (!rzgMain)
-        return;
+        return controls;
     for (int c = 4; c < 8; ++c)
-        new TOutputPage(rzgMain, c);
-    new TCompPage(rzgMain);
-    new TDelayPage(rzgMain);
-    new TGainPage(rzgMain);
-    new TMatrixPage(rzgMain);
-    new TGatePage(rzgMain);
+        controls.Outputs[size_t(c - 4)] = (new TOutputPage(rzgMain, c))->Controls();
+    controls.Comp = (new TCompPage(rzgMain))->Controls();
+    controls.Delay = (new TDelayPage(rzgMain))->Controls();
+    controls.Gain = (new TGainPage(rzgMain))->Controls();
+    controls.Matrix = (new TMatrixPage(rzgMain))->Controls();
+    controls.Gate = (new TGatePage(rzgMain))->Controls();
+    return controls;
 }

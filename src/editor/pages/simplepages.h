@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pages/page.h"
+#include "editor/pages/pagecontrols.h"
 
 class LMyFFTDrawPhase;
 class TPaintBox;
@@ -12,9 +13,11 @@ class TGainPage : public TPage {
 public:
     explicit TGainPage(QWidget *rzgMain);
     LMyFFTDrawPhase *Overview() const { return m_overview; }
+    const GainPageControls &Controls() const { return m_controls; }
 
 private:
     LMyFFTDrawPhase *m_overview;
+    GainPageControls m_controls;
 };
 
 // The delay page: one delay line per output in the graph area, each with
@@ -24,6 +27,10 @@ class TDelayPage : public TPage {
     Q_OBJECT
 public:
     explicit TDelayPage(QWidget *rzgMain);
+    const DelayPageControls &Controls() const { return m_controls; }
+
+private:
+    DelayPageControls m_controls;
 };
 
 // The routing page: a row of blocks per input and per output with the
@@ -34,7 +41,9 @@ class TMatrixPage : public TPage {
 public:
     explicit TMatrixPage(QWidget *rzgMain);
     TPaintBox *Lines() const { return m_lines; }
+    const MatrixPageControls &Controls() const { return m_controls; }
 
 private:
     TPaintBox *m_lines;
+    MatrixPageControls m_controls;
 };

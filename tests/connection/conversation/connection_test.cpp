@@ -157,11 +157,11 @@ TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
     Start();
     Drain();
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{MCS_CONNECT, MCS_GET_MODEL, MCS_GET_STATUS}));
-    EXPECT_EQ(conn.GetPendingOperation(), 8);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Locked);
     // An idle poll's acknowledgement does not clear the lock state.
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
     link->Deliver(ReplyFrame(1, MCS_ACK), -1);
-    EXPECT_EQ(conn.GetPendingOperation(), 8);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Locked);
     EXPECT_FALSE(host.Calls.contains("unlock prompt"));
     Until([&] { return host.Calls.contains("unlock prompt"); });
     EXPECT_TRUE(host.Calls.contains("unlock prompt"));
@@ -182,7 +182,7 @@ TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)
     Online();
     const size_t before = link->Log.size();
     conn.StorePreset(0, "x");
-    const int pending = conn.GetPendingOperation();
+    const PendingOperation pending = conn.GetPendingOperation();
     link->Deliver(ReplyFrame(2, MCS_ACK), MCS_PRESETNAME);
     EXPECT_EQ(conn.GetPendingOperation(), pending);
     EXPECT_EQ(link->Log.size(), before + 1);
@@ -367,7 +367,7 @@ TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
     Online();
     size_t from = link->Log.size();
     conn.CopyChannel(0, 2, true);
-    EXPECT_EQ(conn.GetPendingOperation(), 6);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Reread);
     EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_COPY_CHANNEL, {0, 2}));
     Drain();
     EXPECT_EQ(Codes(from).size(), 1u + 1 + 1 + 30 + 9 + 1);
@@ -375,7 +375,7 @@ TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
 
     from = link->Log.size();
     conn.CopyChannel(4, 5, false);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     Drain();
     EXPECT_EQ(Codes(from), std::vector<uint8_t>{MCS_COPY_CHANNEL});
 
@@ -428,10 +428,10 @@ TEST_F(ConnectionTest, AcknowledgementsOfOtherRequestsDoNotAdvance)
     conn.RecallPreset(3);
     for (int code : {int(MCS_POLL), int(MCS_GAIN), int(MCS_GET_LEVELS)})
         link->Deliver(ReplyFrame(1, MCS_ACK), code);
-    EXPECT_EQ(conn.GetPendingOperation(), 1);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Recall);
     EXPECT_EQ(link->Log.size(), from + 1);
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_RECALL_PRESET);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_READ_BLOCK, {0}));
     EXPECT_EQ(link->Timeouts.back(), 5000);
 }
@@ -441,7 +441,7 @@ TEST_F(ConnectionTest, NothingPendingSurvivesADisconnect)
     Online();
     conn.StorePreset(1, "A");
     conn.Disconnect();
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     EXPECT_FALSE(conn.IsOnline());
     Online();
     for (size_t i = 0; i < link->Log.size(); ++i)

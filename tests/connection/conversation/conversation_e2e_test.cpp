@@ -298,7 +298,7 @@ TEST_F(ConversationE2E, StoreRecallAndFactoryDefault)
     ASSERT_TRUE(WaitRead());
     int from = Seen();
     conn.StorePreset(4, "Stage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
     Settle();
     ExpectFrames(from, {F(MCS_PRESETNAME, {'S', 't', 'a', 'g', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}),
                         F(MCS_STORE_PRESET, {5}), F(MCS_POLL)});
@@ -323,9 +323,9 @@ TEST_F(ConversationE2E, UploadAllWritesTheUnitFileAndDownloadWritesItBack)
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitRead());
     conn.StorePreset(1, "Two");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
     conn.StorePreset(6, "Seven");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
     Settle();
 
     host.SaveName = dir.filePath("rack");
@@ -510,16 +510,16 @@ TEST_F(ConversationE2E, LinkLostMidTransfer)
     ASSERT_TRUE(Start({"--silent-after", "60"}));
     ASSERT_TRUE(WaitRead());
     conn.StorePreset(0, "A");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
     conn.StorePreset(1, "B");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
     host.DialogVisible = false; // closed since the connection passed the model check
     conn.UploadAllPresets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Calls.contains("connect dialog"); }, 10000));
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
     EXPECT_FALSE(host.ProgressOpen);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     Spin(50); // past the delay of the unit file's writing: the upload wrote none
     EXPECT_FALSE(host.Calls.contains("unit file chooser"));
 }

@@ -22,10 +22,10 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     EXPECT_EQ(conn.GetCurrentPreset(), 5);
     EXPECT_EQ(host.PresetLabel, "U05 Stage         ");
     EXPECT_FALSE(LevelsPolled());
-    EXPECT_EQ(conn.GetPendingOperation(), 2);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::StoreNameSent);
     // A poll's acknowledgement arriving first changes nothing.
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
-    EXPECT_EQ(conn.GetPendingOperation(), 2);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::StoreNameSent);
     EXPECT_EQ(link->Log.size(), from + 1);
     Drain();
     ASSERT_EQ(link->Log.size(), from + 3);
@@ -34,7 +34,7 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     EXPECT_TRUE(link->Log[from + 1].NoMerge);
     EXPECT_EQ(link->Log[from + 2].Frame, RequestFrame(1, MCS_POLL));
     EXPECT_FALSE(link->Log[from + 2].NoMerge);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     EXPECT_EQ(host.Positions.back(), 2);
     EXPECT_EQ(host.ProgressMax, 2);
     EXPECT_TRUE(conn.GetUnitControl().IsSlotUsed(4));
@@ -94,7 +94,7 @@ class OfflineRequests : public ConnectionTest, public ::testing::WithParamInterf
 TEST_P(OfflineRequests, AskForAConnectionAndLeaveNothingPending)
 {
     GetParam().action(conn);
-    EXPECT_EQ(conn.GetPendingOperation(), 0);
+    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     Until([&] { return !host.Infos.isEmpty(); });
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_CON_FIRST"});
     // The next connection's first acknowledgement stores nothing.
@@ -379,7 +379,7 @@ TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
         expected.push_back(MCS_POLL);
     }
     EXPECT_EQ(Codes(from), expected);
-    EXPECT_EQ(conn.GetFileLoadState(), 12);
+    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::AwaitingLevels);
     // The first level reply ends the load with exactly one poll.
     Drain();
     const size_t afterLoad = link->Log.size();
@@ -388,7 +388,7 @@ TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
     ASSERT_EQ(link->Log.size(), afterLoad + 1);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_POLL));
     EXPECT_FALSE(link->Log.back().NoMerge);
-    EXPECT_EQ(conn.GetFileLoadState(), 0);
+    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal")); // closed before it was due
 }
@@ -420,7 +420,7 @@ TEST_F(ConnectionTest, PresetFileOneByteLongerIsRefusedAndChangesNothing)
     EXPECT_EQ(uc.Image(), before);
     EXPECT_EQ(link->Log.size(), sent);
     EXPECT_EQ(host.Refills, refills);
-    EXPECT_EQ(conn.GetFileLoadState(), 0);
+    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
     Until([&] { return !host.Infos.isEmpty(); }); // told a moment later
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_FILE"});
     Spin(); // the progress dialog would have been due
@@ -437,7 +437,7 @@ TEST_F(ConnectionTest, PresetFileOfflineLoadsWithoutProgress)
     host.OpenName = dir.filePath("p.prs");
     conn.OpenPresetFile();
     EXPECT_EQ(conn.GetUnitControl().Image()[100], 0x42);
-    EXPECT_EQ(conn.GetFileLoadState(), 0);
+    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal"));
 }

@@ -48,7 +48,7 @@ protected:
                 const qsizetype last = codes.lastIndexOf(QStringLiteral("27"));
                 const qsizetype poll = codes.indexOf(QStringLiteral("12"), last);
                 return codes.contains(QStringLiteral("22")) && codes.count(QStringLiteral("27")) >= 9 && poll > last &&
-                       codes.indexOf(QStringLiteral("40"), poll) > poll && w->Conn().GetPendingOperation() == 0;
+                       codes.indexOf(QStringLiteral("40"), poll) > poll && w->Conn().GetPendingOperation() == PendingOperation::None;
             },
             15000);
     }

@@ -165,12 +165,12 @@ TEST_F(ChannelWindow, OnlineCopySendsTheCommandAndTheAnswerRereads)
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame, convtest::RequestFrame(1, MCS_COPY_CHANNEL, {0, 2}));
     EXPECT_TRUE(links.Last()->Log[from].NoMerge);
-    EXPECT_EQ(w->Conn().GetPendingOperation(), 6);
+    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::Reread);
     Drain();
     EXPECT_EQ(CodesFrom(from)[1], MCS_READ_ALL);
     from = Mark();
     C().CopyChannel(4, 5, false);
-    EXPECT_EQ(w->Conn().GetPendingOperation(), 0);
+    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::None);
 }
 
 // Output 2 leads output 4; output 1 is copied onto output 2 offline through
@@ -217,7 +217,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(log[from + 1].Frame, convtest::RequestFrame(1, MCS_LINK, {4, 3}));
     EXPECT_EQ(log[from + 2].Frame, convtest::RequestFrame(1, MCS_LINK, {5, 0}));
     EXPECT_EQ(log[from + 3].Frame, convtest::RequestFrame(1, MCS_POLL));
-    EXPECT_EQ(w->Conn().GetPendingOperation(), 6);
+    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::Reread);
     EXPECT_EQ(w->GetCurrentPage(), 10);
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
 

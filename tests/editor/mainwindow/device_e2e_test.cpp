@@ -55,7 +55,7 @@ protected:
         const int from = int(sim->Frames().size());
         return QTest::qWaitFor(
             [&] {
-                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == 0 && LevelsAfterTheRest(from);
+                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == PendingOperation::None && LevelsAfterTheRest(from);
             },
             ms);
     }

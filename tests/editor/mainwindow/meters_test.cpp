@@ -3,25 +3,27 @@
 #include <QRadioButton>
 
 #include "controls/meter/lprogressbar.h"
+#include "support/testbytes.h"
 #include "window_fixture.h"
 
 using namespace wintest;
 
 namespace {
 
-// A level reply: 0 dB on every channel (2^27) and the limiter bits.
+// A level reply frame of unit 1 (code 0x40): 0 dB on every channel (2^27)
+// and the limiter bits.
 ByteVector FullScale(uint8_t limiterBits)
 {
     ByteVector data;
     for (int c = 0; c < 8; ++c)
         data.insert(data.end(), {0x00, 0x08, 0x00});
     data.push_back(limiterBits);
-    return data;
+    return HandFrame(1, 0x00, 0x40, data);
 }
 
 TEST_F(WindowTest, LevelReplyLightsEveryMeterOfTheChannel)
 {
-    w->Conn().ShowLevels(1, FullScale(0));
+    w->Conn().OnDeviceReply(FullScale(0), 0);
     for (const char *m : {"pbLevelBackupInB", "pbLevelGateInB", "pbLevelGateIn"})
         EXPECT_EQ(Get<LProgressBar>(QLatin1String(m))->GetPosition(), 9) << m;
     for (const char *m : {"pbLevelBackupOut3", "pbLevelCompOut3", "pbLevelOut3", "pbLevelCompOut"})
@@ -34,11 +36,11 @@ TEST_F(WindowTest, LevelReplyLightsEveryMeterOfTheChannel)
 TEST_F(WindowTest, LimiterLampNeedsARatioAboveOne)
 {
     Get<TUpDown>("udCompRatioOut1")->SetPosition(0);
-    w->Conn().ShowLevels(1, FullScale(0b0001));
+    w->Conn().OnDeviceReply(FullScale(0b0001), 0);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut1")->GetPosition(), 0);
     EXPECT_EQ(Get<LProgressBar>("pbLimitBackupOut1")->GetPosition(), 0);
     Get<TUpDown>("udCompRatioOut1")->SetPosition(3);
-    w->Conn().ShowLevels(1, FullScale(0b0001));
+    w->Conn().OnDeviceReply(FullScale(0b0001), 0);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut1")->GetPosition(), 1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitBackupOut1")->GetPosition(), 1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut")->GetPosition(), 1);

@@ -2,10 +2,14 @@
 
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include "controls/response/plot.h"
 #include "editor/kit/txyplot.h"
+#include "editor/mainwindow/layout.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -25,6 +29,69 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_FALSE(w->Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
+}
+
+TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
+{
+    const BarControls &bar = w->Bar();
+    const std::pair<const char *, const QObject *> named[] = {
+        {"rzbMenuOut1", bar.Page(4)},   {"rzbMenuOut2", bar.Page(5)},  {"rzbMenuOut3", bar.Page(6)},
+        {"rzbMenuOut4", bar.Page(7)},   {"rzbMenuComp", bar.Page(8)},  {"rzbMenuDelay", bar.Page(9)},
+        {"rzbMenuGain", bar.Page(10)},  {"rzbMenuMatrix", bar.Page(11)}, {"rzbMenuGate", bar.Page(12)},
+        {"rzbMenuLink", bar.Link},      {"rzcIpAddress", bar.Address}, {"sbIpScan", bar.Scan},
+        {"rzgPreset", bar.Preset},      {"lbPstNum", bar.PresetNumber}, {"lbPstName", bar.PresetName},
+        {"bStore", bar.Store},          {"bRecall", bar.Recall},       {"lbShowIp", bar.ShowIp},
+        {"lbShowIdNumber", bar.ShowId},
+    };
+    for (const auto &[name, control] : named) {
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control, w->findChild<QObject *>(QLatin1String(name))) << name;
+    }
+    for (int page : {-1, 0, 3, 13})
+        EXPECT_EQ(bar.Page(page), nullptr) << page;
+
+    const MenuItems &menus = w->Menus();
+    const std::pair<const char *, const QAction *> items[] = {
+        {"Connect", menus.Connect},          {"Connected", menus.Connected},
+        {"ConnectHelp", menus.ConnectHelp},  {"NetworkSetup", menus.NetworkSetup},
+        {"FactoryDefault", menus.FactoryDefault}, {"Lock", menus.Lock},
+        {"LockSetup", menus.LockSetup},      {"TestTone", menus.TestTone},
+        {"Link", menus.Link},                {"Copy", menus.Copy},
+        {"ChNameList", menus.ChNameList},    {"Rs232Code", menus.Rs232Code},
+        {"Memorize", menus.Working[0]},      {"Forget", menus.Working[1]},
+        {"U01", menus.Working[2]},
+    };
+    for (const auto &[name, action] : items) {
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action, w->Action(QLatin1String(name))) << name;
+        EXPECT_EQ(action->objectName(), QLatin1String(name));
+    }
+}
+
+TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
+{
+    // The layout names the controls it moves; a name that matched nothing
+    // would leave its control where it was. The layout also places scale
+    // marks beside each channel's own meter on the compressor and gate
+    // pages, which the pages draw beside the large meter only.
+    const QRegularExpression channelScale(QStringLiteral("^lb(Limit|Clip|12|5|0|N5|N15|N20|N30|N60)"
+                                                         "(CompOut[1-4]|GateIn[A-D])$"));
+    int scales = 0;
+    for (const QSize size : {QSize(1124, 727), QSize(1600, 1000), QSize(2560, 1440)}) {
+        const WindowLayout layout = LayoutFor(size);
+        ASSERT_FALSE(layout.Changes.empty()) << size.width();
+        for (const GeometryChange &c : layout.Changes) {
+            const auto found = w->findChildren<QWidget *>(c.Name);
+            if (channelScale.match(c.Name).hasMatch()) {
+                EXPECT_TRUE(found.isEmpty()) << c.Name.toStdString();
+                ++scales;
+                continue;
+            }
+            EXPECT_EQ(found.size(), 1) << c.Name.toStdString() << " at " << size.width() << "x"
+                                       << size.height();
+        }
+    }
+    EXPECT_EQ(scales, 3 * (4 * 9 + 4 * 9));
 }
 
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)

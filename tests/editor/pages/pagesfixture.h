@@ -17,7 +17,7 @@ protected:
         main_ = new QWidget;
         main_->setObjectName(QStringLiteral("rzgMain"));
         main_->resize(1112, 629);
-        CreatePages(main_);
+        controls_ = CreatePages(main_);
     }
     static void TearDownTestSuite()
     {
@@ -38,4 +38,6 @@ protected:
     }
 
     static inline QWidget *main_ = nullptr;
+    // The controls as the pages hand them over.
+    static inline PageControls controls_;
 };
