@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
 #   ./orbilon.sh run    install what is missing, build, start the editor
-#   ./orbilon.sh test   install what is missing, build, run every test
+#   ./orbilon.sh test   install what is missing, check the sources' layout
+#                       (.clang-format), build, run every test
 #                       (once plainly, once under AddressSanitizer and
 #                       UndefinedBehaviorSanitizer), check src/ with
 #                       clang-tidy (.clang-tidy), then run each fuzz
@@ -13,7 +14,7 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
           fonts-wqy-microhei
-          iproute2 util-linux locales clang libclang-rt-14-dev clang-tidy)
+          iproute2 util-linux locales clang libclang-rt-14-dev clang-tidy clang-format)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -56,6 +57,18 @@ build() { # dir, extra cmake args...
 # Compiler warnings stay the compiler's: -Wno-error keeps a CI build's -Werror
 # from turning clang's view of GCC-only code (e.g. `#pragma GCC optimize`)
 # into a finding.
+# Every C++ source keeps the layout of .clang-format.
+format_check() {
+    local files
+    files=$(find src tests tools bench -name '*.cpp' -o -name '*.h')
+    if echo "$files" | xargs clang-format --dry-run --Werror; then
+        echo "clang-format: every source keeps the layout"
+    else
+        echo "clang-format: sources above differ from .clang-format (clang-format -i fixes them)" >&2
+        return 1
+    fi
+}
+
 tidy() {
     local log=build/clang-tidy.log
     if find src -name '*.cpp' -print0 | sort -z |
@@ -120,6 +133,7 @@ run)
     ;;
 test)
     install_missing
+    format_check
     # Tests on, also after a `run` that configured the same tree without them.
     build build -DORBILON_TESTS=ON -DORBILON_WERROR="$WERROR"
     (cd build && ctest --output-on-failure -j "$JOBS")
