@@ -15,14 +15,16 @@ namespace bench {
 
 using Fn = std::function<void()>;
 
-struct Entry {
+struct Entry
+{
     std::string name;
     Fn fn;
 };
 
 std::vector<Entry> &registry();
 
-struct Register {
+struct Register
+{
     Register(const char *name, Fn fn) { registry().push_back({name, std::move(fn)}); }
 };
 
@@ -33,7 +35,8 @@ double meanMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::
 // The same, timing each call: the mean and the median. On a shared machine
 // a few calls held up by others move the mean; the median shows what most
 // calls take.
-struct Spread {
+struct Spread
+{
     double mean = 0, median = 0;
 };
 Spread spreadMicros(const Fn &fn, std::chrono::milliseconds budget = std::chrono::milliseconds(300));

@@ -37,8 +37,13 @@ struct Band
 };
 
 constexpr Band Bands[7] = {
-    {150, 60, 20, 1}, {80, 110, 50, 0}, {140, 160, 25, 0}, {60, 170, 70, 0},
-    {170, 220, 40, 0}, {100, 260, 30, 2}, {120, 280, 25, 6},
+    {150, 60, 20, 1},
+    {80, 110, 50, 0},
+    {140, 160, 25, 0},
+    {60, 170, 70, 0},
+    {170, 220, 40, 0},
+    {100, 260, 30, 2},
+    {120, 280, 25, 6},
 };
 
 // One output's graph as the refill builds it: seven bands, both cuts at their
@@ -49,7 +54,7 @@ void fillOutput(Plot &plot, int channel)
         const Band &b = Bands[k];
         const double gain = double(IndexToGain(b.gainIndex));
         plot.Slot(k).SetCurveParameter(gain, IndexToFreq(b.freqIndex), double(IndexToQ(b.qIndex)),
-                                         PeqTypeToFilterType[b.peqType]);
+                                       PeqTypeToFilterType[b.peqType]);
         plot.PlaceBlock(k, float(gain), BlockKindBand);
     }
     BuildCutSections(plot, true, 20, IndexToFreq(20), CutSlotBase);

@@ -93,7 +93,8 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
 class TimerClock : public QObject
 {
 public:
-    explicit TimerClock(QElapsedTimer &clock) : Clock(clock) {}
+    explicit TimerClock(QElapsedTimer &clock)
+        : Clock(clock) {}
     bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
@@ -284,7 +285,8 @@ struct WirePeer
                 in.erase(in.begin(), in.begin() + in[4] + 8);
                 const procsim::Bytes reply = sim.Handle(request);
                 if (!reply.empty())
-                    [[maybe_unused]] ssize_t w = ::write(master, reply.data(), reply.size());
+                    [[maybe_unused]]
+                    ssize_t w = ::write(master, reply.data(), reply.size());
             }
         }
     }

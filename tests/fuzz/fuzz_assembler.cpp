@@ -7,7 +7,8 @@
 
 namespace {
 
-struct Profile {
+struct Profile
+{
     const char *name;
     LinkProfile profile;
 };

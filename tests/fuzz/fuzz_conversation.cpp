@@ -29,7 +29,10 @@ class Harness;
 class FuzzLink : public ConnectionLink
 {
 public:
-    FuzzLink(Harness &h, quint64 serial, LinkEvents &events) : H(h), Serial(serial), Events(events) {}
+    FuzzLink(Harness &h, quint64 serial, LinkEvents &events)
+        : H(h),
+          Serial(serial),
+          Events(events) {}
     ~FuzzLink() override;
     bool Open(const LinkTarget &) override { return true; }
     void Close() override {}
@@ -48,7 +51,8 @@ public:
 class Harness : public LinkFactory
 {
 public:
-    explicit Harness(FuzzedDataProvider &in) : In(in)
+    explicit Harness(FuzzedDataProvider &in)
+        : In(in)
     {
         ConnectionTimings t;
         t.LevelInterval = 600000; // levels are asked for by hand
@@ -296,7 +300,7 @@ std::vector<fuzz::Seed> Seeds()
 {
     // Link kind, then per reply a fault (0..3 none) and, once quiet, an action.
     std::vector<fuzz::Seed> seeds;
-    seeds.push_back(fuzz::Seed(80, 0));                 // a clean connect over USB
+    seeds.push_back(fuzz::Seed(80, 0)); // a clean connect over USB
     fuzz::Seed faulty(60, 1);
     faulty[0] = 0;
     faulty[40] = 4; // a short reply in the middle of the read

@@ -48,9 +48,9 @@ std::vector<fuzz::Seed> Seeds()
     // Structured: one selector byte (even: a packed request; odd: raw bytes),
     // then the code index and payload.
     return {
-        {0, 14, 3, 4, 200, 0},                 // gain of output 1
+        {0, 14, 3, 4, 200, 0},                                  // gain of output 1
         {0, 15, 9, 5, 2, 100, 0, 170, 0, 40, 1, 0, 0, 6, 2, 8}, // a band, then block 8
-        {0, 8, 1, 0, 11, 0, 6, 1, 3},          // store U01, recall, block 3
+        {0, 8, 1, 0, 11, 0, 6, 1, 3},                           // store U01, recall, block 3
         {1, 9, 0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x00},
     };
 }

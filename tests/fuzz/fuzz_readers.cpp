@@ -71,9 +71,7 @@ std::vector<fuzz::Seed> Seeds()
         seed.insert(seed.end(), s, s + std::strlen(s));
         return seed;
     };
-    return {text(0, "1000Hz"), text(0, "2.5k"), text(0, "-3.5dB"), text(1, "0.7"),
-            text(0, QString::number(peq::PositionToFreq(10), 'f', 2).toLatin1().constData()),
-            {2, 0x30, 0x01, '9', '.', '5'}};
+    return {text(0, "1000Hz"), text(0, "2.5k"), text(0, "-3.5dB"), text(1, "0.7"), text(0, QString::number(peq::PositionToFreq(10), 'f', 2).toLatin1().constData()), {2, 0x30, 0x01, '9', '.', '5'}};
 }
 
 } // namespace

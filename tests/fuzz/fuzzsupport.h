@@ -54,9 +54,9 @@ inline void WriteSeeds(int argc, char **argv, const std::vector<Seed> &seeds)
 #define FUZZ_CHECK(cond) ((cond) ? (void)0 : ::fuzz::Fail(__FILE__, __LINE__, #cond))
 
 // Declares the target's seeds: a function returning std::vector<fuzz::Seed>.
-#define FUZZ_SEEDS(function)                                                                   \
-    extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)                               \
-    {                                                                                          \
-        ::fuzz::WriteSeeds(*argc, *argv, function());                                          \
-        return 0;                                                                              \
+#define FUZZ_SEEDS(function)                                     \
+    extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) \
+    {                                                            \
+        ::fuzz::WriteSeeds(*argc, *argv, function());            \
+        return 0;                                                \
     }

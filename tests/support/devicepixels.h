@@ -25,7 +25,10 @@ inline QImage Grab(QWidget &w)
 }
 
 // Device pixels per point of the grabbed picture.
-inline int Ratio(const QImage &image) { return int(std::lround(image.devicePixelRatio())); }
+inline int Ratio(const QImage &image)
+{
+    return int(std::lround(image.devicePixelRatio()));
+}
 
 // The blocks of ratio x ratio device pixels, aligned to the points, inside
 // `area` (device pixels) whose pixels are not all the same colour. A picture
@@ -75,7 +78,8 @@ inline QRect Where(const QImage &image, const std::function<bool(QRgb)> &pick)
     return box;
 }
 
-struct Span {
+struct Span
+{
     int from, length;
     QRgb colour;
 };

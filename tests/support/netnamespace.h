@@ -24,10 +24,11 @@ inline bool InPrivateNetwork()
     return qEnvironmentVariableIsSet(InPrivateNetworkVariable);
 }
 
-struct PrivateNetworkRun {
+struct PrivateNetworkRun
+{
     bool available = false; // false: no namespace here, skipReason says why
     std::string skipReason;
-    bool passed = false;    // the test ran there and passed
+    bool passed = false; // the test ran there and passed
     std::string output;
 };
 

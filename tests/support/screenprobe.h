@@ -84,8 +84,7 @@ inline int Changed(const QImage &a, const QImage &b, int threshold = 40)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > threshold || std::abs(qGreen(p) - qGreen(q)) > threshold
-                || std::abs(qBlue(p) - qBlue(q)) > threshold)
+            if (std::abs(qRed(p) - qRed(q)) > threshold || std::abs(qGreen(p) - qGreen(q)) > threshold || std::abs(qBlue(p) - qBlue(q)) > threshold)
                 ++n;
         }
     return n;

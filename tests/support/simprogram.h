@@ -51,5 +51,4 @@ public:
     QByteArray Err;
 };
 
-
 #endif

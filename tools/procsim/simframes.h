@@ -34,14 +34,15 @@ inline constexpr std::size_t RequestUnitAt = 3;
 inline constexpr std::size_t LenAt = 4;
 inline constexpr std::size_t CodeAt = 5;
 inline constexpr std::size_t PayloadAt = 6;
-inline constexpr std::size_t Overhead = 8;   // frame length = LEN + Overhead
+inline constexpr std::size_t Overhead = 8; // frame length = LEN + Overhead
 } // namespace wire
 
 // A request as the processor reads it.
-struct Request {
-    std::uint8_t Unit = 0;   // the unit addressed (offset 3)
+struct Request
+{
+    std::uint8_t Unit = 0; // the unit addressed (offset 3)
     std::uint8_t Code = 0;
-    Bytes Data;              // the LEN - 1 payload bytes
+    Bytes Data; // the LEN - 1 payload bytes
 };
 
 // Reads the request at the start of `bytes` (a leading HID report ID 0 is
@@ -58,7 +59,10 @@ Bytes PackReply(std::uint8_t unit, std::uint8_t code, const Bytes &payload);
 
 // One line of upper-case hex bytes separated by blanks ("10 02 00 01 ...").
 std::string HexLine(const std::uint8_t *bytes, std::size_t count);
-inline std::string HexLine(const Bytes &bytes) { return HexLine(bytes.data(), bytes.size()); }
+inline std::string HexLine(const Bytes &bytes)
+{
+    return HexLine(bytes.data(), bytes.size());
+}
 
 // Bytes that never start a frame; written ahead of a reply to test how a
 // receiver skips noise.
@@ -68,7 +72,8 @@ const Bytes &NoiseBytes();
 // start whose length byte is 0 or whose end marks are wrong is dropped one
 // byte at a time, so noise cannot hide a following frame for long and the
 // pending bytes never exceed one frame of the largest length.
-class StreamAssembler {
+class StreamAssembler
+{
 public:
     // Appends bytes and returns every frame they complete, in order.
     std::vector<Bytes> Feed(const std::uint8_t *bytes, std::size_t count);

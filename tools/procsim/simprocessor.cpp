@@ -47,8 +47,14 @@ constexpr std::size_t DelayUnitAt = ImageAt("delay unit");
 constexpr std::size_t WorkStatusAt = ImageAt("work status");
 constexpr std::size_t EqBypassAt = ImageAt("eq bypass mask");
 
-bool IsInput(int ch) { return ch >= 0 && ch < 4; }
-bool IsOutput(int ch) { return ch >= 4 && ch < Channels; }
+bool IsInput(int ch)
+{
+    return ch >= 0 && ch < 4;
+}
+bool IsOutput(int ch)
+{
+    return ch >= 4 && ch < Channels;
+}
 
 // Start of channel i (0..3) of the side of `ch` in the image.
 std::size_t RecordAt(int ch, int i)
@@ -56,7 +62,10 @@ std::size_t RecordAt(int ch, int i)
     return IsInput(ch) ? InputsAt + InputSize * std::size_t(i) : OutputsAt + OutputSize * std::size_t(i);
 }
 
-std::uint16_t WordAt(const Bytes &data, std::size_t at) { return std::uint16_t(data[at] | (data[at + 1] << 8)); }
+std::uint16_t WordAt(const Bytes &data, std::size_t at)
+{
+    return std::uint16_t(data[at] | (data[at + 1] << 8));
+}
 
 void SetBit(ImageBytes &image, std::size_t at, int bit, bool on)
 {
@@ -68,9 +77,12 @@ void SetBit(ImageBytes &image, std::size_t at, int bit, bool on)
 } // namespace
 
 SimProcessor::SimProcessor(const SimSettings &settings)
-    : unitId_(std::clamp(settings.unitId, 1, 250)), model_(settings.model), password_(settings.password),
+    : unitId_(std::clamp(settings.unitId, 1, 250)),
+      model_(settings.model),
+      password_(settings.password),
       lockOnGoodbye_(settings.lockOnGoodbye),
-      inputSwitch_(settings.inputSwitch), silentAfter_(settings.silentAfter)
+      inputSwitch_(settings.inputSwitch),
+      silentAfter_(settings.silentAfter)
 {
     FactoryDefault();
     static const char info[] = "ORBILON UNIT INFORMATION";
@@ -243,7 +255,8 @@ unsigned SimProcessor::Group(int ch) const
     return bit;
 }
 
-template <class Put> void SimProcessor::ForGroup(int ch, Put put) const
+template <class Put>
+void SimProcessor::ForGroup(int ch, Put put) const
 {
     if (ch < 0 || ch >= Channels)
         return;
@@ -492,9 +505,9 @@ Bytes SimProcessor::Levels()
         const double db = -75.0 + 2.0 * (phase < 40 ? phase : 80 - phase);
         const double value = std::clamp(std::ldexp(std::pow(10.0, db / 20.0), 27), 0.0, 4294967040.0);
         const std::uint32_t v = std::uint32_t(value);
-        levels[at] = std::uint8_t(v >> 16);      // b0
-        levels[at + 1] = std::uint8_t(v >> 24);  // b1
-        levels[at + 2] = std::uint8_t(v >> 8);   // b2
+        levels[at] = std::uint8_t(v >> 16);     // b0
+        levels[at + 1] = std::uint8_t(v >> 24); // b1
+        levels[at + 2] = std::uint8_t(v >> 8);  // b2
         if (IsOutput(c) && db > 0.0 && image_[RecordAt(c, c - 4) + OutCompressor + Ratio] != 0)
             levels[3 * Channels] |= std::uint8_t(1u << (c - 4));
     }

@@ -11,12 +11,13 @@
 namespace procsim {
 
 // Settings of a simulated processor at power-up.
-struct SimSettings {
-    int unitId = 1;                                       // 1 to 250
-    std::string model = "ORBILON V010";                   // answer to the model request
-    std::optional<std::array<std::uint8_t, 4>> password;  // set: the processor starts locked
-    std::uint8_t inputSwitch = 0;                         // status byte 6
-    long silentAfter = -1;                                // >= 0: answer no frame after this many
+struct SimSettings
+{
+    int unitId = 1;                                      // 1 to 250
+    std::string model = "ORBILON V010";                  // answer to the model request
+    std::optional<std::array<std::uint8_t, 4>> password; // set: the processor starts locked
+    std::uint8_t inputSwitch = 0;                        // status byte 6
+    long silentAfter = -1;                               // >= 0: answer no frame after this many
     // A new password takes effect only from the next session: once a
     // disconnect request has ended the session in which it was set.
     bool lockOnGoodbye = false;
@@ -28,7 +29,8 @@ struct SimSettings {
 // request frame at a time and answers it with at most one reply frame; it
 // knows nothing of the transport. Not thread-safe: a caller that serves it
 // from several threads keeps it under one lock.
-class SimProcessor {
+class SimProcessor
+{
 public:
     static constexpr int PresetCount = PresetSlots;
     using Image = ImageBytes;
@@ -76,7 +78,8 @@ private:
     // lowest channel of its side that holds it, else `ch` alone.
     unsigned Group(int ch) const;
     // Runs put(i) for every channel i (0..3) of the group of `ch`.
-    template <class Put> void ForGroup(int ch, Put put) const;
+    template <class Put>
+    void ForGroup(int ch, Put put) const;
     bool Muted(int ch) const;
 
     int unitId_;

@@ -22,8 +22,8 @@ namespace procsim {
 
 namespace {
 
-constexpr int SplitGapMs = 20;           // pause between the two pieces of a split reply
-constexpr qint64 MaxDatagram = 1024;     // longer datagrams are cut
+constexpr int SplitGapMs = 20;       // pause between the two pieces of a split reply
+constexpr qint64 MaxDatagram = 1024; // longer datagrams are cut
 const QByteArray DiscoveryText("Discovery: Who is out there?");
 
 // The received frame as a log line; the password bytes of a lock or unlock
@@ -67,7 +67,9 @@ QString Errno(const char *what)
 } // namespace
 
 SimServer::SimServer(SimProcessor &processor, const ServeSettings &settings, QObject *parent)
-    : QObject(parent), processor_(processor), settings_(settings)
+    : QObject(parent),
+      processor_(processor),
+      settings_(settings)
 {
     clock_.start();
 }

@@ -21,7 +21,8 @@ class QUdpSocket;
 namespace procsim {
 
 // How replies go out.
-struct ServeSettings {
+struct ServeSettings
+{
     int replyDelayMs = 0;   // wait before each reply
     bool junk = false;      // noise ahead of each reply
     bool split = false;     // byte-stream replies written in two pieces
@@ -30,7 +31,8 @@ struct ServeSettings {
 
 // Serves one SimProcessor on a pseudo-terminal and/or on the network. Every
 // frame taken in is logged on standard error as one line of hex bytes.
-class SimServer : public QObject {
+class SimServer : public QObject
+{
     Q_OBJECT
 public:
     SimServer(SimProcessor &processor, const ServeSettings &settings, QObject *parent = nullptr);
@@ -48,12 +50,15 @@ public:
     static constexpr const char *DiscoveryGroup = "239.254.50.123";
 
 private:
-    enum class Path { Pty, Udp, Tcp };
+    enum class Path { Pty,
+                      Udp,
+                      Tcp };
     using Writer = std::function<void(const Bytes &)>;
-    struct Outlet {
+    struct Outlet
+    {
         Writer write;
         bool datagrams = false;
-        std::deque<std::pair<qint64, Bytes>> due;  // (time in ms, bytes), in time order
+        std::deque<std::pair<qint64, Bytes>> due; // (time in ms, bytes), in time order
         QTimer *timer = nullptr;
     };
 
@@ -83,12 +88,13 @@ private:
     QUdpSocket *multicast_ = nullptr;
     QUdpSocket *broadcastText_ = nullptr;
     QTcpServer *tcpServer_ = nullptr;
-    struct TcpPeer {
+    struct TcpPeer
+    {
         StreamAssembler assembler;
         Outlet *outlet = nullptr;
     };
     std::map<QTcpSocket *, TcpPeer> tcpPeers_;
-    std::map<std::pair<QString, quint16>, Outlet *> udpOutlets_;  // one per peer that sent a datagram
+    std::map<std::pair<QString, quint16>, Outlet *> udpOutlets_; // one per peer that sent a datagram
 };
 
 } // namespace procsim

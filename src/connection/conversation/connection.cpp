@@ -15,7 +15,10 @@ bool PassesFraming(const ByteVector &frame)
 } // namespace
 
 Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
-    : QObject(parent), Host(host), Links(links), ScanLogic(*this, this)
+    : QObject(parent),
+      Host(host),
+      Links(links),
+      ScanLogic(*this, this)
 {
     for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmComScan, &tmStartConnect})
         t->setSingleShot(true);

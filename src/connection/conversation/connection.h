@@ -90,7 +90,7 @@ public:
     virtual void SetLinkButtonEnabled(bool enabled) = 0;
     virtual void SetConnectCaption(bool connected) = 0; // menu Connect: "SID_DISCONNECT" when true
     virtual void SetMainWindowEnabled(bool enabled) = 0;
-    virtual void ShowUnitId(int unitId) = 0; // lbShowIdNumber and the settings dialog
+    virtual void ShowUnitId(int unitId) = 0;                                     // lbShowIdNumber and the settings dialog
     virtual void ShowPresetLabels(int presetNumber, const QByteArray &name) = 0; // lbPstNum, lbPstName
     // What the parameter image asks of the window.
     virtual void InvalidateOverlays(int channel) = 0;
@@ -121,7 +121,8 @@ struct ConnectionTimings
 class ReplyTooShort : public std::out_of_range
 {
 public:
-    ReplyTooShort() : std::out_of_range("reply too short") {}
+    ReplyTooShort()
+        : std::out_of_range("reply too short") {}
 };
 
 class Connection : public QObject, public ScanTarget, public LinkEvents, public LUnitHost, private ConversationCore

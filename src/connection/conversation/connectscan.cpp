@@ -28,7 +28,9 @@ QStringList SortPortNames(const QStringList &names)
 }
 
 ConnectScan::ConnectScan(ScanTarget &target, QObject *parent)
-    : QObject(parent), Target(target), PortLister(SystemSerialPorts)
+    : QObject(parent),
+      Target(target),
+      PortLister(SystemSerialPorts)
 {
     for (QTimer *t : {&tmConnect, &tmWatchDog, &tmRunUsbConnect, &tmRunNetConnect,
                       &tmRunComConnect, &tmLinkBroken})

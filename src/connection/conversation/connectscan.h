@@ -35,19 +35,19 @@ public:
     virtual ~ConnectScanView() = default;
     // lblScan: the key's text and the suffix; an empty key shows the suffix alone.
     virtual void SetScanText(const QString &key, const QString &suffix) = 0;
-    virtual void SetAttemptText(const QString &text) = 0;                    // lblDeviceID
-    virtual void SetScanProgress(int maximum, int position) = 0;             // pbScan
-    virtual void SetScanButtonsEnabled(bool enabled) = 0; // btnOK, btnId, btnExit
+    virtual void SetAttemptText(const QString &text) = 0;        // lblDeviceID
+    virtual void SetScanProgress(int maximum, int position) = 0; // pbScan
+    virtual void SetScanButtonsEnabled(bool enabled) = 0;        // btnOK, btnId, btnExit
     virtual void CloseDialog() = 0;
     virtual void CloseProgress() = 0; // the transfer progress dialog, when open
 };
 
 struct ScanTimings
 {
-    int Connect = 100;        // tmConnect: judges the attempt that just ended
-    int Run = 100;            // tmRunUsbConnect, tmRunNetConnect, tmRunComConnect
-    int LinkBroken = 100;     // tmLinkBroken
-    int WatchDogLink = 6000;  // USB and network attempts
+    int Connect = 100;       // tmConnect: judges the attempt that just ended
+    int Run = 100;           // tmRunUsbConnect, tmRunNetConnect, tmRunComConnect
+    int LinkBroken = 100;    // tmLinkBroken
+    int WatchDogLink = 6000; // USB and network attempts
     int WatchDogSerial = 10000;
 };
 
@@ -59,7 +59,9 @@ class ConnectScan : public QObject
 {
     Q_OBJECT
 public:
-    enum class ExtraKind { None, Usb, Net };
+    enum class ExtraKind { None,
+                           Usb,
+                           Net };
 
     explicit ConnectScan(ScanTarget &target, QObject *parent = nullptr);
 

@@ -3,7 +3,9 @@
 #include "connection/conversation/connection.h"
 #include "connection/conversation/replybytes.h"
 
-Handshake::Handshake(ConversationCore &core, QObject *parent) : QObject(parent), Core(core)
+Handshake::Handshake(ConversationCore &core, QObject *parent)
+    : QObject(parent),
+      Core(core)
 {
     tmUnlock.setSingleShot(true);
     connect(&tmUnlock, &QTimer::timeout, this, &Handshake::tmUnlockTimer);

@@ -3,7 +3,9 @@
 #include "connection/conversation/connection.h"
 #include "connection/conversation/replybytes.h"
 
-LevelPolling::LevelPolling(ConversationCore &core, QObject *parent) : QObject(parent), Core(core)
+LevelPolling::LevelPolling(ConversationCore &core, QObject *parent)
+    : QObject(parent),
+      Core(core)
 {
     tmInLevelDet.setSingleShot(false);
     tmUploadWait.setSingleShot(true);

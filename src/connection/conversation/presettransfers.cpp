@@ -7,7 +7,9 @@
 #include "connection/conversation/replybytes.h"
 
 PresetTransfers::PresetTransfers(ConversationCore &core, Handshake &reader, QObject *parent)
-    : QObject(parent), Core(core), Reader(reader)
+    : QObject(parent),
+      Core(core),
+      Reader(reader)
 {
     tmUpload.setSingleShot(true);
     connect(&tmUpload, &QTimer::timeout, this, &PresetTransfers::tmUploadTimer);
@@ -213,7 +215,7 @@ void PresetTransfers::DownloadNextPreset(int slot)
     std::copy_n(record.begin() + 1, 50, DownloadPage.begin());
     DownloadExpectPage = 0;
     Core.Send(CM_MCS_DOWNLOAD(uint8_t(Core.Unit()), uint8_t(DownloadSlot - 1), 0, 50,
-                                ByteSpan(DownloadPage.data(), 50)));
+                              ByteSpan(DownloadPage.data(), 50)));
 }
 
 void PresetTransfers::OnDownloadReply(const ByteVector &data)
@@ -227,7 +229,7 @@ void PresetTransfers::OnDownloadReply(const ByteVector &data)
         std::copy_n(record.begin() + 51 + 50 * p, count, DownloadPage.begin());
         DownloadExpectPage = p + 1;
         Core.Send(CM_MCS_DOWNLOAD(uint8_t(Core.Unit()), uint8_t(DownloadSlot - 1), uint8_t(p + 1),
-                                    count, ByteSpan(DownloadPage.data(), size_t(count))));
+                                  count, ByteSpan(DownloadPage.data(), size_t(count))));
         return;
     }
     DownloadExpectPage = -1;

@@ -12,7 +12,9 @@
 // is. The conversation holds at most one link object at a time and creates
 // it through a LinkFactory; connectionlinks.h gives the real ones.
 
-enum class LinkKind { Com, Usb, Net };
+enum class LinkKind { Com,
+                      Usb,
+                      Net };
 
 // Where a link is opened: the serial port by its device path, the processor
 // on the network by its IPv4 address (first octet in the low byte; 0 keeps

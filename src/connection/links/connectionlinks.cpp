@@ -14,7 +14,8 @@ namespace {
 class ProcLink : public ConnectionLink
 {
 public:
-    ProcLink(LinkProc *link, quint64 serial, LinkEvents &events) : Link(link)
+    ProcLink(LinkProc *link, quint64 serial, LinkEvents &events)
+        : Link(link)
     {
         // The link names the request whose reply was outstanding.
         QObject::connect(link, &LinkProc::FrameReceived, link,
@@ -59,7 +60,8 @@ public:
 
 private:
     // An operation of the link object, while it exists.
-    template <typename Arg, typename Value> void Forward(void (ConnectionLink::*op)(Arg), Value value)
+    template <typename Arg, typename Value>
+    void Forward(void (ConnectionLink::*op)(Arg), Value value)
     {
         if (ConnectionLink *link = Link.data())
             (link->*op)(value);
@@ -70,7 +72,9 @@ private:
 
 } // namespace
 
-ProcLinkFactory::ProcLinkFactory(UsbController *usb, NetEndpoint *net) : Usb(usb), Net(net) {}
+ProcLinkFactory::ProcLinkFactory(UsbController *usb, NetEndpoint *net)
+    : Usb(usb),
+      Net(net) {}
 
 std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint64 serial, LinkEvents &events)
 {

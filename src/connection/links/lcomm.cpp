@@ -32,9 +32,13 @@ bool SpeedOf(unsigned baud, speed_t &speed)
     }
 }
 
-class SerialPort : public LinkPort {
+class SerialPort : public LinkPort
+{
 public:
-    SerialPort(int fd, bool fullSpeed, TrafficLog *log) : fd_(fd), fullSpeed_(fullSpeed), log_(log) {}
+    SerialPort(int fd, bool fullSpeed, TrafficLog *log)
+        : fd_(fd),
+          fullSpeed_(fullSpeed),
+          log_(log) {}
     ~SerialPort() override
     {
         // Unread input goes; what was written (the closing MCS_DISCONNECT)
@@ -112,7 +116,8 @@ private:
 
 } // namespace
 
-LCommProc::LCommProc(QObject *parent) : LinkProc(SerialLinkProfile, parent) {}
+LCommProc::LCommProc(QObject *parent)
+    : LinkProc(SerialLinkProfile, parent) {}
 
 bool LCommProc::Open(const LinkTarget &target)
 {

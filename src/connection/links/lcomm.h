@@ -14,12 +14,15 @@ QStringList SystemSerialPorts();
 // control, exclusively. Traffic lines: "COM W " for first sends (resends are
 // not shown), "COM R " for received frames. Frames are handed to the owner
 // only while the port runs at 115200 baud.
-class LCommProc : public LinkProc {
+class LCommProc : public LinkProc
+{
     Q_OBJECT
 public:
     explicit LCommProc(QObject *parent = nullptr);
 
-    enum Parity { NoParity = 0, OddParity = 1, EvenParity = 2 };
+    enum Parity { NoParity = 0,
+                  OddParity = 1,
+                  EvenParity = 2 };
 
     // False when the link is already open, the baud rate is not one the port
     // can run at (1200 to 115200), or the port cannot be opened (missing, in

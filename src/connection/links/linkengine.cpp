@@ -2,7 +2,6 @@
 
 #include <limits>
 
-
 MergeKey MergeKeyOf(const LinkFrame &frame)
 {
     MergeKey key;
@@ -22,7 +21,8 @@ LinkFrame PollFrameFor(std::uint8_t unit)
 }
 
 LinkEngine::LinkEngine(const LinkProfile &profile)
-    : profile_(profile), assembler_(profile.LengthTestFrom)
+    : profile_(profile),
+      assembler_(profile.LengthTestFrom)
 {
 }
 

@@ -29,11 +29,12 @@ enum LinkStatusCode : int {
 };
 
 // What distinguishes the three links.
-struct LinkProfile {
-    int SilentWaits;            // time-outs that pass silently after the last resend
-    std::size_t LengthTestFrom; // the assembler tests the length from this many bytes
-    int PollTimeout;            // reply time-out set by the idle poll, ms
-    std::size_t TxCapacity;     // longest frame the link sends
+struct LinkProfile
+{
+    int SilentWaits;             // time-outs that pass silently after the last resend
+    std::size_t LengthTestFrom;  // the assembler tests the length from this many bytes
+    int PollTimeout;             // reply time-out set by the idle poll, ms
+    std::size_t TxCapacity;      // longest frame the link sends
     bool GrantsUncountedResends; // whether UncountedResends applies
 };
 
@@ -48,7 +49,8 @@ inline constexpr int DefaultPollInterval = 2000;
 // Which parameter a frame sets, for the merge rule: the command code, and for
 // frames with a payload its first byte (the channel of every mergeable
 // command); equaliser band frames also compare the band.
-struct MergeKey {
+struct MergeKey
+{
     int Code = -1;
     int Channel = -1;
     int Band = -1;
@@ -63,9 +65,11 @@ LinkFrame PollFrameFor(std::uint8_t unit);
 // starts a frame, which is complete when it holds LEN + 8 bytes (LEN is its
 // byte 4), tested from `lengthTestFrom` bytes on. A length that can never be
 // complete under that test drops the start and searches again.
-class FrameAssembler {
+class FrameAssembler
+{
 public:
-    explicit FrameAssembler(std::size_t lengthTestFrom) : lengthTestFrom_(lengthTestFrom) {}
+    explicit FrameAssembler(std::size_t lengthTestFrom)
+        : lengthTestFrom_(lengthTestFrom) {}
     // Feeds one byte; a completed frame is appended to `frames`.
     void Feed(std::uint8_t byte, std::vector<LinkFrame> &frames);
     const LinkFrame &Partial() const { return rx_; }
@@ -76,7 +80,8 @@ private:
     LinkFrame rx_;
 };
 
-class LinkEngine {
+class LinkEngine
+{
 public:
     explicit LinkEngine(const LinkProfile &profile);
 
@@ -125,8 +130,11 @@ public:
     // the reply.
     std::optional<LinkFrame> TakePendingSend();
 
-    struct TimeoutAction {
-        enum Kind { None, Resend, GiveUp } What = None;
+    struct TimeoutAction
+    {
+        enum Kind { None,
+                    Resend,
+                    GiveUp } What = None;
         LinkFrame Frame;  // Resend: the frame to write again
         int UnitByte = 0; // GiveUp: byte 3 of the frame given up
     };

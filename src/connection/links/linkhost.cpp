@@ -16,7 +16,8 @@ void LinkHost::DetachLink(HostedLinkProc *link)
     LinkChanged();
 }
 
-struct HostedLinkProc::Outbox {
+struct HostedLinkProc::Outbox
+{
     std::mutex m;
     std::deque<LinkFrame> frames;
 };
@@ -24,9 +25,11 @@ struct HostedLinkProc::Outbox {
 namespace {
 
 // The worker's side of a hosted link: it hands each frame over to the host.
-class HostPort : public LinkPort {
+class HostPort : public LinkPort
+{
 public:
-    explicit HostPort(std::function<void(const LinkFrame &)> post) : post_(std::move(post)) {}
+    explicit HostPort(std::function<void(const LinkFrame &)> post)
+        : post_(std::move(post)) {}
     void Write(const LinkFrame &frame, bool) override { post_(frame); }
 
 private:
@@ -36,7 +39,9 @@ private:
 } // namespace
 
 HostedLinkProc::HostedLinkProc(const LinkProfile &profile, LinkHost *host, QObject *parent)
-    : LinkProc(profile, parent), host_(host), outbox_(std::make_shared<Outbox>())
+    : LinkProc(profile, parent),
+      host_(host),
+      outbox_(std::make_shared<Outbox>())
 {
     if (host_)
         host_->AttachLink(this);

@@ -16,13 +16,15 @@ class HostedLinkProc;
 // network endpoint (the sockets). A link attaches itself when it is made and
 // detaches when it is destroyed; the host hands received bytes to the
 // attached link and writes the frames that the link's worker hands over.
-class LinkHost : public QObject {
+class LinkHost : public QObject
+{
     Q_OBJECT
 public:
     bool HasLink() const { return !link_.isNull(); }
 
 protected:
-    explicit LinkHost(QObject *parent) : QObject(parent) {}
+    explicit LinkHost(QObject *parent)
+        : QObject(parent) {}
 
     // The attached link, or null.
     LinkProc *AttachedLink() const { return link_.data(); }
@@ -47,7 +49,8 @@ private:
 // host for its whole life; its worker's frames are written by the host, on
 // the host's thread. Close writes the frames the worker handed over and the
 // host has not yet written before it returns.
-class HostedLinkProc : public LinkProc {
+class HostedLinkProc : public LinkProc
+{
     Q_OBJECT
 public:
     ~HostedLinkProc() override;

@@ -29,8 +29,10 @@ std::int64_t NowMs()
 
 // Everything the worker uses. The worker holds its own reference, so a worker
 // that outlives Close (or the link object) never touches freed memory.
-struct LinkProc::Shared {
-    explicit Shared(const LinkProfile &profile) : engine(profile) {}
+struct LinkProc::Shared
+{
+    explicit Shared(const LinkProfile &profile)
+        : engine(profile) {}
     ~Shared()
     {
         port.reset();
@@ -98,7 +100,8 @@ struct LinkProc::Shared {
 
     // Received and not yet taken by the worker, in order: bytes for the
     // assembler, or whole frames.
-    struct RxChunk {
+    struct RxChunk
+    {
         LinkFrame bytes;
         bool whole = false;
     };
@@ -108,7 +111,7 @@ struct LinkProc::Shared {
     LinkEngine engine;
     std::unique_ptr<LinkPort> port;
     int wakeFd = -1;
-    bool running = false;  // open: from Open until the worker ends or Close
+    bool running = false; // open: from Open until the worker ends or Close
     bool stop = false;
     bool finished = false;
     std::deque<RxChunk> rxPending;
@@ -277,7 +280,8 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
 }
 
 LinkProc::LinkProc(const LinkProfile &profile, QObject *parent)
-    : QObject(parent), shared_(std::make_shared<Shared>(profile))
+    : QObject(parent),
+      shared_(std::make_shared<Shared>(profile))
 {
     shared_->owner = this;
     pollTimer_.setSingleShot(false);

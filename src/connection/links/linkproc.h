@@ -13,7 +13,8 @@
 class TrafficLog;
 
 // The transport under a link, used by the link's worker thread only.
-class LinkPort {
+class LinkPort
+{
 public:
     virtual ~LinkPort() = default;
     // A descriptor the worker waits on for received bytes, or -1 when bytes
@@ -61,7 +62,8 @@ public:
 //
 // Calling order: construct, Open, Transmit and the setters, Close, delete. Everything but the signals' emission by the worker
 // machinery is called on the GUI thread.
-class LinkProc : public QObject, public ConnectionLink {
+class LinkProc : public QObject, public ConnectionLink
+{
     Q_OBJECT
 public:
     ~LinkProc() override;

@@ -103,7 +103,9 @@ std::vector<DiscoveryDatagram> DiscoveryDatagrams(const QString &broadcastAddres
 // ---- NetEndpoint ----
 
 NetEndpoint::NetEndpoint(QObject *parent)
-    : LinkHost(parent), udp_(new QUdpSocket(this)), tcp_(new QTcpSocket(this)),
+    : LinkHost(parent),
+      udp_(new QUdpSocket(this)),
+      tcp_(new QTcpSocket(this)),
       deviceIp_(IpFromText(QString::fromLatin1(StartDeviceIp)))
 {
     connect(udp_, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);

@@ -31,7 +31,8 @@ QString BroadcastAddressFor(const QString &localAddress);
 
 // The processors that answered a discovery, in ascending order of their
 // address read as a little-endian number (the last octet weighs most).
-class ProcessorList {
+class ProcessorList
+{
 public:
     // Adds the sender of a datagram. Returns true when the list changed; the
     // first entry is then the selected one.
@@ -47,7 +48,8 @@ private:
 };
 
 // A datagram of the discovery.
-struct DiscoveryDatagram {
+struct DiscoveryDatagram
+{
     QString Address;
     quint16 Port;
     QByteArray Bytes;
@@ -66,7 +68,8 @@ class LNetProc;
 // While a network link exists, UDP datagrams and TCP data are frames for it,
 // accepted only from DeviceIp and handed to it whole; while none exists,
 // every datagram's sender joins the processor list.
-class NetEndpoint : public LinkHost {
+class NetEndpoint : public LinkHost
+{
     Q_OBJECT
 public:
     explicit NetEndpoint(QObject *parent = nullptr);
@@ -147,11 +150,13 @@ private:
 // Opened on a NetTarget, the link also aims the endpoint at the target's
 // address (unless it is 0) and starts the endpoint's TCP client, which its
 // Close ends again; opened with Open(), it leaves the endpoint as it is.
-class LNetProc : public HostedLinkProc {
+class LNetProc : public HostedLinkProc
+{
     Q_OBJECT
 public:
     explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr)
-        : HostedLinkProc(NetLinkProfile, endpoint, parent), endpoint_(endpoint)
+        : HostedLinkProc(NetLinkProfile, endpoint, parent),
+          endpoint_(endpoint)
     {
     }
 

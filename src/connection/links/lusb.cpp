@@ -32,7 +32,8 @@ constexpr std::uint64_t LargestReport = 16384;
 
 std::size_t OutputReportLengthOf(const std::vector<std::uint8_t> &d)
 {
-    struct Globals {
+    struct Globals
+    {
         std::uint32_t reportSize = 0;
         std::uint32_t reportCount = 0;
         std::uint32_t reportId = 0;
@@ -96,9 +97,13 @@ QString ErrnoText(int error)
 
 // Reads and writes go straight to the node: the kernel lets one thread read
 // while another writes, and the handle keeps no state that both touch.
-class HidrawHandle : public HidHandle {
+class HidrawHandle : public HidHandle
+{
 public:
-    HidrawHandle(int fd, int wake, std::size_t outputLength) : fd_(fd), wake_(wake), outputLength_(outputLength) {}
+    HidrawHandle(int fd, int wake, std::size_t outputLength)
+        : fd_(fd),
+          wake_(wake),
+          outputLength_(outputLength) {}
     ~HidrawHandle() override
     {
         ::close(wake_);
@@ -187,7 +192,8 @@ std::size_t OutputLengthFromSysfs(const std::string &path)
     return FallbackOutputReportLength;
 }
 
-class SystemHidBackend : public HidBackend {
+class SystemHidBackend : public HidBackend
+{
 public:
     SystemHidBackend()
     {
@@ -264,7 +270,8 @@ std::unique_ptr<HidBackend> CreateSystemHidBackend()
 // ---- UsbController ----
 
 UsbController::UsbController(std::unique_ptr<HidBackend> backend, QObject *parent)
-    : LinkHost(parent), backend_(std::move(backend))
+    : LinkHost(parent),
+      backend_(std::move(backend))
 {
     rescan_.setInterval(DefaultRescanInterval);
     connect(&rescan_, &QTimer::timeout, this, &UsbController::Enumerate);

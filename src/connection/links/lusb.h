@@ -20,7 +20,8 @@ class TrafficLog;
 inline constexpr std::uint16_t UsbVendorId = 0x0168;
 inline constexpr std::uint16_t UsbProductId = 0x0821;
 
-struct HidDeviceInfo {
+struct HidDeviceInfo
+{
     std::string Path;
     std::uint16_t VendorId = 0;
     std::uint16_t ProductId = 0;
@@ -30,7 +31,8 @@ struct HidDeviceInfo {
 // its controller; only Read and ReadErrorText run on another thread, the
 // controller's reader, and CancelRead may come from any thread. The handle is
 // destroyed only after its reader has ended.
-class HidHandle {
+class HidHandle
+{
 public:
     virtual ~HidHandle() = default;
     // Writes one output report, report ID first. Bytes written, or -1.
@@ -56,7 +58,8 @@ std::unique_ptr<HidHandle> CreateHidrawHandle(int fd, std::size_t outputReportLe
 // Access to the system's HID devices: hidapi (hidraw) finds them and a
 // libudev monitor watches them in the editor, which reads and writes the
 // hidraw node itself; a fake device in the tests.
-class HidBackend {
+class HidBackend
+{
 public:
     virtual ~HidBackend() = default;
     virtual std::vector<HidDeviceInfo> Enumerate() = 0;
@@ -81,7 +84,8 @@ class LUsbProc;
 // (it "checks the device out"), writes output reports for the USB link and
 // hands input reports to it. Lives on the GUI thread, for the whole run, and
 // must outlive every LUsbProc made with it.
-class UsbController : public LinkHost {
+class UsbController : public LinkHost
+{
     Q_OBJECT
 public:
     explicit UsbController(std::unique_ptr<HidBackend> backend, QObject *parent = nullptr);
@@ -142,7 +146,8 @@ private:
 // from input reports. After the last resend four time-outs pass silently and
 // the fifth gives up. Traffic lines: "USB W 00  " for every write,
 // "USB R 00  " for every input report.
-class LUsbProc : public HostedLinkProc {
+class LUsbProc : public HostedLinkProc
+{
     Q_OBJECT
 public:
     explicit LUsbProc(UsbController *controller, QObject *parent = nullptr)

@@ -22,7 +22,8 @@ bool IsSecretByte(const std::uint8_t *data, std::size_t n, std::size_t i)
 }
 } // namespace
 
-TrafficLog::TrafficLog(QObject *parent) : QObject(parent) {}
+TrafficLog::TrafficLog(QObject *parent)
+    : QObject(parent) {}
 
 void TrafficLog::Add(const QString &line)
 {

@@ -16,7 +16,8 @@
 // Lines are built only while the log is enabled (the window is visible).
 // Add may be called from any thread; LineAdded is emitted in the calling
 // thread and reaches receivers on the GUI thread through a queued connection.
-class TrafficLog : public QObject {
+class TrafficLog : public QObject
+{
     Q_OBJECT
 public:
     explicit TrafficLog(QObject *parent = nullptr);

@@ -17,16 +17,16 @@
 
 // Q values of the Q indices 0..100.
 inline constexpr std::array<double, 101> QfactorTable = {
-    0.4,  0.42, 0.45, 0.47, 0.5,  0.53,  0.56,  0.59,  0.63,  0.67,  0.71,  0.75,  0.79,  0.84,
-    0.89, 0.94, 1.0,  1.06, 1.12, 1.19,  1.26,  1.3,   1.4,   1.5,   1.6,   1.7,   1.8,   1.9,
-    2.0,  2.1,  2.2,  2.4,  2.5,  2.7,   2.8,   3.0,   3.2,   3.4,   3.6,   3.8,   4.0,   4.2,
-    4.5,  4.8,  5.0,  5.3,  5.7,  6.0,   6.3,   6.7,   7.1,   7.6,   8.0,   8.5,   9.0,   9.5,
-    10.1, 10.7, 11.3, 12.0, 12.7, 13.5,  14.0,  15.0,  16.0,  17.0,  18.0,  19.0,  20.0,  21.0,
-    23.0, 24.0, 25.0, 27.0, 29.0, 30.0,  32.0,  34.0,  36.0,  38.0,  40.0,  43.0,  45.0,  48.0,
-    51.0, 54.0, 57.0, 60.0, 64.0, 68.0,  72.0,  76.0,  81.0,  85.0,  91.0,  96.0,  102.0, 108.0,
+    0.4, 0.42, 0.45, 0.47, 0.5, 0.53, 0.56, 0.59, 0.63, 0.67, 0.71, 0.75, 0.79, 0.84,
+    0.89, 0.94, 1.0, 1.06, 1.12, 1.19, 1.26, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8, 1.9,
+    2.0, 2.1, 2.2, 2.4, 2.5, 2.7, 2.8, 3.0, 3.2, 3.4, 3.6, 3.8, 4.0, 4.2,
+    4.5, 4.8, 5.0, 5.3, 5.7, 6.0, 6.3, 6.7, 7.1, 7.6, 8.0, 8.5, 9.0, 9.5,
+    10.1, 10.7, 11.3, 12.0, 12.7, 13.5, 14.0, 15.0, 16.0, 17.0, 18.0, 19.0, 20.0, 21.0,
+    23.0, 24.0, 25.0, 27.0, 29.0, 30.0, 32.0, 34.0, 36.0, 38.0, 40.0, 43.0, 45.0, 48.0,
+    51.0, 54.0, 57.0, 60.0, 64.0, 68.0, 72.0, 76.0, 81.0, 85.0, 91.0, 96.0, 102.0, 108.0,
     114.0, 121.0, 128.0};
 
-inline constexpr int FreqIndexMax = 300;  // 170 = 1 kHz, 1/30 octave per step
+inline constexpr int FreqIndexMax = 300; // 170 = 1 kHz, 1/30 octave per step
 inline constexpr int FreqIndex1k = 170;
 inline constexpr int GainIndexMax = 240;  // 0.1 dB per step
 inline constexpr int GainIndexZero = 120; // 0 dB
@@ -40,14 +40,26 @@ inline constexpr int DelayUnitFeet = 2;
 // Channel gain: a fader position -280..120 to the device's gain step 0..400
 // (280 = 0 dB), and back.
 inline constexpr int GainStepZero = 280;
-constexpr uint16_t GainPositionToStep(int position) { return uint16_t(position + GainStepZero); }
-constexpr int GainStepToPosition(int step) { return step - GainStepZero; }
+constexpr uint16_t GainPositionToStep(int position)
+{
+    return uint16_t(position + GainStepZero);
+}
+constexpr int GainStepToPosition(int step)
+{
+    return step - GainStepZero;
+}
 
 // Gate and compressor threshold: a fader position (0.5 dB steps, 0 = 0 dB,
 // down to -180) to the stored threshold, and back.
 inline constexpr int ThresholdOffset = 180;
-constexpr uint16_t ThresholdPositionToValue(int position) { return uint16_t(position + ThresholdOffset); }
-constexpr int ThresholdValueToPosition(int value) { return value - ThresholdOffset; }
+constexpr uint16_t ThresholdPositionToValue(int position)
+{
+    return uint16_t(position + ThresholdOffset);
+}
+constexpr int ThresholdValueToPosition(int value)
+{
+    return value - ThresholdOffset;
+}
 
 // Frequency in Hz to the nearest index (an exact half goes down).
 // Not positive or not finite: 0.

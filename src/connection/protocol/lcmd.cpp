@@ -9,8 +9,7 @@ LCmd::LCmd(ByteSpan bytes, bool framed)
         return;
     }
     const size_t n = bytes.size();
-    const bool accepted = n >= 4 && bytes[0] == FrameDle && bytes[1] == FrameStx
-                          && bytes[n - 3] == FrameDle && bytes[n - 2] == FrameEtx;
+    const bool accepted = n >= 4 && bytes[0] == FrameDle && bytes[1] == FrameStx && bytes[n - 3] == FrameDle && bytes[n - 2] == FrameEtx;
     size_t end = n; // payload never reaches past this offset
     if (accepted) {
         Unit = bytes[2];
@@ -54,14 +53,17 @@ void LCmd::AddFixed(ByteSpan text, int width, uint8_t pad)
         Data.push_back(size_t(i) < text.size() ? text[size_t(i)] : pad);
 }
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code) : LCmd(unit, code) {}
+CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code)
+    : LCmd(unit, code) {}
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1) : LCmd(unit, code)
+CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1)
+    : LCmd(unit, code)
 {
     AddByte(b1);
 }
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2) : LCmd(unit, code)
+CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2)
+    : LCmd(unit, code)
 {
     AddByte(b1);
     AddByte(b2);
@@ -78,10 +80,12 @@ CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2, uint8
 
 CM_MCS_CMD::~CM_MCS_CMD() = default;
 
-CM_MCS_MCU_RESET::CM_MCS_MCU_RESET(uint8_t unit) : LCmd(unit, MCS_MCU_RESET) {}
+CM_MCS_MCU_RESET::CM_MCS_MCU_RESET(uint8_t unit)
+    : LCmd(unit, MCS_MCU_RESET) {}
 CM_MCS_MCU_RESET::~CM_MCS_MCU_RESET() = default;
 
-CM_MCS_DELAYUNIT::CM_MCS_DELAYUNIT(uint8_t unit, uint8_t delayUnit) : LCmd(unit, MCS_DELAYUNIT)
+CM_MCS_DELAYUNIT::CM_MCS_DELAYUNIT(uint8_t unit, uint8_t delayUnit)
+    : LCmd(unit, MCS_DELAYUNIT)
 {
     AddByte(delayUnit);
 }
@@ -116,7 +120,8 @@ CM_MCS_DOWNLOAD::CM_MCS_DOWNLOAD(uint8_t unit, uint8_t slotIndex, uint8_t page, 
 }
 CM_MCS_DOWNLOAD::~CM_MCS_DOWNLOAD() = default;
 
-CM_MCS_PRESETNAME::CM_MCS_PRESETNAME(uint8_t unit, ByteSpan name) : LCmd(unit, MCS_PRESETNAME)
+CM_MCS_PRESETNAME::CM_MCS_PRESETNAME(uint8_t unit, ByteSpan name)
+    : LCmd(unit, MCS_PRESETNAME)
 {
     AddFixed(name, PresetNameWidth, PresetNamePad);
 }
@@ -130,7 +135,8 @@ CM_MCS_PASS_SUBMIT::CM_MCS_PASS_SUBMIT(uint8_t unit, uint8_t kind, ByteSpan pass
 }
 CM_MCS_PASS_SUBMIT::~CM_MCS_PASS_SUBMIT() = default;
 
-CM_MCS_SET_LOCK::CM_MCS_SET_LOCK(uint8_t unit, ByteSpan password) : LCmd(unit, MCS_SET_LOCK)
+CM_MCS_SET_LOCK::CM_MCS_SET_LOCK(uint8_t unit, ByteSpan password)
+    : LCmd(unit, MCS_SET_LOCK)
 {
     AddFixed(password, PasswordWidth, PasswordPad);
 }
@@ -179,14 +185,16 @@ CM_MCS_PEQ::CM_MCS_PEQ(uint8_t unit, uint8_t channel, uint8_t band, PeqBandRecor
 }
 CM_MCS_PEQ::~CM_MCS_PEQ() = default;
 
-CM_MCS_GAIN::CM_MCS_GAIN(uint8_t unit, uint8_t channel, int step) : LCmd(unit, MCS_GAIN)
+CM_MCS_GAIN::CM_MCS_GAIN(uint8_t unit, uint8_t channel, int step)
+    : LCmd(unit, MCS_GAIN)
 {
     AddByte(channel);
     AddWord(unsigned(step));
 }
 CM_MCS_GAIN::~CM_MCS_GAIN() = default;
 
-CM_MCS_MUTE::CM_MCS_MUTE(uint8_t unit, uint8_t channel, uint8_t value) : LCmd(unit, MCS_MUTE)
+CM_MCS_MUTE::CM_MCS_MUTE(uint8_t unit, uint8_t channel, uint8_t value)
+    : LCmd(unit, MCS_MUTE)
 {
     AddByte(channel);
     AddByte(value);
@@ -201,7 +209,8 @@ CM_MCS_POLARITY::CM_MCS_POLARITY(uint8_t unit, uint8_t channel, int value)
 }
 CM_MCS_POLARITY::~CM_MCS_POLARITY() = default;
 
-CM_MCS_DELAY::CM_MCS_DELAY(uint8_t unit, uint8_t channel, int samples) : LCmd(unit, MCS_DELAY)
+CM_MCS_DELAY::CM_MCS_DELAY(uint8_t unit, uint8_t channel, int samples)
+    : LCmd(unit, MCS_DELAY)
 {
     AddByte(channel);
     AddWord(unsigned(samples));
@@ -216,7 +225,8 @@ CM_MCS_WORK_MODE::CM_MCS_WORK_MODE(uint8_t unit, uint8_t mode, uint8_t sineIndex
 }
 CM_MCS_WORK_MODE::~CM_MCS_WORK_MODE() = default;
 
-CM_MCS_MATRIX::CM_MCS_MATRIX(uint8_t unit, uint8_t channel, int mask) : LCmd(unit, MCS_MATRIX)
+CM_MCS_MATRIX::CM_MCS_MATRIX(uint8_t unit, uint8_t channel, int mask)
+    : LCmd(unit, MCS_MATRIX)
 {
     AddByte(channel);
     AddByte(unsigned(mask));
@@ -231,7 +241,8 @@ CM_MCS_CHANNEL_NAME::CM_MCS_CHANNEL_NAME(uint8_t unit, uint8_t channel, ByteSpan
 }
 CM_MCS_CHANNEL_NAME::~CM_MCS_CHANNEL_NAME() = default;
 
-CM_MCS_GATE::CM_MCS_GATE(uint8_t unit, uint8_t channel, GateRecord gate) : LCmd(unit, MCS_GATE)
+CM_MCS_GATE::CM_MCS_GATE(uint8_t unit, uint8_t channel, GateRecord gate)
+    : LCmd(unit, MCS_GATE)
 {
     AddByte(channel);
     AddWord(gate.Attack);

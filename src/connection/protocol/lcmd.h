@@ -71,21 +71,24 @@ inline constexpr uint8_t MCS_ACK = 0x01;
 inline constexpr uint8_t MCS_IMAGE_BLOCK = 0x24; // one block of the current image
 
 // ---- Fixed unit IDs ---------------------------------------------------------
-inline constexpr uint8_t DiscoverUnit = 1;        // MCS_DISCOVER
-inline constexpr uint8_t DisconnectUnit = 1;      // MCS_DISCONNECT from Disconnect
-inline constexpr uint8_t RefusedModelUnit = 255;  // MCS_DISCONNECT after a refused model
-inline constexpr uint8_t SetIpUnit = 253;         // MCS_SET_IP
+inline constexpr uint8_t DiscoverUnit = 1;       // MCS_DISCOVER
+inline constexpr uint8_t DisconnectUnit = 1;     // MCS_DISCONNECT from Disconnect
+inline constexpr uint8_t RefusedModelUnit = 255; // MCS_DISCONNECT after a refused model
+inline constexpr uint8_t SetIpUnit = 253;        // MCS_SET_IP
 
 // ---- Frame layout -----------------------------------------------------------
 inline constexpr uint8_t FrameDle = 0x10;
 inline constexpr uint8_t FrameStx = 0x02;
 inline constexpr uint8_t FrameEtx = 0x03;
-inline constexpr int FrameOverhead = 9;   // frame bytes besides the payload
-inline constexpr int FrameLenOffset = 4;  // offset of LEN
+inline constexpr int FrameOverhead = 9;  // frame bytes besides the payload
+inline constexpr int FrameLenOffset = 4; // offset of LEN
 inline constexpr int FramePayloadOffset = 6;
 
 // Whole length of the frame whose LEN byte is `len`: LEN + 8.
-constexpr int FrameLengthForLen(uint8_t len) { return int(len) + 8; }
+constexpr int FrameLengthForLen(uint8_t len)
+{
+    return int(len) + 8;
+}
 
 // ---- Parameter records carried by the commands --------------------------------
 // Plain values; their byte layout in the parameter image is the image's
@@ -93,7 +96,8 @@ constexpr int FrameLengthForLen(uint8_t len) { return int(len) + 8; }
 
 // One equaliser band: gain index 0..240 (120 = 0 dB), frequency index 0..300,
 // Q index 0..100, band type (PeqType).
-struct PeqBandRecord {
+struct PeqBandRecord
+{
     uint16_t GainIndex = 0;
     uint16_t FreqIndex = 0;
     uint8_t QIndex = 0;
@@ -102,7 +106,8 @@ struct PeqBandRecord {
 };
 
 // Noise gate of an input: times as milliseconds - 1, threshold position + 180.
-struct GateRecord {
+struct GateRecord
+{
     uint16_t Attack = 0;
     uint16_t Release = 0;
     uint16_t Hold = 0;
@@ -112,7 +117,8 @@ struct GateRecord {
 
 // Compressor of an output: ratio index 0..15, knee in whole dB, times as
 // milliseconds - 1, threshold position + 180.
-struct CompressorRecord {
+struct CompressorRecord
+{
     uint8_t Ratio = 0;
     uint8_t Knee = 0;
     uint16_t Attack = 0;
@@ -122,7 +128,8 @@ struct CompressorRecord {
 };
 
 // High and low cut of an output: frequency indices and slope codes.
-struct CrossoverRecord {
+struct CrossoverRecord
+{
     uint16_t HighPassFreq = 0;
     uint16_t LowPassFreq = 0;
     uint8_t HighPassSlope = 0;
@@ -140,7 +147,9 @@ public:
     ByteVector Data;
 
     LCmd() = default;
-    LCmd(uint8_t unit, uint8_t code) : Unit(unit), Code(code) {}
+    LCmd(uint8_t unit, uint8_t code)
+        : Unit(unit),
+          Code(code) {}
 
     // Parses received bytes. With `framed`, `bytes` is one whole frame: it is
     // accepted when it starts 10 02 and ends 10 03 <check>; the check byte is
@@ -152,7 +161,8 @@ public:
     // payload), and LEN 0 gives an empty payload.
     // Without `framed`, every byte is payload and unit and code stay 0.
     LCmd(ByteSpan bytes, bool framed);
-    LCmd(const ByteVector &bytes, bool framed) : LCmd(ByteSpan(bytes), framed) {}
+    LCmd(const ByteVector &bytes, bool framed)
+        : LCmd(ByteSpan(bytes), framed) {}
 
     virtual ~LCmd() = default;
 

@@ -88,7 +88,8 @@ const ByteVector DefaultSlotName = [] {
 
 } // namespace
 
-LUnitControl::LUnitControl(LUnitHost *host) : m_host(host)
+LUnitControl::LUnitControl(LUnitHost *host)
+    : m_host(host)
 {
     LoadDefaults();
 }
@@ -257,7 +258,8 @@ uint16_t LUnitControl::GetLinkMask(int ch) const
     return bit;
 }
 
-template <typename F> void LUnitControl::ForGroup(int ch, F store)
+template <typename F>
+void LUnitControl::ForGroup(int ch, F store)
 {
     if (ch < 0 || ch >= ChannelCount)
         return;
@@ -375,16 +377,28 @@ uint16_t LUnitControl::GetMatrix(int ch) const
     return IsOutputChannel(ch) ? GetImageWord(ChannelBase(ch) + L::OutMatrix) : 0;
 }
 
-uint16_t LUnitControl::GetDelayUnit() const { return GetImageWord(L::DelayUnit); }
+uint16_t LUnitControl::GetDelayUnit() const
+{
+    return GetImageWord(L::DelayUnit);
+}
 
 uint16_t LUnitControl::GetEqBypassMask(int ch) const
 {
     return IsOutputChannel(ch) ? GetImageWord(L::EqBypassMask) : 0;
 }
 
-uint16_t LUnitControl::GetWorkMode() const { return GetImageWord(L::WorkMode); }
-uint16_t LUnitControl::GetSineIndex() const { return GetImageWord(L::SineIndex); }
-uint16_t LUnitControl::GetWorkingStatus() const { return GetImageWord(L::WorkStatus); }
+uint16_t LUnitControl::GetWorkMode() const
+{
+    return GetImageWord(L::WorkMode);
+}
+uint16_t LUnitControl::GetSineIndex() const
+{
+    return GetImageWord(L::SineIndex);
+}
+uint16_t LUnitControl::GetWorkingStatus() const
+{
+    return GetImageWord(L::WorkStatus);
+}
 
 // ---- Setters that store and send ---------------------------------------------------
 

@@ -17,10 +17,10 @@ namespace ImageLayout {
 inline constexpr int Size = 430;
 inline constexpr int SlotNumber = 0;
 inline constexpr int SlotPresent = 1;
-inline constexpr int PresetName = 2;   // 14 bytes, padded with blanks
-inline constexpr int Inputs = 16;      // input k at Inputs + InputSize * k
+inline constexpr int PresetName = 2; // 14 bytes, padded with blanks
+inline constexpr int Inputs = 16;    // input k at Inputs + InputSize * k
 inline constexpr int InputSize = 24;
-inline constexpr int Outputs = 112;    // output k at Outputs + OutputSize * k
+inline constexpr int Outputs = 112; // output k at Outputs + OutputSize * k
 inline constexpr int OutputSize = 74;
 inline constexpr int InputMuteMask = 408;
 inline constexpr int OutputMuteMask = 410;
@@ -32,18 +32,18 @@ inline constexpr int WorkStatus = 426;
 inline constexpr int EqBypassMask = 428;
 
 // Inside an input's record.
-inline constexpr int InName = 0;       // 8 bytes, padded with zero bytes
+inline constexpr int InName = 0; // 8 bytes, padded with zero bytes
 inline constexpr int InSource = 8;
-inline constexpr int InGate = 10;      // GateRecord, 8 bytes
+inline constexpr int InGate = 10; // GateRecord, 8 bytes
 inline constexpr int InGain = 18;
 inline constexpr int InPolarity = 20;
 inline constexpr int InLinkMask = 22;
 
 // Inside an output's record.
-inline constexpr int OutName = 0;      // 8 bytes, padded with zero bytes
+inline constexpr int OutName = 0; // 8 bytes, padded with zero bytes
 inline constexpr int OutMatrix = 8;
 inline constexpr int OutCrossover = 10; // CrossoverRecord, 6 bytes
-inline constexpr int OutBands = 16;    // 7 PeqBandRecords of 6 bytes
+inline constexpr int OutBands = 16;     // 7 PeqBandRecords of 6 bytes
 inline constexpr int BandSize = 6;
 inline constexpr int OutCompressor = 58; // CompressorRecord, 8 bytes
 inline constexpr int OutGain = 66;
@@ -62,9 +62,9 @@ inline constexpr int CompressorSize = 8;
 inline constexpr int CrossoverSize = 6;
 } // namespace ImageLayout
 
-inline constexpr int ChannelCount = 8;     // 0..3 inputs, 4..7 outputs
+inline constexpr int ChannelCount = 8; // 0..3 inputs, 4..7 outputs
 inline constexpr int BandCount = 7;
-inline constexpr int SlotCount = 30;       // user presets U01..U30
+inline constexpr int SlotCount = 30; // user presets U01..U30
 inline constexpr int UnitInfoSize = 34;
 inline constexpr int ChunkSize = 50;
 inline constexpr int ChunkCount = 9;
@@ -75,8 +75,14 @@ inline constexpr int LastChunk = ChunkCount - 1;
 using ParameterImage = std::array<uint8_t, ImageLayout::Size>;
 using SlotImage = std::array<uint8_t, SlotImageSize>;
 
-constexpr bool IsInputChannel(int ch) { return ch >= 0 && ch < 4; }
-constexpr bool IsOutputChannel(int ch) { return ch >= 4 && ch < ChannelCount; }
+constexpr bool IsInputChannel(int ch)
+{
+    return ch >= 0 && ch < 4;
+}
+constexpr bool IsOutputChannel(int ch)
+{
+    return ch >= 4 && ch < ChannelCount;
+}
 
 // What the parameter image needs from the window that owns it.
 class LUnitHost
@@ -116,18 +122,18 @@ public:
     PeqBandRecord GetDefaultPeqBand(int ch, int band) const;
     CompressorRecord GetCompressor(int ch) const;
     CrossoverRecord GetCrossover(int ch) const;
-    uint8_t GetPolarity(int ch) const;   // 1 when inverted
-    uint8_t GetMute(int ch) const;       // 1 when muted
+    uint8_t GetPolarity(int ch) const; // 1 when inverted
+    uint8_t GetMute(int ch) const;     // 1 when muted
     // The channel's link group: its own mask when that holds the channel, else
     // the mask of the lowest lower channel of its side that holds it, else the
     // channel's own bit alone.
     uint16_t GetLinkMask(int ch) const;
-    ByteSpan GetPresetName() const;      // the 14 name bytes
-    bool IsSlotUsed(int slot) const;     // slot 0..29 = U01..U30
-    ByteSpan GetName(int ch) const;      // the 8 name bytes; empty for a bad channel
+    ByteSpan GetPresetName() const;  // the 14 name bytes
+    bool IsSlotUsed(int slot) const; // slot 0..29 = U01..U30
+    ByteSpan GetName(int ch) const;  // the 8 name bytes; empty for a bad channel
     uint16_t GetInputSource(int ch) const;
     GateRecord GetGate(int ch) const;
-    uint16_t GetLinkWord(int ch) const;  // the channel's own LinkMask
+    uint16_t GetLinkWord(int ch) const; // the channel's own LinkMask
     uint16_t GetMatrix(int ch) const;
     uint16_t GetDelayUnit() const;
     uint16_t GetEqBypassMask(int ch) const;
@@ -198,7 +204,7 @@ public:
     static CrossoverRecord ReadCrossover(ByteSpan bytes, int offset);
 
 private:
-    int ChannelBase(int ch) const;  // offset of the channel's record, -1 when bad
+    int ChannelBase(int ch) const;          // offset of the channel's record, -1 when bad
     int BandOffset(int ch, int band) const; // -1 for an input or a bad band
     // Offset of a field that both sides have at their own place in the
     // channel's record; -1 for a bad channel.
@@ -208,7 +214,8 @@ private:
     void Send(const LCmd &record, bool noMerge);
     // Calls store(i, offset of channel i's record) for each member i of ch's
     // group on ch's side.
-    template <typename F> void ForGroup(int ch, F store);
+    template <typename F>
+    void ForGroup(int ch, F store);
     void SetWordBit(int offset, int bit, bool on);
     void WritePeqBand(int offset, const PeqBandRecord &peq);
     void WriteGate(int offset, const GateRecord &gate);

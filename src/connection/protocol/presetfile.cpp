@@ -78,7 +78,9 @@ struct BodyEnded
 class BodyReader
 {
 public:
-    BodyReader(LUnitControl &unitControl, ByteSpan bytes) : UnitControl(unitControl), Bytes(bytes) {}
+    BodyReader(LUnitControl &unitControl, ByteSpan bytes)
+        : UnitControl(unitControl),
+          Bytes(bytes) {}
 
     // Stores the next n bytes; throws BodyEnded (storing nothing) when fewer are left.
     void Store(int n)

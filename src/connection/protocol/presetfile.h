@@ -18,16 +18,17 @@
 
 inline constexpr char FileMagic[] = "***ORBILONV010**";
 inline constexpr int FileMagicSize = 16;
-inline constexpr int PresetBodyFirst = 2;   // first image byte kept in a preset file
-inline constexpr int PresetBodySize = 418;  // image bytes 2 to 419
+inline constexpr int PresetBodyFirst = 2;  // first image byte kept in a preset file
+inline constexpr int PresetBodySize = 418; // image bytes 2 to 419
 inline constexpr int PresetFileSize = 436;
-inline constexpr int UnitSlotSize = 430;    // one slot in the unit file
-inline constexpr int UnitSlotStride = 432;  // slot and CR LF
+inline constexpr int UnitSlotSize = 430;   // one slot in the unit file
+inline constexpr int UnitSlotStride = 432; // slot and CR LF
 inline constexpr int UnitFileSize = 13010;
 inline constexpr int UnitFileMinimum = 12950; // shorter unit files are refused
 inline constexpr uint8_t EmptySlotByte = 0x64;
 
-enum class FileKind { Preset, Unit };
+enum class FileKind { Preset,
+                      Unit };
 
 // The name a chosen file is written under: a trailing ".prs" (or ".PRS"; for
 // unit files ".unt" or ".UNT") is dropped, then the kind's extension appended.

@@ -18,7 +18,8 @@ namespace {
 // as mid grey).
 QColor systemColour(unsigned index)
 {
-    struct Entry {
+    struct Entry
+    {
         unsigned index;
         QRgb rgb;
     };
@@ -89,7 +90,10 @@ QRect edgeRect(int left, int top, int right, int bottom)
 }
 
 Canvas::Canvas(QPaintDevice &device, QString name, const TextSink *sink)
-    : m_painter(&device), m_ratio(device.devicePixelRatioF()), m_name(std::move(name)), m_sink(sink)
+    : m_painter(&device),
+      m_ratio(device.devicePixelRatioF()),
+      m_name(std::move(name)),
+      m_sink(sink)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.setBackgroundMode(Qt::TransparentMode);

@@ -43,7 +43,8 @@ using TextSink = std::function<void(const QString &canvasName, int x, int y, con
 
 // One drawing pass on an image with the original's conventions. The pen,
 // brush and font are set explicitly before drawing, as on the original canvas.
-class Canvas {
+class Canvas
+{
 public:
     Canvas(QPaintDevice &device, QString name = QString(), const TextSink *sink = nullptr);
 

@@ -83,8 +83,7 @@ QString fixed(const Decimal &d, const QString &sep, int minDecimals)
     }
     if (frac.size() < std::size_t(std::max(minDecimals, 0)))
         frac.resize(std::size_t(minDecimals), '0');
-    const bool allZero = intPart.find_first_not_of('0') == std::string::npos
-                         && frac.find_first_not_of('0') == std::string::npos;
+    const bool allZero = intPart.find_first_not_of('0') == std::string::npos && frac.find_first_not_of('0') == std::string::npos;
     QString out;
     if (d.negative && !allZero)
         out += QLatin1Char('-');

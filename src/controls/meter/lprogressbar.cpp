@@ -27,7 +27,8 @@ int litCount(int position, int argument, int max, int count)
         return 0;
     const float step = float(double(max) / double(count));
     const double ratio = std::trunc(double(position) / double(step));
-    int lit = ratio <= 0.0 ? 0 : ratio >= double(count) ? count : int(ratio);
+    int lit = ratio <= 0.0 ? 0 : ratio >= double(count) ? count
+                                                        : int(ratio);
     if (argument >= max && lit < count)
         ++lit;
     return lit;
@@ -35,7 +36,8 @@ int litCount(int position, int argument, int max, int count)
 
 } // namespace meter
 
-LProgressBar::LProgressBar(QWidget *parent) : QFrame(parent)
+LProgressBar::LProgressBar(QWidget *parent)
+    : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
@@ -97,7 +99,8 @@ void LProgressBar::SetPosition(int position)
 {
     if (position == m_position)
         return;
-    m_position = position > m_max ? m_max : position < m_min ? m_min : position;
+    m_position = position > m_max ? m_max : position < m_min ? m_min
+                                                             : position;
     const int n = SegmentCount();
     const int lit = meter::litCount(m_position, position, m_max, n);
     for (int i = 0; i < n; ++i) {
@@ -128,9 +131,18 @@ void LProgressBar::setGroupCount(int group, int count)
     update();
 }
 
-void LProgressBar::SetFirstNum(int count) { setGroupCount(0, count); }
-void LProgressBar::SetSecondNum(int count) { setGroupCount(1, count); }
-void LProgressBar::SetThirdNum(int count) { setGroupCount(2, count); }
+void LProgressBar::SetFirstNum(int count)
+{
+    setGroupCount(0, count);
+}
+void LProgressBar::SetSecondNum(int count)
+{
+    setGroupCount(1, count);
+}
+void LProgressBar::SetThirdNum(int count)
+{
+    setGroupCount(2, count);
+}
 
 void LProgressBar::setDimColour(int group, TColor colour)
 {

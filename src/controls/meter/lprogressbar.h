@@ -10,7 +10,8 @@
 // Arithmetic of the segmented level meter, free of any widget.
 namespace meter {
 
-struct SegmentGeometry {
+struct SegmentGeometry
+{
     int left = 0;
     int top = 0;
     int width = 0;
@@ -32,7 +33,8 @@ int litCount(int position, int argument, int max, int count);
 
 // Segmented vertical level meter: three groups of segments, the first at the
 // top, each with a dim and a lit colour. A position lights the bottom segments.
-class LProgressBar : public QFrame {
+class LProgressBar : public QFrame
+{
     Q_OBJECT
 public:
     explicit LProgressBar(QWidget *parent = nullptr);
@@ -79,7 +81,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Segment {
+    struct Segment
+    {
         TColor colour;
         QRect rect;
     };

@@ -14,8 +14,12 @@
 // ---------------------------------------------------------------------------
 
 PeqUpDown::PeqUpDown(int row, int minimum, int maximum, int position, QWidget *parent)
-    : QWidget(parent), m_row(row), m_minimum(minimum), m_maximum(maximum),
-      m_position(std::clamp(position, minimum, maximum)), m_up(new QToolButton(this)),
+    : QWidget(parent),
+      m_row(row),
+      m_minimum(minimum),
+      m_maximum(maximum),
+      m_position(std::clamp(position, minimum, maximum)),
+      m_up(new QToolButton(this)),
       m_down(new QToolButton(this))
 {
     setFocusPolicy(Qt::ClickFocus);
@@ -57,7 +61,8 @@ const char *const kTypes[] = {"Peak", "Low Shelf", "High Shelf"};
 
 } // namespace
 
-TMyPEQ::TMyPEQ(QWidget *parent) : PeqPanelBase(parent)
+TMyPEQ::TMyPEQ(QWidget *parent)
+    : PeqPanelBase(parent)
 {
     setTitle(QString());
     setNewSize(NewWidth, NewHeight);
@@ -268,7 +273,7 @@ void TMyPEQ::layoutRows()
     const int small = m_rowCount > 4 ? -1 : 18;
     for (int i = 0; i < MaxRows; ++i) {
         Row &r = m_rows[std::size_t(i)];
-        const QList<QWidget *> controls = {r.number,     r.freq,    r.q,          r.gain,
+        const QList<QWidget *> controls = {r.number, r.freq, r.q, r.gain,
                                            r.freqButton, r.qButton, r.gainButton, r.type,
                                            r.bypass};
         if (i >= m_rowCount) {

@@ -50,7 +50,8 @@ TColor bandColour(int row)
 } // namespace
 
 PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
-    : PeqPanelBase(parent), m_kind(kind)
+    : PeqPanelBase(parent),
+      m_kind(kind)
 {
     m_kind.rows = std::max(1, m_kind.rows);
     m_rowCount = m_kind.rows;
@@ -337,7 +338,7 @@ void PeqBandTable::SetChannelNumber(int v)
         Change();
 }
 
-template<typename T>
+template <typename T>
 void PeqBandTable::setLayoutProperty(T &field, T value)
 {
     if (value == field)

@@ -14,12 +14,12 @@ class QPushButton;
 // The kind of a band table: what differs between the panels of the set.
 struct PeqBandTableKind
 {
-    int rows;                           // rows built, the largest ChannelNumber
-    std::vector<QString> typeNames;     // built-in names of the types 0 upward
-    bool halfDbGain;                    // gain on the 0.5 dB grid (else 0.1 dB)
-    bool shortTexts;                    // general float texts and the 3-digit Q form
-    bool newRowShowsKilohertz;          // a new row's frequency text is "1.00KHz"
-    bool channelNumberRepaints;         // SetChannelNumber repaints instead of Change()
+    int rows;                       // rows built, the largest ChannelNumber
+    std::vector<QString> typeNames; // built-in names of the types 0 upward
+    bool halfDbGain;                // gain on the 0.5 dB grid (else 0.1 dB)
+    bool shortTexts;                // general float texts and the 3-digit Q form
+    bool newRowShowsKilohertz;      // a new row's frequency text is "1.00KHz"
+    bool channelNumberRepaints;     // SetChannelNumber repaints instead of Change()
 };
 
 // A band table: one row per band with a number label, frequency, Q and gain
@@ -116,7 +116,7 @@ private:
     int numberTop(int i) const;
     void computeGrid();
     // Stores a property that the layout reads, then lays out.
-    template<typename T>
+    template <typename T>
     void setLayoutProperty(T &field, T value);
     void placeRow(int i);
     void touchRow(int row);

@@ -16,7 +16,9 @@ namespace {
 class LengthValidator : public QValidator
 {
 public:
-    LengthValidator(int length, QObject *parent) : QValidator(parent), m_length(length) {}
+    LengthValidator(int length, QObject *parent)
+        : QValidator(parent),
+          m_length(length) {}
     State validate(QString &input, int &) const override
     {
         return input.size() <= m_length ? Acceptable : Invalid;
@@ -30,7 +32,9 @@ private:
 
 // ---------------------------------------------------------------------------
 
-PeqValueBox::PeqValueBox(int row, QWidget *parent) : QLineEdit(parent), m_row(row)
+PeqValueBox::PeqValueBox(int row, QWidget *parent)
+    : QLineEdit(parent),
+      m_row(row)
 {
     setAlignment(Qt::AlignCenter);
     setValidator(new LengthValidator(MaxTypedLength, this));
@@ -79,7 +83,9 @@ void PeqValueBox::mousePressEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------------------
 
-PeqTypeList::PeqTypeList(int row, QWidget *parent) : QComboBox(parent), m_row(row)
+PeqTypeList::PeqTypeList(int row, QWidget *parent)
+    : QComboBox(parent),
+      m_row(row)
 {
     setEditable(false);
     // A wheel turn must not take the focus from a value box.
@@ -117,7 +123,8 @@ void PeqTypeList::wheelEvent(QWheelEvent *event)
 
 // ---------------------------------------------------------------------------
 
-PeqPanelBase::PeqPanelBase(QWidget *parent) : QGroupBox(parent)
+PeqPanelBase::PeqPanelBase(QWidget *parent)
+    : QGroupBox(parent)
 {
 }
 
@@ -134,18 +141,33 @@ void PeqPanelBase::paintEvent(QPaintEvent *event)
     layoutRows();
 }
 
-template<typename T>
+template <typename T>
 T *PeqPanelBase::rowControl(int row, T *RowControls::*control) const
 {
     const RowControls *r = rowControls(row);
     return r ? r->*control : nullptr;
 }
 
-QLabel *PeqPanelBase::NumberLabel(int row) const { return rowControl(row, &RowControls::number); }
-PeqValueBox *PeqPanelBase::FreqBox(int row) const { return rowControl(row, &RowControls::freq); }
-PeqValueBox *PeqPanelBase::QBox(int row) const { return rowControl(row, &RowControls::q); }
-PeqValueBox *PeqPanelBase::GainBox(int row) const { return rowControl(row, &RowControls::gain); }
-PeqTypeList *PeqPanelBase::TypeList(int row) const { return rowControl(row, &RowControls::type); }
+QLabel *PeqPanelBase::NumberLabel(int row) const
+{
+    return rowControl(row, &RowControls::number);
+}
+PeqValueBox *PeqPanelBase::FreqBox(int row) const
+{
+    return rowControl(row, &RowControls::freq);
+}
+PeqValueBox *PeqPanelBase::QBox(int row) const
+{
+    return rowControl(row, &RowControls::q);
+}
+PeqValueBox *PeqPanelBase::GainBox(int row) const
+{
+    return rowControl(row, &RowControls::gain);
+}
+PeqTypeList *PeqPanelBase::TypeList(int row) const
+{
+    return rowControl(row, &RowControls::type);
+}
 
 void PeqPanelBase::setNewSize(int width, int height)
 {

@@ -115,7 +115,7 @@ protected:
     };
     // The controls of a built row, or null.
     virtual const RowControls *rowControls(int row) const = 0;
-    template<typename T>
+    template <typename T>
     T *rowControl(int row, T *RowControls::*control) const;
 
     // Gives the panel the size of a new one, which counts as laid out.

@@ -161,8 +161,7 @@ std::optional<double> readNumber(const QString &text, Reading reading)
 std::optional<double> readUnsigned(const QString &text, Reading reading)
 {
     const char *allowed = reading == Reading::Point ? "0123456789.," : "0123456789.";
-    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("0")
-        || !onlyOf(text, allowed) || text.count(QLatin1Char('.')) > 1)
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String("0") || !onlyOf(text, allowed) || text.count(QLatin1Char('.')) > 1)
         return std::nullopt;
     return readNumber(text, reading);
 }
@@ -173,9 +172,7 @@ std::optional<QString> validGainText(QString text, Reading reading)
     for (const char *unit : {"DB", "Db", "dB", "db"})
         dropIfContains(text, unit, 2);
     const char *allowed = reading == Reading::Point ? "0123456789.,-" : "0123456789.-";
-    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(".")
-        || !onlyOf(text, allowed) || text.count(QLatin1Char('.')) > 1
-        || text.count(QLatin1Char('-')) > 1 || text.endsWith(QLatin1Char('.')))
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(".") || !onlyOf(text, allowed) || text.count(QLatin1Char('.')) > 1 || text.count(QLatin1Char('-')) > 1 || text.endsWith(QLatin1Char('.')))
         return std::nullopt;
     return text;
 }
@@ -200,7 +197,7 @@ int integerPart(const QString &text, const QString &separator, double x)
 // first text holds a decimal separator and the first digit after it is 6 to 9, x is moved
 // and written again with `moved`; the position is the integer part of the
 // text that stands last.
-template<typename First, typename Moved>
+template <typename First, typename Moved>
 int positionFromText(double x, const QString &separator, First first, Moved moved)
 {
     // A log position this close to zero is written in scientific notation by

@@ -34,7 +34,8 @@ void LMyFFTDrawPhase::PaintPage::SetRect(const QRect &r, qreal ratio)
     }
 }
 
-LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget *parent) : QWidget(parent)
+LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(500, 250);
@@ -43,7 +44,9 @@ LMyFFTDrawPhase::LMyFFTDrawPhase(QWidget *parent) : QWidget(parent)
     UpdateLayoutSize();
 }
 
-LMyFFTDrawPhase::LMyFFTDrawPhase(const LMyFFTDrawPhase &other) : QWidget(other.parentWidget()), PlotSurface()
+LMyFFTDrawPhase::LMyFFTDrawPhase(const LMyFFTDrawPhase &other)
+    : QWidget(other.parentWidget()),
+      PlotSurface()
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(other.size());
@@ -273,16 +276,18 @@ void LMyFFTDrawPhase::DrawAllPlots()
 void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
 {
     const plotmath::AxisMapping map = Mapping();
-    plotmath::GridLevels(m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax,
-                         m_numHorzGrid, 2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
+    plotmath::GridLevels(
+        m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax,
+        m_numHorzGrid, 2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
 }
 
 void LMyFFTDrawPhase::VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const
 {
     const plotmath::AxisMapping map = Mapping();
     if (m_xAxisFormat == TMyAxisFormat::Log) {
-        plotmath::GridLevels(true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
-                             [&](double v) { return map.ScreenX(v); }, columns, &decade);
+        plotmath::GridLevels(
+            true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
+            [&](double v) { return map.ScreenX(v); }, columns, &decade);
         return;
     }
     // The frequency grid: m * 10^d Hz for d = 1 to 14 and m = 1 to 10, the
@@ -504,7 +509,7 @@ private:
 } // namespace
 
 void LMyFFTDrawPhase::DrawLabelPage(PaintPage &page, const QByteArray &from, const char *name,
-                                   const std::function<void(canvas::Canvas &)> &draw)
+                                    const std::function<void(canvas::Canvas &)> &draw)
 {
     const QString canvasName = QString::fromLatin1(name);
     if (!page.drawnFrom.isEmpty() && page.drawnFrom == from) {

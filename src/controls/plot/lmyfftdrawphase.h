@@ -17,34 +17,49 @@
 #include "controls/plot/shapestamps.h"
 #include "controls/response/plot.h"
 
-enum class TMyAxisStyle { Box, Centered, CenteredBox, LB, None };
-enum class TMyAxisFormat { Linear, Log };
-enum class TFFTNumber { n256, n512, n1024, n2048, n4096 };
-enum class TSampleRate { n48000, n96000, n192000 };
+enum class TMyAxisStyle { Box,
+                          Centered,
+                          CenteredBox,
+                          LB,
+                          None };
+enum class TMyAxisFormat { Linear,
+                           Log };
+enum class TFFTNumber { n256,
+                        n512,
+                        n1024,
+                        n2048,
+                        n4096 };
+enum class TSampleRate { n48000,
+                         n96000,
+                         n192000 };
 
 // The response-plot control: curves by plot id on a point-index axis with
 // grid, labels and titles, band handles with their parameter texts, the
 // selected band's filled curve, and a line and a text overlay. Everything is
 // drawn onto off-screen pages that are copied to the control.
-class LMyFFTDrawPhase : public QWidget, public PlotSurface {
+class LMyFFTDrawPhase : public QWidget, public PlotSurface
+{
     Q_OBJECT
 public:
     static constexpr int BlockCount = 50;
     static constexpr int MaxCurvePoints = 4096;
 
-    struct PlotFont {
+    struct PlotFont
+    {
         QFont font;
         TColor colour = 0;
     };
 
-    struct PlotListMember {
+    struct PlotListMember
+    {
         std::vector<double> x, y;
         TColor colour = 0;
         TMyPlotStyle style = TMyPlotStyle::Line;
         int id = 0;
     };
 
-    struct PaintPage {
+    struct PaintPage
+    {
         // Drawn in the control's pixels at the screen's pixel ratio: the
         // image holds `ratio` device pixels per control pixel.
         QImage image;
@@ -60,7 +75,8 @@ public:
         // wrote, until anything else fills it or it changes size: drawing it
         // again from the same values only reports the texts again.
         QByteArray drawnFrom;
-        struct Text {
+        struct Text
+        {
             int x, y;
             QString text;
         };
@@ -313,7 +329,8 @@ private:
     void PaintFill(int n, bool outlineWholePath);
     // The selected band's filled curve on the plot page, kept while what it is
     // built from stays the same: every overlay pass blends it again.
-    struct FillShape {
+    struct FillShape
+    {
         bool valid = false;
         plotmath::AxisMapping map;
         int n = 0, type = 0;
@@ -329,7 +346,8 @@ private:
     // The plot page under the curves (its colour, grid, ticks and axis), kept
     // with everything it is drawn from: a curve change copies it back rather
     // than drawing it again.
-    struct BackgroundKey {
+    struct BackgroundKey
+    {
         plotmath::AxisMapping map;
         TColor colour = 0, gridColour = 0, axisColour = 0;
         bool horzGrid = false, vertGrid = false, horzTicks = false, vertTicks = false;

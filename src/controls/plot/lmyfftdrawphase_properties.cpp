@@ -102,20 +102,44 @@ void LMyFFTDrawPhase::SetYAxisFormat(TMyAxisFormat v)
         DrawPlotsAndLabels();
 }
 
-void LMyFFTDrawPhase::SetYLabelFormat(TStringFloatFormat v) { m_yLabelFormat = v; SetShowYLabel(m_showYLabel); }
-void LMyFFTDrawPhase::SetYLabelPrecision(int v) { m_yLabelPrecision = v; SetShowYLabel(m_showYLabel); }
-void LMyFFTDrawPhase::SetYLabelDigits(int v) { m_yLabelDigits = v; SetShowYLabel(m_showYLabel); }
-void LMyFFTDrawPhase::SetXLabelFormat(TStringFloatFormat v) { m_xLabelFormat = v; SetShowXLabel(m_showXLabel); }
-void LMyFFTDrawPhase::SetXLabelPrecision(int v) { m_xLabelPrecision = v; SetShowXLabel(m_showXLabel); }
-void LMyFFTDrawPhase::SetXLabelDigits(int v) { m_xLabelDigits = v; SetShowXLabel(m_showXLabel); }
+void LMyFFTDrawPhase::SetYLabelFormat(TStringFloatFormat v)
+{
+    m_yLabelFormat = v;
+    SetShowYLabel(m_showYLabel);
+}
+void LMyFFTDrawPhase::SetYLabelPrecision(int v)
+{
+    m_yLabelPrecision = v;
+    SetShowYLabel(m_showYLabel);
+}
+void LMyFFTDrawPhase::SetYLabelDigits(int v)
+{
+    m_yLabelDigits = v;
+    SetShowYLabel(m_showYLabel);
+}
+void LMyFFTDrawPhase::SetXLabelFormat(TStringFloatFormat v)
+{
+    m_xLabelFormat = v;
+    SetShowXLabel(m_showXLabel);
+}
+void LMyFFTDrawPhase::SetXLabelPrecision(int v)
+{
+    m_xLabelPrecision = v;
+    SetShowXLabel(m_showXLabel);
+}
+void LMyFFTDrawPhase::SetXLabelDigits(int v)
+{
+    m_xLabelDigits = v;
+    SetShowXLabel(m_showXLabel);
+}
 
-#define ORBILON_LAYOUT_SETTER(Name, member)                                                        \
-    void LMyFFTDrawPhase::Name(bool v)                                                             \
-    {                                                                                              \
-        (member) = v;                                                                              \
-        ResizePaintPage();                                                                         \
-        if (m_autoRedraw)                                                                          \
-            Redraw();                                                                              \
+#define ORBILON_LAYOUT_SETTER(Name, member) \
+    void LMyFFTDrawPhase::Name(bool v)      \
+    {                                       \
+        (member) = v;                       \
+        ResizePaintPage();                  \
+        if (m_autoRedraw)                   \
+            Redraw();                       \
     }
 ORBILON_LAYOUT_SETTER(SetShowXLabel, m_showXLabel)
 ORBILON_LAYOUT_SETTER(SetShowYLabel, m_showYLabel)
@@ -150,15 +174,15 @@ void LMyFFTDrawPhase::SetXAutoScale(bool v)
         DrawPlotsAndLabels();
 }
 
-#define ORBILON_RANGE_SETTER(Name, member)                                                         \
-    void LMyFFTDrawPhase::Name(double v)                                                           \
-    {                                                                                              \
-        if (!std::isfinite(v))                                                                     \
-            return;                                                                                \
-        (member) = v;                                                                              \
-        SettleRange();                                                                             \
-        if (m_autoRedraw)                                                                          \
-            DrawPlotsAndLabels();                                                                  \
+#define ORBILON_RANGE_SETTER(Name, member) \
+    void LMyFFTDrawPhase::Name(double v)   \
+    {                                      \
+        if (!std::isfinite(v))             \
+            return;                        \
+        (member) = v;                      \
+        SettleRange();                     \
+        if (m_autoRedraw)                  \
+            DrawPlotsAndLabels();          \
     }
 ORBILON_RANGE_SETTER(SetYMax, m_yMax)
 ORBILON_RANGE_SETTER(SetYMin, m_yMin)
@@ -173,12 +197,12 @@ void LMyFFTDrawPhase::SetPointSize(int v)
         DrawAllPlots();
 }
 
-#define ORBILON_GRID_SETTER(Name, member, Type)                                                    \
-    void LMyFFTDrawPhase::Name(Type v)                                                             \
-    {                                                                                              \
-        (member) = v;                                                                              \
-        if (m_autoRedraw)                                                                          \
-            DrawAllPlots();                                                                        \
+#define ORBILON_GRID_SETTER(Name, member, Type) \
+    void LMyFFTDrawPhase::Name(Type v)          \
+    {                                           \
+        (member) = v;                           \
+        if (m_autoRedraw)                       \
+            DrawAllPlots();                     \
     }
 ORBILON_GRID_SETTER(SetShowHorzGrid, m_showHorzGrid, bool)
 ORBILON_GRID_SETTER(SetShowVertGrid, m_showVertGrid, bool)

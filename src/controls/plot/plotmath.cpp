@@ -28,7 +28,8 @@ QString PadExponent(const QString &text, int digits, bool plusSign)
         exponent.remove(0, 1);
     while (exponent.size() < digits)
         exponent.prepend(QLatin1Char('0'));
-    const QString sign = negative ? QStringLiteral("-") : plusSign ? QStringLiteral("+") : QString();
+    const QString sign = negative ? QStringLiteral("-") : plusSign ? QStringLiteral("+")
+                                                                   : QString();
     return mantissa + QLatin1Char('E') + sign + exponent;
 }
 

@@ -11,7 +11,11 @@
 #include <vector>
 
 // The float forms of the axis labels.
-enum class TStringFloatFormat { sffGeneral, sffExponent, sffFixed, sffNumber, sffCurrency };
+enum class TStringFloatFormat { sffGeneral,
+                                sffExponent,
+                                sffFixed,
+                                sffNumber,
+                                sffCurrency };
 
 // The plot control's arithmetic that needs no widget: label texts, the
 // mapping between axis values and pixels, the page layout, the points of a
@@ -24,7 +28,8 @@ namespace plotmath {
 QString FormatLabel(double value, TStringFloatFormat format, int precision, int digits);
 
 // The mapping between axis values and plot-page pixels.
-struct AxisMapping {
+struct AxisMapping
+{
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
     bool xLog = false, yLog = false;
     double logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
@@ -68,19 +73,21 @@ void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int 
                 std::vector<bool> *decade = nullptr);
 
 // What the page layout needs to know about the texts and the switches.
-struct LayoutInput {
+struct LayoutInput
+{
     int width = 0, height = 0;
     bool showXLabel = false, showXTitle = false, showYLabel = false, showYTitle = false;
     bool showPlotTitle = false, showCoordinates = false;
-    int xLabelHeight = 0;    // text height of XMin as an X label
+    int xLabelHeight = 0; // text height of XMin as an X label
     int xTitleHeight = 0;
-    int yLabelWidth = 0;     // widest possible level label
+    int yLabelWidth = 0; // widest possible level label
     int yTitleHeight = 0, yTitleWidth = 0;
     int plotTitleHeight = 0;
     int coordWidth = 0, coordHeight = 0; // widest readout text, its height
 };
 
-struct LayoutResult {
+struct LayoutResult
+{
     bool placed = false; // false: the pages keep their previous rectangles
     QRect plot, xLabel, xTitle, yLabel, yTitle, yTitleBuffer, plotTitle, rightMargin, mouseCoord;
     // The switches after the layout (a layout that does not fit turns labels
@@ -94,7 +101,8 @@ LayoutResult Layout(LayoutInput in);
 // The points of a curve as drawn at a page width: per pixel column at most the
 // entering, lowest, highest and leaving point, and no point twice in a row.
 // Points outside [-2W, 3W) x [-2H, 3H) or not finite break the line.
-struct Polyline {
+struct Polyline
+{
     std::vector<QPoint> points;
 };
 std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
@@ -105,7 +113,8 @@ int TextTypeOfFilterType(double filterType);
 // The parameter texts of a band: Q, frequency and gain, each with its vertical
 // offset from the handle; which of them a text type shows and whether they
 // stand above (gain <= 0) or below.
-struct ParamText {
+struct ParamText
+{
     QString text;
     int dy;
 };

@@ -29,7 +29,8 @@ void FlattenCubic(QPointF p0, QPointF c1, QPointF c2, QPointF p3, QPolygonF &out
 //
 // The pixels whose centres lie inside a polygon (odd-even rule), as runs: a
 // run covers the pixels x0 <= x < x1 of one row.
-struct Run {
+struct Run
+{
     int row, x0, x1;
 };
 void PolygonRuns(const QPolygonF &polygon, int width, int height, std::vector<Run> &out);

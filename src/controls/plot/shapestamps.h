@@ -16,9 +16,11 @@
 // every time.
 namespace stamps {
 
-enum class Shape { Rectangle, Ellipse };
+enum class Shape { Rectangle,
+                   Ellipse };
 
-struct Look {
+struct Look
+{
     Shape shape = Shape::Rectangle;
     int width = 0, height = 0; // right - left and bottom - top, as the canvas takes them
     TColor pen = 0;
@@ -44,11 +46,13 @@ public:
     void Draw(canvas::Canvas &c, const Look &look, int left, int top);
 
 private:
-    struct Pixel {
+    struct Pixel
+    {
         int dx, dy; // device pixels from the shape's top-left corner
         QRgb colour;
     };
-    struct Key {
+    struct Key
+    {
         Look look;
         int phaseX, phaseY; // the pattern's phase: left and top modulo 8
         qreal ratio;        // the image's device pixels per logical pixel

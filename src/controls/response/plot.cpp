@@ -147,8 +147,8 @@ constexpr std::array<double, 21> AtanSeries = [] {
     const VecBits signBit = (VecBits)x & 0x8000000000000000ull;
     const Vec ax = (Vec)((VecBits)x & 0x7fffffffffffffffull);
     // Reduce to |y| <= tan(pi/8) with atan(ax) = base + atan(y).
-    const VecMask big = ax > 2.414213562373095;   // tan(3 pi / 8)
-    const VecMask mid = ax > 0.4142135623730950;  // tan(pi / 8)
+    const VecMask big = ax > 2.414213562373095;  // tan(3 pi / 8)
+    const VecMask mid = ax > 0.4142135623730950; // tan(pi / 8)
     const Vec num = select(big, splat(-1.0), select(mid, ax - 1.0, ax));
     const Vec den = select(big, ax, select(mid, ax + 1.0, splat(1.0)));
     const Vec y = num / den;
@@ -207,13 +207,13 @@ struct SectionAt
 
 // The same loops built for processors with AVX2, chosen at run time.
 [[gnu::target("avx2")]] void evaluateMagnitudeWide(const BiquadCoefficients &c, const AxisTable &t,
-                                                       double *__restrict out)
+                                                   double *__restrict out)
 {
     evaluateMagnitude(c, t, out);
 }
 
 [[gnu::target("avx2")]] void evaluatePhaseWide(const BiquadCoefficients &c, const AxisTable &t,
-                                                   const PhaseFolds &folds, double *__restrict out)
+                                               const PhaseFolds &folds, double *__restrict out)
 {
     evaluatePhase(c, t, folds, out);
 }

@@ -26,8 +26,8 @@ enum class TMyPlotStyle : int {
 // mapping: point i lies at 48000^(i/4096) Hz.
 
 inline constexpr int ResponsePoints = 4096;
-inline constexpr double ResponseAxisTop = 48000.0;      // the axis base (Hz)
-inline constexpr double ResponseSampleRate = 96000.0;   // of the designed sections
+inline constexpr double ResponseAxisTop = 48000.0;    // the axis base (Hz)
+inline constexpr double ResponseSampleRate = 96000.0; // of the designed sections
 
 // The frequency of point i (1 Hz at 0, about 47874 Hz at 4095).
 double ResponsePointFrequency(int i);
@@ -53,12 +53,12 @@ inline constexpr FilterType FilterAllPass1 = 7;
 inline constexpr FilterType FilterLowPass1 = 8;
 inline constexpr FilterType FilterHighPass1 = 9;
 inline constexpr FilterType FilterFlat = 10;
-inline constexpr FilterType FilterLowSection1 = 11;   // 1/(1 + a s)
-inline constexpr FilterType FilterLowSection2 = 12;   // 1/(1 + a s + s^2)
-inline constexpr FilterType FilterLowSectionB = 13;   // 1/(1 + a s + b s^2)
-inline constexpr FilterType FilterHighSection1 = 14;  // 1/(1 + a/s)
-inline constexpr FilterType FilterHighSection2 = 15;  // 1/(1 + a/s + 1/s^2)
-inline constexpr FilterType FilterHighSectionB = 16;  // 1/(1 + a/s + b/s^2)
+inline constexpr FilterType FilterLowSection1 = 11;  // 1/(1 + a s)
+inline constexpr FilterType FilterLowSection2 = 12;  // 1/(1 + a s + s^2)
+inline constexpr FilterType FilterLowSectionB = 13;  // 1/(1 + a s + b s^2)
+inline constexpr FilterType FilterHighSection1 = 14; // 1/(1 + a/s)
+inline constexpr FilterType FilterHighSection2 = 15; // 1/(1 + a/s + 1/s^2)
+inline constexpr FilterType FilterHighSectionB = 16; // 1/(1 + a/s + b/s^2)
 inline constexpr FilterType FilterAllPass2 = 17;
 inline constexpr FilterType FilterLastCode = 17;
 
@@ -69,35 +69,81 @@ inline constexpr std::array<FilterType, 7> PeqTypeToFilterType = {1, 2, 3, 5, 4,
 // Slots of a Plot.
 
 inline constexpr int PlotSlotCount = 27;
-inline constexpr int BandSlotCount = 7;      // slots 0..6: equaliser bands
-inline constexpr int LowCutSlot = 10;        // the low cut (high-pass)
-inline constexpr int HighCutSlot = 11;       // the high cut (low-pass)
-inline constexpr int TotalSlot = 12;         // sum of slots 0..11
-inline constexpr int SectionSlot = 13;       // 13..17: sections of one cut
+inline constexpr int BandSlotCount = 7; // slots 0..6: equaliser bands
+inline constexpr int LowCutSlot = 10;   // the low cut (high-pass)
+inline constexpr int HighCutSlot = 11;  // the high cut (low-pass)
+inline constexpr int TotalSlot = 12;    // sum of slots 0..11
+inline constexpr int SectionSlot = 13;  // 13..17: sections of one cut
 inline constexpr int SectionSlotCount = 5;
-inline constexpr int OverlaySlot = 18;       // 18..21: totals of outputs 1..4
+inline constexpr int OverlaySlot = 18; // 18..21: totals of outputs 1..4
 inline constexpr int OverlaySlotCount = 4;
-inline constexpr int SummedSlotCount = 12;   // slots 0..11 add into the total
+inline constexpr int SummedSlotCount = 12; // slots 0..11 add into the total
 
 // Handle kinds given to DrawBlock.
 inline constexpr int BlockKindBand = 1;
-inline constexpr int BlockKindLowPass = 2;   // "LPF", the high cut
-inline constexpr int BlockKindHighPass = 3;  // "HPF", the low cut
+inline constexpr int BlockKindLowPass = 2;  // "LPF", the high cut
+inline constexpr int BlockKindHighPass = 3; // "HPF", the low cut
 
 // Handle and band-label colours by slot.
 inline constexpr std::array<TColor, 42> BandColorTable = {
-    0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00, 0xFF0000, 0xF0CAA6,
-    0x800080, 0x808000, 0x000080, 0xF0FBFF, 0x008080, 0x808080, 0x800000,
-    0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00, 0xFF0000, 0xF0CAA6,
-    0x800080, 0x808000, 0x000080, 0xF0FBFF, 0x008080, 0x808080, 0x800000,
-    0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00, 0xFF0000, 0xF0CAA6,
-    0x800080, 0x808000, 0x000080, 0xF0FBFF, 0x008080, 0x808080, 0x800000,
+    0x0000FF,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x00FF00,
+    0xFF0000,
+    0xF0CAA6,
+    0x800080,
+    0x808000,
+    0x000080,
+    0xF0FBFF,
+    0x008080,
+    0x808080,
+    0x800000,
+    0x0000FF,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x00FF00,
+    0xFF0000,
+    0xF0CAA6,
+    0x800080,
+    0x808000,
+    0x000080,
+    0xF0FBFF,
+    0x008080,
+    0x808080,
+    0x800000,
+    0x0000FF,
+    0x00FFFF,
+    0xFF00FF,
+    0xFFFF00,
+    0x00FF00,
+    0xFF0000,
+    0xF0CAA6,
+    0x800080,
+    0x808000,
+    0x000080,
+    0xF0FBFF,
+    0x008080,
+    0x808080,
+    0x800000,
 };
 
 // Total-curve colours by channel index (outputs 4..7: red, lime, yellow, blue).
 inline constexpr std::array<TColor, 12> CurveColorTable = {
-    0x800080, 0x008080, 0x808000, 0x000080, 0x0000FF, 0x00FF00,
-    0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xF0CAA6, 0xF0FBFF,
+    0x800080,
+    0x008080,
+    0x808000,
+    0x000080,
+    0x0000FF,
+    0x00FF00,
+    0x00FFFF,
+    0xFF0000,
+    0xFF00FF,
+    0xFFFF00,
+    0xF0CAA6,
+    0xF0FBFF,
 };
 
 // The colour of the selected band's parameter texts.
@@ -142,9 +188,9 @@ struct BiquadCoefficients
 class FilterCurve
 {
 public:
-    float SectionA = 0;   // alpha of a crossover section
-    float SectionB = 0;   // beta of a crossover section
-    bool Phase = false;   // Response holds phase units (true) or dB (false)
+    float SectionA = 0; // alpha of a crossover section
+    float SectionB = 0; // beta of a crossover section
+    bool Phase = false; // Response holds phase units (true) or dB (false)
     int Type = FilterNone;
     double Frequency = 0;
     double Gain = 0;
@@ -206,6 +252,6 @@ public:
 
 private:
     bool PhaseMode = false;
-    PlotSurface *Graph = nullptr;   // not owned
+    PlotSurface *Graph = nullptr; // not owned
     std::array<std::unique_ptr<FilterCurve>, PlotSlotCount> Slots;
 };

@@ -15,18 +15,32 @@ std::optional<int> BoxNumber(const QString &text)
     return value;
 }
 
-int ClampOctet(int value) { return value >= 256 ? 255 : value < 0 ? 0 : value; }
+int ClampOctet(int value)
+{
+    return value >= 256 ? 255 : value < 0 ? 0
+                                          : value;
+}
 
-int ClampUnitId(int value) { return value > 250 ? 250 : value <= 0 ? 1 : value; }
+int ClampUnitId(int value)
+{
+    return value > 250 ? 250 : value <= 0 ? 1
+                                          : value;
+}
 
 uint32_t PackAddress(int o1, int o2, int o3, int o4)
 {
     return uint32_t(o1 & 0xFF) | uint32_t(o2 & 0xFF) << 8 | uint32_t(o3 & 0xFF) << 16 | uint32_t(o4 & 0xFF) << 24;
 }
 
-int AddressOctet(uint32_t address, int k) { return int((address >> (8 * k)) & 0xFF); }
+int AddressOctet(uint32_t address, int k)
+{
+    return int((address >> (8 * k)) & 0xFF);
+}
 
-bool IsProcessorAddress(uint32_t address) { return address != 0 && address != 0xFFFFFFFFu; }
+bool IsProcessorAddress(uint32_t address)
+{
+    return address != 0 && address != 0xFFFFFFFFu;
+}
 
 QString PresetNumberKey(int presetNumber)
 {
@@ -67,4 +81,7 @@ QString UpperPerCharacter(const QString &text)
     return out;
 }
 
-std::vector<uint8_t> PasswordBytes(const QString &typed) { return ToDeviceText(UpperPerCharacter(typed), 4, 0); }
+std::vector<uint8_t> PasswordBytes(const QString &typed)
+{
+    return ToDeviceText(UpperPerCharacter(typed), 4, 0);
+}

@@ -16,7 +16,8 @@ class MessageDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum class Icon { Question, Information };
+    enum class Icon { Question,
+                      Information };
 
     struct Names
     {

@@ -22,7 +22,8 @@ QString ChannelNameText(const QByteArray &bytes)
 }
 
 TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, NoBorderIconFlags()), Host(host)
+    : ModalDialog(parent, NoBorderIconFlags()),
+      Host(host)
 {
     setObjectName(QStringLiteral("fmChannelName"));
     setWindowTitle(QStringLiteral("Channel Name"));

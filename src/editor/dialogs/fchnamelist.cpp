@@ -19,8 +19,7 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Channel Name List"));
     setFixedSize(360, 287);
     SetDialogBackground(this);
-    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"))
-                  + QStringLiteral("QLineEdit { background-color: white; color: black; }"));
+    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox")) + QStringLiteral("QLineEdit { background-color: white; color: black; }"));
 
     gbInChNameList = new QGroupBox(this);
     gbInChNameList->setObjectName(QStringLiteral("gbInChNameList"));

@@ -32,8 +32,7 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
     setWindowTitle(QStringLiteral("Channel Copy"));
     setFixedSize(345, 257);
     SetDialogBackground(this);
-    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"), QStringLiteral("margin-top: 10px; font-weight: bold;"))
-                  + QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
+    setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"), QStringLiteral("margin-top: 10px; font-weight: bold;")) + QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
 
     const QStringList inputs = {QStringLiteral("InA"), QStringLiteral("InB"), QStringLiteral("InC"),
                                 QStringLiteral("InD")};

@@ -7,7 +7,8 @@
 #include "connection/links/trafficlog.h"
 
 TfmHidData::TfmHidData(TrafficLog *log, QWidget *parent)
-    : QWidget(parent, Qt::Window), log_(log)
+    : QWidget(parent, Qt::Window),
+      log_(log)
 {
     setObjectName(QStringLiteral("fmHidData"));
     setWindowTitle(QStringLiteral("Hid Data"));

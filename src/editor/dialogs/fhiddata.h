@@ -9,7 +9,8 @@ class TrafficLog;
 // "Hid Data": the traffic lines of the active link, one line per frame. The
 // log builds lines only while this window is visible. The list keeps its
 // newest MaxLines lines.
-class TfmHidData : public QWidget {
+class TfmHidData : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int MaxLines = 5000;

@@ -47,20 +47,19 @@ TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
     setFixedSize(681, 344);
     SetDialogBackground(this);
     setStyleSheet(
-        GroupPanelSheet(QStringLiteral("QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut"))
-        + QStringLiteral(
-              "QWidget[linkRow=\"true\"] { background: transparent; }"
-              "QPushButton[linkButton=\"true\"] { background-color: rgb(236, 238, 242); color: rgb(40, 40, 40);"
-              " border: 1px solid rgb(120, 128, 140); border-radius: 3px; font-weight: bold; }"
-              "QPushButton[linkButton=\"true\"]:focus { border: 2px solid %1; }"
-              "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(30, 150, 60); color: white;"
-              " border: 1px solid rgb(10, 90, 30); }"
-              "QPushButton[linkButton=\"true\"]:checked:focus { border: 2px solid %1; }"
-              "QPushButton[linkButton=\"true\"]:disabled { background-color: rgb(200, 200, 200);"
-              " color: rgb(90, 90, 90); border: 1px solid rgb(175, 175, 175); }"
-              "QLabel[linkHeading=\"true\"] { background-color: rgb(70, 80, 98); color: white; font-weight: bold;"
-              " border-radius: 3px; }")
-              .arg(theme::Focus.name()));
+        GroupPanelSheet(QStringLiteral("QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut")) + QStringLiteral(
+                                                                                                 "QWidget[linkRow=\"true\"] { background: transparent; }"
+                                                                                                 "QPushButton[linkButton=\"true\"] { background-color: rgb(236, 238, 242); color: rgb(40, 40, 40);"
+                                                                                                 " border: 1px solid rgb(120, 128, 140); border-radius: 3px; font-weight: bold; }"
+                                                                                                 "QPushButton[linkButton=\"true\"]:focus { border: 2px solid %1; }"
+                                                                                                 "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(30, 150, 60); color: white;"
+                                                                                                 " border: 1px solid rgb(10, 90, 30); }"
+                                                                                                 "QPushButton[linkButton=\"true\"]:checked:focus { border: 2px solid %1; }"
+                                                                                                 "QPushButton[linkButton=\"true\"]:disabled { background-color: rgb(200, 200, 200);"
+                                                                                                 " color: rgb(90, 90, 90); border: 1px solid rgb(175, 175, 175); }"
+                                                                                                 "QLabel[linkHeading=\"true\"] { background-color: rgb(70, 80, 98); color: white; font-weight: bold;"
+                                                                                                 " border-radius: 3px; }")
+                                                                                                 .arg(theme::Focus.name()));
 
     rzgLinkSelIn = new QGroupBox(this);
     rzgLinkSelIn->setObjectName(QStringLiteral("rzgLinkSelIn"));

@@ -81,7 +81,8 @@ void ShowLockTexts(QDialog *d, QLabel *label, QPushButton *ok, QPushButton *canc
 // Lock setup
 
 TfmLockSetup::TfmLockSetup(Connection &connection, QWidget *parent)
-    : QDialog(parent, NoBorderIconFlags()), Conn(connection)
+    : QDialog(parent, NoBorderIconFlags()),
+      Conn(connection)
 {
     setObjectName(QStringLiteral("fmLockSetup"));
     BuildLockForm(this, lblLockPassword, edName, btnOK, btnExit, "btnExit", QStringLiteral("Lock Password"), false);
@@ -138,9 +139,15 @@ void TfmLockSetup::OnAcknowledged(int requestCode)
         QTimer::singleShot(0, this, &TfmLockSetup::tmCloseTimer);
 }
 
-void TfmLockSetup::tmCloseTimer() { EndWait(true); }
+void TfmLockSetup::tmCloseTimer()
+{
+    EndWait(true);
+}
 
-void TfmLockSetup::ConnectionEnded() { EndWait(false); }
+void TfmLockSetup::ConnectionEnded()
+{
+    EndWait(false);
+}
 
 void TfmLockSetup::EndWait(bool disconnect)
 {
@@ -162,13 +169,17 @@ void TfmLockSetup::btnExitClick()
     QDialog::reject();
 }
 
-void TfmLockSetup::reject() { btnExitClick(); }
+void TfmLockSetup::reject()
+{
+    btnExitClick();
+}
 
 // ---------------------------------------------------------------------------
 // Unlock
 
 TfmLockPassWord::TfmLockPassWord(Connection &connection, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Conn(connection)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Conn(connection)
 {
     setObjectName(QStringLiteral("fmLockPassWord"));
     setWindowTitle(QStringLiteral("UnLock"));
@@ -284,4 +295,7 @@ void TfmLockPassWord::bnCancelClick()
     QDialog::reject();
 }
 
-void TfmLockPassWord::reject() { bnCancelClick(); }
+void TfmLockPassWord::reject()
+{
+    bnCancelClick();
+}

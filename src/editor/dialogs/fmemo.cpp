@@ -3,7 +3,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TfmMemo::TfmMemo(QWidget *parent) : QWidget(parent, Qt::Window)
+TfmMemo::TfmMemo(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("fmMemo"));
     setWindowTitle(QStringLiteral("Message List"));

@@ -6,7 +6,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 // "Message List": a text pad with a Clear button.
-class TfmMemo : public QWidget {
+class TfmMemo : public QWidget
+{
     Q_OBJECT
 public:
     explicit TfmMemo(QWidget *parent = nullptr);

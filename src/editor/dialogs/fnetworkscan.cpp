@@ -27,7 +27,8 @@ QString ScanLine(const QString &text, const QString &suffix)
 }
 
 TfmNetwork::TfmNetwork(Connection &connection, QWidget *parent)
-    : QDialog(parent, NoBorderIconFlags() | Qt::WindowStaysOnTopHint), Conn(&connection)
+    : QDialog(parent, NoBorderIconFlags() | Qt::WindowStaysOnTopHint),
+      Conn(&connection)
 {
     setObjectName(QStringLiteral("fmNetwork"));
     setModal(true);

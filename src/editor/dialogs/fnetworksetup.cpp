@@ -125,7 +125,10 @@ void TfmNetworkSetup::ShowModal()
     open();
 }
 
-void TfmNetworkSetup::ShowDeviceId() { edId->setText(QString::number(Conn.GetUnitId())); }
+void TfmNetworkSetup::ShowDeviceId()
+{
+    edId->setText(QString::number(Conn.GetUnitId()));
+}
 
 void TfmNetworkSetup::ShowDeviceIp()
 {
@@ -134,7 +137,10 @@ void TfmNetworkSetup::ShowDeviceIp()
         edIp[size_t(k)]->setText(QString::number(AddressOctet(ip, k)));
 }
 
-QString TfmNetworkSetup::DeviceIpText() const { return Connection::DeviceIpText(Conn.GetDeviceIp()); }
+QString TfmNetworkSetup::DeviceIpText() const
+{
+    return Connection::DeviceIpText(Conn.GetDeviceIp());
+}
 
 void TfmNetworkSetup::showEvent(QShowEvent *event)
 {
@@ -236,7 +242,10 @@ void TfmNetworkSetup::bnExitClick()
     QDialog::reject();
 }
 
-void TfmNetworkSetup::reject() { bnExitClick(); }
+void TfmNetworkSetup::reject()
+{
+    bnExitClick();
+}
 
 void TfmNetworkSetup::rbManualSettingClick()
 {

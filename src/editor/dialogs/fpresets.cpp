@@ -19,12 +19,17 @@ namespace {
 const QByteArray DefaultPresetName = QByteArrayLiteral("Default Preset");
 
 // A row's key as the list shows it: five blanks and the preset number.
-QString RowKey(bool store, int row) { return QStringLiteral("     ") + PresetNumberKey(store ? row + 1 : row); }
+QString RowKey(bool store, int row)
+{
+    return QStringLiteral("     ") + PresetNumberKey(store ? row + 1 : row);
+}
 
 } // namespace
 
 TfmPresetList::TfmPresetList(bool store, QWidget *parent)
-    : QDialog(parent, NoBorderIconFlags()), Store(store), Names(size_t(store ? 30 : 31), DefaultPresetName)
+    : QDialog(parent, NoBorderIconFlags()),
+      Store(store),
+      Names(size_t(store ? 30 : 31), DefaultPresetName)
 {
     setObjectName(store ? QStringLiteral("fmStorePreset") : QStringLiteral("fmRecallPreset"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -145,7 +150,10 @@ void TfmPresetList::reject()
 // ---------------------------------------------------------------------------
 
 TfmStoreName::TfmStoreName(Connection &connection, TfmStorePreset &store, TfmRecallPreset &recall)
-    : QDialog(&store, NoBorderIconFlags()), Conn(connection), StoreList(store), RecallList(recall)
+    : QDialog(&store, NoBorderIconFlags()),
+      Conn(connection),
+      StoreList(store),
+      RecallList(recall)
 {
     setObjectName(QStringLiteral("fmStoreName"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -245,6 +253,12 @@ void TfmStoreName::btnOKClick()
     }
 }
 
-void TfmStoreName::bnCancelClick() { hide(); }
+void TfmStoreName::bnCancelClick()
+{
+    hide();
+}
 
-void TfmStoreName::reject() { bnCancelClick(); }
+void TfmStoreName::reject()
+{
+    bnCancelClick();
+}

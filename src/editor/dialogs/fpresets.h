@@ -59,14 +59,16 @@ class TfmStorePreset : public TfmPresetList
 {
     Q_OBJECT
 public:
-    explicit TfmStorePreset(QWidget *parent = nullptr) : TfmPresetList(true, parent) {}
+    explicit TfmStorePreset(QWidget *parent = nullptr)
+        : TfmPresetList(true, parent) {}
 };
 
 class TfmRecallPreset : public TfmPresetList
 {
     Q_OBJECT
 public:
-    explicit TfmRecallPreset(QWidget *parent = nullptr) : TfmPresetList(false, parent) {}
+    explicit TfmRecallPreset(QWidget *parent = nullptr)
+        : TfmPresetList(false, parent) {}
 };
 
 // The name of one preset: in store mode the name to store it under, in

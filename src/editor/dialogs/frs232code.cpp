@@ -26,9 +26,12 @@ QPixmap FramePicture()
         QColor Colour;
         const char *Text;
     } groups[] = {
-        {0, 2, QColor(200, 200, 200), "start"},  {2, 2, QColor(255, 220, 150), "address"},
-        {4, 1, QColor(190, 220, 255), "LEN"},    {5, 1, QColor(255, 190, 190), "code"},
-        {6, 3, QColor(200, 240, 200), "data"},   {9, 2, QColor(200, 200, 200), "end"},
+        {0, 2, QColor(200, 200, 200), "start"},
+        {2, 2, QColor(255, 220, 150), "address"},
+        {4, 1, QColor(190, 220, 255), "LEN"},
+        {5, 1, QColor(255, 190, 190), "code"},
+        {6, 3, QColor(200, 240, 200), "data"},
+        {9, 2, QColor(200, 200, 200), "end"},
         {11, 1, QColor(230, 200, 255), "check"},
     };
     constexpr int cell = 50, top = 4, h = 34;
@@ -59,7 +62,8 @@ QPixmap FramePicture()
 
 } // namespace
 
-TfmRs232Code::TfmRs232Code(bool english, QWidget *parent) : QWidget(parent, Qt::Window)
+TfmRs232Code::TfmRs232Code(bool english, QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(english ? QStringLiteral("fmRs232CodeEnglish") : QStringLiteral("fmRs232Code"));
     setWindowTitle(english ? QStringLiteral("RS232 Protocal Code") : QStringLiteral("232通讯协议控制代码"));

@@ -2,7 +2,8 @@
 
 #include "editor/dialogs/dialogcommon.h"
 
-ModalDialog::ModalDialog(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
+ModalDialog::ModalDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
     // Only the main window decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -27,8 +27,8 @@ void paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour,
 } // namespace
 
 TToggleButton::TToggleButton(QWidget *parent)
-    : QAbstractButton(parent)
-    , m_downColour(theme::Accent)
+    : QAbstractButton(parent),
+      m_downColour(theme::Accent)
 {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -41,7 +41,10 @@ void TToggleButton::SetCaption(const QString &caption)
     update();
 }
 
-void TToggleButton::SetGroupIndex(int index) { m_groupIndex = index; }
+void TToggleButton::SetGroupIndex(int index)
+{
+    m_groupIndex = index;
+}
 
 void TToggleButton::SetDownColor(const QColor &colour)
 {

@@ -15,7 +15,8 @@
 // A button that does not latch (SetLatching(false)) is a push button: a click
 // leaves Down() as it is and only emits Clicked(); the program may still show
 // a state on it with SetDown.
-class TToggleButton : public QAbstractButton {
+class TToggleButton : public QAbstractButton
+{
     Q_OBJECT
 public:
     explicit TToggleButton(QWidget *parent = nullptr);
@@ -59,7 +60,8 @@ private:
 
 // A power switch with a lamp: the same down and click rules as the toggle
 // button; the lamp is lit while down.
-class TPowerButton : public TToggleButton {
+class TPowerButton : public TToggleButton
+{
     Q_OBJECT
 public:
     explicit TPowerButton(QWidget *parent = nullptr);
@@ -73,7 +75,8 @@ protected:
 // A lettered page button of the top bar. The page buttons under one parent
 // form one radio group (auto-exclusive, checkable); the lettering colour is
 // set by the page switch (lime for the shown page, white for the others).
-class TPageButton : public QAbstractButton {
+class TPageButton : public QAbstractButton
+{
     Q_OBJECT
 public:
     explicit TPageButton(QWidget *parent = nullptr);

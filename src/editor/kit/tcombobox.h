@@ -6,7 +6,8 @@
 // from a pick in the list or a key in the box, never from a selection by
 // program or from clearing the list. With the wheel blocked, the mouse wheel
 // over the box is swallowed (neither changes the choice nor scrolls the page).
-class TComboBox : public QComboBox {
+class TComboBox : public QComboBox
+{
     Q_OBJECT
 public:
     explicit TComboBox(QWidget *parent = nullptr);

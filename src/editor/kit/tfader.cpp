@@ -9,8 +9,8 @@
 #include "controls/common/theme.h"
 
 TFader::TFader(QWidget *parent)
-    : QWidget(parent)
-    , m_slider(new QSlider(Qt::Vertical, this))
+    : QWidget(parent),
+      m_slider(new QSlider(Qt::Vertical, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,15 +33,24 @@ void TFader::SetRange(int min, int max)
     onSliderValue(m_slider->value());
 }
 
-int TFader::Min() const { return m_slider->minimum(); }
-int TFader::Max() const { return m_slider->maximum(); }
+int TFader::Min() const
+{
+    return m_slider->minimum();
+}
+int TFader::Max() const
+{
+    return m_slider->maximum();
+}
 
 void TFader::SetPosition(int p)
 {
     m_slider->setValue(std::clamp(p, Min(), Max()));
 }
 
-void TFader::SetPageSize(int step) { m_slider->setPageStep(std::max(1, step)); }
+void TFader::SetPageSize(int step)
+{
+    m_slider->setPageStep(std::max(1, step));
+}
 
 void TFader::SetOrientation(Qt::Orientation orientation)
 {
@@ -49,7 +58,10 @@ void TFader::SetOrientation(Qt::Orientation orientation)
     applyStyle();
 }
 
-Qt::Orientation TFader::Orientation() const { return m_slider->orientation(); }
+Qt::Orientation TFader::Orientation() const
+{
+    return m_slider->orientation();
+}
 
 void TFader::onSliderValue(int value)
 {
@@ -78,25 +90,25 @@ void TFader::applyStyle()
                              .arg(theme::Focus.name());
     if (m_slider->orientation() == Qt::Vertical) {
         m_slider->setStyleSheet(ring + QStringLiteral(
-            "QSlider::groove:vertical { background: %1; border: 1px solid %2; width: 6px;"
-            " border-radius: 3px; margin: 0 0; }"
-            "QSlider::add-page:vertical { background: %3; border-radius: 3px; }"
-            "QSlider::sub-page:vertical { background: %1; border-radius: 3px; }"
-            "QSlider::handle:vertical { height: 26px; margin: 0 -9px; border-radius: 3px;"
-            " border: 1px solid #0a0a0a;"
-            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #9aa0a8,"
-            " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
-                                    .arg(slot, rim, fill));
+                                           "QSlider::groove:vertical { background: %1; border: 1px solid %2; width: 6px;"
+                                           " border-radius: 3px; margin: 0 0; }"
+                                           "QSlider::add-page:vertical { background: %3; border-radius: 3px; }"
+                                           "QSlider::sub-page:vertical { background: %1; border-radius: 3px; }"
+                                           "QSlider::handle:vertical { height: 26px; margin: 0 -9px; border-radius: 3px;"
+                                           " border: 1px solid #0a0a0a;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #9aa0a8,"
+                                           " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
+                                           .arg(slot, rim, fill));
     } else {
         m_slider->setStyleSheet(ring + QStringLiteral(
-            "QSlider::groove:horizontal { background: %1; border: 1px solid %2; height: 6px;"
-            " border-radius: 3px; }"
-            "QSlider::sub-page:horizontal { background: %3; border-radius: 3px; }"
-            "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }"
-            "QSlider::handle:horizontal { width: 22px; margin: -8px 0; border-radius: 3px;"
-            " border: 1px solid #0a0a0a;"
-            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #9aa0a8,"
-            " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
-                                    .arg(slot, rim, fill));
+                                           "QSlider::groove:horizontal { background: %1; border: 1px solid %2; height: 6px;"
+                                           " border-radius: 3px; }"
+                                           "QSlider::sub-page:horizontal { background: %3; border-radius: 3px; }"
+                                           "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }"
+                                           "QSlider::handle:horizontal { width: 22px; margin: -8px 0; border-radius: 3px;"
+                                           " border: 1px solid #0a0a0a;"
+                                           " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #9aa0a8,"
+                                           " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
+                                           .arg(slot, rim, fill));
     }
 }

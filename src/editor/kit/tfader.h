@@ -9,7 +9,8 @@ class QSlider;
 // drag, click or key, after SetPosition by program, and after SetRange when
 // the new range moves the position. Vertical faders have their maximum at
 // the top.
-class TFader : public QWidget {
+class TFader : public QWidget
+{
     Q_OBJECT
 public:
     explicit TFader(QWidget *parent = nullptr);

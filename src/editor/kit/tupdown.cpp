@@ -59,7 +59,10 @@ void TUpDown::step(int delta)
     emit Changed();
 }
 
-QRect TUpDown::UpRect() const { return {0, 0, width(), height() / 2}; }
+QRect TUpDown::UpRect() const
+{
+    return {0, 0, width(), height() / 2};
+}
 QRect TUpDown::DownRect() const
 {
     return {0, height() / 2, width(), height() - height() / 2};

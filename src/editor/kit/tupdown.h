@@ -13,7 +13,8 @@
 // at its end. SetPosition by program clamps; when the result differs from the
 // position it emits Changing with it (a refusal is not honoured: the program
 // decides) and applies it. Every applied change then emits Changed().
-class TUpDown : public QWidget {
+class TUpDown : public QWidget
+{
     Q_OBJECT
 public:
     explicit TUpDown(QWidget *parent = nullptr);

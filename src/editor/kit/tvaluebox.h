@@ -10,7 +10,8 @@
 // A read-only box only shows a value: it is drawn flat, without a caret, a
 // selection or a focus ring, and Tab passes it by. A click still gives it the
 // focus (its owner may read keys there) and still reports Pressed().
-class TValueBox : public QLineEdit {
+class TValueBox : public QLineEdit
+{
     Q_OBJECT
 public:
     explicit TValueBox(QWidget *parent = nullptr);

@@ -12,7 +12,8 @@
 // The transfer plot of the compressor and gate pages: X and Y axes in dB
 // with a grid and labels, one curve (a polyline through its points) and one
 // marker dot. It only shows; it edits nothing.
-class TXYPlot : public QWidget {
+class TXYPlot : public QWidget
+{
     Q_OBJECT
 public:
     explicit TXYPlot(QWidget *parent = nullptr);

@@ -5,7 +5,8 @@
 // Arithmetic of the transfer plot's axes, free of any widget.
 namespace xyaxis {
 
-struct Range {
+struct Range
+{
     double min = -100.0;
     double max = 20.0;
 };

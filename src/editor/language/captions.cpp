@@ -22,13 +22,11 @@ QString ConnectedCaption(bool online)
 QString GateHeading(int selectedInput)
 {
     const int input = std::clamp(selectedInput, 0, 3);
-    return QStringLiteral("In ") + QChar(char16_t(u'A' + input)) + QStringLiteral("  ")
-           + GetLangText(QStringLiteral("SID_GATE"));
+    return QStringLiteral("In ") + QChar(char16_t(u'A' + input)) + QStringLiteral("  ") + GetLangText(QStringLiteral("SID_GATE"));
 }
 
 QString CompHeading(int selectedOutput)
 {
     const int output = std::clamp(selectedOutput, 4, 7);
-    return QStringLiteral("Out ") + QString::number(output - 3) + QStringLiteral("  ")
-           + GetLangText(QStringLiteral("SID_COMP"));
+    return QStringLiteral("Out ") + QString::number(output - 3) + QStringLiteral("  ") + GetLangText(QStringLiteral("SID_COMP"));
 }

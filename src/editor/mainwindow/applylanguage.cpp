@@ -186,43 +186,15 @@ void ApplyLanguage(QWidget *fmMain, const LanguageState &state)
     // 11. The gate columns; threshold, attack and release share the
     // compressor's texts.
     for (const QString &c : InputLetters)
-        applyControls(fmMain, {{"lbGateThresholdIn", "SID_COMP_THRESHOLD"},
-                               {"lbGateAttackIn", "SID_COMP_ATTACK"},
-                               {"lbGateReleaseIn", "SID_COMP_RELEASE"},
-                               {"lbGateHoldIn", "SID_GATE_HOLD"}},
+        applyControls(fmMain, {{"lbGateThresholdIn", "SID_COMP_THRESHOLD"}, {"lbGateAttackIn", "SID_COMP_ATTACK"}, {"lbGateReleaseIn", "SID_COMP_RELEASE"}, {"lbGateHoldIn", "SID_GATE_HOLD"}},
                       c);
     // 12. Each output's page and compressor column, one output after the other.
     const auto [types, bypass] = bandTableTexts();
     for (const QString &c : OutputDigits) {
-        applyControls(fmMain, {{"lbFftParamOut", "SID_PARAM_KEY"},
-                               {"lbGainOut", "SID_GAIN"},
-                               {"rzbMuteOut", "SID_MUTE"}},
+        applyControls(fmMain, {{"lbFftParamOut", "SID_PARAM_KEY"}, {"lbGainOut", "SID_GAIN"}, {"rzbMuteOut", "SID_MUTE"}},
                       c);
         setPhaseCaption(fmMain, QStringLiteral("rzbPhaseOut") + c);
-        applyControls(fmMain, {{"lbEqParamOut", "SID_EQ_PARAM"},
-                               {"lbEqFreqOut", "SID_EQ_FREQ"},
-                               {"lbEqBwOut", "SID_EQ_BW"},
-                               {"lbEqGainOut", "SID_EQ_GAIN"},
-                               {"lbEqOut", "SID_EQ_PARAM_TITLE"},
-                               {"lbPeqFreqOut", "SID_EQ_FREQ"},
-                               {"lbPeqQOut", "SID_EQ_BW"},
-                               {"lbPeqGainOut", "SID_EQ_GAIN"},
-                               {"lbPeqTypeOut", "SID_EQ_TYPE"},
-                               {"lbPeqBypassOut", "SID_EQ_BYPASS"},
-                               {"lbLowCutFreqOut", "SID_HPF"},
-                               {"lbLowCutSlopOut", "SID_HLP_SLOP"},
-                               {"rzbLowCutBypassOut", "SID_HLP_BYPASS"},
-                               {"lbHighCutFreqOut", "SID_LPF"},
-                               {"lbHighCutSlopOut", "SID_HLP_SLOP"},
-                               {"rzbHighCutBypassOut", "SID_HLP_BYPASS"},
-                               {"vrbEqShowAllOut", "SID_SHOW_ALL_EQ"},
-                               {"vrbEqResetOut", "SID_RESET_EQ"},
-                               {"vrbEqBypassOut", "SID_BYPASS_EQ"},
-                               {"lbCompRatioOut", "SID_COMP_RATIO"},
-                               {"lbCompThresholdOut", "SID_COMP_THRESHOLD"},
-                               {"lbCompAttackOut", "SID_COMP_ATTACK"},
-                               {"lbCompReleaseOut", "SID_COMP_RELEASE"},
-                               {"lbCompKneeOut", "SID_COMP_KNEE"}},
+        applyControls(fmMain, {{"lbEqParamOut", "SID_EQ_PARAM"}, {"lbEqFreqOut", "SID_EQ_FREQ"}, {"lbEqBwOut", "SID_EQ_BW"}, {"lbEqGainOut", "SID_EQ_GAIN"}, {"lbEqOut", "SID_EQ_PARAM_TITLE"}, {"lbPeqFreqOut", "SID_EQ_FREQ"}, {"lbPeqQOut", "SID_EQ_BW"}, {"lbPeqGainOut", "SID_EQ_GAIN"}, {"lbPeqTypeOut", "SID_EQ_TYPE"}, {"lbPeqBypassOut", "SID_EQ_BYPASS"}, {"lbLowCutFreqOut", "SID_HPF"}, {"lbLowCutSlopOut", "SID_HLP_SLOP"}, {"rzbLowCutBypassOut", "SID_HLP_BYPASS"}, {"lbHighCutFreqOut", "SID_LPF"}, {"lbHighCutSlopOut", "SID_HLP_SLOP"}, {"rzbHighCutBypassOut", "SID_HLP_BYPASS"}, {"vrbEqShowAllOut", "SID_SHOW_ALL_EQ"}, {"vrbEqResetOut", "SID_RESET_EQ"}, {"vrbEqBypassOut", "SID_BYPASS_EQ"}, {"lbCompRatioOut", "SID_COMP_RATIO"}, {"lbCompThresholdOut", "SID_COMP_THRESHOLD"}, {"lbCompAttackOut", "SID_COMP_ATTACK"}, {"lbCompReleaseOut", "SID_COMP_RELEASE"}, {"lbCompKneeOut", "SID_COMP_KNEE"}},
                       c);
         applyBandTable(fmMain, QStringLiteral("peqPeqOut") + c, types, bypass);
     }

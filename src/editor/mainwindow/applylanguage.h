@@ -5,9 +5,9 @@ class QWidget;
 // What the state-dependent captions of the main window read.
 struct LanguageState
 {
-    bool online = false;     // the processor passed the model check
-    int selectedInput = 0;   // channel 0..3 shown in the gate plot
-    int selectedOutput = 4;  // channel 4..7 shown in the compressor plot
+    bool online = false;    // the processor passed the model check
+    int selectedInput = 0;  // channel 0..3 shown in the gate plot
+    int selectedOutput = 4; // channel 4..7 shown in the compressor plot
 };
 
 // Writes the current language's texts into the main window: the menu items,

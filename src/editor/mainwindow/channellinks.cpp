@@ -19,7 +19,9 @@
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
-ChannelLinks::ChannelLinks(TfmMain &window) : QObject(&window), W(window)
+ChannelLinks::ChannelLinks(TfmMain &window)
+    : QObject(&window),
+      W(window)
 {
     LinkSel = new TfmLinkSel(*this, &W);
     Copy = new TfmCopy(*this, &W);
@@ -130,8 +132,8 @@ void ChannelLinks::UpdateLinkCaptions(int leader, int member)
     if (member < 4 || member > 7 || leader < 4 || leader > 7)
         return; // the inputs have no page buttons
     W.Bar().Page(member)->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
-                                        : QString::number(member - 3) + QLatin1Char('=') +
-                                              QString::number(leader - 3));
+                                                      : QString::number(member - 3) + QLatin1Char('=') +
+                                                            QString::number(leader - 3));
 }
 
 void ChannelLinks::RereadAfterLink()

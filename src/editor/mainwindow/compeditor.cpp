@@ -13,7 +13,8 @@
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings) : W(window)
+CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings)
+    : W(window)
 {
     tmCompDisp.setSingleShot(true);
     tmCompDisp.setInterval(timings.CurveRedraw);

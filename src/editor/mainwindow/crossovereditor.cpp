@@ -93,8 +93,14 @@ void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
         W.Image().SetLowPass(c, k);
 }
 
-void TOutputEditor::isLowCutFreqOut1Change(QObject *sender) { CutBarChanged(sender, true); }
-void TOutputEditor::isHighCutFreqOut1Change(QObject *sender) { CutBarChanged(sender, false); }
+void TOutputEditor::isLowCutFreqOut1Change(QObject *sender)
+{
+    CutBarChanged(sender, true);
+}
+void TOutputEditor::isHighCutFreqOut1Change(QObject *sender)
+{
+    CutBarChanged(sender, false);
+}
 
 void TOutputEditor::tmHpLpCurveTimer()
 {

@@ -11,7 +11,8 @@
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-DelayEditor::DelayEditor(TfmMain &window) : W(window)
+DelayEditor::DelayEditor(TfmMain &window)
+    : W(window)
 {
     for (const DelayLineControls &d : W.Ui().Delay.Lines) {
         TFader *f = d.Delay.Fader;
@@ -113,4 +114,7 @@ void DelayEditor::lbDelayLineInAMouseMove(QObject *sender, QPoint at, bool butto
     line->setCursor(grab ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void DelayEditor::lbDelayLineInAMouseUp(QObject *) { DelayDrag = 0; }
+void DelayEditor::lbDelayLineInAMouseUp(QObject *)
+{
+    DelayDrag = 0;
+}

@@ -16,9 +16,9 @@ QString EqQText(int index);
 // in the graph's logical pixels, as the graph's layout has it.
 struct GraphMapping
 {
-    int Left = 0;   // plot page's left edge in the graph
-    int Top = 0;    // and its top edge
-    int Width = 0;  // plot page size in pixels
+    int Left = 0;  // plot page's left edge in the graph
+    int Top = 0;   // and its top edge
+    int Width = 0; // plot page size in pixels
     int Height = 0;
     double XMin = 966, XMax = 3840; // point-index units of the response axis
     double YMin = -18, YMax = 18;

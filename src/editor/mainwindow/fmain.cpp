@@ -35,14 +35,17 @@
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/windowhost.h"
 
-TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent) : QMainWindow(parent)
+TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent)
 {
     Construct(std::move(dialogs));
 }
 
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, const EditorTimings &timings,
                  QWidget *parent)
-    : QMainWindow(parent), TestLinks(&links), Timings(timings)
+    : QMainWindow(parent),
+      TestLinks(&links),
+      Timings(timings)
 {
     Construct(std::move(dialogs));
 }
@@ -109,15 +112,24 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     });
 }
 
-Connection &TfmMain::Conn() { return Sess->Conn(); }
-LUnitControl &TfmMain::Image() { return Sess->Image(); }
+Connection &TfmMain::Conn()
+{
+    return Sess->Conn();
+}
+LUnitControl &TfmMain::Image()
+{
+    return Sess->Image();
+}
 
 Plot *TfmMain::ChannelPlot(int channel) const
 {
     return channel >= 0 && channel < int(ChannelPlots.size()) ? ChannelPlots[size_t(channel)].get() : nullptr;
 }
 
-QAction *TfmMain::Action(const QString &name) const { return Actions.value(name, nullptr); }
+QAction *TfmMain::Action(const QString &name) const
+{
+    return Actions.value(name, nullptr);
+}
 
 void TfmMain::IndexControls()
 {
@@ -239,8 +251,7 @@ void TfmMain::closeEvent(QCloseEvent *event)
     if (FormClose()) {
         event->accept();
         emit Closed();
-    }
-    else
+    } else
         event->ignore();
 }
 

@@ -39,7 +39,8 @@ class TfmMemo;
 class TOutputEditor;
 
 // The controls of the top bar and the preset bar.
-struct BarControls {
+struct BarControls
+{
     // The page buttons by page number: outputs 4..7, compressor 8, delay 9,
     // gain 10, routing 11, gate 12; null below 4.
     std::array<TPageButton *, 13> Pages{};
@@ -62,7 +63,8 @@ struct BarControls {
 };
 
 // The menu items the window and its editors act on.
-struct MenuItems {
+struct MenuItems
+{
     QAction *Connect = nullptr;   // the Connect menu
     QAction *Connected = nullptr; // its connect item
     QAction *ConnectHelp = nullptr;
@@ -162,11 +164,13 @@ public:
     // A named control of the window of kind T, or null: the named form, for
     // the window's layout table and for whoever drives the window from
     // outside. The window's own handlers use Ui(), Bar() and Menus().
-    template <class T> T *Find(const QString &name)
+    template <class T>
+    T *Find(const QString &name)
     {
         return qobject_cast<T *>(FindWidget(name));
     }
-    template <class T> T *FindCh(const char *prefix, int channel);
+    template <class T>
+    T *FindCh(const char *prefix, int channel);
 
     EditorSession &Session() { return *Sess; }
     Connection &Conn();
@@ -269,7 +273,8 @@ private:
 
 #include "editor/mainwindow/valuetexts.h"
 
-template <class T> T *TfmMain::FindCh(const char *prefix, int channel)
+template <class T>
+T *TfmMain::FindCh(const char *prefix, int channel)
 {
     return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
 }
@@ -279,7 +284,8 @@ template <class T> T *TfmMain::FindCh(const char *prefix, int channel)
 class UpdatingScope
 {
 public:
-    explicit UpdatingScope(Connection &c) : Conn(&c) { Conn->SetUpdating(true); }
+    explicit UpdatingScope(Connection &c)
+        : Conn(&c) { Conn->SetUpdating(true); }
     ~UpdatingScope() { Release(); }
     void Release()
     {

@@ -45,9 +45,15 @@ struct PageButtonDef
 
 // The page buttons in the order of the top bar.
 const PageButtonDef PageButtons[] = {
-    {"rzbMenuGain", "GAIN", 10},   {"rzbMenuGate", "GATE", 12},   {"rzbMenuOut1", "OUT1", 4},
-    {"rzbMenuOut2", "OUT2", 5},    {"rzbMenuOut3", "OUT3", 6},    {"rzbMenuOut4", "OUT4", 7},
-    {"rzbMenuComp", "COMP", 8},    {"rzbMenuDelay", "DELAY", 9},  {"rzbMenuMatrix", "MATRIX", 11},
+    {"rzbMenuGain", "GAIN", 10},
+    {"rzbMenuGate", "GATE", 12},
+    {"rzbMenuOut1", "OUT1", 4},
+    {"rzbMenuOut2", "OUT2", 5},
+    {"rzbMenuOut3", "OUT3", 6},
+    {"rzbMenuOut4", "OUT4", 7},
+    {"rzbMenuComp", "COMP", 8},
+    {"rzbMenuDelay", "DELAY", 9},
+    {"rzbMenuMatrix", "MATRIX", 11},
 };
 
 } // namespace
@@ -93,7 +99,7 @@ void TfmMain::BuildMenu()
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
     MenuUi.FactoryDefault = item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
-    item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false); // does nothing
+    item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false);                      // does nothing
     file->addSeparator();
     connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
 

@@ -11,7 +11,8 @@
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-GateEditor::GateEditor(TfmMain &window) : W(window)
+GateEditor::GateEditor(TfmMain &window)
+    : W(window)
 {
     using Handler = void (GateEditor::*)(QObject *);
     const Handler changes[] = {&GateEditor::isGateThresholdInAChange, &GateEditor::isGateAttackInAChange,

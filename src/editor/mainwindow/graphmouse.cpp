@@ -212,7 +212,7 @@ void TOutputEditor::tmMouseEqCurveTimer()
             plot->Slot(p.Band).SetCurveParameter(0, p.Frequency, p.Q, FilterFlat);
         else
             plot->Slot(p.Band).SetCurveParameter(p.Gain, p.Frequency, p.Q,
-                                                           PeqTypeToFilterType[size_t(type)]);
+                                                 PeqTypeToFilterType[size_t(type)]);
         plot->PlaceBlock(p.Band, float(p.Gain), BlockKindBand);
         plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);
         plot->DrawTotalCurve(c);

@@ -20,7 +20,8 @@ QString LanguageMenu::LanguageOfTag(int tag)
     return QString::fromLatin1(Languages[tag]);
 }
 
-LanguageMenu::LanguageMenu(QWidget *fmMain) : QObject(fmMain)
+LanguageMenu::LanguageMenu(QWidget *fmMain)
+    : QObject(fmMain)
 {
     m_group = new QActionGroup(this);
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);

@@ -12,7 +12,8 @@ const std::array<const char *, 4> Outputs = {"1", "2", "3", "4"};
 class Builder
 {
 public:
-    explicit Builder(std::vector<GeometryChange> &out) : Out(out) {}
+    explicit Builder(std::vector<GeometryChange> &out)
+        : Out(out) {}
     GeometryChange &Add(const QString &name)
     {
         Out.push_back(GeometryChange{name, {}, {}, {}, {}});
@@ -222,10 +223,14 @@ std::optional<GeometryChange> ChangeFor(const WindowLayout &layout, const QStrin
             continue;
         if (!merged)
             merged = GeometryChange{name, {}, {}, {}, {}};
-        if (c.Left) merged->Left = c.Left;
-        if (c.Top) merged->Top = c.Top;
-        if (c.Width) merged->Width = c.Width;
-        if (c.Height) merged->Height = c.Height;
+        if (c.Left)
+            merged->Left = c.Left;
+        if (c.Top)
+            merged->Top = c.Top;
+        if (c.Width)
+            merged->Width = c.Width;
+        if (c.Height)
+            merged->Height = c.Height;
     }
     return merged;
 }

@@ -11,7 +11,8 @@
 #include "editor/mainwindow/matrixlines.h"
 #include "editor/mainwindow/session.h"
 
-MatrixEditor::MatrixEditor(TfmMain &window) : W(window)
+MatrixEditor::MatrixEditor(TfmMain &window)
+    : W(window)
 {
     const MatrixPageControls &matrix = W.Ui().Matrix;
     for (int k = 0; k < 4; ++k) {
@@ -21,11 +22,16 @@ MatrixEditor::MatrixEditor(TfmMain &window) : W(window)
         const MatrixRowControls &in = matrix.Rows[size_t(k)];
         const MatrixRowControls &o = matrix.Rows[size_t(out)];
         const std::pair<QLabel *, Click> blocks[] = {
-            {in.Gain, &MatrixEditor::lbMatrixGainInAClick},  {in.Phase, &MatrixEditor::lbMatrixGainInAClick},
-            {in.Mute, &MatrixEditor::lbMatrixMuteInAClick},  {o.Delay, &MatrixEditor::lbMatrixMuteInAClick},
-            {in.Gate, &MatrixEditor::lbMatrixGateInAClick},  {o.Comp, &MatrixEditor::lbMatrixCompOut1Click},
-            {o.Xover, &MatrixEditor::lbMatrixHpLpInAClick},  {o.Peq, &MatrixEditor::lbMatrixHpLpInAClick},
-            {o.Gain, &MatrixEditor::lbMatrixHpLpInAClick},   {o.Phase, &MatrixEditor::lbMatrixHpLpInAClick},
+            {in.Gain, &MatrixEditor::lbMatrixGainInAClick},
+            {in.Phase, &MatrixEditor::lbMatrixGainInAClick},
+            {in.Mute, &MatrixEditor::lbMatrixMuteInAClick},
+            {o.Delay, &MatrixEditor::lbMatrixMuteInAClick},
+            {in.Gate, &MatrixEditor::lbMatrixGateInAClick},
+            {o.Comp, &MatrixEditor::lbMatrixCompOut1Click},
+            {o.Xover, &MatrixEditor::lbMatrixHpLpInAClick},
+            {o.Peq, &MatrixEditor::lbMatrixHpLpInAClick},
+            {o.Gain, &MatrixEditor::lbMatrixHpLpInAClick},
+            {o.Phase, &MatrixEditor::lbMatrixHpLpInAClick},
             {o.Mute, &MatrixEditor::lbMatrixHpLpInAClick},
         };
         for (const auto &[label, click] : blocks) {

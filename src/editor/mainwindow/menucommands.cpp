@@ -15,7 +15,9 @@
 #include "editor/mainwindow/session.h"
 #include "editor/pages/channelstrip.h"
 
-MenuCommands::MenuCommands(TfmMain &window) : QObject(&window), Window(window)
+MenuCommands::MenuCommands(TfmMain &window)
+    : QObject(&window),
+      Window(window)
 {
     Connection &conn = Window.Conn();
     NetworkSetup = new TfmNetworkSetup(conn, &Window);
@@ -93,9 +95,15 @@ void MenuCommands::FactoryDefaultClick()
         Factory->open();
 }
 
-void MenuCommands::LockClick() { LockSetup->ShowModal(); }
+void MenuCommands::LockClick()
+{
+    LockSetup->ShowModal();
+}
 
-void MenuCommands::LockSetupClick() { LockSetup->ShowModal(); }
+void MenuCommands::LockSetupClick()
+{
+    LockSetup->ShowModal();
+}
 
 void MenuCommands::MemorizeClick(QAction *sender)
 {
@@ -109,9 +117,15 @@ void MenuCommands::MemorizeClick(QAction *sender)
 }
 
 // The setter sends nothing while the window is updating.
-void MenuCommands::rzrSwitchAInAClick(QObject *sender) { Window.Image().SetInputSource(TagOf(sender), 0); }
+void MenuCommands::rzrSwitchAInAClick(QObject *sender)
+{
+    Window.Image().SetInputSource(TagOf(sender), 0);
+}
 
-void MenuCommands::rzrSwitchBInAClick(QObject *sender) { Window.Image().SetInputSource(TagOf(sender), 1); }
+void MenuCommands::rzrSwitchBInAClick(QObject *sender)
+{
+    Window.Image().SetInputSource(TagOf(sender), 1);
+}
 
 void MenuCommands::bStoreClick()
 {
@@ -128,9 +142,15 @@ void MenuCommands::bRecallClick()
 // ---------------------------------------------------------------------------
 // The conversation's requests
 
-void MenuCommands::ShowUnlockPrompt() { LockPassWord->ShowModal(); }
+void MenuCommands::ShowUnlockPrompt()
+{
+    LockPassWord->ShowModal();
+}
 
-void MenuCommands::SetUnlockCheckResult(uint8_t result) { LockPassWord->SetCheckResult(result); }
+void MenuCommands::SetUnlockCheckResult(uint8_t result)
+{
+    LockPassWord->SetCheckResult(result);
+}
 
 void MenuCommands::SetRecallPresetName(int row, const ByteVector &name)
 {

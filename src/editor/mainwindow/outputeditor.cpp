@@ -27,20 +27,28 @@ namespace {
 constexpr int BandRows = 7;
 constexpr double ShelfDefaultQ = 0.71; // Q index 10
 constexpr int ShelfDefaultQIndex = 10;
-constexpr double ShelfMaxQ = 3.0;      // Q index 35
+constexpr double ShelfMaxQ = 3.0; // Q index 35
 constexpr int ShelfMaxQIndex = 35;
 
-bool IsBandRow(int r) { return r >= 0 && r < BandRows; }
+bool IsBandRow(int r)
+{
+    return r >= 0 && r < BandRows;
+}
 // Peak, Allpass 1 and Allpass 2 keep any Q; shelves and passes do not.
-bool KeepsAnyQ(int type) { return type == 0 || type == 5 || type == 6; }
+bool KeepsAnyQ(int type)
+{
+    return type == 0 || type == 5 || type == 6;
+}
 
-enum BarKind { BarFrequency = 0, BarQ = 1, BarGain = 2 };
+enum BarKind { BarFrequency = 0,
+               BarQ = 1,
+               BarGain = 2 };
 
 } // namespace
 
 TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
-    : QObject(&window)
-    , W(window)
+    : QObject(&window),
+      W(window)
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
@@ -268,7 +276,9 @@ void TOutputEditor::BarChanged(QObject *sender, int kind)
     const OutputPageControls *page = W.Ui().Output(c);
     if (!page)
         return;
-    TValueBox *box = (kind == BarFrequency ? page->EqFreq : kind == BarQ ? page->EqBw : page->EqGain).Box;
+    TValueBox *box = (kind == BarFrequency ? page->EqFreq : kind == BarQ ? page->EqBw
+                                                                         : page->EqGain)
+                         .Box;
     TMyPEQAllpass *peq = page->Bands;
     // No band selected (a refill that did not end): the bar changes nothing.
     const int r = peq->GetNowIndex();
@@ -298,9 +308,18 @@ void TOutputEditor::BarChanged(QObject *sender, int kind)
         tmEqCurve.start();
 }
 
-void TOutputEditor::isEqFreqOut1Change(QObject *sender) { BarChanged(sender, BarFrequency); }
-void TOutputEditor::isEqBwOut1Change(QObject *sender) { BarChanged(sender, BarQ); }
-void TOutputEditor::isEqGainOut1Change(QObject *sender) { BarChanged(sender, BarGain); }
+void TOutputEditor::isEqFreqOut1Change(QObject *sender)
+{
+    BarChanged(sender, BarFrequency);
+}
+void TOutputEditor::isEqBwOut1Change(QObject *sender)
+{
+    BarChanged(sender, BarQ);
+}
+void TOutputEditor::isEqGainOut1Change(QObject *sender)
+{
+    BarChanged(sender, BarGain);
+}
 
 void TOutputEditor::tmEqCurveTimer()
 {
@@ -507,8 +526,8 @@ void TOutputEditor::ResetPeqToDefault(int c)
         const int type = std::min<int>(d.Type, int(PeqTypeToFilterType.size()) - 1);
         peq->SetEqParamValue(b, IndexToFreq(d.FreqIndex), d.QIndex, gain, d.Type, false);
         plot->Slot(b).SetCurveParameter(gain, IndexToFreq(d.FreqIndex),
-                                                  QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)],
-                                                  PeqTypeToFilterType[size_t(type)]);
+                                        QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)],
+                                        PeqTypeToFilterType[size_t(type)]);
         plot->PlaceBlock(b, float(gain), BlockKindBand);
     }
 }

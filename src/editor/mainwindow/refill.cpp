@@ -33,7 +33,6 @@ QString NameOf(ByteSpan bytes, int maxChars)
     return DeviceNameText(bytes.data(), int(bytes.size()), maxChars);
 }
 
-
 // Band frequency of a frequency index: 1000 Hz times 2^(1/30) per step.
 double BandFrequency(int index)
 {
@@ -50,7 +49,9 @@ namespace {
 class GraphBatch
 {
 public:
-    GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held) : Window(w), StillHeld(held)
+    GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held)
+        : Window(w),
+          StillHeld(held)
     {
         for (const OutputPageControls &page : w.Ui().Outputs)
             Hold(page.Graph);

@@ -9,7 +9,8 @@
 #include "connection/protocol/constants.h"
 
 EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
-    : QObject(parent), Log(std::make_unique<TrafficLog>())
+    : QObject(parent),
+      Log(std::make_unique<TrafficLog>())
 {
     Controller = std::make_unique<UsbController>(CreateSystemHidBackend());
     Controller->SetTrafficLog(Log.get());
@@ -39,7 +40,8 @@ EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
 }
 
 EditorSession::EditorSession(ConnectionHost &host, LinkFactory &links, QObject *parent)
-    : QObject(parent), Log(std::make_unique<TrafficLog>()),
+    : QObject(parent),
+      Log(std::make_unique<TrafficLog>()),
       Conversation(std::make_unique<Connection>(host, links))
 {
 }

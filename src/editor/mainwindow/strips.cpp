@@ -20,8 +20,10 @@
 
 namespace {
 
-
-bool IsOutput(int c) { return c >= 4 && c <= 7; }
+bool IsOutput(int c)
+{
+    return c >= 4 && c <= 7;
+}
 
 } // namespace
 

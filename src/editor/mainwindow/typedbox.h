@@ -15,7 +15,10 @@
 
 // The box's text as 8-bit text (a character the code page lacks becomes
 // '?', which no rule accepts).
-inline std::string BoxBytes(const QLineEdit *box) { return box->text().toLatin1().toStdString(); }
+inline std::string BoxBytes(const QLineEdit *box)
+{
+    return box->text().toLatin1().toStdString();
+}
 
 // Empties the box and writes `text` with the caret at `caret` (held inside
 // the text; -1: at the end).

@@ -18,7 +18,8 @@ constexpr std::string_view FeetSuffixes[] = {"ft", "Ft", "fT", "FT"};
 
 // For each suffix spelling found anywhere in the text, its length is cut off
 // the end of the text.
-template <size_t N> std::string StripSuffix(std::string_view text, const std::string_view (&spellings)[N])
+template <size_t N>
+std::string StripSuffix(std::string_view text, const std::string_view (&spellings)[N])
 {
     std::string s(text);
     for (std::string_view spelling : spellings)
@@ -32,10 +33,16 @@ bool OnlyOf(std::string_view text, std::string_view allowed)
     return text.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Truncation toward zero of a value known to be small.
-int Truncate(double v) { return int(std::trunc(std::clamp(v, -1e6, 1e6))); }
+int Truncate(double v)
+{
+    return int(std::trunc(std::clamp(v, -1e6, 1e6)));
+}
 
 } // namespace
 

@@ -14,11 +14,20 @@ QString GainText(int position)
     return QString::asprintf("-%3.1fdB", db);
 }
 
-QString ThresholdText(int position) { return QString::asprintf("%+1.1fdB", position * 0.5); }
+QString ThresholdText(int position)
+{
+    return QString::asprintf("%+1.1fdB", position * 0.5);
+}
 
-QString GateTimeText(int position) { return QString::asprintf("%dms", position + 1); }
+QString GateTimeText(int position)
+{
+    return QString::asprintf("%dms", position + 1);
+}
 
-QString CompTimeText(int position) { return QString::asprintf("%3dms", position + 1); }
+QString CompTimeText(int position)
+{
+    return QString::asprintf("%3dms", position + 1);
+}
 
 QString RatioText(int position)
 {
@@ -28,7 +37,10 @@ QString RatioText(int position)
     return QStringLiteral("1:") + QLatin1String(RatioNames[size_t(position)]);
 }
 
-QString KneeText(int position) { return QString::asprintf("%ddB", position); }
+QString KneeText(int position)
+{
+    return QString::asprintf("%ddB", position);
+}
 
 QString CutFreqText(int index)
 {

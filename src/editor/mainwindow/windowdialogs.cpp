@@ -48,9 +48,15 @@ void WindowDialogs::OnConnectDialogClosed(std::function<void()> closed)
         QObject::connect(Network, &TfmNetwork::FormClose, Window.data(), std::move(closed));
 }
 
-bool WindowDialogs::ConfirmExit() { return Exit && Exit->Confirm(); }
+bool WindowDialogs::ConfirmExit()
+{
+    return Exit && Exit->Confirm();
+}
 
-bool WindowDialogs::ConfirmFactoryDefault() { return Factory && Factory->Confirm(); }
+bool WindowDialogs::ConfirmFactoryDefault()
+{
+    return Factory && Factory->Confirm();
+}
 
 void WindowDialogs::ShowInformation(const QString &key)
 {
@@ -100,7 +106,10 @@ void WindowDialogs::HideConnectDialog()
         Network->HideDialog();
 }
 
-bool WindowDialogs::IsConnectDialogVisible() const { return Network && Network->isVisible(); }
+bool WindowDialogs::IsConnectDialogVisible() const
+{
+    return Network && Network->isVisible();
+}
 
 void WindowDialogs::ResetScanProgress()
 {

@@ -10,7 +10,9 @@ class TfmMain;
 class MainWindowHost : public ConnectionHost
 {
 public:
-    MainWindowHost(TfmMain &window, EditorDialogs &dialogs) : Window(window), Dialogs(dialogs) {}
+    MainWindowHost(TfmMain &window, EditorDialogs &dialogs)
+        : Window(window),
+          Dialogs(dialogs) {}
 
     void ShowInformation(const QString &key) override;
     void SetProgressText(const QString &key) override;

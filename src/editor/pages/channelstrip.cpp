@@ -36,7 +36,8 @@ constexpr int FaderHeight = 146;
 constexpr int CapHalf = 13;
 
 // The dB marks beside a gain fader.
-class GainScale : public QWidget {
+class GainScale : public QWidget
+{
 public:
     explicit GainScale(QWidget *parent)
         : QWidget(parent)
@@ -68,8 +69,8 @@ protected:
 } // namespace
 
 TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
-    : QFrame(parent)
-    , m_channel(channel)
+    : QFrame(parent),
+      m_channel(channel)
 {
     using namespace pages;
     setFrameShape(QFrame::StyledPanel);
@@ -86,7 +87,7 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
     setObjectName(QStringLiteral("strip") + backup + own);
 
     // The name, and for inputs the hidden analog/digital choice in its place.
-    const QString titleName = input ? ChannelName(QStringLiteral("lbGainBackup"), channel)
+    const QString titleName = input  ? ChannelName(QStringLiteral("lbGainBackup"), channel)
                               : page ? ChannelName(QStringLiteral("lbGainName"), channel)
                                      : QString();
     m_title = MakeLabel(this, titleName, own, QRect(2, 4, Width - 4, 18), channel);

@@ -18,10 +18,13 @@ int GainPositionOfDb(double db);
 // its dB scale and level meter, the read-only gain box, and the mute and
 // polarity buttons. One kind for the Gain page's inputs, one for its outputs
 // and one for an output's own page; the kind decides the controls' names.
-class TChannelStrip : public QFrame {
+class TChannelStrip : public QFrame
+{
     Q_OBJECT
 public:
-    enum class Kind { GainPageInput, GainPageOutput, OutputPage };
+    enum class Kind { GainPageInput,
+                      GainPageOutput,
+                      OutputPage };
 
     static constexpr int Width = 100;
     static constexpr int Height = 256;

@@ -142,7 +142,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         delay.Fader = MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), c, 0, 32640, 6, 0,
                                 QRect(92, 26, 34, 186));
         delay.Box = MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), c, QStringLiteral("0.000 ms"),
-                QRect(44, 220, 130, 22));
+                            QRect(44, 220, 130, 22));
     }
     m_controls.GraphGroup = g;
     m_controls.ParamGroup = p;

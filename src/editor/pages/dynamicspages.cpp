@@ -31,7 +31,7 @@ TXYPlot *makePlot(QWidget *parent, const QString &name, const QString &headingNa
                   const QString &heading, DynamicsPageControls &controls)
 {
     QLabel *title = controls.Heading = MakeLabel(parent, headingName, heading, QRect(PlotLeft, 2, 800, 20), 0,
-                              Qt::AlignLeft | Qt::AlignVCenter);
+                                                 Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 13);
     auto *plot = new TXYPlot(parent);
     plot->setObjectName(name);
@@ -46,7 +46,8 @@ TXYPlot *makePlot(QWidget *parent, const QString &name, const QString &headingNa
     return plot;
 }
 
-struct Scale {
+struct Scale
+{
     const char *name;
     const char *text;
     int top;
@@ -102,7 +103,8 @@ void makeChannelMeter(QWidget *parent, const QString &prefix, int channel, int k
     }
 }
 
-struct FaderColumn {
+struct FaderColumn
+{
     FaderControls DynamicsColumn::*member;
     const char *part; // "Threshold", "Attack", ...
     const char *key;  // caption
@@ -118,7 +120,7 @@ QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
 {
     QFrame *column = MakePanel(parent, QString(), QRect(6 + 264 * k, 5, ColumnWidth, 272));
     QLabel *name = controls.Name = MakeLabel(column, ChannelName(QStringLiteral("lb") + prefix, channel),
-                             ChannelSuffix(channel), QRect(4, 2, ColumnWidth - 8, 18), channel);
+                                             ChannelSuffix(channel), QRect(4, 2, ColumnWidth - 8, 18), channel);
     SetLettering(name, output ? OutputLettering(channel) : theme::Text, true, 12);
     for (int i = 0; i < count; ++i) {
         const FaderColumn &f = faders[i];
@@ -133,14 +135,14 @@ QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
                                 f.min, f.max, 10, f.position,
                                 QRect(x + (faderWidth - 34) / 2, 38, 34, 190));
         fader.Box = MakeBox(column, ChannelName(QStringLiteral("cvd") + part, channel), channel,
-                QLatin1String(f.text), QRect(x + 2, 232, faderWidth - 4, 20));
+                            QLatin1String(f.text), QRect(x + 2, 232, faderWidth - 4, 20));
     }
     return column;
 }
 
 // A value box with its up-down at its right end.
 StepControls makeStepBox(QWidget *parent, const QString &part, int channel, const QString &key, int top,
-                 int max, const QString &text)
+                         int max, const QString &text)
 {
     MakeCaption(parent, ChannelName(QStringLiteral("lb") + part, channel), GetLangText(key),
                 QRect(186, top, 68, 14), channel);
@@ -166,11 +168,7 @@ TCompPage::TCompPage(QWidget *rzgMain)
                       QStringLiteral("Out 1  ") + GetLangText(QStringLiteral("SID_COMP")), m_controls);
     m_plot->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
     m_plot->SetDot({19.8, 20.4});
-    static const Scale scale[] = {{"lbLimit", "LIMIT", 35}, {"lbClip", "CLIP", 58},
-                                  {"lb12", "+12", 81},      {"lb5", "+5", 105},
-                                  {"lb0", "0", 128},        {"lbN5", "-5", 151},
-                                  {"lbN15", "-15", 175},    {"lbN30", "-30", 198},
-                                  {"lbN60", "-60", 222}};
+    static const Scale scale[] = {{"lbLimit", "LIMIT", 35}, {"lbClip", "CLIP", 58}, {"lb12", "+12", 81}, {"lb5", "+5", 105}, {"lb0", "0", 128}, {"lbN5", "-5", 151}, {"lbN15", "-15", 175}, {"lbN30", "-30", 198}, {"lbN60", "-60", 222}};
     makeLargeMeter(g, QStringLiteral("CompOut"), QStringLiteral("Out 1"), true, scale, 9, m_controls);
 
     static const FaderColumn faders[] = {
@@ -184,9 +182,9 @@ TCompPage::TCompPage(QWidget *rzgMain)
         QFrame *column =
             makeColumn(Param(), QStringLiteral("Comp"), c, k, faders, 3, 60, true, controls);
         controls.Ratio = makeStepBox(column, QStringLiteral("CompRatio"), c, QStringLiteral("SID_COMP_RATIO"), 40, 15,
-                    QStringLiteral("1:1.0"));
+                                     QStringLiteral("1:1.0"));
         controls.Knee = makeStepBox(column, QStringLiteral("CompKnee"), c, QStringLiteral("SID_COMP_KNEE"), 100, 12,
-                    QStringLiteral("0dB"));
+                                    QStringLiteral("0dB"));
     }
     m_controls.GraphGroup = g;
     m_controls.ParamGroup = Param();
@@ -200,10 +198,7 @@ TGatePage::TGatePage(QWidget *rzgMain)
                       QStringLiteral("In A  ") + GetLangText(QStringLiteral("SID_GATE")), m_controls);
     m_plot->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
     m_plot->SetDot({-89.8, -90.4});
-    static const Scale scale[] = {{"lbClip", "CLIP", 36}, {"lb12", "+12", 59}, {"lb5", "+5", 82},
-                                  {"lb0", "0", 105},      {"lbN5", "-5", 129}, {"lbN15", "-15", 152},
-                                  {"lbN20", "-20", 175},  {"lbN30", "-30", 198},
-                                  {"lbN60", "-60", 222}};
+    static const Scale scale[] = {{"lbClip", "CLIP", 36}, {"lb12", "+12", 59}, {"lb5", "+5", 82}, {"lb0", "0", 105}, {"lbN5", "-5", 129}, {"lbN15", "-15", 152}, {"lbN20", "-20", 175}, {"lbN30", "-30", 198}, {"lbN60", "-60", 222}};
     makeLargeMeter(g, QStringLiteral("GateIn"), QStringLiteral("In A"), false, scale, 9, m_controls);
 
     static const FaderColumn faders[] = {

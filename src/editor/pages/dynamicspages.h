@@ -9,7 +9,8 @@ class TXYPlot;
 // heading, the selected output's large meter and limiter lamp, a meter panel
 // per output; below, one column per output with threshold, attack and
 // release faders and the ratio and knee boxes with their up-downs.
-class TCompPage : public TPage {
+class TCompPage : public TPage
+{
     Q_OBJECT
 public:
     explicit TCompPage(QWidget *rzgMain);
@@ -23,7 +24,8 @@ private:
 
 // The noise gate page: the input-side twin of the compressor page, with
 // threshold, attack, hold and release faders per input.
-class TGatePage : public TPage {
+class TGatePage : public TPage
+{
     Q_OBJECT
 public:
     explicit TGatePage(QWidget *rzgMain);

@@ -27,11 +27,12 @@ QColor inputColour(int input)
 // A row of blocks: a panel that draws the signal path through its middle,
 // from its name block to its far end (inputs) or from its start to the name
 // block (outputs), wherever the window layout has put the blocks.
-class RowPanel : public QFrame {
+class RowPanel : public QFrame
+{
 public:
     RowPanel(QWidget *parent, const QString &name, int channel, const QRect &geometry)
-        : QFrame(parent)
-        , m_channel(channel)
+        : QFrame(parent),
+          m_channel(channel)
     {
         setObjectName(name);
         setGeometry(geometry);
@@ -68,7 +69,7 @@ private:
 // One block of a row: its frame and its clickable label over it; gives the
 // label.
 QLabel *block(QWidget *row, const QString &part, int channel, const QString &caption, int left,
-           int width, bool framed = true)
+              int width, bool framed = true)
 {
     if (framed) {
         auto *frame = new QFrame(row);
@@ -91,7 +92,7 @@ QLabel *block(QWidget *row, const QString &part, int channel, const QString &cap
 // The name block of a row: the channel and its user name, in a frame; gives
 // the user name's label.
 QLabel *nameBlock(RowPanel *row, int channel, int labelLeft, int labelWidth, int frameLeft,
-               int frameWidth, const QColor &lettering)
+                  int frameWidth, const QColor &lettering)
 {
     auto *frame = new QFrame(row);
     frame->setObjectName(ChannelName(QStringLiteral("spMatrixName"), channel));

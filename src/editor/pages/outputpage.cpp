@@ -21,8 +21,8 @@
 using namespace pages;
 
 TOutputPage::TOutputPage(QWidget *rzgMain, int channel)
-    : TPage(rzgMain, ChannelSuffix(channel))
-    , m_channel(channel)
+    : TPage(rzgMain, ChannelSuffix(channel)),
+      m_channel(channel)
 {
     buildGraphGroup();
     m_strip = new TChannelStrip(Param(), TChannelStrip::Kind::OutputPage, channel);
@@ -44,7 +44,7 @@ void TOutputPage::buildGraphGroup()
     const int n = c - 3;
 
     QLabel *name = m_controls.ChannelName = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
-                             QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
+                                                      QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(name, OutputLettering(c), true, 12);
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
@@ -86,14 +86,15 @@ void TOutputPage::buildGraphGroup()
         b->SetCaption(QStringLiteral("Out%1").arg(k));
         b->SetFontColor(OutputLettering(k + 3));
         b->SetDownColor(OutputColour(k + 3) == QColor(0, 0, 255) ? QColor(90, 130, 255)
-                                                                   : OutputColour(k + 3));
+                                                                 : OutputColour(k + 3));
         b->setGeometry(x, 2, 72, 20);
         SetTag(b, k + 3);
         m_controls.ShowOutput[size_t(k - 1)] = b;
         x += 76;
     }
 
-    struct EqButton {
+    struct EqButton
+    {
         TPowerButton *OutputPageControls::*member;
         const char *prefix;
         const char *key;
@@ -144,10 +145,10 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
     controls.Bypass = bypass;
 
     controls.Freq.Fader = MakeFader(frame, ChannelName(QStringLiteral("is") + cut + "Freq", c), c, 0, 300, 15,
-              low ? 0 : 300, QRect(8, 28, 198, 28), Qt::Horizontal);
+                                    low ? 0 : 300, QRect(8, 28, 198, 28), Qt::Horizontal);
     controls.Freq.Box = MakeBox(frame, ChannelName(QStringLiteral("cvd") + cut + "Freq", c), c,
-            low ? QStringLiteral("19.7Hz") : QStringLiteral("20.16KHz"), QRect(8, 62, 96, 22),
-            true);
+                                low ? QStringLiteral("19.7Hz") : QStringLiteral("20.16KHz"), QRect(8, 62, 96, 22),
+                                true);
 
     QLabel *slope = MakeCaption(frame, ChannelName(QStringLiteral("lb") + cut + "Slop", c),
                                 GetLangText(QStringLiteral("SID_HLP_SLOP")), QRect(8, 96, 58, 24), c);
@@ -189,7 +190,8 @@ void TOutputPage::buildEqualiser()
     // Column headings over the rows, on the panel's own grid, in the language
     // of the captions.
     const int cw = (m_bands->width() - 68) / 5;
-    const struct {
+    const struct
+    {
         const char *name, *key;
         int left, width;
     } heads[] = {{"lbPeqFreq", "SID_EQ_FREQ", 40, cw},
@@ -228,7 +230,8 @@ void TOutputPage::buildEqualiser()
     title->hide();
     Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
                       GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18), c));
-    const struct {
+    const struct
+    {
         FaderControls OutputPageControls::*member;
         const char *name;
         const char *key;
@@ -246,7 +249,7 @@ void TOutputPage::buildEqualiser()
         controls.Fader = MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), c, 0, col.max,
                                    col.page, col.position, QRect(x + 22, 58, 34, 168));
         controls.Box = MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), c, QLatin1String(col.text),
-                QRect(x + 4, 232, 70, 20), true);
+                               QRect(x + 4, 232, 70, 20), true);
         x += 79;
     }
 }

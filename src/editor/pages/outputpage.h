@@ -11,7 +11,8 @@ class TMyPEQAllpass;
 // switch, overlay buttons and equaliser buttons above it; below, the
 // output's channel strip, its low and high cut, the seven-band table and the
 // selected band's faders.
-class TOutputPage : public TPage {
+class TOutputPage : public TPage
+{
     Q_OBJECT
 public:
     static constexpr int BandCount = 7;

@@ -9,7 +9,8 @@ class QWidget;
 // A page of the main area: its graph group (rzgFft + page name) and its
 // parameter group (rzgParam + page name), both children of the main area at
 // their design places and hidden until the page switch shows them.
-class TPage : public QObject {
+class TPage : public QObject
+{
     Q_OBJECT
 public:
     static constexpr int GraphLeft = 0, GraphTop = 0, GraphWidth = 1112, GraphHeight = 284;

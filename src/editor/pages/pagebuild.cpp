@@ -61,7 +61,8 @@ QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometr
 
 namespace {
 
-class BareGroup : public QGroupBox {
+class BareGroup : public QGroupBox
+{
 public:
     using QGroupBox::QGroupBox;
 

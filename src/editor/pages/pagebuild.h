@@ -51,7 +51,9 @@ TFader *MakeFader(QWidget *parent, const QString &name, int tag, int min, int ma
 TValueBox *MakeBox(QWidget *parent, const QString &name, int tag, const QString &text,
                    const QRect &geometry, bool readOnly = false);
 
-enum class MeterKind { Input, Output, LimitLamp };
+enum class MeterKind { Input,
+                       Output,
+                       LimitLamp };
 LProgressBar *MakeMeter(QWidget *parent, const QString &name, int tag, MeterKind kind,
                         const QRect &geometry);
 

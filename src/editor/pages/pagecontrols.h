@@ -25,26 +25,30 @@ class TXYPlot;
 // form.
 
 // A fader with the value box under it.
-struct FaderControls {
+struct FaderControls
+{
     TFader *Fader = nullptr;
     TValueBox *Box = nullptr;
 };
 
 // A value box with its up-down.
-struct StepControls {
+struct StepControls
+{
     TValueBox *Box = nullptr;
     TUpDown *UpDown = nullptr;
 };
 
 // The low or the high cut of an output.
-struct CutControls {
+struct CutControls
+{
     TToggleButton *Bypass = nullptr;
     FaderControls Freq;
     TComboBox *Slope = nullptr;
 };
 
 // The page of one output.
-struct OutputPageControls {
+struct OutputPageControls
+{
     QGroupBox *GraphGroup = nullptr;
     QGroupBox *ParamGroup = nullptr;
     QLabel *ChannelName = nullptr; // over the graph
@@ -65,7 +69,8 @@ struct OutputPageControls {
 };
 
 // The gain page.
-struct GainPageControls {
+struct GainPageControls
+{
     QGroupBox *GraphGroup = nullptr;
     QGroupBox *ParamGroup = nullptr;
     LMyFFTDrawPhase *Overview = nullptr;
@@ -78,7 +83,8 @@ struct GainPageControls {
 // One channel's column of the compressor or the gate page, with its meter
 // panel. An output's column has no hold; an input's has no limiter lamp,
 // ratio or knee.
-struct DynamicsColumn {
+struct DynamicsColumn
+{
     QLabel *Name = nullptr;
     FaderControls Threshold, Attack, Hold, Release;
     StepControls Ratio, Knee;
@@ -87,19 +93,21 @@ struct DynamicsColumn {
 };
 
 // The compressor page (outputs) or the gate page (inputs).
-struct DynamicsPageControls {
+struct DynamicsPageControls
+{
     QGroupBox *GraphGroup = nullptr;
     QGroupBox *ParamGroup = nullptr;
     TXYPlot *Plot = nullptr;
-    QLabel *Heading = nullptr;    // over the plot
-    QLabel *MeterHead = nullptr;  // over the large meter
+    QLabel *Heading = nullptr;     // over the plot
+    QLabel *MeterHead = nullptr;   // over the large meter
     LProgressBar *Level = nullptr; // the large meter of the selected channel
     LProgressBar *Limit = nullptr; // its limiter lamp (outputs)
     std::array<DynamicsColumn, 4> Columns;
 };
 
 // One output's delay line and its fader.
-struct DelayLineControls {
+struct DelayLineControls
+{
     QLabel *Line = nullptr;
     QLabel *Handle = nullptr;
     QLabel *Time = nullptr;
@@ -107,7 +115,8 @@ struct DelayLineControls {
 };
 
 // The delay page.
-struct DelayPageControls {
+struct DelayPageControls
+{
     QGroupBox *GraphGroup = nullptr;
     QGroupBox *ParamGroup = nullptr;
     std::array<TToggleButton *, 3> Units{};
@@ -116,14 +125,16 @@ struct DelayPageControls {
 
 // One row of the routing page: its blocks' labels (null where the row has no
 // such block) and the channel's user name.
-struct MatrixRowControls {
+struct MatrixRowControls
+{
     QLabel *UserName = nullptr;
     QLabel *Gain = nullptr, *Gate = nullptr, *Phase = nullptr, *Mute = nullptr;
     QLabel *Xover = nullptr, *Peq = nullptr, *Comp = nullptr, *Delay = nullptr;
 };
 
 // The routing page.
-struct MatrixPageControls {
+struct MatrixPageControls
+{
     QGroupBox *GraphGroup = nullptr;
     QGroupBox *ParamGroup = nullptr;
     TPaintBox *Lines = nullptr;
@@ -134,7 +145,8 @@ struct MatrixPageControls {
 };
 
 // All nine pages.
-struct PageControls {
+struct PageControls
+{
     std::array<OutputPageControls, 4> Outputs;
     DynamicsPageControls Comp;
     DelayPageControls Delay;

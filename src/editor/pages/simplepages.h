@@ -8,7 +8,8 @@ class TPaintBox;
 
 // The gain page: the overview graph of the four outputs with its overlay
 // switches; below, a channel strip for each input and each output.
-class TGainPage : public TPage {
+class TGainPage : public TPage
+{
     Q_OBJECT
 public:
     explicit TGainPage(QWidget *rzgMain);
@@ -23,7 +24,8 @@ private:
 // The delay page: one delay line per output in the graph area, each with
 // its handle image and time; below, the unit buttons and a delay fader and
 // box per output.
-class TDelayPage : public TPage {
+class TDelayPage : public TPage
+{
     Q_OBJECT
 public:
     explicit TDelayPage(QWidget *rzgMain);
@@ -36,7 +38,8 @@ private:
 // The routing page: a row of blocks per input and per output with the
 // routing paint box between them; below, the four input buttons of each
 // output.
-class TMatrixPage : public TPage {
+class TMatrixPage : public TPage
+{
     Q_OBJECT
 public:
     explicit TMatrixPage(QWidget *rzgMain);

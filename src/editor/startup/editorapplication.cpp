@@ -10,7 +10,8 @@
 #include "controls/common/theme.h"
 #include "editor/startup/programicon.h"
 
-EditorApplication::EditorApplication(int &argc, char **argv) : QApplication(argc, argv)
+EditorApplication::EditorApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("orbilon-editor"));
     setApplicationDisplayName(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') +

@@ -15,7 +15,8 @@ constexpr int WaitMs = 1000;
 } // namespace
 
 SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
-    : QObject(parent), Name(serverName)
+    : QObject(parent),
+      Name(serverName)
 {
 }
 

@@ -6,7 +6,8 @@
 #include "connection/protocol/constants.h"
 #include "editor/startup/programicon.h"
 
-SplashScreen::SplashScreen() : QSplashScreen(Picture(), Qt::WindowStaysOnTopHint)
+SplashScreen::SplashScreen()
+    : QSplashScreen(Picture(), Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("asScreen"));
 }

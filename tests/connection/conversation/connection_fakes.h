@@ -63,7 +63,9 @@ class FakeLink : public ConnectionLink
 {
 public:
     FakeLink(LinkKind kind, quint64 serial, LinkEvents &events)
-        : Kind(kind), Serial(serial), Events(events)
+        : Kind(kind),
+          Serial(serial),
+          Events(events)
     {
     }
     ~FakeLink() override
@@ -287,7 +289,8 @@ inline void Spin(int ms = 20)
 
 // Runs the event loop until `done` holds, at most two seconds: for what a
 // timer must bring about, however loaded the machine is.
-template <typename F> bool Until(F done)
+template <typename F>
+bool Until(F done)
 {
     return QTest::qWaitFor(done, 2000);
 }

@@ -300,7 +300,7 @@ TEST_F(ConnectionTest, FrameFailingTheFramingCheckIsDropped)
 TEST_F(ConnectionTest, ShortRepliesStopAtTheFirstMissingByte)
 {
     Start();
-    Drain(2); // connect and model
+    Drain(2);                           // connect and model
     script.Status = {0, 0, 0, 0, 0, 0}; // no input-switch byte
     Drain(1);
     // The read-all went out before the missing byte stopped the handler.
@@ -336,7 +336,7 @@ TEST_F(ConnectionTest, LevelTimerAsksWithMergingAllowedAndInputSwitchShowsOnce)
     EXPECT_EQ(s.Frame, RequestFrame(1, MCS_GET_LEVELS));
     EXPECT_FALSE(s.NoMerge);
     ByteVector levels(25, 0xFF);
-    levels[0] = 0x00, levels[1] = 0x08, levels[2] = 0x00; // input A at 0 dB
+    levels[0] = 0x00, levels[1] = 0x08, levels[2] = 0x00;    // input A at 0 dB
     levels[12] = 0x00, levels[13] = 0x08, levels[14] = 0x00; // output 1 at 0 dB
     levels[24] = 0x01;
     link->Deliver(ReplyFrame(1, 0x40, levels), MCS_GET_LEVELS);

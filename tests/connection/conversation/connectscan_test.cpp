@@ -12,7 +12,10 @@
 namespace {
 
 // How a candidate answers an attempt.
-enum class Outcome { Fail, Succeed, Silent, OpenFails };
+enum class Outcome { Fail,
+                     Succeed,
+                     Silent,
+                     OpenFails };
 
 struct FakeTarget : ScanTarget
 {
@@ -105,11 +108,11 @@ struct ScanCase
     const char *name;
     bool usb;
     bool ip;
-    QStringList ports;                   // as the system lists them
+    QStringList ports; // as the system lists them
     std::map<QString, Outcome> outcomes;
-    QStringList attempts;                // expected, in order
+    QStringList attempts; // expected, in order
     QStringList attemptTexts;
-    bool closed;                         // the dialog closed on success
+    bool closed; // the dialog closed on success
 };
 
 void PrintTo(const ScanCase &c, std::ostream *os)
@@ -155,22 +158,13 @@ TEST_P(ConnectScanTable, TriesCandidatesInOrderAndGivesItsVerdict)
 INSTANTIATE_TEST_SUITE_P(
     Attempts, ConnectScanTable,
     ::testing::Values(
-        ScanCase{"PortsInNumericOrder", false, false,
-                 {"/dev/ttyS10", "/dev/ttyS3", "/dev/ttyS4"}, {},
-                 {"/dev/ttyS3", "/dev/ttyS4", "/dev/ttyS10"}, {"1/3", "2/3", "3/3"}, false},
-        ScanCase{"UsbFirstThenPorts", true, true, {"/dev/ttyUSB1", "/dev/ttyUSB0"}, {},
-                 {"USB", "/dev/ttyUSB0", "/dev/ttyUSB1"}, {"1/3", "2/3", "3/3"}, false},
+        ScanCase{"PortsInNumericOrder", false, false, {"/dev/ttyS10", "/dev/ttyS3", "/dev/ttyS4"}, {}, {"/dev/ttyS3", "/dev/ttyS4", "/dev/ttyS10"}, {"1/3", "2/3", "3/3"}, false},
+        ScanCase{"UsbFirstThenPorts", true, true, {"/dev/ttyUSB1", "/dev/ttyUSB0"}, {}, {"USB", "/dev/ttyUSB0", "/dev/ttyUSB1"}, {"1/3", "2/3", "3/3"}, false},
         ScanCase{"NetworkAlone", false, true, {}, {}, {"NET"}, {"1/1"}, false},
         ScanCase{"NothingToTry", false, false, {}, {}, {}, {"1/0"}, false},
-        ScanCase{"SecondPortAnswers", false, false, {"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"},
-                 {{"/dev/ttyS2", Outcome::Succeed}}, {"/dev/ttyS1", "/dev/ttyS2"}, {"1/3", "2/3"},
-                 true},
-        ScanCase{"SilentCandidateEndsByWatchdog", false, true, {"/dev/ttyS0"},
-                 {{"NET", Outcome::Silent}, {"/dev/ttyS0", Outcome::Silent}}, {"NET", "/dev/ttyS0"},
-                 {"1/2", "2/2"}, false},
-        ScanCase{"UnopenablePortThenNext", false, false, {"/dev/ttyS0", "/dev/ttyS1"},
-                 {{"/dev/ttyS0", Outcome::OpenFails}}, {"/dev/ttyS0", "/dev/ttyS1"}, {"1/2", "2/2"},
-                 false}),
+        ScanCase{"SecondPortAnswers", false, false, {"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"}, {{"/dev/ttyS2", Outcome::Succeed}}, {"/dev/ttyS1", "/dev/ttyS2"}, {"1/3", "2/3"}, true},
+        ScanCase{"SilentCandidateEndsByWatchdog", false, true, {"/dev/ttyS0"}, {{"NET", Outcome::Silent}, {"/dev/ttyS0", Outcome::Silent}}, {"NET", "/dev/ttyS0"}, {"1/2", "2/2"}, false},
+        ScanCase{"UnopenablePortThenNext", false, false, {"/dev/ttyS0", "/dev/ttyS1"}, {{"/dev/ttyS0", Outcome::OpenFails}}, {"/dev/ttyS0", "/dev/ttyS1"}, {"1/2", "2/2"}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectScan, UnopenablePortShowsLinkBrokenUntilItsWatchdog)

@@ -62,7 +62,9 @@ struct LinkCounts
 class CountingEvents : public LinkEvents
 {
 public:
-    CountingEvents(LinkEvents &to, LinkCounts &counts) : To(to), Counts(counts) {}
+    CountingEvents(LinkEvents &to, LinkCounts &counts)
+        : To(to),
+          Counts(counts) {}
     void FrameFromLink(quint64 serial, const ByteVector &frame, quint32 ms, int requestCode) override
     {
         To.FrameFromLink(serial, frame, ms, requestCode);
@@ -81,7 +83,9 @@ private:
 class NoIdlePollLink : public ConnectionLink
 {
 public:
-    NoIdlePollLink(LinkEvents &to, LinkCounts &counts) : Events(to, counts), Counts(counts) {}
+    NoIdlePollLink(LinkEvents &to, LinkCounts &counts)
+        : Events(to, counts),
+          Counts(counts) {}
     void Attach(std::unique_ptr<ConnectionLink> link)
     {
         Link = std::move(link);
@@ -473,8 +477,7 @@ TEST_F(ConversationE2E, EveryFieldComesBackFromTheProcessor)
         edit([&] { uc.SetCompressor(ch, CompressorRecord{uint8_t(1 + k), uint8_t(2 + k), uint16_t(20 + k),
                                                          uint16_t(700 + k), uint16_t(150 + k)}); });
         for (int b = 0; b < BandCount; ++b)
-            edit([&] { uc.SetPeqBand(ch, b, PeqBandRecord{uint16_t(100 + b + k), uint16_t(40 + 30 * b + k),
-                                                          uint8_t(10 + b + k), uint8_t((b + k) % 4)}, (b + k) % 2 != 0); });
+            edit([&] { uc.SetPeqBand(ch, b, PeqBandRecord{uint16_t(100 + b + k), uint16_t(40 + 30 * b + k), uint8_t(10 + b + k), uint8_t((b + k) % 4)}, (b + k) % 2 != 0); });
         edit([&] { uc.SetHighPass(ch, CrossoverRecord{uint16_t(20 + k), 0, uint8_t(1 + k), 0}); });
         edit([&] { uc.SetLowPass(ch, CrossoverRecord{0, uint16_t(250 + k), 0, uint8_t(5 + k)}); });
         edit([&] { uc.SetDelay(ch, uint16_t(300 + 97 * k)); });

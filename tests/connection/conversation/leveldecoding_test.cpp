@@ -28,8 +28,7 @@ TEST(Levels, DecodesValuesAndSegments)
     {
         double db;
         int input, output;
-    } dbCases[] = {{-40, 3, 2}, {-68, 0, 0}, {-67.9, 1, 1}, {-48, 2, 2}, {-47.9, 3, 2},
-                   {-38, 3, 2}, {-37.9, 4, 3}, {-17, 8, 7}, {-16.9, 9, 8}, {-300, 0, 0}};
+    } dbCases[] = {{-40, 3, 2}, {-68, 0, 0}, {-67.9, 1, 1}, {-48, 2, 2}, {-47.9, 3, 2}, {-38, 3, 2}, {-37.9, 4, 3}, {-17, 8, 7}, {-16.9, 9, 8}, {-300, 0, 0}};
     for (const DbCase &c : dbCases) {
         EXPECT_EQ(LevelSegments(c.db, false), c.input) << c.db;
         EXPECT_EQ(LevelSegments(c.db, true), c.output) << c.db;

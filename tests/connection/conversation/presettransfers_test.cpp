@@ -75,7 +75,6 @@ TEST_F(ConnectionTest, FactoryDefaultRunsTheFullRead)
     EXPECT_EQ(codes.back(), MCS_POLL);
 }
 
-
 struct OfflineCase
 {
     const char *name;
@@ -114,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OfflineCase{"Upload", [](Connection &c) { c.UploadAllPresets(); }},
                       OfflineCase{"Download", [](Connection &c) { c.DownloadUnitFile(); }}),
     [](const auto &info) { return std::string(info.param.name); });
-
 
 // ---- upload, download and stale transfer replies ----
 
@@ -325,8 +323,7 @@ QByteArray WithMagicByte(QByteArray bytes, char first)
 INSTANTIATE_TEST_SUITE_P(
     Online, RefusedRequests,
     ::testing::Values(
-        RefusalCase{"UploadWithNoStoredPreset", {}, [](Connection &c) { c.UploadAllPresets(); },
-                    "SID_INFO_NO_SAVE_EXIST"},
+        RefusalCase{"UploadWithNoStoredPreset", {}, [](Connection &c) { c.UploadAllPresets(); }, "SID_INFO_NO_SAVE_EXIST"},
         RefusalCase{"ShortUnitFileOfOtherBytes", QByteArray(12949, '*'),
                     [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
         RefusalCase{"ShortUnitFile", TwoSlotUnitFile().left(12949),

@@ -11,7 +11,8 @@ using namespace linktest;
 namespace {
 
 // Where the adapters report to.
-struct Events : LinkEvents {
+struct Events : LinkEvents
+{
     std::vector<ByteVector> frames;
     std::vector<int> codes;
     void FrameFromLink(quint64, const ByteVector &frame, quint32, int requestCode) override
@@ -28,7 +29,8 @@ TEST(ProcLink, OpensOnlyOnATargetOfItsKind)
     ASSERT_FALSE(peer.Path().isEmpty());
     ProcLinkFactory factory(nullptr, nullptr);
     Events events;
-    struct Case {
+    struct Case
+    {
         const char *name;
         LinkKind kind;
         LinkTarget target;

@@ -25,14 +25,16 @@ namespace linktest {
 
 // How the processor's answers travel: whole, after noise, cut in two, and on
 // the network over TCP rather than UDP. Each link runs the ways it can carry.
-struct Way {
+struct Way
+{
     const char *name;
     bool junk = false;
     bool split = false;
     bool tcp = false;
 };
 
-class SerialRig {
+class SerialRig
+{
 public:
     static std::vector<Way> Ways() { return {{"whole"}, {"after noise, cut in two", true, true}}; }
 
@@ -53,7 +55,8 @@ private:
     std::unique_ptr<LCommProc> link_;
 };
 
-class UsbRig {
+class UsbRig
+{
 public:
     static std::vector<Way> Ways() { return {{"whole"}, {"after a report of noise", true}}; }
 
@@ -86,7 +89,8 @@ private:
     std::unique_ptr<LUsbProc> link_;
 };
 
-class NetRig {
+class NetRig
+{
 public:
     static std::vector<Way> Ways()
     {
@@ -130,7 +134,8 @@ private:
 
 namespace {
 
-template <class Rig> class EveryLink : public ::testing::Test
+template <class Rig>
+class EveryLink : public ::testing::Test
 {
 };
 
@@ -139,7 +144,8 @@ TYPED_TEST_SUITE(EveryLink, Rigs);
 
 // Sets up the rig's processor (answering or silent), then opens the link
 // with the recorder attached.
-template <class Rig> bool OpenLink(Rig &rig, Recorder &rec, const Way &way, bool answer)
+template <class Rig>
+bool OpenLink(Rig &rig, Recorder &rec, const Way &way, bool answer)
 {
     if (!rig.Start(way, answer))
         return false;
@@ -165,7 +171,7 @@ TYPED_TEST(EveryLink, TalksToTheSimulatedProcessor)
         ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == sent.size(); }));
         for (std::size_t i = 0; i < sent.size(); ++i) {
             EXPECT_EQ(LCmd(rec.frames[i], true).Code, LCmd(sent[i], true).Code) << i;
-            EXPECT_EQ(rec.requests[i], sent[i]) << i; // each reply names its request
+            EXPECT_EQ(rec.requests[i], sent[i]) << i;                                // each reply names its request
             EXPECT_EQ(rec.frames[i].size(), std::size_t(rec.frames[i][4]) + 8) << i; // nothing around it
         }
         const LCmd model(rec.frames[1], true);
@@ -214,7 +220,7 @@ TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
     EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 9));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(PassTimeout(link)); // more time-outs after the give-up
-    Settle(50); // what was written reaches the processor
+    Settle(50);                         // what was written reaches the processor
     EXPECT_EQ(rig.Requests(), std::vector<LinkFrame>(3, store));
     EXPECT_EQ(rec.statuses.size(), 1u);
     rig.ExpectTransportConsistent();

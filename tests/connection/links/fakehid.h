@@ -15,10 +15,11 @@
 #include "simprocessor.h"
 
 // A HID device in memory, behind the same interface as the system's devices.
-struct FakeHidDevice {
+struct FakeHidDevice
+{
     std::mutex m;
     std::condition_variable cv;
-    std::vector<LinkFrame> written; // whole output reports, report ID first
+    std::vector<LinkFrame> written;       // whole output reports, report ID first
     std::vector<std::thread::id> writers; // the thread of each write
     std::deque<LinkFrame> input;
     bool failRead = false;
@@ -39,9 +40,11 @@ struct FakeHidDevice {
     }
 };
 
-class FakeHidHandle : public HidHandle {
+class FakeHidHandle : public HidHandle
+{
 public:
-    explicit FakeHidHandle(std::shared_ptr<FakeHidDevice> device) : device_(std::move(device)) {}
+    explicit FakeHidHandle(std::shared_ptr<FakeHidDevice> device)
+        : device_(std::move(device)) {}
 
     int Write(const std::uint8_t *report, std::size_t n) override
     {
@@ -84,8 +87,10 @@ private:
 };
 
 // The attached devices; the test changes them and re-enumerates.
-struct FakeHidWorld {
-    struct Entry {
+struct FakeHidWorld
+{
+    struct Entry
+    {
         HidDeviceInfo info;
         std::shared_ptr<FakeHidDevice> device = std::make_shared<FakeHidDevice>();
         bool openable = true;
@@ -109,9 +114,11 @@ struct FakeHidWorld {
     }
 };
 
-class FakeHidBackend : public HidBackend {
+class FakeHidBackend : public HidBackend
+{
 public:
-    explicit FakeHidBackend(std::shared_ptr<FakeHidWorld> world) : world_(std::move(world)) {}
+    explicit FakeHidBackend(std::shared_ptr<FakeHidWorld> world)
+        : world_(std::move(world)) {}
 
     std::vector<HidDeviceInfo> Enumerate() override
     {
@@ -147,7 +154,8 @@ private:
 
 inline const std::string ProcessorPath = "/dev/hidraw7";
 
-struct UsbFixture {
+struct UsbFixture
+{
     std::shared_ptr<FakeHidWorld> world = std::make_shared<FakeHidWorld>();
     std::unique_ptr<UsbController> controller;
 

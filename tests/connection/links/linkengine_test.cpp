@@ -13,16 +13,18 @@ namespace {
 
 constexpr std::uint8_t Gain = 0x34, Peq = 0x33, Link = 0x3B, Levels = 0x40, Store = 0x21;
 
-struct Hand {
+struct Hand
+{
     std::uint8_t code;
     std::vector<std::uint8_t> payload;
     bool noMerge;
 };
 
-struct MergeCase {
+struct MergeCase
+{
     const char *name;
-    std::vector<Hand> handed;         // handed over while a reply is outstanding
-    std::vector<int> expectedQueue;   // indices into handed, in queue order
+    std::vector<Hand> handed;       // handed over while a reply is outstanding
+    std::vector<int> expectedQueue; // indices into handed, in queue order
 };
 
 void PrintTo(const MergeCase &c, std::ostream *os)
@@ -30,7 +32,8 @@ void PrintTo(const MergeCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+class MergeTest : public ::testing::TestWithParam<MergeCase>
+{};
 
 TEST_P(MergeTest, QueueHoldsTheRightFrames)
 {
@@ -53,25 +56,35 @@ INSTANTIATE_TEST_SUITE_P(
     LinkEngine, MergeTest,
     ::testing::Values(
         MergeCase{"BurstOnOneChannelLeavesTheLast",
-                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, false}, {Gain, {4, 3, 0}, false}}, {2}},
+                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, false}, {Gain, {4, 3, 0}, false}},
+                  {2}},
         MergeCase{"OtherChannelIsNeverReplaced",
-                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, false}, {Gain, {4, 3, 0}, false}}, {0, 1, 2}},
+                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, false}, {Gain, {4, 3, 0}, false}},
+                  {0, 1, 2}},
         MergeCase{"NoMergeBetweenSameCodeKeepsThree",
-                  {{Gain, {4, 1, 0}, false}, {Link, {4, 3}, true}, {Gain, {4, 2, 0}, false}}, {0, 1, 2}},
+                  {{Gain, {4, 1, 0}, false}, {Link, {4, 3}, true}, {Gain, {4, 2, 0}, false}},
+                  {0, 1, 2}},
         MergeCase{"NoMergeOfSameCodeLetsTheThirdReplaceTheFirst",
-                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, true}, {Gain, {4, 3, 0}, false}}, {2, 1}},
+                  {{Gain, {4, 1, 0}, false}, {Gain, {4, 2, 0}, true}, {Gain, {4, 3, 0}, false}},
+                  {2, 1}},
         MergeCase{"NoMergeOfAnotherChannelDoesNotLetItsCodeReplace",
-                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, true}, {Gain, {5, 3, 0}, false}}, {0, 1, 2}},
+                  {{Gain, {4, 1, 0}, false}, {Gain, {5, 2, 0}, true}, {Gain, {5, 3, 0}, false}},
+                  {0, 1, 2}},
         MergeCase{"NoMergeFramesStayApart",
-                  {{Gain, {4, 1, 0}, true}, {Gain, {4, 2, 0}, true}}, {0, 1}},
+                  {{Gain, {4, 1, 0}, true}, {Gain, {4, 2, 0}, true}},
+                  {0, 1}},
         MergeCase{"EqualiserBandsAreSeparateParameters",
-                  {{Peq, {4, 0, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}}, {0, 1}},
+                  {{Peq, {4, 0, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}},
+                  {0, 1}},
         MergeCase{"OneEqualiserBandCollapses",
-                  {{Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 9, 0, 2, 0, 3, 0, 0}, false}}, {1}},
+                  {{Peq, {4, 1, 1, 0, 2, 0, 3, 0, 0}, false}, {Peq, {4, 1, 9, 0, 2, 0, 3, 0, 0}, false}},
+                  {1}},
         MergeCase{"RequestsWithoutPayloadMergeByCode",
-                  {{Levels, {}, false}, {Levels, {}, false}, {Levels, {}, false}}, {2}},
+                  {{Levels, {}, false}, {Levels, {}, false}, {Levels, {}, false}},
+                  {2}},
         MergeCase{"DifferentCodesAppend",
-                  {{Gain, {4, 1, 0}, false}, {Levels, {}, false}, {Gain, {4, 2, 0}, false}}, {0, 1, 2}}),
+                  {{Gain, {4, 1, 0}, false}, {Levels, {}, false}, {Gain, {4, 2, 0}, false}},
+                  {0, 1, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LinkEngineQueue, FrameAfterTheWaitingOneWasSentIsAppended)
@@ -79,7 +92,7 @@ TEST(LinkEngineQueue, FrameAfterTheWaitingOneWasSentIsAppended)
     LinkEngine engine(SerialLinkProfile);
     engine.Transmit(MakeFrame(1, Gain, {4, 1, 0}), false, 0);
     engine.Transmit(MakeFrame(1, Gain, {4, 2, 0}), false, 0); // queued, waiting
-    ASSERT_TRUE(engine.SendNext(0));                           // the waiting frame leaves
+    ASSERT_TRUE(engine.SendNext(0));                          // the waiting frame leaves
     EXPECT_FALSE(engine.Waiting().has_value());
     engine.Transmit(MakeFrame(1, Gain, {4, 3, 0}), false, 0);
     ASSERT_EQ(engine.SendQueue().size(), 1u);
@@ -114,7 +127,8 @@ TEST(LinkEngineQueue, UnsendableFramesDoNotMakeTheLinkBusy)
 
 // ---- time-outs and resends ----
 
-struct RetryCase {
+struct RetryCase
+{
     const char *name;
     LinkProfile profile;
     int retryLimit;
@@ -128,7 +142,8 @@ void PrintTo(const RetryCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class RetryTest : public ::testing::TestWithParam<RetryCase> {};
+class RetryTest : public ::testing::TestWithParam<RetryCase>
+{};
 
 TEST_P(RetryTest, WritesAndGivesUpAtTheRightTimeOut)
 {
@@ -280,7 +295,8 @@ TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
 
 TEST(LinkEnginePoll, PollsOnlyWhenIdleAndSetsTheLinksTimeout)
 {
-    struct {
+    struct
+    {
         LinkProfile profile;
         int timeout;
     } const cases[] = {{SerialLinkProfile, 2000}, {UsbLinkProfile, 5000}, {NetLinkProfile, 5000}};
@@ -304,7 +320,8 @@ TEST(LinkEnginePoll, PollsOnlyWhenIdleAndSetsTheLinksTimeout)
 
 // ---- assembler ----
 
-struct AssemblerCase {
+struct AssemblerCase
+{
     const char *name;
     LinkProfile profile;
     std::vector<std::uint8_t> bytes;
@@ -316,7 +333,8 @@ void PrintTo(const AssemblerCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class AssemblerTest : public ::testing::TestWithParam<AssemblerCase> {};
+class AssemblerTest : public ::testing::TestWithParam<AssemblerCase>
+{};
 
 TEST_P(AssemblerTest, CutsTheRightFrames)
 {
@@ -349,26 +367,18 @@ const LinkFrame BlockReply = FullBlockReply();
 INSTANTIATE_TEST_SUITE_P(
     LinkEngine, AssemblerTest,
     ::testing::Values(
-        AssemblerCase{"NoiseAndRepeatedStartAreDropped", SerialLinkProfile,
-                      Concat({{0x55, 0x10}, Reply}), {Reply}},
+        AssemblerCase{"NoiseAndRepeatedStartAreDropped", SerialLinkProfile, Concat({{0x55, 0x10}, Reply}), {Reply}},
         AssemblerCase{"TwoFramesInOneRead", UsbLinkProfile, Concat({Reply, Reply}), {Reply, Reply}},
-        AssemblerCase{"SerialDeliversLengthZeroAtEightBytes", SerialLinkProfile,
-                      {0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}, {{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}}},
-        AssemblerCase{"UsbLengthZeroDoesNotJam", UsbLinkProfile,
-                      Concat({{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03, 0x00}, Reply}), {Reply}},
-        AssemblerCase{"NetworkLengthZeroDoesNotJam", NetLinkProfile,
-                      Concat({{0x10, 0x02, 0x00, 0x00, 0x00}, Reply}), {Reply}},
+        AssemblerCase{"SerialDeliversLengthZeroAtEightBytes", SerialLinkProfile, {0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}, {{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03}}},
+        AssemblerCase{"UsbLengthZeroDoesNotJam", UsbLinkProfile, Concat({{0x10, 0x02, 0x07, 0x00, 0x00, 0x01, 0x10, 0x03, 0x00}, Reply}), {Reply}},
+        AssemblerCase{"NetworkLengthZeroDoesNotJam", NetLinkProfile, Concat({{0x10, 0x02, 0x00, 0x00, 0x00}, Reply}), {Reply}},
         AssemblerCase{"JunkOnly", UsbLinkProfile, std::vector<std::uint8_t>(500, 0x55), {}},
         // The tail of a broken frame whose check byte is 0x02: its 0x10 starts nothing.
-        AssemblerCase{"LoneDleBeforeStxStartsNoFrameSerial", SerialLinkProfile,
-                      Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
-        AssemblerCase{"LoneDleBeforeStxStartsNoFrameUsb", UsbLinkProfile,
-                      Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
-        AssemblerCase{"LoneDleBeforeStxStartsNoFrameNetwork", NetLinkProfile,
-                      Concat({{0x10, 0x55, 0x02}, Reply}), {Reply}},
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameSerial", SerialLinkProfile, Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameUsb", UsbLinkProfile, Concat({{0x10, 0x03, 0x02}, BlockReply}), {BlockReply}},
+        AssemblerCase{"LoneDleBeforeStxStartsNoFrameNetwork", NetLinkProfile, Concat({{0x10, 0x55, 0x02}, Reply}), {Reply}},
         // A 0x10 after a lone 0x10 may itself start the next frame.
-        AssemblerCase{"DoubledDleKeepsTheSecond", SerialLinkProfile,
-                      Concat({{0x10}, Reply}), {Reply}}),
+        AssemblerCase{"DoubledDleKeepsTheSecond", SerialLinkProfile, Concat({{0x10}, Reply}), {Reply}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LinkEngineAssembler, FrameIsCompleteAtItsLengthByte)

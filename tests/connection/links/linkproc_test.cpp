@@ -60,14 +60,17 @@ TEST(LinkClose, WhileAFrameWaitsForTheGuiThreadDropsIt)
 
 // A worker that does not end.
 
-class ProbeLink : public LinkProc {
+class ProbeLink : public LinkProc
+{
 public:
-    ProbeLink() : LinkProc(SerialLinkProfile, nullptr) {}
+    ProbeLink()
+        : LinkProc(SerialLinkProfile, nullptr) {}
     bool Open(const LinkTarget &) override { return false; }
     bool OpenWith(std::unique_ptr<LinkPort> port) { return OpenPort(std::move(port)); }
 };
 
-struct Gate {
+struct Gate
+{
     std::mutex m;
     std::condition_variable cv;
     bool open = false;
@@ -75,9 +78,11 @@ struct Gate {
     bool left = false;
 };
 
-class StuckPort : public LinkPort {
+class StuckPort : public LinkPort
+{
 public:
-    explicit StuckPort(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    explicit StuckPort(std::shared_ptr<Gate> gate)
+        : gate_(std::move(gate)) {}
     ~StuckPort() override
     {
         std::lock_guard g(gate_->m);
@@ -96,9 +101,11 @@ private:
     std::shared_ptr<Gate> gate_;
 };
 
-class RecordingPort : public LinkPort {
+class RecordingPort : public LinkPort
+{
 public:
-    explicit RecordingPort(std::shared_ptr<std::vector<LinkFrame>> written) : written_(std::move(written)) {}
+    explicit RecordingPort(std::shared_ptr<std::vector<LinkFrame>> written)
+        : written_(std::move(written)) {}
     void Write(const LinkFrame &frame, bool) override { written_->push_back(frame); }
 
 private:

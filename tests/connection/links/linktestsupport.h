@@ -48,7 +48,8 @@ inline LinkFrame RequestTo(std::uint8_t unit, std::uint8_t code)
 namespace linktest {
 
 // Runs the event loop until pred holds or ms have passed.
-template <class Pred> bool WaitUntil(Pred pred, int ms = 5000)
+template <class Pred>
+bool WaitUntil(Pred pred, int ms = 5000)
 {
     QDeadlineTimer deadline(ms);
     while (!pred()) {
@@ -80,7 +81,8 @@ inline bool PassTimeout(const LinkProc &link, int ms = 10000)
 }
 
 // What a link reported to its owner.
-struct Recorder {
+struct Recorder
+{
     std::vector<LinkFrame> frames;
     std::vector<LinkFrame> requests; // what each frame answered
     std::vector<std::pair<int, int>> statuses;
@@ -90,11 +92,11 @@ struct Recorder {
     {
         QObject::connect(&link, &LinkProc::FrameReceived, &link,
                          [this](const LinkFrame &f, quint32, const LinkFrame &request) {
-            frames.push_back(f);
-            requests.push_back(request);
-            if (onFrame)
-                onFrame(f);
-        });
+                             frames.push_back(f);
+                             requests.push_back(request);
+                             if (onFrame)
+                                 onFrame(f);
+                         });
         QObject::connect(&link, &LinkProc::LinkStatus, &link,
                          [this](int code, int param) { statuses.emplace_back(code, param); });
     }

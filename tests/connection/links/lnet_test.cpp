@@ -42,7 +42,8 @@ TEST(NetDiscovery, DatagramsToTheGroupAndTheBroadcastAddress)
 
 TEST(NetDiscovery, ProcessorListOrder)
 {
-    struct Step {
+    struct Step
+    {
         const char *address;
         bool changes;
         std::vector<const char *> list;

@@ -234,7 +234,8 @@ TEST(UsbController, WatchingChecksOutTheProcessorWhenItAppears)
 
 TEST(HidDescriptor, OutputReportLength)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<std::uint8_t> descriptor;
         std::size_t expected;
@@ -249,7 +250,8 @@ TEST(HidDescriptor, OutputReportLength)
         {"the longest report", {0x75, 0x08, 0x96, 0x00, 0x40, 0x91, 0x02}, 16384},
         {"beyond the longest report", {0x75, 0x08, 0x96, 0x01, 0x40, 0x91, 0x02}, 0},
         {"absurd size and count",
-         {0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x91, 0x02, 0x91, 0x02}, 0},
+         {0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x91, 0x02, 0x91, 0x02},
+         0},
         {"input only", {0x75, 0x08, 0x95, 0x40, 0x81, 0x02}, 0},
         {"cut short", {0x75, 0x08, 0x96, 0x40}, 0},
         {"empty", {}, 0},
@@ -263,7 +265,8 @@ TEST(HidDescriptor, OutputReportLength)
 // A sequenced-packet socket carries one report per read and per write, as a
 // hidraw node does: the handle gets one end, the test plays the device at the
 // other.
-struct SocketHid {
+struct SocketHid
+{
     int handleEnd = -1;
     int device = -1;
 
@@ -305,9 +308,12 @@ struct SocketHid {
 };
 
 // The system's handle on a socket end, listed as the processor's device.
-class SocketHidBackend : public HidBackend {
+class SocketHidBackend : public HidBackend
+{
 public:
-    SocketHidBackend(SocketHid &hid, std::size_t outputLength) : hid_(hid), outputLength_(outputLength) {}
+    SocketHidBackend(SocketHid &hid, std::size_t outputLength)
+        : hid_(hid),
+          outputLength_(outputLength) {}
     bool listed = true;
 
     std::vector<HidDeviceInfo> Enumerate() override
@@ -333,7 +339,8 @@ private:
 
 TEST(HidrawDevice, WritesReportIdFrameAndFillerAndDeliversReadFrames)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::size_t outputLength;
     } const cases[] = {{"report longer than the frame", 64}, {"report shorter than the frame", 8}};

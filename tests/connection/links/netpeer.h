@@ -39,9 +39,11 @@ inline QByteArray Data(const LinkFrame &f)
 
 // The processor's end on loopback: a UDP socket and a TCP server on one
 // address, answering through the simulated processor on one of the paths.
-class NetPeer {
+class NetPeer
+{
 public:
-    struct Options {
+    struct Options
+    {
         bool answer = true;
         bool answerTcp = false;
         bool junk = false;
@@ -49,7 +51,9 @@ public:
         procsim::SimSettings sim = {}; // the processor behind the peer
     };
 
-    NetPeer(const QHostAddress &address, Options options) : options_(options), sim_(options.sim)
+    NetPeer(const QHostAddress &address, Options options)
+        : options_(options),
+          sim_(options.sim)
     {
         bound_ = udp_.bind(address, 0) && server_.listen(address, 0);
         QObject::connect(&udp_, &QUdpSocket::readyRead, [this] {
@@ -120,7 +124,8 @@ private:
     quint16 lastSenderPort_ = 0;
 };
 
-struct NetFixture {
+struct NetFixture
+{
     NetEndpoint endpoint;
     std::unique_ptr<NetPeer> peer;
 

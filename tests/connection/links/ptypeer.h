@@ -21,18 +21,22 @@ namespace linktest {
 
 // The processor's end of a pseudo-terminal, answering on the GUI thread
 // through the simulated processor.
-struct PeerOptions {
+struct PeerOptions
+{
     bool answer = true;
     bool junk = false;
     bool split = false;
     procsim::SimSettings sim = {}; // the processor behind the peer
 };
 
-class PtyPeer {
+class PtyPeer
+{
 public:
     using Options = PeerOptions;
 
-    explicit PtyPeer(Options options = {}) : options_(options), sim_(options.sim)
+    explicit PtyPeer(Options options = {})
+        : options_(options),
+          sim_(options.sim)
     {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)

@@ -9,7 +9,8 @@ namespace {
 
 TEST(TrafficLine, Formats)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QString prefix;
         LinkFrame bytes;

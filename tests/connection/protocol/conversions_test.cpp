@@ -37,12 +37,12 @@ TEST(Conversions, FrequencyScale)
 
 TEST(Conversions, GainScale)
 {
-    struct Case {
+    struct Case
+    {
         double db;
         int index;
     };
-    const Case cases[] = {{-0.05, 120}, {12.0, 240}, {-12.0, 0}, {-0.15, 119}, {0.15, 121},
-                          {0.0, 120},   {0.99, 129}, {-0.99, 111}, {20.0, 320}};
+    const Case cases[] = {{-0.05, 120}, {12.0, 240}, {-12.0, 0}, {-0.15, 119}, {0.15, 121}, {0.0, 120}, {0.99, 129}, {-0.99, 111}, {20.0, 320}};
     for (const Case &c : cases)
         EXPECT_EQ(GainToIndex(c.db), c.index) << c.db;
     for (int i = 0; i <= GainIndexMax; ++i) {
@@ -71,7 +71,7 @@ TEST(Conversions, QScale)
 
     EXPECT_EQ(IndexToQ(100), 128.0L);
     EXPECT_EQ(double(IndexToQ(0)), 0.4);
-    EXPECT_EQ(double(IndexToQ(62)), 14.29); // the table holds 14.0 here
+    EXPECT_EQ(double(IndexToQ(62)), 14.29);        // the table holds 14.0 here
     EXPECT_EQ(IndexToQ(100 + 256), IndexToQ(100)); // only the low byte counts
     // Two decimals kept.
     for (int i = 0; i <= QIndexMax; ++i) {
@@ -85,14 +85,13 @@ TEST(Conversions, QScale)
 
 TEST(Conversions, Delay)
 {
-    struct Case {
+    struct Case
+    {
         double value;
         int unit;
         int samples;
     };
-    const Case cases[] = {{10, DelayUnitMs, 480},  {1, DelayUnitMetre, 139}, {1, DelayUnitFeet, 42},
-                          {0.5, DelayUnitMs, 24},  {680, DelayUnitMs, 32640}, {0, DelayUnitFeet, 0},
-                          {-1, DelayUnitMs, -48},  {1, 3, 0},                {1, -1, 0}};
+    const Case cases[] = {{10, DelayUnitMs, 480}, {1, DelayUnitMetre, 139}, {1, DelayUnitFeet, 42}, {0.5, DelayUnitMs, 24}, {680, DelayUnitMs, 32640}, {0, DelayUnitFeet, 0}, {-1, DelayUnitMs, -48}, {1, 3, 0}, {1, -1, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(DelayToSamples(c.value, c.unit), c.samples) << c.value << " unit " << c.unit;
 }
@@ -123,13 +122,12 @@ TEST(Conversions, MeaninglessInputsGiveNeutralValues)
 
 TEST(Conversions, NumericText)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t *text;
         bool numeric;
     };
-    const Case cases[] = {{u"12,5", true}, {u"12a", false},  {u"", true},         {u"1..2", true},
-                          {u"1 2", true},  {u"-1", false},   {u"1e3", false},     {u"\uFF11", false},
-                          {u"12dB", false}, {u" 0.40 ", true}, {u"\u00B2", false}};
+    const Case cases[] = {{u"12,5", true}, {u"12a", false}, {u"", true}, {u"1..2", true}, {u"1 2", true}, {u"-1", false}, {u"1e3", false}, {u"\uFF11", false}, {u"12dB", false}, {u" 0.40 ", true}, {u"\u00B2", false}};
     for (const Case &c : cases)
         EXPECT_EQ(IsNumericText(QString::fromUtf16(c.text)), c.numeric) << QString::fromUtf16(c.text).toStdString();
 }
@@ -143,10 +141,11 @@ TEST(Conversions, DeviceTexts)
     EXPECT_EQ(WideToAnsi(QString::fromUtf16(u"\u201Cx\u201D\u0178")), QByteArray("\x93x\x94\x9F"));
     EXPECT_EQ(WideToAnsi(QString::fromUtf16(u"\u4E2D\u6587")), QByteArray("??"));
     EXPECT_EQ(WideToAnsi(QString::fromUtf16(u"a\U0001F3B8b")), QByteArray("a?b")); // one "?" per character
-    EXPECT_EQ(WideToAnsi(QString::fromUtf16(u"a\xD800z")), QByteArray("a?z"));    // a lone surrogate
+    EXPECT_EQ(WideToAnsi(QString::fromUtf16(u"a\xD800z")), QByteArray("a?z"));     // a lone surrogate
     EXPECT_EQ(WideToAnsi(QString()), QByteArray());
 
-    struct Case {
+    struct Case
+    {
         const char16_t *text;
         int width;
         uint8_t pad;

@@ -24,7 +24,8 @@ ByteVector ReferenceFrame(uint8_t unit, uint8_t code, const ByteVector &payload)
 
 TEST(LCmdPack, GoldenFrames)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         LCmd record;
         ByteVector frame;
@@ -85,7 +86,8 @@ TEST(LCmdRecords, CodesAndPayloads)
         return v;
     }();
     const ByteVector page8(19, 0x5A);
-    struct Case {
+    struct Case
+    {
         const char *name;
         LCmd record;
         uint8_t code;
@@ -157,7 +159,8 @@ TEST(LCmdRecords, CodesAndPayloads)
 
 TEST(LCmdParse, Frames)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         ByteVector frame;
         uint8_t unit;
@@ -186,7 +189,10 @@ TEST(LCmdParse, Frames)
         {"shortest accepted frame", Bytes({0x10, 0x02, 0x10, 0x03, 0x00}), 0x10, 0, {}},
         {"accepted, six bytes", Bytes({0x10, 0x02, 0x05, 0x10, 0x03, 0x00}), 5, 0, {}},
         {"accepted, LEN says more, nothing there",
-         Bytes({0x10, 0x02, 0x05, 0x00, 0x09, 0x10, 0x03, 0x00}), 5, 0x10, {}},
+         Bytes({0x10, 0x02, 0x05, 0x00, 0x09, 0x10, 0x03, 0x00}),
+         5,
+         0x10,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

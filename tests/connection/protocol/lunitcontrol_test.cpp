@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Sent {
+struct Sent
+{
     uint8_t unit;
     uint8_t code;
     ByteVector data;
@@ -101,8 +102,14 @@ ParameterImage ExpectedDefaultImage()
 }
 
 // Offsets used by the tests, spelled out independently of the layout constants.
-int InBase(int k) { return 16 + 24 * k; }
-int OutBase(int k) { return 112 + 74 * k; }
+int InBase(int k)
+{
+    return 16 + 24 * k;
+}
+int OutBase(int k)
+{
+    return 112 + 74 * k;
+}
 
 } // namespace
 
@@ -191,7 +198,8 @@ TEST(LUnitControl, GettersOutsideTheirRange)
 
 TEST(LUnitControl, LinkGroups)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<std::pair<int, int>> masks; // channel, link word
         int ch;
@@ -220,11 +228,13 @@ TEST(LUnitControl, LinkGroups)
 // exactly the listed bytes changed.
 TEST(LUnitControl, Setters)
 {
-    struct Patch {
+    struct Patch
+    {
         int offset;
         ByteVector bytes;
     };
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<std::pair<int, int>> links; // channel, link word set before
         std::function<void(LUnitControl &)> act;
@@ -347,15 +357,13 @@ TEST(LUnitControl, Setters)
         {"high pass on a group",
          {{4, 0x0003}, {5, 0x0003}},
          [](LUnitControl &u) { u.SetHighPass(5, CrossoverRecord{42, 7, 3, 8}); },
-         {{OutBase(0) + 10, Bytes({42, 0})}, {OutBase(0) + 14, Bytes({3})},
-          {OutBase(1) + 10, Bytes({42, 0})}, {OutBase(1) + 14, Bytes({3})}},
+         {{OutBase(0) + 10, Bytes({42, 0})}, {OutBase(0) + 14, Bytes({3})}, {OutBase(1) + 10, Bytes({42, 0})}, {OutBase(1) + 14, Bytes({3})}},
          {{3, 0x32, Bytes({5, 42, 0, 3}), false, true}},
          {5}},
         {"low pass on a group",
          {{4, 0x0003}, {5, 0x0003}},
          [](LUnitControl &u) { u.SetLowPass(4, CrossoverRecord{7, 250, 9, 4}); },
-         {{OutBase(0) + 12, Bytes({250, 0})}, {OutBase(0) + 15, Bytes({4})},
-          {OutBase(1) + 12, Bytes({250, 0})}, {OutBase(1) + 15, Bytes({4})}},
+         {{OutBase(0) + 12, Bytes({250, 0})}, {OutBase(0) + 15, Bytes({4})}, {OutBase(1) + 12, Bytes({250, 0})}, {OutBase(1) + 15, Bytes({4})}},
          {{3, 0x31, Bytes({4, 250, 0, 4}), false, true}},
          {4}},
         {"delay on an output",

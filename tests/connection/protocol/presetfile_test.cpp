@@ -151,14 +151,14 @@ TEST(PresetFile, LoadSendsEachFieldAsTheBodyHoldsIt)
         ByteVector lead;     // channel (and band) that pick the record
         ByteVector expected; // its whole payload, or its first bytes
     } cases[] = {
-        {MCS_INPUT_SOURCE, {1}, {1, 0x02}},          // the low byte of the source word
-        {MCS_POLARITY, {2}, {2, 1}},                  // any nonzero polarity word inverts
+        {MCS_INPUT_SOURCE, {1}, {1, 0x02}}, // the low byte of the source word
+        {MCS_POLARITY, {2}, {2, 1}},        // any nonzero polarity word inverts
         {MCS_POLARITY, {3}, {3, 0}},
-        {MCS_LINK, {5}, {5, 0x0C}},                   // the low byte of the link word
+        {MCS_LINK, {5}, {5, 0x0C}}, // the low byte of the link word
         {MCS_GAIN, {7}, {7, 0x34, 0x12}},
-        {MCS_MUTE, {2}, {2, 1}},                      // input mute bit 2
+        {MCS_MUTE, {2}, {2, 1}}, // input mute bit 2
         {MCS_MUTE, {1}, {1, 0}},
-        {MCS_MUTE, {4}, {4, 1}},                      // output mute bit 0
+        {MCS_MUTE, {4}, {4, 1}}, // output mute bit 0
         {MCS_MUTE, {6}, {6, 0}},
     };
     for (const auto &c : cases)
@@ -255,8 +255,7 @@ TEST(UnitFile, LengthAndMagicDecideAcceptance)
         int length;
         bool accepted;
         int downloadable;
-    } cases[] = {{12949, false, 0}, {12950, true, 29}, {13007, true, 29}, {13008, true, 30},
-                 {13010, true, 30},  {13500, true, 30}};
+    } cases[] = {{12949, false, 0}, {12950, true, 29}, {13007, true, 29}, {13008, true, 30}, {13010, true, 30}, {13500, true, 30}};
     for (const Case &c : cases) {
         QByteArray bytes = whole.left(c.length);
         while (bytes.size() < c.length)

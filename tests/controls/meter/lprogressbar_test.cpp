@@ -21,23 +21,24 @@ std::vector<TColor> colours(const LProgressBar &m)
 
 TEST(MeterArithmetic, LitCount)
 {
-    struct Case {
+    struct Case
+    {
         int position, argument, max, count, lit;
     };
     const Case cases[] = {
         {4, 4, 9, 9, 4},
         {9, 9, 9, 9, 9},
-        {9, 20, 9, 9, 9},       // clamped argument still lights all
-        {1, 1, 1, 3, 3},        // 1 / 0.33333334f truncates to 2, the top adds one
-        {3, 3, 10, 5, 1},       // 3 / 2.0
+        {9, 20, 9, 9, 9}, // clamped argument still lights all
+        {1, 1, 1, 3, 3},  // 1 / 0.33333334f truncates to 2, the top adds one
+        {3, 3, 10, 5, 1}, // 3 / 2.0
         {0, -4, 10, 5, 0},
         {7, 7, 8, 8, 7},
         {0, 0, 1, 1, 0},
         {1, 1, 1, 1, 1},
-        {5, 5, 10, 0, 0},       // no segments
-        {0, 3, 0, 5, 0},        // top of range 0
-        {-5, -5, -5, 5, 0},     // negative top of range
-        {-3, -3, 10, 5, 0},     // negative minimum
+        {5, 5, 10, 0, 0},   // no segments
+        {0, 3, 0, 5, 0},    // top of range 0
+        {-5, -5, -5, 5, 0}, // negative top of range
+        {-3, -3, 10, 5, 0}, // negative minimum
         {INT_MAX, INT_MAX, INT_MAX, 1, 1},
         {INT_MAX - 1, INT_MAX - 1, INT_MAX, 3, 2}, // single-precision step rounds up
     };
@@ -79,7 +80,8 @@ TEST(LProgressBar, InputMeterPositions)
     LProgressBar m;
     m.ConfigureInputLevel();
     ASSERT_EQ(m.SegmentCount(), 9);
-    struct Step {
+    struct Step
+    {
         int position, stored;
         std::vector<TColor> expect;
     };

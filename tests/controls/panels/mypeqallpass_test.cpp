@@ -41,9 +41,9 @@ struct TypedCase
     const char *text;
     int row;
     Field field;
-    int position;    // held afterwards (every row starts at position 0)
+    int position; // held afterwards (every row starts at position 0)
     const char *shown;
-    bool reverted;   // caret at the end of the restored text
+    bool reverted; // caret at the end of the restored text
 };
 
 const TypedCase kTyped[] = {
@@ -370,8 +370,7 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     // it to read.
     const auto green = [](const QColor &c) { return c.hue() == 120 && c.green() >= 100; };
     const auto lit = [&](int row) {
-        return green(textColour(panel->FreqBox(row))) && green(textColour(panel->QBox(row)))
-               && green(textColour(panel->GainBox(row)));
+        return green(textColour(panel->FreqBox(row))) && green(textColour(panel->QBox(row))) && green(textColour(panel->GainBox(row)));
     };
     panel->SetNowIndex(3);
     EXPECT_TRUE(lit(3));

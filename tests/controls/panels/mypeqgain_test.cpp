@@ -20,12 +20,12 @@ struct SiblingCase
     const char *text;
     int row;
     Field field;
-    double value;    // GetFreqValue's frequency index, GetQValue or GetGainValue afterwards
+    double value; // GetFreqValue's frequency index, GetQValue or GetGainValue afterwards
     const char *shownC;
     const char *shownGerman;
 };
 
-template<typename Panel>
+template <typename Panel>
 void runTyped(const SiblingCase *cases, std::size_t count)
 {
     for (const bool german : {false, true}) {

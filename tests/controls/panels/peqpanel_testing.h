@@ -29,10 +29,11 @@
 
 namespace peqtest {
 
-enum class Confirm { Enter, FocusOut };
+enum class Confirm { Enter,
+                     FocusOut };
 
 // A shown, active window with the panel and a button that takes the focus away.
-template<typename Panel>
+template <typename Panel>
 struct Host
 {
     QWidget window;
@@ -56,10 +57,12 @@ struct Host
     }
 };
 
-enum class Field { Freq, Q, Gain };
+enum class Field { Freq,
+                   Q,
+                   Gain };
 
 // The value box of a field in a row, on any kind of band-table panel.
-template<typename Panel>
+template <typename Panel>
 PeqValueBox *boxOf(Panel *panel, Field field, int row)
 {
     return field == Field::Freq ? panel->FreqBox(row)

@@ -19,12 +19,18 @@ const std::optional<int> kInvalid = std::nullopt;
 
 TEST(PeqValues, FrequencyTextsOfPositions)
 {
-    const struct {
+    const struct
+    {
         int position;
         const char *text;
     } cases[] = {
-        {0, "1.00KHz"}, {-170, "19.7Hz"}, {130, "20.16KHz"}, {-1, "977.2Hz"},
-        {18, "1.52KHz"}, {-130, "49.6Hz"}, {-169, "20.1Hz"},
+        {0, "1.00KHz"},
+        {-170, "19.7Hz"},
+        {130, "20.16KHz"},
+        {-1, "977.2Hz"},
+        {18, "1.52KHz"},
+        {-130, "49.6Hz"},
+        {-169, "20.1Hz"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FreqText(c.position), QString::fromLatin1(c.text)) << c.position;
@@ -32,14 +38,31 @@ TEST(PeqValues, FrequencyTextsOfPositions)
 
 TEST(PeqValues, TypedFrequencies)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> index;
     } cases[] = {
-        {"1k", 170},     {"1000", 170},  {"1KHz", 170},   {"1.00KHz", 170}, {"1.5kHz", 188},
-        {"50Hz", 40},    {"20", 1},      {"25k", 300},    {"abc", kInvalid}, {"0", kInvalid},
-        {"0.0", 0},      {"", kInvalid}, {".", kInvalid}, {"1Hz0", kInvalid}, {"1.2.3", kInvalid},
-        {"1,5k", 170},   {"5.", 0},      {"19", 0},       {"100000", 300},  {"-5", kInvalid},
+        {"1k", 170},
+        {"1000", 170},
+        {"1KHz", 170},
+        {"1.00KHz", 170},
+        {"1.5kHz", 188},
+        {"50Hz", 40},
+        {"20", 1},
+        {"25k", 300},
+        {"abc", kInvalid},
+        {"0", kInvalid},
+        {"0.0", 0},
+        {"", kInvalid},
+        {".", kInvalid},
+        {"1Hz0", kInvalid},
+        {"1.2.3", kInvalid},
+        {"1,5k", 170},
+        {"5.", 0},
+        {"19", 0},
+        {"100000", 300},
+        {"-5", kInvalid},
         {"1hzHZ", 0},
     };
     for (const auto &c : cases)
@@ -49,7 +72,8 @@ TEST(PeqValues, TypedFrequencies)
 TEST(PeqValues, FreqValueToIndexRoundsAndClamps)
 {
     const double r = std::pow(2.0, 1.0 / 30.0);
-    const struct {
+    const struct
+    {
         double hz;
         int index;
     } cases[] = {
@@ -72,18 +96,32 @@ TEST(PeqValues, FreqValueToIndexRoundsAndClamps)
 
 TEST(PeqValues, TypedQ)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> index;
         const char *shown; // text of the resulting position, when checked
     } cases[] = {
-        {"0.4", 0, "0.40"},     {"0.0", 0, "0.40"},  {"0.1", 0, "0.40"},  {"0", kInvalid, ""},
-        {"128", 100, "128.00"}, {"500", 100, "128.00"}, {"7.1", 50, "7.10"}, {"1,5", 16, "1.00"},
-        {"", kInvalid, ""},     {".", kInvalid, ""}, {"1.2.", kInvalid, ""}, {"1e3", kInvalid, ""},
+        {"0.4", 0, "0.40"},
+        {"0.0", 0, "0.40"},
+        {"0.1", 0, "0.40"},
+        {"0", kInvalid, ""},
+        {"128", 100, "128.00"},
+        {"500", 100, "128.00"},
+        {"7.1", 50, "7.10"},
+        {"1,5", 16, "1.00"},
+        {"", kInvalid, ""},
+        {".", kInvalid, ""},
+        {"1.2.", kInvalid, ""},
+        {"1e3", kInvalid, ""},
         {"-1", kInvalid, ""},
         // The first decimal of the grid position decides: 5 goes up, 4 does not.
-        {"0.57", 6, nullptr},   {"0.54", 6, nullptr}, {"0.48", 4, nullptr}, {"1.36", 21, nullptr},
-        {"1.29", 21, nullptr},  {"1.44", 22, nullptr},
+        {"0.57", 6, nullptr},
+        {"0.54", 6, nullptr},
+        {"0.48", 4, nullptr},
+        {"1.36", 21, nullptr},
+        {"1.29", 21, nullptr},
+        {"1.44", 22, nullptr},
     };
     for (const auto &c : cases) {
         const std::optional<int> index = TypedQIndex(QString::fromLatin1(c.text), Reading::Point);
@@ -96,14 +134,30 @@ TEST(PeqValues, TypedQ)
 
 TEST(PeqValues, TypedGainOnTheTenthGrid)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<int> tenths;
     } cases[] = {
-        {"5.", kInvalid}, {"5.27", 52},  {"-20", -120}, {"1,5", 10},   {"-2.3", -23},
-        {"-2.37", -23},   {"12", 120},   {"3dB", 30},   {"-1.5DB", -15}, {"-", kInvalid},
-        {".", kInvalid},  {"", kInvalid}, {"1-1", 10},  {"--1", kInvalid}, {"1.1.1", kInvalid},
-        {"0.7", 7},       {"4.1", 41},   {"x", kInvalid}, {"-0.05", 0},
+        {"5.", kInvalid},
+        {"5.27", 52},
+        {"-20", -120},
+        {"1,5", 10},
+        {"-2.3", -23},
+        {"-2.37", -23},
+        {"12", 120},
+        {"3dB", 30},
+        {"-1.5DB", -15},
+        {"-", kInvalid},
+        {".", kInvalid},
+        {"", kInvalid},
+        {"1-1", 10},
+        {"--1", kInvalid},
+        {"1.1.1", kInvalid},
+        {"0.7", 7},
+        {"4.1", 41},
+        {"x", kInvalid},
+        {"-0.05", 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TypedGainTenths(QString::fromLatin1(c.text)), c.tenths) << c.text;
@@ -113,15 +167,23 @@ TEST(PeqValues, TypedGainOnTheTenthGrid)
 
 TEST(PeqValues, TypedGainOnTheHalfGrid)
 {
-    const struct {
+    const struct
+    {
         const char *text;
         Reading reading;
         std::optional<int> halves;
     } cases[] = {
-        {"5.7", Reading::Point, 11},    {"-0.3", Reading::Point, 0},   {"20", Reading::Point, 24},
-        {"-5.7", Reading::Point, -11},  {"1,5", Reading::Point, 2},    {"5.", Reading::Point, kInvalid},
-        {"7.4", Reading::Regional, 14}, {"-7.6", Reading::Regional, -15}, {"1,5", Reading::Regional, kInvalid},
-        {"5-", Reading::Regional, kInvalid}, {"-12.5", Reading::Regional, -24},
+        {"5.7", Reading::Point, 11},
+        {"-0.3", Reading::Point, 0},
+        {"20", Reading::Point, 24},
+        {"-5.7", Reading::Point, -11},
+        {"1,5", Reading::Point, 2},
+        {"5.", Reading::Point, kInvalid},
+        {"7.4", Reading::Regional, 14},
+        {"-7.6", Reading::Regional, -15},
+        {"1,5", Reading::Regional, kInvalid},
+        {"5-", Reading::Regional, kInvalid},
+        {"-12.5", Reading::Regional, -24},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TypedGainHalves(QString::fromLatin1(c.text), c.reading), c.halves) << c.text;
@@ -160,7 +222,8 @@ TEST(PeqValues, NumbersBeyondTheConversionAreClamped)
 {
     const QString huge(309, QLatin1Char('9'));
     const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("1");
-    const struct {
+    const struct
+    {
         QString text;
         int freq, q, halves;
     } cases[] = {
@@ -204,11 +267,12 @@ TEST(PeqValues, WholeRowFrequencyPositions)
 {
     const double r = std::pow(2.0, 1.0 / 30.0);
     const auto at = [&](double x) { return 1000.0 * std::pow(r, x); };
-    const struct {
+    const struct
+    {
         double hz;
-        int allpass; // "%1.2f" rule
+        int allpass;   // "%1.2f" rule
         int shortForm; // 3-digit rule
-        int general; // shortest-form rule
+        int general;   // shortest-form rule
     } cases[] = {
         {1000.0, 0, 0, 0},
         {at(0.65), 1, 1, 1},
@@ -257,12 +321,21 @@ TEST(PeqValues, WholeRowFrequencyWithARegionalComma)
 
 TEST(PeqValues, WholeRowGainAndQ)
 {
-    const struct {
+    const struct
+    {
         double db;
         int tenths;
     } cases[] = {
-        {-2.3, -23}, {2.3, 23}, {0.0, 0}, {0.16, 2}, {0.15, 1}, {-0.16, -2}, {12.0, 120},
-        {50.0, 120}, {-50.0, -120}, {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-2.3, -23},
+        {2.3, 23},
+        {0.0, 0},
+        {0.16, 2},
+        {0.15, 1},
+        {-0.16, -2},
+        {12.0, 120},
+        {50.0, 120},
+        {-50.0, -120},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
         {std::numeric_limits<double>::infinity(), 120},
     };
     for (const auto &c : cases)

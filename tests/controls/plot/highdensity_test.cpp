@@ -14,7 +14,10 @@ namespace {
 
 constexpr QRgb GridGreen = 0xff004800, FrameGreen = 0xff008c00, Black = 0xff000000;
 
-bool Green(QRgb c) { return c == GridGreen || c == FrameGreen; }
+bool Green(QRgb c)
+{
+    return c == GridGreen || c == FrameGreen;
+}
 
 // A row (or column) of the picture that crosses only black and grid lines
 // between `from` and `to` along it, with at least `lines` of them there.

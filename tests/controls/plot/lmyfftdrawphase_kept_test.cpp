@@ -39,7 +39,8 @@ void ExpectSamePages(const Graph &a, const Graph &b, const char *what)
 
 TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
 {
-    struct Change {
+    struct Change
+    {
         const char *what;
         std::function<void(Graph &)> apply;
         // The phase view computes every curve anew: what was drawn before

@@ -12,8 +12,8 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
 {
     Graph g;
     g.standardScene(false);
-    g.band(3, 0, 0.0, 3000.0, 1.0);                          // gain 0: texts above
-    g.plot.Slot(4).SetCurveParameter(0, 200.0, 1.0, 10);   // bypassed band
+    g.band(3, 0, 0.0, 3000.0, 1.0);                      // gain 0: texts above
+    g.plot.Slot(4).SetCurveParameter(0, 200.0, 1.0, 10); // bypassed band
     g.plot.PlaceBlock(4, 0.0f, BlockKindBand);
     g.band(5, 0, -8.0, 1000.0, 2.0); // the selected band's twin
     g.control.SetParameterDisplay(true);

@@ -74,9 +74,10 @@ TEST(LMyFFTDrawPhase, SetterClampsAndRanges)
 // from the lower end to the upper one.
 TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
-        double xMin, xMax;     // through SetXYMinMax, or SetXMin then SetXMax
+        double xMin, xMax; // through SetXYMinMax, or SetXMin then SetXMax
         bool together;
         double wantMin, wantMax;
         double zeroAt; // where 0 and below map, in page widths: a decade below XMin
@@ -113,7 +114,8 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
 // axis shows.
 TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
 {
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool xLog, yLog;
         bool rowShows, columnShows; // the horizontal line at level 0, the vertical one at 0
@@ -200,15 +202,18 @@ TEST(LMyFFTDrawPhase, PlotList)
 // colour. Every one rescales the auto-scaled axes to the curves it then has.
 TEST(LMyFFTDrawPhase, AssignAndAppendPlotData)
 {
-    enum class Op { Assign, AssignData, Append };
-    struct Case {
+    enum class Op { Assign,
+                    AssignData,
+                    Append };
+    struct Case
+    {
         const char *what;
         Op op;
-        bool autoScale;               // of the target
-        std::vector<int> ids;         // the target's list after, head first
-        TColor colourOf2;             // the colour of curve 2 after
+        bool autoScale;                // of the target
+        std::vector<int> ids;          // the target's list after, head first
+        TColor colourOf2;              // the colour of curve 2 after
         double xMin, xMax, yMin, yMax; // the target's ranges after
-        TColor axisColour;            // the target's after
+        TColor axisColour;             // the target's after
     };
     // The source: curves 1, 2 and 3 added in that order (listed 3, 2, 1),
     // x from 10 to 40, y from -6 to 9; auto-scaled, with its own axis colour.

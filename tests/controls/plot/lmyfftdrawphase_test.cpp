@@ -68,7 +68,8 @@ TEST(LMyFFTDrawPhase, PixelProbes)
 // with tick length 0 shows none.
 TEST(LMyFFTDrawPhase, VerticalTicks)
 {
-    struct Case {
+    struct Case
+    {
         bool log;
         int length;
         int lastTickRow; // counted up from the bottom row (0, the frame), -1: none
@@ -95,7 +96,8 @@ TEST(LMyFFTDrawPhase, VerticalTicks)
 
 TEST(LMyFFTDrawPhase, LabelTexts)
 {
-    struct Case {
+    struct Case
+    {
         bool phase;
         int width;
         std::vector<const char *> yLabels;
@@ -156,7 +158,8 @@ TEST(LMyFFTDrawPhase, LevelLabelEdges)
 TEST(LMyFFTDrawPhase, DegenerateInput)
 {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
-    struct Case {
+    struct Case
+    {
         const char *what;
         int width, height;
         std::vector<double> curve;
@@ -181,7 +184,7 @@ TEST(LMyFFTDrawPhase, DegenerateInput)
         g.control.DrawCurveFill(0, c.curve.data(), -5);
         g.control.SetCurveDisplay(true);
         g.control.DrawBlock(nan, inf, 0x0000FF, 3, false, 1);
-        g.control.DrawBlock(0, 0, 0x0000FF, 50, false, 1);  // no such block
+        g.control.DrawBlock(0, 0, 0x0000FF, 50, false, 1); // no such block
         g.control.DrawBlock(0, 0, 0x0000FF, -1, false, 1);
         g.control.SetBlockParameter(3, nan, inf, nan, 1 << 30);
         g.control.SetParameterDisplay(true);
@@ -223,8 +226,8 @@ TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
 {
     Graph g;
     const QRect plot = g.control.PlotPage().rect;
-    EXPECT_EQ(plot.top(), 10);                // no plot title
-    EXPECT_EQ(plot.right(), 1070 - 10 - 1);  // ends 10 pixels left of the edge
+    EXPECT_EQ(plot.top(), 10);              // no plot title
+    EXPECT_EQ(plot.right(), 1070 - 10 - 1); // ends 10 pixels left of the edge
     EXPECT_EQ(g.control.GetPlotWidth(), plot.width());
     g.control.SetXLabelPrecision(6);
     EXPECT_TRUE(g.control.ShowXLabel());

@@ -16,14 +16,16 @@
 
 namespace plottest {
 
-struct SeenText {
+struct SeenText
+{
     QString page;
     int x, y;
     QString text;
 };
 
 // An output graph as the main window sets it up, with a Plot driving it.
-struct Graph {
+struct Graph
+{
     LMyFFTDrawPhase control;
     Plot plot{&control};
     std::vector<SeenText> texts;
@@ -83,7 +85,10 @@ struct Graph {
     }
 };
 
-inline int brightness(const QColor &c) { return c.red() + c.green() + c.blue(); }
+inline int brightness(const QColor &c)
+{
+    return c.red() + c.green() + c.blue();
+}
 
 // The output graphs' horizontal axis value of a frequency: 4096 points up to
 // 48 kHz, 4096 * log10(f) / log10(48000), worked out here rather than by the

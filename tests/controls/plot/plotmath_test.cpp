@@ -15,7 +15,8 @@ using plotmath::Pixel;
 
 TEST(PlotMath, LabelFormats)
 {
-    struct Case {
+    struct Case
+    {
         double v;
         TStringFloatFormat f;
         int precision, digits;
@@ -43,7 +44,8 @@ TEST(PlotMath, LabelFormats)
 
 TEST(PlotMath, ParameterTexts)
 {
-    struct Case {
+    struct Case
+    {
         int type;
         double gain;
         float frequency;
@@ -78,9 +80,7 @@ TEST(PlotMath, ParameterTexts)
 
 TEST(PlotMath, TextTypeOfFilterType)
 {
-    const std::pair<double, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {7, 5},
-                                            {17, 6}, {10, 9}, {0, -1}, {std::nan(""), -1},
-                                            {1e300, 999999}};
+    const std::pair<double, int> cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {7, 5}, {17, 6}, {10, 9}, {0, -1}, {std::nan(""), -1}, {1e300, 999999}};
     for (const auto &[ft, type] : cases)
         EXPECT_EQ(plotmath::TextTypeOfFilterType(ft), type) << ft;
 }
@@ -110,8 +110,7 @@ TEST(PlotMath, MappingAndPixels)
     EXPECT_TRUE(std::isfinite(z.ScreenY(7)));
     EXPECT_TRUE(std::isfinite(z.PlotX(3)));
     EXPECT_TRUE(std::isfinite(z.PlotY(3)));
-    const std::pair<double, int> pixels[] = {{2.9, 2}, {-2.9, -2}, {std::nan(""), -1000000},
-                                             {1e300, 1000000}, {-std::numeric_limits<double>::infinity(), -1000000}};
+    const std::pair<double, int> pixels[] = {{2.9, 2}, {-2.9, -2}, {std::nan(""), -1000000}, {1e300, 1000000}, {-std::numeric_limits<double>::infinity(), -1000000}};
     for (const auto &[v, p] : pixels)
         EXPECT_EQ(Pixel(v), p) << v;
     EXPECT_DOUBLE_EQ(plotmath::FrequencyAxisValue(48000, 4096, 48000), 4096);
@@ -124,7 +123,8 @@ TEST(PlotMath, MappingAndPixels)
 // off the page by the page size over the number of decades shown.
 TEST(PlotMath, LogAxisPutsNonPositiveValuesADecadeBelowTheLowerEnd)
 {
-    struct Case {
+    struct Case
+    {
         bool yAxis;
         double lo, hi, v;
         double pixel; // ScreenX, or ScreenY
@@ -196,7 +196,8 @@ TEST(PlotMath, LogAxisPutsNonPositiveValuesADecadeBelowTheLowerEnd)
 TEST(PlotMath, GridLevels)
 {
     const double nan = std::nan("");
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool log;
         double lo, hi;
@@ -217,8 +218,9 @@ TEST(PlotMath, GridLevels)
     for (const Case &c : cases) {
         std::vector<int> levels{7};
         std::vector<bool> decades{true};
-        plotmath::GridLevels(c.log, c.lo, c.hi, std::log10(c.lo), std::log10(c.hi), c.count, c.cap,
-                             [](double v) { return v * 10; }, levels, &decades);
+        plotmath::GridLevels(
+            c.log, c.lo, c.hi, std::log10(c.lo), std::log10(c.hi), c.count, c.cap,
+            [](double v) { return v * 10; }, levels, &decades);
         EXPECT_EQ(levels, c.levels) << c.what;
         EXPECT_EQ(decades, c.decades) << c.what;
     }
@@ -249,7 +251,8 @@ TEST(PlotMath, Layout)
     EXPECT_EQ(r.yLabel, QRect(QPoint(0, 10), QPoint(33, 254)));
     EXPECT_EQ(r.mouseCoord, QRect(QPoint(1070 - 85, 14), QPoint(1064, 10 + 36 + 2 - 1)));
 
-    struct Case {
+    struct Case
+    {
         int w, h;
         bool placed, xLabel, yLabel;
     };
@@ -284,14 +287,15 @@ TEST(PlotMath, ColumnPolylines)
     EXPECT_LE(lines[0].points.size(), 400u);
     EXPECT_GE(lines[0].points.size(), 100u);
 
-    struct Case {
+    struct Case
+    {
         std::vector<QPointF> points;
         std::size_t lines;
     };
     const double nan = std::nan("");
     const Case cases[] = {
         {{}, 0},
-        {{{5, 5}}, 1},                                  // one point: nothing to join
+        {{{5, 5}}, 1},                                   // one point: nothing to join
         {{{1, 1}, {2, 2}, {nan, 3}, {4, 4}, {5, 5}}, 2}, // not a number breaks the line
         {{{1, 1}, {2, 2}, {1e9, 3}, {4, 4}}, 2},         // far away: the pen moves there
         {{{1, 1}, {2, std::numeric_limits<double>::infinity()}, {3, 3}}, 2},

@@ -20,10 +20,10 @@ TEST(Rasteriser, CardinalSpline)
     EXPECT_TRUE(out.empty());
     raster::CardinalToBeziers({{0, 0}, {6, 0}, {12, 6}}, 0.5, out);
     ASSERT_EQ(out.size(), 6u);
-    EXPECT_EQ(out[0], QPointF(1, 0));   // P0 + (0.5/3)(P1 - P0)
-    EXPECT_EQ(out[1], QPointF(4, -1));  // P1 - (0.5/3)(P2 - P0)
+    EXPECT_EQ(out[0], QPointF(1, 0));  // P0 + (0.5/3)(P1 - P0)
+    EXPECT_EQ(out[1], QPointF(4, -1)); // P1 - (0.5/3)(P2 - P0)
     EXPECT_EQ(out[2], QPointF(6, 0));
-    EXPECT_EQ(out[3], QPointF(8, 1));   // P1 + (0.5/3)(P2 - P0)
+    EXPECT_EQ(out[3], QPointF(8, 1)); // P1 + (0.5/3)(P2 - P0)
     EXPECT_EQ(out[5], QPointF(12, 6));
 }
 
@@ -55,7 +55,8 @@ int countChanged(const QImage &img, QRgb background)
 TEST(Rasteriser, TranslucentBlending)
 {
     const QColor grey(128, 128, 128, 30);
-    struct Case {
+    struct Case
+    {
         const char *what;
         QPolygonF polygon;
         int filled;
@@ -106,7 +107,8 @@ TEST(Rasteriser, BlendIsExactForEveryChannelValue)
             for (int v = 0; v < 256; ++v) {
                 // Each row sweeps the values through another channel order.
                 const int a = v, b = 255 - v, d = (v * 7) % 256;
-                const QRgb p = y == 0 ? qRgb(a, b, d) : y == 1 ? qRgb(b, d, a) : qRgb(d, a, b);
+                const QRgb p = y == 0 ? qRgb(a, b, d) : y == 1 ? qRgb(b, d, a)
+                                                               : qRgb(d, a, b);
                 runs.setPixel(v, y, p);
                 pixels.setPixel(v, y, p);
                 all.emplace_back(v, y);

@@ -42,8 +42,7 @@ TEST(ShapeStamps, SamePixelsAsTheCanvas)
     stamped.fill(background);
     // Every pattern phase near the origin and past each power of two, and the
     // far edges, crossed with a few places along the other axis.
-    const std::vector<int> xs = Places({{-12, 16}, {32, 39}, {64, 71}, {128, 135}, {256, 263}, {512, 519},
-                                        {1024, 1031}, {1088, 1105}});
+    const std::vector<int> xs = Places({{-12, 16}, {32, 39}, {64, 71}, {128, 135}, {256, 263}, {512, 519}, {1024, 1031}, {1088, 1105}});
     const std::vector<int> ys = Places({{-12, 16}, {32, 39}, {64, 71}, {128, 135}, {256, 263}, {288, 305}});
     std::vector<QPoint> places;
     for (int x : xs)

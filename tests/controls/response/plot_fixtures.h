@@ -101,7 +101,7 @@ public:
 
 namespace reference {
 
-inline constexpr double HalfTurn = 18.0;               // phase units
+inline constexpr double HalfTurn = 18.0; // phase units
 inline constexpr double UnitsPerRadian = 18.0 / std::numbers::pi;
 
 // Frequency of response point i, computed here on its own.
@@ -185,16 +185,25 @@ inline double levelDb(std::complex<double> h)
 inline double phaseWindow(const Params &p, double f)
 {
     switch (p.type) {
-    case 4: case 7: case 9: case 15: case 16:
+    case 4:
+    case 7:
+    case 9:
+    case 15:
+    case 16:
         return 0.0;
-    case 5: case 8: case 12: case 13:
+    case 5:
+    case 8:
+    case 12:
+    case 13:
         return -HalfTurn;
     case 17:
         return f > p.freq ? 0.0 : -HalfTurn;
     case 2:
-        return p.gain > 0 ? -HalfTurn : p.gain < 0 ? 0.0 : -HalfTurn / 2;
+        return p.gain > 0 ? -HalfTurn : p.gain < 0 ? 0.0
+                                                   : -HalfTurn / 2;
     case 3:
-        return p.gain > 0 ? 0.0 : p.gain < 0 ? -HalfTurn : -HalfTurn / 2;
+        return p.gain > 0 ? 0.0 : p.gain < 0 ? -HalfTurn
+                                             : -HalfTurn / 2;
     default:
         return -HalfTurn / 2;
     }

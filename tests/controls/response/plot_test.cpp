@@ -94,7 +94,7 @@ public:
     {
     }
     ~LoopBuild() { AllowWideEvaluation(true); }
-    const bool available;   // false: this processor has no AVX2 build
+    const bool available; // false: this processor has no AVX2 build
 };
 
 TEST_P(EveryCode, PlainBuildGivesTheSameCurve)
@@ -247,8 +247,7 @@ std::vector<Extreme> extremes()
         for (double f : freqs)
             for (double gain : shaped ? std::vector<double>{-60, -0.01, 0.01, 60} : std::vector<double>{0})
                 for (double q : withQ ? std::vector<double>{0.05, 0.4, 128} : std::vector<double>{0.05})
-                    for (auto [a, b] : section ? std::vector<std::pair<float, float>>{{1.0f, 0.5f}, {0.3728f, 0.2087f},
-                                                                                      {1.9616f, 1.0f}}
+                    for (auto [a, b] : section ? std::vector<std::pair<float, float>>{{1.0f, 0.5f}, {0.3728f, 0.2087f}, {1.9616f, 1.0f}}
                                                : std::vector<std::pair<float, float>>{{0, 0}})
                         cases.push_back({code, gain, f, q, a, b});
     }
@@ -526,8 +525,7 @@ TEST(PlotTotal, FoldsAtMostTwiceAndOnlyInPhaseMode)
         double sum;
         double phaseTotal;
     };
-    const Case cases[] = {{20, -16},  {-40, -4}, {60, -12}, {100, 28},  {-100, -28},
-                          {18, 18},   {-18, -18}, {18.5, -17.5}, {0, 0}, {-54.5, 17.5}};
+    const Case cases[] = {{20, -16}, {-40, -4}, {60, -12}, {100, 28}, {-100, -28}, {18, 18}, {-18, -18}, {18.5, -17.5}, {0, 0}, {-54.5, 17.5}};
     for (const Case &c : cases) {
         for (bool phase : {false, true}) {
             RecordingSurface graph;
@@ -616,7 +614,7 @@ TEST(PlotDrawing, ShowSelection)
         ASSERT_EQ(graph.params.size(), 1u);
         const auto &p = graph.params[0];
         EXPECT_EQ(p.type, c.type);
-        EXPECT_EQ(p.gain, 2.5);             // the caller's gain and q
+        EXPECT_EQ(p.gain, 2.5); // the caller's gain and q
         EXPECT_EQ(p.q, double(0.8f));
         EXPECT_EQ(p.frequency, float(r.Frequency)); // the record's frequency
         EXPECT_DOUBLE_EQ(p.x, FrequencyToAxis(r.Frequency));

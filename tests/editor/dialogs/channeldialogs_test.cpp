@@ -162,9 +162,9 @@ TEST_F(LinkDialog, SetDoesInputsFirstAndEachLeadersCopiesBeforeItsWord)
     Click(3, 0); // InD follows InA
     d.bnSet->click();
     const QStringList work = host.Calls.mid(0, host.Calls.indexOf("reread"));
-    const QStringList expected = {"caption 0 3", "copy 0 3 quiet", "link 0 9",  "link 3 0",
-                                  "caption 4 6", "copy 4 6 quiet", "link 4 5",  "caption 5 7",
-                                  "copy 5 7 quiet", "link 5 10",    "link 6 0", "link 7 0"};
+    const QStringList expected = {"caption 0 3", "copy 0 3 quiet", "link 0 9", "link 3 0",
+                                  "caption 4 6", "copy 4 6 quiet", "link 4 5", "caption 5 7",
+                                  "copy 5 7 quiet", "link 5 10", "link 6 0", "link 7 0"};
     EXPECT_EQ(work, expected);
 }
 
@@ -177,7 +177,7 @@ TEST_F(LinkDialog, SetWithoutChangesOnlyCloses)
 
 TEST_F(LinkDialog, AFollowerLosesItsOwnFollowersWhoLeadThemselvesAgain)
 {
-    Click(2, 1); // InC follows InB
+    Click(2, 1);     // InC follows InB
     Click(3, 2 - 1); // InD follows InB as well
     ASSERT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 1, 1}));
     Click(1, 0); // InB now follows InA
@@ -290,10 +290,16 @@ TEST(NameBytes, ConvertThenCutAndPadWithZeroBytes)
 {
     EXPECT_EQ(ChannelNameBytes(QStringLiteral("Sub")), QByteArray("Sub\0\0\0\0\0", 8));
     EXPECT_EQ(ChannelNameBytes(QStringLiteral("%s%n%d%x")), QByteArray("%s%n%d%x"));
-    EXPECT_EQ(ChannelNameBytes(QStringLiteral("Überlänge!")), QByteArray("\xDC" "berl\xE4" "ng", 8));
+    EXPECT_EQ(ChannelNameBytes(QStringLiteral("Überlänge!")), QByteArray("\xDC"
+                                                                         "berl\xE4"
+                                                                         "ng",
+                                                                         8));
     EXPECT_EQ(ChannelNameBytes(QString::fromUtf8("€😀x")), QByteArray("\x80?x\0\0\0\0\0", 8));
     EXPECT_EQ(ChannelNameText(QByteArray("A\0B", 3)), QStringLiteral("A"));
-    EXPECT_EQ(ChannelNameText(QByteArray("A\x01\x1b" "B", 4)), QStringLiteral("A  B"));
+    EXPECT_EQ(ChannelNameText(QByteArray("A\x01\x1b"
+                                         "B",
+                                         4)),
+              QStringLiteral("A  B"));
 }
 
 class NameDialog : public ::testing::Test
@@ -348,7 +354,7 @@ TEST(NameList, SendsOnlyTheChangedNamesAndNeverShowsAZeroByte)
 {
     SetLanguageName(QStringLiteral("English"));
     RecordingHost host;
-    host.Names[3] = QByteArray("FULLNAME"); // all 8 bytes used
+    host.Names[3] = QByteArray("FULLNAME");         // all 8 bytes used
     host.Names[6] = QByteArray("Mid\x01\0zz\0", 8); // a control byte, bytes after the end
     TfmChNameList d(host);
     d.ShowModal();

@@ -53,7 +53,11 @@ TEST(DeviceTexts, PresetNamesInAndOut)
     EXPECT_EQ(PaddedPresetName(QStringLiteral("Fifteen Chars!!")), QByteArray("Fifteen Chars!"));
     EXPECT_EQ(PaddedPresetName(QStringLiteral("B\u00e4ss \u4e2d")), QByteArray("B\xe4ss ?        "));
     EXPECT_EQ(ShownPresetName(QByteArray("Live  \r       ", 14), true), QStringLiteral("Live"));
-    EXPECT_EQ(ShownPresetName(QByteArray("A\0B\x1f" "C\x7f        ", 14), false), QStringLiteral("A B C         "));
+    EXPECT_EQ(ShownPresetName(QByteArray("A\0B\x1f"
+                                         "C\x7f        ",
+                                         14),
+                              false),
+              QStringLiteral("A B C         "));
 }
 
 TEST(DeviceTexts, Passwords)

@@ -150,7 +150,10 @@ struct LeaveCase
     bool CloseBox;
 };
 
-void PrintTo(const LeaveCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const LeaveCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class TfmNetworkLeave : public testing::TestWithParam<LeaveCase>
 {

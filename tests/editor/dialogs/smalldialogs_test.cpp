@@ -36,7 +36,11 @@ using dialogtest::WhenShown;
 // ---------------------------------------------------------------------------
 // The three confirmations answer OK, Cancel, Esc, the close box and Enter.
 
-enum class Answer { Ok, Cancel, Escape, CloseBox, Enter };
+enum class Answer { Ok,
+                    Cancel,
+                    Escape,
+                    CloseBox,
+                    Enter };
 
 struct AnswerCase
 {
@@ -45,7 +49,10 @@ struct AnswerCase
     bool Confirmed;
 };
 
-void PrintTo(const AnswerCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const AnswerCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 void Give(MessageDialog &d, Answer how)
 {
@@ -155,7 +162,10 @@ struct TextCase
     const char *Caption, *Message, *Ok, *Cancel;
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class DialogTexts : public testing::TestWithParam<TextCase>
 {

@@ -36,16 +36,21 @@ TEST(Tag, AnyObjectCarriesOneAndUntaggedReadsZero)
 
 // ---- fader: clamp, and Changed exactly when the position moves ----
 
-struct FaderCase {
+struct FaderCase
+{
     std::string name;
     int min, max, start, request;
     int position;
     int changes; // Changed() signals for the request
 };
 
-void PrintTo(const FaderCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FaderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class FaderSetPosition : public ::testing::TestWithParam<FaderCase> {};
+class FaderSetPosition : public ::testing::TestWithParam<FaderCase>
+{};
 
 TEST_P(FaderSetPosition, ClampsAndFiresOnlyOnChange)
 {
@@ -107,15 +112,20 @@ TEST(TFader, HandlerSeesTheNewPosition)
 
 // ---- value box: which ends of an edit commit ----
 
-struct FocusCase {
+struct FocusCase
+{
     std::string name;
     Qt::FocusReason reason;
     bool commits;
 };
 
-void PrintTo(const FocusCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FocusCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ValueBoxFocusOut : public ::testing::TestWithParam<FocusCase> {};
+class ValueBoxFocusOut : public ::testing::TestWithParam<FocusCase>
+{};
 
 TEST_P(ValueBoxFocusOut, CommitsForTabAndMouseOnly)
 {
@@ -138,15 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FocusCase{"Shortcut", Qt::ShortcutFocusReason, false}),
     [](const auto &info) { return info.param.name; });
 
-struct KeyCase {
+struct KeyCase
+{
     std::string name;
     Qt::Key key;
     bool commits;
 };
 
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ValueBoxKey : public ::testing::TestWithParam<KeyCase> {};
+class ValueBoxKey : public ::testing::TestWithParam<KeyCase>
+{};
 
 TEST_P(ValueBoxKey, CommitsOnReturnOrEnter)
 {
@@ -188,7 +203,8 @@ TEST(TValueBox, UnchangedTextStillCommitsOnTabOut)
 
 // ---- up-down: Changing before the position, refusal, ends ----
 
-struct UpDownClick {
+struct UpDownClick
+{
     std::string name;
     int start;
     bool up;
@@ -198,9 +214,13 @@ struct UpDownClick {
     int changed;   // Changed() signals
 };
 
-void PrintTo(const UpDownClick &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const UpDownClick &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class UpDownUserStep : public ::testing::TestWithParam<UpDownClick> {};
+class UpDownUserStep : public ::testing::TestWithParam<UpDownClick>
+{};
 
 TEST_P(UpDownUserStep, ChangingComesBeforeTheNewPosition)
 {
@@ -286,16 +306,21 @@ TEST(TPowerButton, FollowsTheToggleRules)
     EXPECT_EQ(spy.count(), 1);
 }
 
-struct GroupStep {
+struct GroupStep
+{
     std::string name;
     bool allowAllUp;
     std::vector<int> clicks;     // buttons clicked (0..2), in order
     std::vector<bool> finalDown; // down state of the three buttons
 };
 
-void PrintTo(const GroupStep &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GroupStep &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class ToggleGroup : public ::testing::TestWithParam<GroupStep> {};
+class ToggleGroup : public ::testing::TestWithParam<GroupStep>
+{};
 
 TEST_P(ToggleGroup, SameIndexUnderOneParentIsExclusive)
 {

@@ -11,16 +11,21 @@
 
 namespace {
 
-struct TickCase {
+struct TickCase
+{
     std::string name;
     xyaxis::Range range;
     double step;
     std::vector<double> ticks;
 };
 
-void PrintTo(const TickCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class AxisTicks : public ::testing::TestWithParam<TickCase> {};
+class AxisTicks : public ::testing::TestWithParam<TickCase>
+{};
 
 TEST_P(AxisTicks, MultiplesOfTheStepInsideTheRange)
 {
@@ -43,7 +48,7 @@ TEST(AxisToPixel, MapsEndsAndCentre)
     EXPECT_DOUBLE_EQ(xyaxis::ToPixel(r, 40, 280, -100), 40);
     EXPECT_DOUBLE_EQ(xyaxis::ToPixel(r, 40, 280, 20), 280);
     EXPECT_DOUBLE_EQ(xyaxis::ToPixel(r, 200, 10, -40), 105); // upward axis
-    EXPECT_DOUBLE_EQ(xyaxis::ToPixel({5, 5}, 7, 9, 3), 7);    // empty range
+    EXPECT_DOUBLE_EQ(xyaxis::ToPixel({5, 5}, 7, 9, 3), 7);   // empty range
     EXPECT_DOUBLE_EQ(xyaxis::ToPixel(r, 7, 9, std::nan("")), 7);
 }
 

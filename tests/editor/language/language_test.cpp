@@ -14,8 +14,8 @@ namespace {
 
 struct TableShape
 {
-    QStringList keys;    // in table order, repeats included
-    QStringList errors;  // lines that break the table's form
+    QStringList keys;   // in table order, repeats included
+    QStringList errors; // lines that break the table's form
 };
 
 // Reads a table as the comment line, then comment lines and key/text pairs.
@@ -47,7 +47,7 @@ QSet<QString> keySet(const QStringList &keys)
 struct Coverage
 {
     const char *language;
-    const char *absentKey;  // the one English key the table lacks, or null
+    const char *absentKey; // the one English key the table lacks, or null
 };
 
 class EveryTable : public testing::TestWithParam<Coverage>

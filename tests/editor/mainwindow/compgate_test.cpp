@@ -42,7 +42,10 @@ struct BoxCase
     int Sent; // compressor or gate records
 };
 
-void PrintTo(const BoxCase &c, std::ostream *os) { *os << c.Box << " '" << c.Text << "'"; }
+void PrintTo(const BoxCase &c, std::ostream *os)
+{
+    *os << c.Box << " '" << c.Text << "'";
+}
 
 class TypedBox : public Dynamics, public ::testing::WithParamInterface<BoxCase>
 {

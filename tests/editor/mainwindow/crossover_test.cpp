@@ -111,7 +111,10 @@ struct SlopeCase
     const char *name;
     int entry, code;
 };
-void PrintTo(const SlopeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SlopeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 class SlopeEntries : public Crossover, public ::testing::WithParamInterface<SlopeCase>
 {
 };

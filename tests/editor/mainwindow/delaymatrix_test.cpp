@@ -59,7 +59,10 @@ struct TypedDelay
     bool Sent;
 };
 
-void PrintTo(const TypedDelay &c, std::ostream *os) { *os << "unit " << c.Unit << " '" << c.Text << "'"; }
+void PrintTo(const TypedDelay &c, std::ostream *os)
+{
+    *os << "unit " << c.Unit << " '" << c.Text << "'";
+}
 
 class DelayBox : public Edits, public ::testing::WithParamInterface<TypedDelay>
 {
@@ -85,14 +88,22 @@ TEST_P(DelayBox, SetsTheSamplesOrRewritesTheText)
 }
 
 const TypedDelay DelayCases[] = {
-    {0, "10", 480, "10.000 ms", true},       {0, "10ms", 480, "10.000 ms", true},
-    {0, "1000", 32640, "680.000 ms", true},  {0, "abc", 96, "2.000 ms", false},
-    {0, "-5", 96, "2.000 ms", false},        {0, " ", 96, "2.000 ms", false},
-    {0, ",", 96, "2.000 ms", false},         {0, ".", 96, "2.000 ms", false},
-    {0, "2", 96, "2.000 ms", false},         {0, "1,5", 48, "1.000 ms", true},
-    {1, "3m", 419, "2.998 m", true},         {1, "3M", 419, "2.998 m", true},
-    {1, "3", 419, "2.998 m", true},          {2, "10ft", 425, "9.978 ft", true},
-    {2, "10FT", 425, "9.978 ft", true},      {2, "+", 96, "2.254 ft", false},
+    {0, "10", 480, "10.000 ms", true},
+    {0, "10ms", 480, "10.000 ms", true},
+    {0, "1000", 32640, "680.000 ms", true},
+    {0, "abc", 96, "2.000 ms", false},
+    {0, "-5", 96, "2.000 ms", false},
+    {0, " ", 96, "2.000 ms", false},
+    {0, ",", 96, "2.000 ms", false},
+    {0, ".", 96, "2.000 ms", false},
+    {0, "2", 96, "2.000 ms", false},
+    {0, "1,5", 48, "1.000 ms", true},
+    {1, "3m", 419, "2.998 m", true},
+    {1, "3M", 419, "2.998 m", true},
+    {1, "3", 419, "2.998 m", true},
+    {2, "10ft", 425, "9.978 ft", true},
+    {2, "10FT", 425, "9.978 ft", true},
+    {2, "+", 96, "2.254 ft", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Delay, DelayBox, ::testing::ValuesIn(DelayCases), [](const auto &info) {
@@ -300,7 +311,10 @@ struct BlockCase
     int Page;
 };
 
-void PrintTo(const BlockCase &c, std::ostream *os) { *os << c.Label; }
+void PrintTo(const BlockCase &c, std::ostream *os)
+{
+    *os << c.Label;
+}
 
 class BlockLabel : public Edits, public ::testing::WithParamInterface<BlockCase>
 {

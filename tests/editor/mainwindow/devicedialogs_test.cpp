@@ -75,7 +75,10 @@ struct ClampCase
     const char *Shown;
 };
 
-void PrintTo(const ClampCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const ClampCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class IdAndOctetClamp : public DeviceDialogsTest, public ::testing::WithParamInterface<ClampCase>
 {
@@ -144,7 +147,10 @@ struct RefusedCase
     const char *FirstOctetShown; // after the error, when no address was sent
 };
 
-void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class RefusedSettings : public DeviceDialogsTest, public ::testing::WithParamInterface<RefusedCase>
 {
@@ -182,14 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
     // An empty ID box is no number: nothing after it runs, and the address
     // typed stays in its boxes for another try. An ID out of range still
     // lets the address through.
-    ::testing::Values(RefusedCase{"EmptyId", "", {"300", "254", "67", "10"}, "SID_ID_NUMBER_ERROR", false, false,
-                                  "300"},
+    ::testing::Values(RefusedCase{"EmptyId", "", {"300", "254", "67", "10"}, "SID_ID_NUMBER_ERROR", false, false, "300"},
                       RefusedCase{"IdZero", "0", {"10", "0", "0", "5"}, "SID_ID_NUMBER_ERROR", false, true, ""},
-                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false,
-                                  "169"},
+                      RefusedCase{"EmptyOctet", "3", {"10", "", "0", "5"}, "SID_IP_ADDRESS_ERROR", true, false, "169"},
                       RefusedCase{"AllZero", "3", {"0", "0", "0", "0"}, "SID_IP_ADDRESS_ERROR", true, false, "169"},
-                      RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true,
-                                  false, "169"}),
+                      RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true, false, "169"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
@@ -251,9 +254,7 @@ TEST_F(DeviceDialogsTest, ShowDeviceIdAndIpFollowTheConversation)
 TEST_F(DeviceDialogsTest, HiddenItemsStayHidden)
 {
     const std::pair<const char *, bool> items[] = {
-        {"About", true},      {"Lock", true},        {"Exit", true},          {"Help", false},
-        {"LockSetup", false}, {"MemoShow", false},   {"HidData", false},      {"ChNameList", false},
-        {"ConnectHelp", false}, {"WorkingStatus", false}, {"NetworkSetup", true}};
+        {"About", true}, {"Lock", true}, {"Exit", true}, {"Help", false}, {"LockSetup", false}, {"MemoShow", false}, {"HidData", false}, {"ChNameList", false}, {"ConnectHelp", false}, {"WorkingStatus", false}, {"NetworkSetup", true}};
     for (const auto &[name, shown] : items) {
         QAction *a = w->Action(QLatin1String(name));
         ASSERT_TRUE(a) << name;

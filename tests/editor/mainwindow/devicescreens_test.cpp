@@ -19,7 +19,12 @@ using namespace wintest;
 
 namespace {
 
-enum class Which { NetworkSetup, StoreList, RecallList, StoreName, LockSetup, Unlock };
+enum class Which { NetworkSetup,
+                   StoreList,
+                   RecallList,
+                   StoreName,
+                   LockSetup,
+                   Unlock };
 
 struct ScreenCase
 {
@@ -30,7 +35,10 @@ struct ScreenCase
     const char *PromptKey;
 };
 
-void PrintTo(const ScreenCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const ScreenCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class DeviceScreens : public WindowTest, public ::testing::WithParamInterface<ScreenCase>
 {

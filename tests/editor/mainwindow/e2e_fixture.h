@@ -22,7 +22,10 @@ inline constexpr char PollCode[] = "12";
 inline constexpr char ReadAllCode[] = "22";
 
 // The command code of a logged frame: 10 02 00 unit LEN code ...
-inline QString CodeOf(const QString &frame) { return frame.mid(15, 2); }
+inline QString CodeOf(const QString &frame)
+{
+    return frame.mid(15, 2);
+}
 
 inline QStringList CodesOf(const QStringList &frames)
 {
@@ -33,10 +36,16 @@ inline QStringList CodesOf(const QStringList &frames)
 }
 
 // A frame written as the processor's log writes it.
-inline QString HexOf(const ByteVector &frame) { return QString::fromStdString(procsim::HexLine(frame)); }
+inline QString HexOf(const ByteVector &frame)
+{
+    return QString::fromStdString(procsim::HexLine(frame));
+}
 
 // A request frame to unit 1 as the processor receives it.
-inline QString RequestHex(uint8_t code, const ByteVector &payload) { return HexOf(HandFrame(0x00, 0x01, code, payload)); }
+inline QString RequestHex(uint8_t code, const ByteVector &payload)
+{
+    return HexOf(HandFrame(0x00, 0x01, code, payload));
+}
 
 // The connect request waits for its reply this long instead of 100 ms: on a
 // loaded machine the simulated processor, a process of its own, may take
@@ -113,7 +122,8 @@ protected:
     }
 
     // The frames the processor took since frame `from` whose code `keep` accepts.
-    template <class Keep> QStringList FramesSince(int from, Keep keep)
+    template <class Keep>
+    QStringList FramesSince(int from, Keep keep)
     {
         QStringList out;
         for (const QString &f : sim->Frames().mid(from))
@@ -123,7 +133,8 @@ protected:
     }
     // Waits until `count` has not changed over one step of `stepMs`, for at
     // most `rounds` steps.
-    template <class Count> static void UntilSteady(Count count, int rounds, int stepMs)
+    template <class Count>
+    static void UntilSteady(Count count, int rounds, int stepMs)
     {
         qsizetype last = -1;
         for (int i = 0; i < rounds; ++i) {

@@ -20,7 +20,10 @@ protected:
         });
     }
     // Waits until the processor has taken no new edit for a while.
-    void Settle() { UntilSteady([&] { return Edits().size(); }, 100, 40); }
+    void Settle()
+    {
+        UntilSteady([&] { return Edits().size(); }, 100, 40);
+    }
 };
 
 TEST_F(WindowE2E, FindsReadsShowsAndSends)

@@ -22,8 +22,14 @@ namespace {
 using Field = std::map<int, int>; // image offset -> byte value
 
 // The image offset of a byte in input k's or output k's record.
-constexpr int In(int k, int at) { return 16 + 24 * k + at; }
-constexpr int Out(int k, int at) { return 112 + 74 * k + at; }
+constexpr int In(int k, int at)
+{
+    return 16 + 24 * k + at;
+}
+constexpr int Out(int k, int at)
+{
+    return 112 + 74 * k + at;
+}
 // A 16-bit value at `offset`, low byte first.
 void Word(Field &f, int offset, int value)
 {
@@ -54,7 +60,8 @@ public:
     }
 
     TfmMain &Window() { return *w; }
-    template <class T> T *Control(const QString &name) { return Get<T>(name); }
+    template <class T>
+    T *Control(const QString &name) { return Get<T>(name); }
     QString Name(const char *prefix, int c) const
     {
         return QLatin1String(prefix) + (c < 4 ? QString(QLatin1Char(Letter[c])) : QString::number(c - 3));
@@ -102,7 +109,10 @@ struct EditCase
     std::function<ByteVector(int c)> Payload;
     int Count = 1;
 };
-void PrintTo(const EditCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const EditCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class EachEdit : public EditFields, public ::testing::WithParamInterface<EditCase>
 {
@@ -160,9 +170,15 @@ Field Words(int offset, int value)
 }
 // A mask bit of channel c, together with the bits of the channels edited
 // before it (the channels of a side are edited lowest first).
-int Upto(int c) { return (2 << (c % 4)) - 1; }
+int Upto(int c)
+{
+    return (2 << (c % 4)) - 1;
+}
 // A value that differs per channel, so that a mix-up of channels shows.
-int Per(int c, int base, int step = 7) { return base + step * (c % 4); }
+int Per(int c, int base, int step = 7)
+{
+    return base + step * (c % 4);
+}
 
 const EditCase Edits[] = {
     // ---- channel strips ----
@@ -327,7 +343,10 @@ struct UnlistedCase
     int Stored; // 11 to 20: no entry of the list
     int Entry;  // the entry chosen; -1: the one the list still shows
 };
-void PrintTo(const UnlistedCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const UnlistedCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class UnlistedSlope : public EditFields, public ::testing::WithParamInterface<UnlistedCase>
 {

@@ -26,12 +26,18 @@ struct TextCase
     QString text;
     const char *want;
 };
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ValueTexts : public ::testing::TestWithParam<TextCase>
 {
 };
-TEST_P(ValueTexts, Format) { EXPECT_EQ(GetParam().text, QLatin1String(GetParam().want)); }
+TEST_P(ValueTexts, Format)
+{
+    EXPECT_EQ(GetParam().text, QLatin1String(GetParam().want));
+}
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ValueTexts,
     ::testing::Values(TextCase{"lowest", EqFreqText(float(IndexToFreq(0))), " 19.7Hz"},
@@ -146,7 +152,10 @@ struct KeyCase
     PeqBandRecord start;
     PeqBandRecord want;
 };
-void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class FrequencyBoxKeys : public Equaliser, public ::testing::WithParamInterface<KeyCase>
 {
@@ -195,11 +204,14 @@ struct QRuleCase
 {
     const char *name;
     PeqBandRecord start;
-    int newType;   // -1: keep the type
-    int typedQ;    // -1: keep the Q; else a Q index typed into the panel
+    int newType; // -1: keep the type
+    int typedQ;  // -1: keep the Q; else a Q index typed into the panel
     int wantQ;
 };
-void PrintTo(const QRuleCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QRuleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class QRules : public Equaliser, public ::testing::WithParamInterface<QRuleCase>
 {

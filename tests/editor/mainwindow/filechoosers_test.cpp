@@ -21,7 +21,10 @@ struct ChooserCase
     const char *Pattern;
 };
 
-void PrintTo(const ChooserCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const ChooserCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class FileChooser : public ::testing::TestWithParam<ChooserCase>
 {

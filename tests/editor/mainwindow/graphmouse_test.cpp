@@ -33,7 +33,10 @@ struct HitCase
     double gain; // the band's gain (a cut: 0)
     bool hit;
 };
-void PrintTo(const HitCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HitTest : public ::testing::TestWithParam<HitCase>
 {
@@ -78,7 +81,10 @@ struct DragCase
     double wantGain;
     double wantHz; // <= 0: not checked
 };
-void PrintTo(const DragCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const DragCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DragRules : public ::testing::TestWithParam<DragCase>
 {

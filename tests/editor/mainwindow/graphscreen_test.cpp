@@ -126,8 +126,7 @@ TEST_P(GraphOnScreen, PressWithinFourPixelsOfAHandleHoldsItFiveBesideDoesNot)
         int dx, dy;
         bool hit;
     };
-    const Offset offsets[] = {{0, 0, true},  {-4, 0, true},  {4, 0, true},   {0, -4, true},
-                              {0, 4, true},  {-4, 4, true},  {-5, 0, false}, {5, 0, false}};
+    const Offset offsets[] = {{0, 0, true}, {-4, 0, true}, {4, 0, true}, {0, -4, true}, {0, 4, true}, {-4, 4, true}, {-5, 0, false}, {5, 0, false}};
     for (int slot : {2, 5, LowCutSlot, HighCutSlot}) {
         const QPoint centre = Pixel(HandleAt(slot));
         for (const Offset &o : offsets) {

@@ -20,12 +20,21 @@ struct HandleCase
     int Slot;
     QRgb Colour;
 };
-void PrintTo(const HandleCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const HandleCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 const HandleCase Handles[] = {
-    {"Band1", 0, qRgb(255, 0, 0)},     {"Band2", 1, qRgb(255, 255, 0)},   {"Band3", 2, qRgb(255, 0, 255)},
-    {"Band4", 3, qRgb(0, 255, 255)},   {"Band5", 4, qRgb(0, 255, 0)},     {"Band6", 5, qRgb(0, 0, 255)},
-    {"Band7", 6, qRgb(166, 202, 240)}, {"LowCut", 10, qRgb(255, 251, 240)}, {"HighCut", 11, qRgb(128, 128, 0)},
+    {"Band1", 0, qRgb(255, 0, 0)},
+    {"Band2", 1, qRgb(255, 255, 0)},
+    {"Band3", 2, qRgb(255, 0, 255)},
+    {"Band4", 3, qRgb(0, 255, 255)},
+    {"Band5", 4, qRgb(0, 255, 0)},
+    {"Band6", 5, qRgb(0, 0, 255)},
+    {"Band7", 6, qRgb(166, 202, 240)},
+    {"LowCut", 10, qRgb(255, 251, 240)},
+    {"HighCut", 11, qRgb(128, 128, 0)},
 };
 
 // The centre of the densest patch of exactly `colour` in the image: a handle

@@ -67,9 +67,12 @@ TEST_F(WindowLanguage, MenuSwitchesEveryCaptionAndBack)
         const char *english;
         const char *german;
     } captions[] = {
-        {"File", "File", nullptr},         {"Connect", "Connect", "Verbinden"},
-        {"English", "English", "Englisch"}, {"German", "German", "Deutsch"},
-        {"rzbUnit0", "ms", "ms"},          {"rzbPhaseBackupInB", "Inverse", "Invertieren"},
+        {"File", "File", nullptr},
+        {"Connect", "Connect", "Verbinden"},
+        {"English", "English", "Englisch"},
+        {"German", "German", "Deutsch"},
+        {"rzbUnit0", "ms", "ms"},
+        {"rzbPhaseBackupInB", "Inverse", "Invertieren"},
         {"rzbPhaseBackupInA", "Normal", "Normal"},
     };
 
@@ -112,7 +115,10 @@ struct LanguageCase
     const char *item; // the language menu's item
     const char *page;
 };
-void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.name << " " << c.page; }
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << c.name << " " << c.page;
+}
 
 class LanguagePicture : public WindowLanguage, public ::testing::WithParamInterface<LanguageCase>
 {
@@ -140,7 +146,8 @@ TEST_P(LanguagePicture, ShowsTheTexts)
         for (int x = r.left() + 3; x < r.right() - 3; ++x) {
             const QColor p = shot.pixelColor(x, y);
             if (std::abs(p.red() - face.red()) + std::abs(p.green() - face.green()) +
-                    std::abs(p.blue() - face.blue()) > 120)
+                    std::abs(p.blue() - face.blue()) >
+                120)
                 ++inked;
         }
     EXPECT_GT(inked, 20) << "no caption on the link button";

@@ -20,7 +20,10 @@ struct LayoutCase
     std::vector<Expect> expected;
 };
 
-void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase>
 {
@@ -47,22 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The design size gives the design layout.
         LayoutCase{"Design",
                    {1124, 727},
-                   {{"rzgMain", 'h', 629}, {"rzgMain", 'w', 1112}, {"rzgFftGain", 'h', 284},
-                    {"rzgParamOut3", 't', 292}, {"rzgParamGate", 'l', 20}, {"fftDrawOut1", 'h', 255},
-                    {"fftDrawOut1", 'w', 1070}, {"fftDrawGainOut", 'l', 19}, {"rzgPreset", 't', 626},
-                    {"rzgPreset", 'l', 10}, {"rzbMenuLink", 'l', 1040}, {"rzcIpAddress", 'l', 840},
-                    {"lbDelayLineOut1", 'w', 1005}, {"imDelayOut2", 't', 74}, {"plMatrixOut1", 'l', 510},
-                    {"plMatrixInB", 't', 96}, {"lbMatrixGainOut1", 'l', 134}, {"plLevelCompOut2", 'l', 924},
-                    {"pbLevelCompOut", 'h', 185}, {"lbN60CompOut", 't', 222}}},
+                   {{"rzgMain", 'h', 629}, {"rzgMain", 'w', 1112}, {"rzgFftGain", 'h', 284}, {"rzgParamOut3", 't', 292}, {"rzgParamGate", 'l', 20}, {"fftDrawOut1", 'h', 255}, {"fftDrawOut1", 'w', 1070}, {"fftDrawGainOut", 'l', 19}, {"rzgPreset", 't', 626}, {"rzgPreset", 'l', 10}, {"rzbMenuLink", 'l', 1040}, {"rzcIpAddress", 'l', 840}, {"lbDelayLineOut1", 'w', 1005}, {"imDelayOut2", 't', 74}, {"plMatrixOut1", 'l', 510}, {"plMatrixInB", 't', 96}, {"lbMatrixGainOut1", 'l', 134}, {"plLevelCompOut2", 'l', 924}, {"pbLevelCompOut", 'h', 185}, {"lbN60CompOut", 't', 222}}},
         LayoutCase{"Large",
                    {1424, 1000},
-                   {{"fftDrawOut2", 'h', 528}, {"fftDrawGainOut", 'h', 528}, {"pbLevelCompOut", 'h', 427},
-                    {"pbLevelCompOut", 't', 85}, {"lbN60CompOut", 't', 495}, {"plMatrixInA", 't', 89},
-                    {"plMatrixOut1", 't', 89}, {"rzgParamComp", 'l', 170}, {"rzgParamComp", 't', 565},
-                    {"plMatrixOut1", 'l', 710}, {"plMatrixOut1", 'w', 660}, {"lbMatrixGainOut1", 'l', 156},
-                    {"lbMatrixGainOut4", 'l', 156}, {"rzgMain", 'h', 902}, {"rzgPreset", 't', 899},
-                    {"rzgPreset", 'l', 160}, {"rzbMenuLink", 'l', 1340}, {"pbMatrix", 'l', 490},
-                    {"pbMatrix", 't', 75}}}),
+                   {{"fftDrawOut2", 'h', 528}, {"fftDrawGainOut", 'h', 528}, {"pbLevelCompOut", 'h', 427}, {"pbLevelCompOut", 't', 85}, {"lbN60CompOut", 't', 495}, {"plMatrixInA", 't', 89}, {"plMatrixOut1", 't', 89}, {"rzgParamComp", 'l', 170}, {"rzgParamComp", 't', 565}, {"plMatrixOut1", 'l', 710}, {"plMatrixOut1", 'w', 660}, {"lbMatrixGainOut1", 'l', 156}, {"lbMatrixGainOut4", 'l', 156}, {"rzgMain", 'h', 902}, {"rzgPreset", 't', 899}, {"rzgPreset", 'l', 160}, {"rzbMenuLink", 'l', 1340}, {"pbMatrix", 'l', 490}, {"pbMatrix", 't', 75}}}),
     [](const ::testing::TestParamInfo<LayoutCase> &i) { return std::string(i.param.name); });
 
 TEST(LayoutBelowDesign, KeepsTheLastLayoutAndScrolls)

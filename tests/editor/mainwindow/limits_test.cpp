@@ -70,7 +70,10 @@ struct NameCase
     const char *Typed;
     const char *Kept; // what the dialog keeps: at most 8 characters
 };
-void PrintTo(const NameCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 const NameCase Names[] = {
     {"LastInputEight", "lbMatrixChNameInD", 3, 16 + 24 * 3, "Subwoof1", "Subwoof1"},
@@ -147,7 +150,10 @@ struct PresetCase
     const char *Typed;
     const char *Kept; // 14 bytes, blanks after a shorter name
 };
-void PrintTo(const PresetCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const PresetCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class PresetName : public Limits, public ::testing::WithParamInterface<PresetCase>
 {
@@ -189,11 +195,14 @@ struct TypedCase
     const char *Box;
     const char *Control; // its fader or up-down
     const char *Typed;
-    int Position;        // the control afterwards
+    int Position; // the control afterwards
     const char *Shown;
-    int Caret;           // where the caret ends
+    int Caret; // where the caret ends
 };
-void PrintTo(const TypedCase &c, std::ostream *os) { *os << c.Box << " '" << c.Typed << "'"; }
+void PrintTo(const TypedCase &c, std::ostream *os)
+{
+    *os << c.Box << " '" << c.Typed << "'";
+}
 
 class TypedDecimal : public Limits, public ::testing::WithParamInterface<TypedCase>
 {

@@ -39,7 +39,8 @@ public:
             out << StateOf(Name(p, c));
         return out;
     }
-    template <class T> T *Control(const char *prefix, int c) { return Get<T>(Name(prefix, c)); }
+    template <class T>
+    T *Control(const char *prefix, int c) { return Get<T>(Name(prefix, c)); }
     // Channels a and b of one side form a group; the others stand alone.
     void Group(int a, int b)
     {
@@ -64,52 +65,31 @@ struct FollowCase
     std::function<void(LinkedDisplay &, int leader)> Edit;
     std::vector<const char *> Shown;
 };
-void PrintTo(const FollowCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const FollowCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 const FollowCase Follows[] = {
-    {"InputGain", false, {"isGainBackupIn", "cvdGainBackupIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainBackupIn", c)->SetPosition(-100); }, {"-100", "-10.0dB"}},
-    {"OutputGainFromGainPage", true, {"isGainBackupOut", "isGainOut", "cvdGainBackupOut", "cvdGainOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainBackupOut", c)->SetPosition(-25); },
-     {"-25", "-25", "-2.5dB", "-2.5dB"}},
-    {"OutputGainFromOutputPage", true, {"isGainBackupOut", "isGainOut", "cvdGainBackupOut", "cvdGainOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainOut", c)->SetPosition(105); },
-     {"105", "105", "+10.5dB", "+10.5dB"}},
-    {"InputMute", false, {"rzbMuteBackupIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteBackupIn", c)->click(); }, {"down Mute"}},
-    {"OutputMuteFromGainPage", true, {"rzbMuteBackupOut", "rzbMuteOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteBackupOut", c)->click(); }, {"down Mute", "down Mute"}},
-    {"OutputMuteFromOutputPage", true, {"rzbMuteBackupOut", "rzbMuteOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteOut", c)->click(); }, {"down Mute", "down Mute"}},
-    {"InputPolarity", false, {"rzbPhaseBackupIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseBackupIn", c)->click(); }, {"down Inverse"}},
-    {"OutputPolarityFromGainPage", true, {"rzbPhaseBackupOut", "rzbPhaseOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseBackupOut", c)->click(); },
-     {"down Inverse", "down Inverse"}},
-    {"OutputPolarityFromOutputPage", true, {"rzbPhaseBackupOut", "rzbPhaseOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseOut", c)->click(); },
-     {"down Inverse", "down Inverse"}},
-    {"GateThreshold", false, {"isGateThresholdIn", "cvdGateThresholdIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateThresholdIn", c)->SetPosition(-61); }, {"-61", "-30.5dB"}},
-    {"GateAttack", false, {"isGateAttackIn", "cvdGateAttackIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateAttackIn", c)->SetPosition(7); }, {"7", "8ms"}},
-    {"GateRelease", false, {"isGateReleaseIn", "cvdGateReleaseIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateReleaseIn", c)->SetPosition(2000); }, {"2000", "2001ms"}},
-    {"GateHold", false, {"isGateHoldIn", "cvdGateHoldIn"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateHoldIn", c)->SetPosition(500); }, {"500", "501ms"}},
-    {"CompThreshold", true, {"isCompThresholdOut", "cvdCompThresholdOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompThresholdOut", c)->SetPosition(15); }, {"15", "+7.5dB"}},
-    {"CompAttack", true, {"isCompAttackOut", "cvdCompAttackOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompAttackOut", c)->SetPosition(30); }, {"30", " 31ms"}},
-    {"CompRelease", true, {"isCompReleaseOut", "cvdCompReleaseOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompReleaseOut", c)->SetPosition(2500); }, {"2500", "2501ms"}},
-    {"CompRatio", true, {"udCompRatioOut", "cvdCompRatioOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TUpDown>("udCompRatioOut", c)->SetPosition(7); }, {"7", "1:3.0"}},
-    {"CompKnee", true, {"udCompKneeOut", "cvdCompKneeOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TUpDown>("udCompKneeOut", c)->SetPosition(6); }, {"6", "6dB"}},
-    {"Delay", true, {"isDelayOut", "cvdDelayOut", "lbFftDelayTimeOut"},
-     [](LinkedDisplay &t, int c) { t.Control<TFader>("isDelayOut", c)->SetPosition(4800); },
-     {"4800", "100.000 ms", "100.000 ms"}},
+    {"InputGain", false, {"isGainBackupIn", "cvdGainBackupIn"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainBackupIn", c)->SetPosition(-100); }, {"-100", "-10.0dB"}},
+    {"OutputGainFromGainPage", true, {"isGainBackupOut", "isGainOut", "cvdGainBackupOut", "cvdGainOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainBackupOut", c)->SetPosition(-25); }, {"-25", "-25", "-2.5dB", "-2.5dB"}},
+    {"OutputGainFromOutputPage", true, {"isGainBackupOut", "isGainOut", "cvdGainBackupOut", "cvdGainOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGainOut", c)->SetPosition(105); }, {"105", "105", "+10.5dB", "+10.5dB"}},
+    {"InputMute", false, {"rzbMuteBackupIn"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteBackupIn", c)->click(); }, {"down Mute"}},
+    {"OutputMuteFromGainPage", true, {"rzbMuteBackupOut", "rzbMuteOut"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteBackupOut", c)->click(); }, {"down Mute", "down Mute"}},
+    {"OutputMuteFromOutputPage", true, {"rzbMuteBackupOut", "rzbMuteOut"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbMuteOut", c)->click(); }, {"down Mute", "down Mute"}},
+    {"InputPolarity", false, {"rzbPhaseBackupIn"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseBackupIn", c)->click(); }, {"down Inverse"}},
+    {"OutputPolarityFromGainPage", true, {"rzbPhaseBackupOut", "rzbPhaseOut"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseBackupOut", c)->click(); }, {"down Inverse", "down Inverse"}},
+    {"OutputPolarityFromOutputPage", true, {"rzbPhaseBackupOut", "rzbPhaseOut"}, [](LinkedDisplay &t, int c) { t.Control<TToggleButton>("rzbPhaseOut", c)->click(); }, {"down Inverse", "down Inverse"}},
+    {"GateThreshold", false, {"isGateThresholdIn", "cvdGateThresholdIn"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateThresholdIn", c)->SetPosition(-61); }, {"-61", "-30.5dB"}},
+    {"GateAttack", false, {"isGateAttackIn", "cvdGateAttackIn"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateAttackIn", c)->SetPosition(7); }, {"7", "8ms"}},
+    {"GateRelease", false, {"isGateReleaseIn", "cvdGateReleaseIn"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateReleaseIn", c)->SetPosition(2000); }, {"2000", "2001ms"}},
+    {"GateHold", false, {"isGateHoldIn", "cvdGateHoldIn"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isGateHoldIn", c)->SetPosition(500); }, {"500", "501ms"}},
+    {"CompThreshold", true, {"isCompThresholdOut", "cvdCompThresholdOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompThresholdOut", c)->SetPosition(15); }, {"15", "+7.5dB"}},
+    {"CompAttack", true, {"isCompAttackOut", "cvdCompAttackOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompAttackOut", c)->SetPosition(30); }, {"30", " 31ms"}},
+    {"CompRelease", true, {"isCompReleaseOut", "cvdCompReleaseOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isCompReleaseOut", c)->SetPosition(2500); }, {"2500", "2501ms"}},
+    {"CompRatio", true, {"udCompRatioOut", "cvdCompRatioOut"}, [](LinkedDisplay &t, int c) { t.Control<TUpDown>("udCompRatioOut", c)->SetPosition(7); }, {"7", "1:3.0"}},
+    {"CompKnee", true, {"udCompKneeOut", "cvdCompKneeOut"}, [](LinkedDisplay &t, int c) { t.Control<TUpDown>("udCompKneeOut", c)->SetPosition(6); }, {"6", "6dB"}},
+    {"Delay", true, {"isDelayOut", "cvdDelayOut", "lbFftDelayTimeOut"}, [](LinkedDisplay &t, int c) { t.Control<TFader>("isDelayOut", c)->SetPosition(4800); }, {"4800", "100.000 ms", "100.000 ms"}},
 };
 
 class Follower : public LinkedDisplay, public ::testing::WithParamInterface<std::tuple<FollowCase, int>>

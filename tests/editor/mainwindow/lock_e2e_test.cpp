@@ -114,7 +114,8 @@ const LinkFrame LockFrame = {0x10, 0x02, 0x00, 0x01, 0x05, 0x2F, 0x38, 0x30, 0x3
 const LinkFrame GoodbyeFrame = {0x10, 0x02, 0x00, 0x01, 0x01, 0x11, 0x10, 0x03, 0x10};
 constexpr uint8_t LevelsCode = 0x40;
 
-template <class Rig> class LockE2E : public ::testing::Test
+template <class Rig>
+class LockE2E : public ::testing::Test
 {
 protected:
     Rig rig;

@@ -79,7 +79,10 @@ struct RowState
     const char *Name;
     void (*Reach)(Readability &t, TfmMain &w, RecordingDialogs &d);
 };
-void PrintTo(const RowState &s, std::ostream *os) { *os << s.Name; }
+void PrintTo(const RowState &s, std::ostream *os)
+{
+    *os << s.Name;
+}
 
 class BandRows : public Readability, public ::testing::WithParamInterface<RowState>
 {
@@ -151,7 +154,10 @@ struct HeadingCase
     const char *Item;
     const char *Words[5];
 };
-void PrintTo(const HeadingCase &c, std::ostream *os) { *os << c.Item; }
+void PrintTo(const HeadingCase &c, std::ostream *os)
+{
+    *os << c.Item;
+}
 
 class BandHeadings : public Readability, public ::testing::WithParamInterface<HeadingCase>
 {
@@ -208,13 +214,20 @@ TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
 // ---------------------------------------------------------------------------
 // One theme and one font family
 
-enum class Dialog { NetworkSetup, StoreList, RecallList, StoreName, LockSetup };
+enum class Dialog { NetworkSetup,
+                    StoreList,
+                    RecallList,
+                    StoreName,
+                    LockSetup };
 struct ThemeCase
 {
     const char *Name;
     Dialog Which;
 };
-void PrintTo(const ThemeCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const ThemeCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class DialogTheme : public Readability, public ::testing::WithParamInterface<ThemeCase>
 {
@@ -270,7 +283,10 @@ struct ShowingCase
     const char *Page; // the page button, or null for the recall name box
     const char *Box;
 };
-void PrintTo(const ShowingCase &c, std::ostream *os) { *os << c.Name; }
+void PrintTo(const ShowingCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class ShowingBox : public Readability, public ::testing::WithParamInterface<ShowingCase>
 {

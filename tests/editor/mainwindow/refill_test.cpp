@@ -19,7 +19,10 @@ struct RefillCase
     int position;
 };
 
-void PrintTo(const RefillCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RefillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RefillShows : public WindowTest, public ::testing::WithParamInterface<RefillCase>
 {

@@ -23,7 +23,10 @@ struct WindowSize
     const char *name;
     QSize size;
 };
-inline void PrintTo(const WindowSize &s, std::ostream *os) { *os << s.name; }
+inline void PrintTo(const WindowSize &s, std::ostream *os)
+{
+    *os << s.name;
+}
 
 inline bool Near(const QColor &a, const QColor &b, int tolerance)
 {

@@ -18,7 +18,10 @@ struct PageCase
     const char *button;
     const char *page;
 };
-void PrintTo(const PageCase &c, std::ostream *os) { *os << c.page; }
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.page;
+}
 
 class PageScreenshot : public WindowTest, public ::testing::WithParamInterface<PageCase>
 {

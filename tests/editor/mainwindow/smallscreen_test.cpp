@@ -48,7 +48,10 @@ struct SizeCase
     QSize window;
     bool horizontal, vertical;
 };
-void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ScrollBars : public WindowTest, public ::testing::WithParamInterface<SizeCase>
 {

@@ -35,12 +35,24 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
 {
     const BarControls &bar = w->Bar();
     const std::pair<const char *, const QObject *> named[] = {
-        {"rzbMenuOut1", bar.Page(4)},   {"rzbMenuOut2", bar.Page(5)},  {"rzbMenuOut3", bar.Page(6)},
-        {"rzbMenuOut4", bar.Page(7)},   {"rzbMenuComp", bar.Page(8)},  {"rzbMenuDelay", bar.Page(9)},
-        {"rzbMenuGain", bar.Page(10)},  {"rzbMenuMatrix", bar.Page(11)}, {"rzbMenuGate", bar.Page(12)},
-        {"rzbMenuLink", bar.Link},      {"rzcIpAddress", bar.Address}, {"sbIpScan", bar.Scan},
-        {"rzgPreset", bar.Preset},      {"lbPstNum", bar.PresetNumber}, {"lbPstName", bar.PresetName},
-        {"bStore", bar.Store},          {"bRecall", bar.Recall},       {"lbShowIp", bar.ShowIp},
+        {"rzbMenuOut1", bar.Page(4)},
+        {"rzbMenuOut2", bar.Page(5)},
+        {"rzbMenuOut3", bar.Page(6)},
+        {"rzbMenuOut4", bar.Page(7)},
+        {"rzbMenuComp", bar.Page(8)},
+        {"rzbMenuDelay", bar.Page(9)},
+        {"rzbMenuGain", bar.Page(10)},
+        {"rzbMenuMatrix", bar.Page(11)},
+        {"rzbMenuGate", bar.Page(12)},
+        {"rzbMenuLink", bar.Link},
+        {"rzcIpAddress", bar.Address},
+        {"sbIpScan", bar.Scan},
+        {"rzgPreset", bar.Preset},
+        {"lbPstNum", bar.PresetNumber},
+        {"lbPstName", bar.PresetName},
+        {"bStore", bar.Store},
+        {"bRecall", bar.Recall},
+        {"lbShowIp", bar.ShowIp},
         {"lbShowIdNumber", bar.ShowId},
     };
     for (const auto &[name, control] : named) {
@@ -52,13 +64,20 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
 
     const MenuItems &menus = w->Menus();
     const std::pair<const char *, const QAction *> items[] = {
-        {"Connect", menus.Connect},          {"Connected", menus.Connected},
-        {"ConnectHelp", menus.ConnectHelp},  {"NetworkSetup", menus.NetworkSetup},
-        {"FactoryDefault", menus.FactoryDefault}, {"Lock", menus.Lock},
-        {"LockSetup", menus.LockSetup},      {"TestTone", menus.TestTone},
-        {"Link", menus.Link},                {"Copy", menus.Copy},
-        {"ChNameList", menus.ChNameList},    {"Rs232Code", menus.Rs232Code},
-        {"Memorize", menus.Working[0]},      {"Forget", menus.Working[1]},
+        {"Connect", menus.Connect},
+        {"Connected", menus.Connected},
+        {"ConnectHelp", menus.ConnectHelp},
+        {"NetworkSetup", menus.NetworkSetup},
+        {"FactoryDefault", menus.FactoryDefault},
+        {"Lock", menus.Lock},
+        {"LockSetup", menus.LockSetup},
+        {"TestTone", menus.TestTone},
+        {"Link", menus.Link},
+        {"Copy", menus.Copy},
+        {"ChNameList", menus.ChNameList},
+        {"Rs232Code", menus.Rs232Code},
+        {"Memorize", menus.Working[0]},
+        {"Forget", menus.Working[1]},
         {"U01", menus.Working[2]},
     };
     for (const auto &[name, action] : items) {

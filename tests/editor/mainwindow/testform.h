@@ -130,7 +130,7 @@ private:
             m_layout->addWidget(l);
         }
     }
-    template<typename Button>
+    template <typename Button>
     void add(std::initializer_list<const char *> names, const QString &suffix)
     {
         for (const char *name : names) {

@@ -16,7 +16,10 @@ struct TextCase
     const char *text;
 };
 
-void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ValueText : public ::testing::TestWithParam<TextCase>
 {
@@ -27,11 +30,26 @@ TEST_P(ValueText, Reads)
     EXPECT_EQ(GetParam().format(GetParam().value), QString::fromLatin1(GetParam().text));
 }
 
-QString Preset(int n) { return PresetNumberText(n); }
-QString Ms(int s) { return DelayText(s, 0); }
-QString Metres(int s) { return DelayText(s, 1); }
-QString Feet(int s) { return DelayText(s, 2); }
-QString OtherUnit(int s) { return DelayText(s, 7); }
+QString Preset(int n)
+{
+    return PresetNumberText(n);
+}
+QString Ms(int s)
+{
+    return DelayText(s, 0);
+}
+QString Metres(int s)
+{
+    return DelayText(s, 1);
+}
+QString Feet(int s)
+{
+    return DelayText(s, 2);
+}
+QString OtherUnit(int s)
+{
+    return DelayText(s, 7);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ValueText,

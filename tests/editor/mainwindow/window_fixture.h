@@ -155,14 +155,16 @@ protected:
     }
 
     // Changes the parameter image without sending anything.
-    template <class F> void Offline(F change)
+    template <class F>
+    void Offline(F change)
     {
         w->Conn().SetUpdating(true);
         change(w->Image());
         w->Conn().SetUpdating(false);
     }
 
-    template <class T> T *Get(const QString &name)
+    template <class T>
+    T *Get(const QString &name)
     {
         T *c = w->Find<T>(name);
         if (!c) // ends the test as failed rather than touching a null control

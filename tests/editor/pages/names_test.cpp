@@ -23,8 +23,22 @@ namespace {
 // The kinds a control may have; Qt's own classes are checked by their exact
 // class, since a label is also a frame.
 enum class Kind {
-    Fader, ValueBox, UpDown, Toggle, Power, Combo, XYPlot, Graph, BandTable, Meter, Label, Image,
-    Radio, Frame, Group, PaintBox
+    Fader,
+    ValueBox,
+    UpDown,
+    Toggle,
+    Power,
+    Combo,
+    XYPlot,
+    Graph,
+    BandTable,
+    Meter,
+    Label,
+    Image,
+    Radio,
+    Frame,
+    Group,
+    PaintBox
 };
 
 const char *KindName(Kind k)
@@ -48,12 +62,16 @@ bool HasKind(const QObject *o, Kind k)
     return cls == QLatin1String(KindName(k));
 }
 
-enum class Family { Inputs, Outputs, Single };
+enum class Family { Inputs,
+                    Outputs,
+                    Single };
 // How a control's Tag follows from its channel (or, for single controls,
 // the Tag it must carry).
-enum class TagRule { Channel, Fixed };
+enum class TagRule { Channel,
+                     Fixed };
 
-struct NameCase {
+struct NameCase
+{
     std::string name; // prefix for families, the whole name for single controls
     Family family;
     Kind kind;
@@ -61,7 +79,10 @@ struct NameCase {
     int fixedTag = 0;
 };
 
-void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 QString Suffix(Family f, int i)
 {
@@ -154,7 +175,8 @@ std::vector<NameCase> Cases()
     return v;
 }
 
-class PageNames : public PagesFixture, public ::testing::WithParamInterface<NameCase> {};
+class PageNames : public PagesFixture, public ::testing::WithParamInterface<NameCase>
+{};
 
 TEST_P(PageNames, EveryMemberFoundOnceWithItsKindAndTag)
 {

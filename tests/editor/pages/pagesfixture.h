@@ -10,7 +10,8 @@
 #include "editor/pages/pages.h"
 
 // The main area with every page built into it, once for all tests of a suite.
-class PagesFixture : public ::testing::Test {
+class PagesFixture : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -31,7 +32,7 @@ protected:
         const auto all = main_->findChildren<QObject *>(name);
         return all.size() == 1 ? all.front() : nullptr;
     }
-    template<typename T>
+    template <typename T>
     static T *Find(const QString &name)
     {
         return qobject_cast<T *>(One(name));

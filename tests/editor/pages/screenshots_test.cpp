@@ -23,7 +23,8 @@ const char *const PageNames[] = {"Out1", "Out2", "Out3", "Out4", "Comp",
 
 // The main area at design size with one page shown, as the page switch
 // leaves it.
-class ShownPage {
+class ShownPage
+{
 public:
     explicit ShownPage(const QString &page)
     {
@@ -45,7 +46,7 @@ public:
     QImage Grab() { return main.grab().toImage(); }
     // Where a control's point lies in the grabbed image.
     QPoint At(const QWidget *w, QPoint p) const { return w->mapTo(&main, p); }
-    template<typename T>
+    template <typename T>
     T *Find(const QString &name) const
     {
         return main.findChild<T *>(name);
@@ -72,7 +73,8 @@ bool NearPixel(const QImage &image, QPoint p, const QColor &colour)
     return false;
 }
 
-class PageScreenshot : public ::testing::TestWithParam<const char *> {};
+class PageScreenshot : public ::testing::TestWithParam<const char *>
+{};
 
 TEST_P(PageScreenshot, SavedAndEveryControlInsideItsParent)
 {

@@ -19,16 +19,21 @@
 
 namespace {
 
-struct RangeCase {
+struct RangeCase
+{
     std::string prefix; // a family over inputs ("In") or outputs ("Out")
     bool inputs;
     int min, max, position;
     bool vertical;
 };
 
-void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.prefix; }
+void PrintTo(const RangeCase &c, std::ostream *os)
+{
+    *os << c.prefix;
+}
 
-class FaderRanges : public PagesFixture, public ::testing::WithParamInterface<RangeCase> {};
+class FaderRanges : public PagesFixture, public ::testing::WithParamInterface<RangeCase>
+{};
 
 TEST_P(FaderRanges, RangeStartAndDirection)
 {
@@ -83,7 +88,7 @@ TEST_F(PagesFixture, UpDownRanges)
 
 TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
 {
-    const QStringList slopes = {"BW -6",  "BL -6",  "BW -12", "BL -12", "LK -12",
+    const QStringList slopes = {"BW -6", "BL -6", "BW -12", "BL -12", "LK -12",
                                 "BW -18", "BL -18", "BW -24", "BL -24", "LK -24"};
     for (int n = 1; n <= 4; ++n) {
         for (const char *cut : {"Low", "High"}) {
@@ -217,14 +222,19 @@ TEST_F(PagesFixture, TransferPlotsGrowTowardsTheChannelMetersWithoutCoveringAMet
 
 // ---- design geometry ----
 
-struct GeometryCase {
+struct GeometryCase
+{
     std::string name;
     int left, top, width, height; // -1: not fixed by the design
 };
 
-void PrintTo(const GeometryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class DesignGeometry : public PagesFixture, public ::testing::WithParamInterface<GeometryCase> {};
+class DesignGeometry : public PagesFixture, public ::testing::WithParamInterface<GeometryCase>
+{};
 
 TEST_P(DesignGeometry, AsDesigned)
 {
@@ -323,15 +333,20 @@ INSTANTIATE_TEST_SUITE_P(Table, DesignGeometry, ::testing::ValuesIn(GeometryCase
 
 // ---- the gain scale beside the faders ----
 
-struct ScaleCase {
+struct ScaleCase
+{
     std::string name;
     double db;
     int position;
 };
 
-void PrintTo(const ScaleCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ScaleCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class GainScalePositions : public ::testing::TestWithParam<ScaleCase> {};
+class GainScalePositions : public ::testing::TestWithParam<ScaleCase>
+{};
 
 TEST_P(GainScalePositions, InverseOfTheGainText)
 {

@@ -32,24 +32,34 @@ std::optional<LCmd> Ask(SimProcessor &processor, const LCmd &request)
     return LCmd(reply, true);
 }
 
-uint16_t Word(const SimProcessor::Image &image, size_t at) { return uint16_t(image[at] | image[at + 1] << 8); }
+uint16_t Word(const SimProcessor::Image &image, size_t at)
+{
+    return uint16_t(image[at] | image[at + 1] << 8);
+}
 
 // Offsets of a channel's record in the image.
-constexpr size_t InputAt(int k) { return size_t(ImageLayout::Inputs + ImageLayout::InputSize * k); }
-constexpr size_t OutputAt(int k) { return size_t(ImageLayout::Outputs + ImageLayout::OutputSize * k); }
+constexpr size_t InputAt(int k)
+{
+    return size_t(ImageLayout::Inputs + ImageLayout::InputSize * k);
+}
+constexpr size_t OutputAt(int k)
+{
+    return size_t(ImageLayout::Outputs + ImageLayout::OutputSize * k);
+}
 
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Each request gets the reply code and payload that the editor's handlers read.
 
-struct ReplyCase {
+struct ReplyCase
+{
     const char *name;
     LCmd request;
     uint8_t code;
-    Bytes payload;   // compared when `checkPayload`
+    Bytes payload; // compared when `checkPayload`
     bool checkPayload;
-    size_t size;     // payload size otherwise
+    size_t size; // payload size otherwise
 };
 
 TEST(SimProcessorReplies, EachRequestGetsItsReply)
@@ -125,7 +135,8 @@ TEST(SimProcessorReplies, ModelTextAndInputSwitchComeFromSettings)
 // Which units a processor with ID 7 answers, and with which ID.
 TEST(SimProcessorReplies, UnitAddressing)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         LCmd request;
         bool answered;
@@ -177,11 +188,12 @@ TEST(SimProcessorReplies, MalformedFramesAreNotAnswered)
     Bytes lenZero = good;
     lenZero[4] = 0;
     Bytes shortFrame(good.begin(), good.end() - 1);
-    Bytes padded = good;   // a report filled up after the frame
+    Bytes padded = good; // a report filled up after the frame
     padded.resize(64, 0);
-    Bytes report = padded;   // the same behind its report ID 0
+    Bytes report = padded; // the same behind its report ID 0
     report.insert(report.begin(), 0x00);
-    struct Case {
+    struct Case
+    {
         const char *name;
         Bytes frame;
         bool answered;
@@ -211,7 +223,7 @@ TEST(SimProcessorReplies, SilentAfterGivenFrameCount)
     EXPECT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_GET_MODEL)));
     EXPECT_FALSE(Ask(processor, CM_MCS_CMD(Unit, MCS_GET_MODEL)));
     EXPECT_FALSE(Ask(processor, CM_MCS_GAIN(Unit, 0, 1)));
-    EXPECT_EQ(Word(processor.CurrentImage(), InputAt(0) + 18), 280);   // not applied either
+    EXPECT_EQ(Word(processor.CurrentImage(), InputAt(0) + 18), 280); // not applied either
 }
 
 TEST(SimProcessorReplies, LevelsMoveAndMutedChannelsReadSilent)
@@ -233,52 +245,43 @@ TEST(SimProcessorReplies, LevelsMoveAndMutedChannelsReadSilent)
 
 TEST(SimProcessorEdits, EditsApplyToTheLinkGroup)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::vector<LCmd> setup;
         LCmd edit;
-        std::vector<std::pair<size_t, uint16_t>> words;   // image offset, expected 16-bit value
+        std::vector<std::pair<size_t, uint16_t>> words; // image offset, expected 16-bit value
     };
     const Case cases[] = {
         {"gain of Out2 in group Out1+Out2",
-         {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03), CM_MCS_CMD(Unit, MCS_LINK, 5, 0x00)}, CM_MCS_GAIN(Unit, 5, 70),
+         {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03), CM_MCS_CMD(Unit, MCS_LINK, 5, 0x00)},
+         CM_MCS_GAIN(Unit, 5, 70),
          {{OutputAt(0) + 66, 70}, {OutputAt(1) + 66, 70}, {OutputAt(2) + 66, 280}}},
-        {"own mask wins", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x03), CM_MCS_CMD(Unit, MCS_LINK, 1, 0x06)},
-         CM_MCS_GAIN(Unit, 1, 100),
-         {{InputAt(0) + 18, 280}, {InputAt(1) + 18, 100}, {InputAt(2) + 18, 100}}},
+        {"own mask wins", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x03), CM_MCS_CMD(Unit, MCS_LINK, 1, 0x06)}, CM_MCS_GAIN(Unit, 1, 100), {{InputAt(0) + 18, 280}, {InputAt(1) + 18, 100}, {InputAt(2) + 18, 100}}},
         {"unlinked input alone", {}, CM_MCS_POLARITY(Unit, 2, 1), {{InputAt(2) + 20, 1}, {InputAt(3) + 20, 0}}},
         {"mask holding no one falls back to the channel",
-         {CM_MCS_CMD(Unit, MCS_LINK, 6, 0x00)}, CM_MCS_DELAY(Unit, 6, 480),
+         {CM_MCS_CMD(Unit, MCS_LINK, 6, 0x00)},
+         CM_MCS_DELAY(Unit, 6, 480),
          {{OutputAt(2) + 70, 480}, {OutputAt(3) + 70, 0}}},
         {"mute group",
          {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x0F), CM_MCS_CMD(Unit, MCS_LINK, 5, 0x0F), CM_MCS_CMD(Unit, MCS_LINK, 6, 0x0F),
           CM_MCS_CMD(Unit, MCS_LINK, 7, 0x0F)},
-         CM_MCS_MUTE(Unit, 6, 1), {{410, 0x0F}}},
-        {"gate group", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x09), CM_MCS_CMD(Unit, MCS_LINK, 3, 0x09)}, CM_MCS_GATE(Unit, 3, GateRecord{1, 2, 3, 4}),
-         {{InputAt(0) + 10, 1}, {InputAt(3) + 12, 2}, {InputAt(3) + 16, 4}, {InputAt(1) + 10, 49}}},
-        {"compressor group", {CM_MCS_CMD(Unit, MCS_LINK, 5, 0x06)}, CM_MCS_COMP(Unit, 5, {3, 4, 10, 20, 200}),
-         {{OutputAt(2) + 58, 0x0403}, {OutputAt(1) + 64, 200}, {OutputAt(0) + 58, 0}}},
-        {"band and bypass bit", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03)},
-         CM_MCS_PEQ(Unit, 4, 2, PeqBandRecord{130, 150, 40, 1}, true),
-         {{OutputAt(1) + 16 + 12, 130}, {OutputAt(1) + 16 + 14, 150}, {OutputAt(1) + 16 + 16, 0x0128},
-          {412, 0x04}, {414, 0x04}, {416, 0}}},
-        {"high pass keeps the low pass", {}, CM_MCS_HIGH_PASS(Unit, 7, 40, 3),
-         {{OutputAt(3) + 10, 40}, {OutputAt(3) + 12, 300}, {OutputAt(3) + 14, 3}}},
-        {"low pass", {CM_MCS_CMD(Unit, MCS_LINK, 6, 0x0C)}, CM_MCS_LOW_PASS(Unit, 6, 250, 5),
-         {{OutputAt(2) + 12, 250}, {OutputAt(3) + 12, 250}, {OutputAt(3) + 14, 0x0500}}},
-        {"EQ bypass of the group", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x05)}, CM_MCS_CMD(Unit, MCS_EQ_BYPASS, 4, 1),
-         {{428, 0x05}}},
-        {"matrix of one output only", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03)}, CM_MCS_MATRIX(Unit, 5, 0x0F),
-         {{OutputAt(1) + 8, 0x0F}, {OutputAt(0) + 8, 0x01}}},
-        {"input source of one input only", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x03)},
-         CM_MCS_CMD(Unit, MCS_INPUT_SOURCE, 1, 1), {{InputAt(1) + 8, 1}, {InputAt(0) + 8, 0}}},
+         CM_MCS_MUTE(Unit, 6, 1),
+         {{410, 0x0F}}},
+        {"gate group", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x09), CM_MCS_CMD(Unit, MCS_LINK, 3, 0x09)}, CM_MCS_GATE(Unit, 3, GateRecord{1, 2, 3, 4}), {{InputAt(0) + 10, 1}, {InputAt(3) + 12, 2}, {InputAt(3) + 16, 4}, {InputAt(1) + 10, 49}}},
+        {"compressor group", {CM_MCS_CMD(Unit, MCS_LINK, 5, 0x06)}, CM_MCS_COMP(Unit, 5, {3, 4, 10, 20, 200}), {{OutputAt(2) + 58, 0x0403}, {OutputAt(1) + 64, 200}, {OutputAt(0) + 58, 0}}},
+        {"band and bypass bit", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03)}, CM_MCS_PEQ(Unit, 4, 2, PeqBandRecord{130, 150, 40, 1}, true), {{OutputAt(1) + 16 + 12, 130}, {OutputAt(1) + 16 + 14, 150}, {OutputAt(1) + 16 + 16, 0x0128}, {412, 0x04}, {414, 0x04}, {416, 0}}},
+        {"high pass keeps the low pass", {}, CM_MCS_HIGH_PASS(Unit, 7, 40, 3), {{OutputAt(3) + 10, 40}, {OutputAt(3) + 12, 300}, {OutputAt(3) + 14, 3}}},
+        {"low pass", {CM_MCS_CMD(Unit, MCS_LINK, 6, 0x0C)}, CM_MCS_LOW_PASS(Unit, 6, 250, 5), {{OutputAt(2) + 12, 250}, {OutputAt(3) + 12, 250}, {OutputAt(3) + 14, 0x0500}}},
+        {"EQ bypass of the group", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x05)}, CM_MCS_CMD(Unit, MCS_EQ_BYPASS, 4, 1), {{428, 0x05}}},
+        {"matrix of one output only", {CM_MCS_CMD(Unit, MCS_LINK, 4, 0x03)}, CM_MCS_MATRIX(Unit, 5, 0x0F), {{OutputAt(1) + 8, 0x0F}, {OutputAt(0) + 8, 0x01}}},
+        {"input source of one input only", {CM_MCS_CMD(Unit, MCS_LINK, 0, 0x03)}, CM_MCS_CMD(Unit, MCS_INPUT_SOURCE, 1, 1), {{InputAt(1) + 8, 1}, {InputAt(0) + 8, 0}}},
         {"delay of an input changes nothing", {}, CM_MCS_DELAY(Unit, 2, 96), {{InputAt(2) + 20, 0}}},
         {"delay unit", {}, CM_MCS_DELAYUNIT(Unit, 2), {{424, 2}}},
         {"test signal", {}, CM_MCS_WORK_MODE(Unit, 3, 12), {{420, 3}, {422, 12}}},
         {"working status", {}, CM_MCS_CMD(Unit, MCS_WORKING_STATUS, 2), {{426, 2}}},
         {"link mask itself", {}, CM_MCS_CMD(Unit, MCS_LINK, 7, 0x0C), {{OutputAt(3) + 72, 0x0C}}},
-        {"band out of range changes nothing", {},
-         CM_MCS_PEQ(Unit, 4, 7, PeqBandRecord{1, 1, 1, 1}, true), {{412, 0}, {OutputAt(1) + 16, 120}}},
+        {"band out of range changes nothing", {}, CM_MCS_PEQ(Unit, 4, 7, PeqBandRecord{1, 1, 1, 1}, true), {{412, 0}, {OutputAt(1) + 16, 120}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,14 +304,14 @@ TEST(SimProcessorEdits, NamesAndChannelCopy)
     ASSERT_TRUE(Ask(processor, CM_MCS_GAIN(Unit, 4, 111)));
     ASSERT_TRUE(Ask(processor, CM_MCS_MUTE(Unit, 4, 1)));
     ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_COPY_CHANNEL, 4, 5)));
-    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_COPY_CHANNEL, 0, 6)));   // across sides: refused
+    ASSERT_TRUE(Ask(processor, CM_MCS_CMD(Unit, MCS_COPY_CHANNEL, 0, 6))); // across sides: refused
     const SimProcessor::Image &image = processor.CurrentImage();
     EXPECT_EQ(Bytes(image.begin() + OutputAt(1), image.begin() + OutputAt(1) + 8), Text("Sub", 8, 0));
     EXPECT_EQ(Bytes(image.begin() + 2, image.begin() + 16), Text("Stage", 14, ' '));
-    EXPECT_EQ(Word(image, OutputAt(1) + 66), 111);    // gain copied
-    EXPECT_EQ(Word(image, 410), 0x03);                // mute bit copied
-    EXPECT_EQ(Word(image, OutputAt(1) + 72), 0x02);   // link mask kept
-    EXPECT_EQ(Word(image, OutputAt(1) + 8), 0x02);    // matrix kept
+    EXPECT_EQ(Word(image, OutputAt(1) + 66), 111);  // gain copied
+    EXPECT_EQ(Word(image, 410), 0x03);              // mute bit copied
+    EXPECT_EQ(Word(image, OutputAt(1) + 72), 0x02); // link mask kept
+    EXPECT_EQ(Word(image, OutputAt(1) + 8), 0x02);  // matrix kept
     EXPECT_EQ(Word(image, OutputAt(2) + 66), 280);
 }
 
@@ -495,7 +498,8 @@ TEST(SimProcessorLock, PasswordUnlocksEditingUntilTheNextConnect)
     EXPECT_EQ(ack->Code, MCS_ACK);
     EXPECT_EQ(Word(processor.CurrentImage(), InputAt(0) + 18), 280);
 
-    struct Try {
+    struct Try
+    {
         const char *text;
         Bytes expected;
     };
@@ -554,7 +558,7 @@ TEST(SimProcessorLock, LockOnGoodbyeLocksOnlyTheSessionAfterADisconnect)
 TEST(SimStreamAssembler, CutsStreamsIntoFrames)
 {
     const Bytes poll = Frame(CM_MCS_CMD(Unit, MCS_POLL));
-    const Bytes gain = Frame(CM_MCS_GAIN(Unit, 4, 0x0110));   // carries a payload byte 0x10
+    const Bytes gain = Frame(CM_MCS_GAIN(Unit, 4, 0x0110)); // carries a payload byte 0x10
     auto join = [](std::initializer_list<Bytes> parts) {
         Bytes all;
         for (const Bytes &p : parts)
@@ -562,11 +566,12 @@ TEST(SimStreamAssembler, CutsStreamsIntoFrames)
         return all;
     };
     Bytes lenZero = {0x10, 0x02, 0x00, 0x01, 0x00};
-    Bytes falseStart = {0x10, 0x02, 0x00, 0x01, 0x02, 0x12, 0x00, 0x00, 0x00, 0x00};   // wrong end marks
-    struct Case {
+    Bytes falseStart = {0x10, 0x02, 0x00, 0x01, 0x02, 0x12, 0x00, 0x00, 0x00, 0x00}; // wrong end marks
+    struct Case
+    {
         const char *name;
         Bytes stream;
-        size_t pieceSize;   // fed in pieces of this size
+        size_t pieceSize; // fed in pieces of this size
         std::vector<Bytes> frames;
     };
     const Case cases[] = {
@@ -597,7 +602,8 @@ TEST(SimStreamAssembler, PendingBytesStayBounded)
     procsim::StreamAssembler assembler;
     Bytes noise(5000);
     for (size_t i = 0; i < noise.size(); ++i)
-        noise[i] = uint8_t(i % 3 == 0 ? 0x10 : i % 3 == 1 ? 0x02 : 0xFF);
+        noise[i] = uint8_t(i % 3 == 0 ? 0x10 : i % 3 == 1 ? 0x02
+                                                          : 0xFF);
     EXPECT_TRUE(assembler.Feed(noise).empty());
     EXPECT_LE(assembler.PendingSize(), 263u);
 }

@@ -18,7 +18,10 @@ using procsim::Bytes;
 
 inline constexpr uint8_t Unit = 1;
 
-inline Bytes Frame(const LCmd &request) { return LCmd::Pack(request, true); }
+inline Bytes Frame(const LCmd &request)
+{
+    return LCmd::Pack(request, true);
+}
 
 inline Bytes Text(const char *text, size_t width, uint8_t pad)
 {

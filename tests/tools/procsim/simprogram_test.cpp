@@ -34,7 +34,7 @@ using namespace proctest;
 
 namespace {
 
-constexpr int WaitMs = 5000;   // upper bound of every wait below
+constexpr int WaitMs = 5000; // upper bound of every wait below
 
 // Starts the program and returns its first line of output, or an empty text
 // (with the program's error output in `error`) when it did not start.
@@ -95,7 +95,8 @@ QHostAddress TestAddress(int n)
 
 TEST(SimProgram, AnswersOverAPseudoTerminal)
 {
-    struct Case {
+    struct Case
+    {
         const char *name;
         QStringList args;
         uint8_t unit;
@@ -105,8 +106,7 @@ TEST(SimProgram, AnswersOverAPseudoTerminal)
         {"plain", {}, 1, "ORBILON V010"},
         {"noise and split replies", {QStringLiteral("--junk"), QStringLiteral("--split")}, 1, "ORBILON V010"},
         {"delayed replies", {QStringLiteral("--reply-delay"), QStringLiteral("30")}, 1, "ORBILON V010"},
-        {"unit and model", {QStringLiteral("--unit"), QStringLiteral("42"), QStringLiteral("--model"),
-                            QStringLiteral("ORBILON V011")}, 42, "ORBILON V011"},
+        {"unit and model", {QStringLiteral("--unit"), QStringLiteral("42"), QStringLiteral("--model"), QStringLiteral("ORBILON V011")}, 42, "ORBILON V011"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +232,8 @@ TEST(SimProgram, AnswersTheUdpCopyOnLoopback)
     tcp.connectToHost(address, 9761);
     ASSERT_TRUE(tcp.waitForConnected(WaitMs));
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         LCmd request;
         uint8_t code;
@@ -313,8 +314,9 @@ void RunDiscoveryClient()
     udp.setMulticastInterface(QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
 
     const Bytes discover = Frame(CM_MCS_CMD(DiscoverUnit, MCS_DISCOVER));
-    const QByteArray text("Discovery: Who is out there?", 29);   // with its zero byte
-    struct Case {
+    const QByteArray text("Discovery: Who is out there?", 29); // with its zero byte
+    struct Case
+    {
         const char *name;
         QByteArray datagram;
         QHostAddress to;
