@@ -23,7 +23,7 @@ public:
     }
     // Has `closed` called each time the connect dialog closes, however it
     // closes, while the window given to Attach lives.
-    virtual void OnConnectDialogClosed(std::function<void()> closed) { (void)closed; }
+    virtual void OnConnectDialogClosed(const std::function<void()> &closed) { (void)closed; }
 
     // fmExit: true when the user confirms quitting.
     virtual bool ConfirmExit() = 0;

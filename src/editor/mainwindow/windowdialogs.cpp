@@ -42,10 +42,10 @@ void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *mem
     }
 }
 
-void WindowDialogs::OnConnectDialogClosed(std::function<void()> closed)
+void WindowDialogs::OnConnectDialogClosed(const std::function<void()> &closed)
 {
     if (Network && Window)
-        QObject::connect(Network, &TfmNetwork::FormClose, Window.data(), std::move(closed));
+        QObject::connect(Network, &TfmNetwork::FormClose, Window.data(), closed);
 }
 
 bool WindowDialogs::ConfirmExit()

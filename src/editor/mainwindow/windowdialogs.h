@@ -23,7 +23,7 @@ public:
     WindowDialogs() = default;
     ~WindowDialogs() override;
     void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override;
-    void OnConnectDialogClosed(std::function<void()> closed) override;
+    void OnConnectDialogClosed(const std::function<void()> &closed) override;
 
     bool ConfirmExit() override;
     bool ConfirmFactoryDefault() override;

@@ -56,7 +56,7 @@ public:
         ConnectVisible = true;
     }
     void HideConnectDialog() override { ConnectVisible = false; }
-    void OnConnectDialogClosed(std::function<void()> closed) override { ConnectClosed = std::move(closed); }
+    void OnConnectDialogClosed(const std::function<void()> &closed) override { ConnectClosed = closed; }
     // The connect dialog closes as its window would.
     void CloseConnectDialog()
     {
