@@ -144,6 +144,15 @@ void ConnectScan::ConnectResult(bool ok)
 
 void ConnectScan::LinkBroken()
 {
+    // An attempt that has passed the model check has ended the search: once
+    // its link is lost, its verdict and its watchdog are not due any more,
+    // and would otherwise drop whatever link comes next and try a further
+    // candidate behind "link broken". A link that never passed (a port that
+    // cannot be opened) keeps its watchdog, which goes on with the next port.
+    if (ConnectOk == 1) {
+        tmConnect.stop();
+        tmWatchDog.stop();
+    }
     ConnectOk = 0;
     tmLinkBroken.start();
     if (View)

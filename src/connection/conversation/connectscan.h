@@ -76,6 +76,9 @@ public:
     // and the attempt's link is dropped.
     void StopScan();
     void ConnectResult(bool ok);
+    // The link is lost or cannot be opened: "link broken" is shown and the
+    // buttons come back. After an attempt that passed the model check nothing
+    // of that attempt runs on; otherwise its watchdog still ends it.
     void LinkBroken();
     // The network endpoint's TCP client is connecting, or has connected to
     // `address`: shown while the network attempt is under way.

@@ -15,7 +15,8 @@ namespace {
 enum class Outcome { Fail,
                      Succeed,
                      Silent,
-                     OpenFails };
+                     OpenFails,
+                     SucceedThenLost };
 
 struct FakeTarget : ScanTarget
 {
@@ -41,6 +42,10 @@ struct FakeTarget : ScanTarget
         case Outcome::Silent:
             break;
         case Outcome::OpenFails:
+            Scan->LinkBroken();
+            break;
+        case Outcome::SucceedThenLost: // lost before the verdict is due
+            Scan->ConnectResult(true);
             Scan->LinkBroken();
             break;
         }
@@ -212,6 +217,67 @@ TEST(ConnectScan, DemoAfterAnUnopenablePortEndsTheScan)
     scan.StopScan();
     EXPECT_EQ(target.Disconnects, 1);
 }
+
+struct LostLinkCase
+{
+    const char *name;
+    bool ip;
+    QStringList ports;
+    QString lost;             // the candidate that passes and is then lost
+    QStringList attempts;     // expected, in order
+    QStringList attemptTexts; // expected
+    int disconnects;          // of the failed attempts before it
+};
+
+void PrintTo(const LostLinkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LostAfterModelCheck : public ::testing::TestWithParam<LostLinkCase>
+{
+};
+
+TEST_P(LostAfterModelCheck, EndsTheSearchAtLinkBroken)
+{
+    // The candidate passes the model check and its link is lost before the
+    // verdict. The search ends there: "link broken" is the last word, and
+    // neither the verdict nor the attempt's watchdog drops the link the user
+    // opens afterwards, or tries a further candidate.
+    const LostLinkCase &c = GetParam();
+    ScanRig rig(c.ports, {{c.lost, Outcome::SucceedThenLost}}, 50, 50);
+    auto &[target, view, scan] = rig;
+    target.Ip = c.ip;
+    int disconnectsWhenBroken = -1;
+    view.OnButtonsEnabled = [&] {
+        if (disconnectsWhenBroken < 0)
+            disconnectsWhenBroken = target.Disconnects; // the user connects again now
+    };
+    scan.StartScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.Texts.contains("SID_LINK_BROKEN"); }, 2000));
+    // Wait until the attempt's watchdog and a verdict after it were due.
+    bool past = false;
+    QTimer::singleShot(200, &scan, [&] { past = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, 5000));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+
+    EXPECT_EQ(target.Attempts, c.attempts);
+    EXPECT_EQ(view.AttemptTexts, c.attemptTexts);
+    EXPECT_EQ(view.ProgressPos, int(c.attempts.size()));
+    EXPECT_EQ(disconnectsWhenBroken, c.disconnects);
+    EXPECT_EQ(target.Disconnects, c.disconnects);
+    EXPECT_EQ(view.Texts.last(), "SID_LINK_BROKEN");
+    EXPECT_TRUE(view.ButtonsEnabled);
+    EXPECT_FALSE(view.Closed);
+    EXPECT_FALSE(scan.IsScanning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, LostAfterModelCheck,
+    ::testing::Values(
+        LostLinkCase{"NetworkBeforePorts", true, {"/dev/ttyS0"}, "NET", {"NET"}, {"1/2"}, 0},
+        LostLinkCase{"SecondOfThreePorts", false, {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2"}, "/dev/ttyS1", {"/dev/ttyS0", "/dev/ttyS1"}, {"1/3", "2/3"}, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ConnectScan, EarlierSuccessDoesNotPassASilentAttempt)
 {

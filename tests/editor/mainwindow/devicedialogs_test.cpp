@@ -44,9 +44,8 @@ protected:
         l->Answer(ReplyFrame(1, MCS_CONNECT));
         l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
         EXPECT_TRUE(w->Conn().IsOnline());
-        // The search judges the attempt a moment after the model reply; a
-        // verdict still due would judge whatever link comes next.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->Conn().Scan().IsScanning(); }, 20000));
+        // The search's verdict on the attempt is still due here; tests go on
+        // at once, and a link lost in that moment must not be judged by it.
         return l;
     }
     // The status reply of a locked processor, and the prompt it leads to.
@@ -683,6 +682,52 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
     EXPECT_EQ(d->GetCheckCount(), 0);
     EXPECT_TRUE(w->Conn().IsConnected());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceDialogsTest, ALinkLostBeforeTheSearchsVerdictLeavesTheNextLinkAlone)
+{
+    // The search finds a processor whose link is lost at once, before the
+    // search has judged the attempt; then a link is opened again. The new
+    // link stays up, and the search tries no further port.
+    ScanTimings st;
+    st.Connect = 50;
+    st.Run = 1;
+    st.WatchDogSerial = 100;
+    w->Conn().Scan().SetTimings(st);
+    w->Conn().UseDeviceIp(0); // serial ports only
+    w->Conn().Scan().SetPortLister([] { return QStringList{"/dev/fake", "/dev/fake1"}; });
+    w->Conn().StartScanClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 20000));
+    convtest::FakeLink *l = links.Last();
+    EXPECT_EQ(l->OpenedWith, QStringLiteral("/dev/fake"));
+    l->Answer(ReplyFrame(1, MCS_CONNECT));
+    l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
+    ASSERT_TRUE(w->Conn().IsOnline());
+    l->Status(0); // the link reports a failure
+    ASSERT_FALSE(w->Conn().IsConnected());
+
+    ASSERT_EQ(links.Created.size(), 1u);
+    w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
+    w->Conn().ConnectCom();
+    ASSERT_EQ(links.Created.size(), 2u);
+    convtest::FakeLink *again = links.Last();
+    ASSERT_NE(again, nullptr);
+    const std::shared_ptr<bool> alive = again->Alive;
+    again->Answer(ReplyFrame(1, MCS_CONNECT));
+    // Timers started before this one with a shorter interval (the verdict,
+    // the attempt's watchdog and a verdict after it) have had their turn.
+    bool marker = false;
+    QTimer::singleShot(4 * st.WatchDogSerial, w.get(), [&] { marker = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(*alive);
+    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_EQ(links.Created.size(), 2u);
+    EXPECT_FALSE(w->Conn().Scan().IsScanning());
 }
 
 } // namespace
