@@ -138,7 +138,7 @@ protected:
     LinkProc(const LinkProfile &profile, QObject *parent);
 
     // Starts the poll timer and the worker over the port. False when already
-    // open or the worker cannot start.
+    // open, the port is null or the worker cannot start.
     bool OpenPort(std::unique_ptr<LinkPort> port);
     TrafficLog *Log() const;
 
