@@ -1,97 +1,90 @@
 #include "connection/links/linkhost.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
-#include <functional>
+#include <deque>
+#include <mutex>
 
-void LinkHost::AttachLink(HostedLinkProc *link)
+LinkHost::Attachment::Attachment(LinkHost *host, LinkProc *link)
+    : host_(host),
+      link_(link)
 {
-    link_ = link;
-    LinkChanged();
+    if (host_) {
+        host_->link_ = link_;
+        host_->LinkChanged();
+    }
 }
 
-void LinkHost::DetachLink(HostedLinkProc *link)
+LinkHost::Attachment::~Attachment()
 {
-    if (link_ == link)
-        link_ = nullptr;
-    LinkChanged();
+    if (!host_)
+        return;
+    if (host_->link_ == link_)
+        host_->link_ = nullptr;
+    host_->LinkChanged();
 }
 
-struct HostedLinkProc::Outbox
-{
-    std::mutex m;
-    std::deque<LinkFrame> frames;
-};
-
-namespace {
-
-// The worker's side of a hosted link: it hands each frame over to the host.
-class HostPort : public LinkPort
+// The worker's side of a link over a host: Write hands the frame to the
+// outbox and asks the host's thread to write it; Flush runs on that thread.
+class LinkHost::Port : public LinkPort
 {
 public:
-    explicit HostPort(std::function<void(const LinkFrame &)> post)
-        : post_(std::move(post)) {}
-    void Write(const LinkFrame &frame, bool) override { post_(frame); }
+    Port(LinkHost *host, LinkProc *link)
+        : host_(host),
+          link_(link),
+          outbox_(std::make_shared<Outbox>()) {}
+
+    // Worker thread.
+    void Write(const LinkFrame &frame, bool) override
+    {
+        {
+            std::lock_guard g(outbox_->m);
+            outbox_->frames.push_back(frame);
+        }
+        QMetaObject::invokeMethod(
+            host_.data(), [host = host_, link = link_, outbox = outbox_] { WriteOut(*outbox, host, link); },
+            Qt::QueuedConnection);
+    }
+
+    // GUI thread, after the worker has ended.
+    void Flush(int ms) override
+    {
+        WriteOut(*outbox_, host_, link_);
+        if (host_)
+            host_->FlushWrites(std::max(1, ms));
+    }
 
 private:
-    std::function<void(const LinkFrame &)> post_;
+    // Frames handed over by the worker, not yet written.
+    struct Outbox
+    {
+        std::mutex m;
+        std::deque<LinkFrame> frames;
+    };
+
+    // Writes what the outbox holds while the link is the host's (GUI thread).
+    static void WriteOut(Outbox &outbox, const QPointer<LinkHost> &host, const QPointer<LinkProc> &link)
+    {
+        std::deque<LinkFrame> frames;
+        {
+            std::lock_guard g(outbox.m);
+            frames.swap(outbox.frames);
+        }
+        if (!host || !link || host->link_ != link)
+            return;
+        for (const LinkFrame &frame : frames)
+            host->WriteLinkFrame(frame);
+    }
+
+    const QPointer<LinkHost> host_;
+    const QPointer<LinkProc> link_;
+    const std::shared_ptr<Outbox> outbox_;
 };
 
-} // namespace
-
-HostedLinkProc::HostedLinkProc(const LinkProfile &profile, LinkHost *host, QObject *parent)
-    : LinkProc(profile, parent),
-      host_(host),
-      outbox_(std::make_shared<Outbox>())
+std::unique_ptr<LinkPort> LinkHost::Attachment::OpenPort() const
 {
-    if (host_)
-        host_->AttachLink(this);
-}
-
-HostedLinkProc::~HostedLinkProc()
-{
-    Close();
-    if (host_)
-        host_->DetachLink(this);
-}
-
-bool HostedLinkProc::Open()
-{
-    if (!host_ || IsOpen())
-        return false;
-    QPointer<LinkHost> host = host_;
-    QPointer<LinkProc> self(this);
-    std::shared_ptr<Outbox> outbox = outbox_;
-    return OpenPort(std::make_unique<HostPort>([host, self, outbox](const LinkFrame &frame) {
-        {
-            std::lock_guard g(outbox->m);
-            outbox->frames.push_back(frame);
-        }
-        // Called on the worker thread: the host's thread writes.
-        QMetaObject::invokeMethod(
-            host.data(), [host, self, outbox] { WriteOutbox(outbox, host.data(), self.data()); },
-            Qt::QueuedConnection);
-    }));
-}
-
-void HostedLinkProc::WriteOutbox(const std::shared_ptr<Outbox> &outbox, LinkHost *host, LinkProc *link)
-{
-    std::deque<LinkFrame> frames;
-    {
-        std::lock_guard g(outbox->m);
-        frames.swap(outbox->frames);
-    }
-    // Frames of a link that is gone, or no longer the host's, vanish.
-    if (!host || !link || host->link_ != link)
-        return;
-    for (const LinkFrame &frame : frames)
-        host->WriteLinkFrame(frame);
-}
-
-void HostedLinkProc::Close()
-{
-    const bool wasOpen = IsOpen();
-    LinkProc::Close();
-    WriteOutbox(outbox_, host_.data(), this);
-    if (wasOpen && host_)
-        host_->FlushWrites(std::max(1, std::min(Timeout(), CloseTimeout() / 2)));
+    if (!host_)
+        return nullptr;
+    return std::make_unique<Port>(host_.data(), link_);
 }

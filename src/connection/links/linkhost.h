@@ -3,24 +3,50 @@
 #include <QObject>
 #include <QPointer>
 
-#include <deque>
 #include <memory>
-#include <mutex>
 
 #include "connection/links/linkproc.h"
 
-class HostedLinkProc;
-
 // The owner of a transport that lives on the GUI thread for the whole run and
 // serves one link at a time: the USB controller (the HID device) and the
-// network endpoint (the sockets). A link attaches itself when it is made and
-// detaches when it is destroyed; the host hands received bytes to the
-// attached link and writes the frames that the link's worker hands over.
+// network endpoint (the sockets). It must outlive every link made with it.
+//
+// A link holds an Attachment to its host for its whole life: while it lives,
+// the host serves that link, hands it the received bytes (LinkProc::Receive,
+// or LinkProc::ReceiveFrame for frames the host has found itself) and writes
+// its frames. The link opens on the host's port (Attachment::OpenPort): its
+// worker hands each frame to the port, and the host writes it on its own
+// thread, in order, while the link is still attached. Frames of a link that
+// is gone, or no longer the host's, vanish. When the link closes, the port's
+// Flush (on the GUI thread, the worker having ended) writes what the worker
+// handed over and the host has not yet written, then gives it what is left of
+// the reply time-out to leave (FlushWrites).
 class LinkHost : public QObject
 {
     Q_OBJECT
 public:
     bool HasLink() const { return !link_.isNull(); }
+
+    // A link's hold on its host (GUI thread): made with the link, it makes
+    // the link the one the host serves, replacing any other; destroyed with
+    // the link, it lets the link go. The link closes before its Attachment
+    // goes, so that its closing writes still reach the host.
+    class Attachment
+    {
+    public:
+        Attachment(LinkHost *host, LinkProc *link);
+        ~Attachment();
+        Attachment(const Attachment &) = delete;
+        Attachment &operator=(const Attachment &) = delete;
+
+        // A port for the link's worker over the host's transport; null when
+        // there is no host.
+        std::unique_ptr<LinkPort> OpenPort() const;
+
+    private:
+        QPointer<LinkHost> host_;
+        LinkProc *link_;
+    };
 
 protected:
     explicit LinkHost(QObject *parent)
@@ -29,7 +55,7 @@ protected:
     // The attached link, or null.
     LinkProc *AttachedLink() const { return link_.data(); }
     // Writes one frame of the attached link (GUI thread; only while a link
-    // is attached: frames of a link that is gone vanish).
+    // is attached).
     virtual void WriteLinkFrame(const LinkFrame &frame) = 0;
     // Called after a link was attached or detached.
     virtual void LinkChanged() {}
@@ -38,38 +64,7 @@ protected:
     virtual void FlushWrites(int ms) { (void)ms; }
 
 private:
-    friend class HostedLinkProc;
-    void AttachLink(HostedLinkProc *link);
-    void DetachLink(HostedLinkProc *link);
+    class Port;
 
     QPointer<LinkProc> link_;
-};
-
-// A link over its host's transport (LUsbProc, LNetProc): attached to the
-// host for its whole life; its worker's frames are written by the host, on
-// the host's thread. Close writes the frames the worker handed over and the
-// host has not yet written before it returns.
-class HostedLinkProc : public LinkProc
-{
-    Q_OBJECT
-public:
-    ~HostedLinkProc() override;
-
-    // Starts the link. False when already open or there is no host.
-    bool Open();
-    using LinkProc::Open;
-    void Close() override;
-
-    // Frames the worker has handed to the host, not yet written.
-    struct Outbox;
-
-protected:
-    HostedLinkProc(const LinkProfile &profile, LinkHost *host, QObject *parent);
-
-private:
-    // Writes what the outbox holds while this link is the host's (host's thread).
-    static void WriteOutbox(const std::shared_ptr<Outbox> &outbox, LinkHost *host, LinkProc *link);
-
-    QPointer<LinkHost> host_;
-    std::shared_ptr<Outbox> outbox_;
 };

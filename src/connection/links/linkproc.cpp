@@ -66,25 +66,16 @@ struct LinkProc::Shared
         p->Write(frame, resend);
         lk.lock();
     }
+    // The closing writes: they and the port's Flush share one budget.
     void WriteUnsent(std::unique_lock<std::mutex> &lk)
     {
         const int budget = std::max(1, std::min(engine.Timeout(), flushLimit));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budget);
-        bool wrote = false;
+        flushDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budget);
         for (const LinkFrame &frame : engine.TakeUnsent()) {
-            if (std::chrono::steady_clock::now() >= deadline)
+            if (std::chrono::steady_clock::now() >= flushDeadline)
                 break;
             Write(lk, frame, false);
-            wrote = true;
         }
-        if (!wrote)
-            return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        LinkPort *p = port.get();
-        lk.unlock();
-        p->Flush(int(std::max<std::int64_t>(0, left.count())));
-        lk.lock();
     }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
                  const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
@@ -119,7 +110,8 @@ struct LinkProc::Shared
     std::uint64_t handoffSeq = 0;
     bool handoffDone = false;
     std::uint64_t timeoutsElapsed = 0;
-    int flushLimit = 2500;     // ms: the longest a close may spend writing
+    int flushLimit = 2500; // ms: the longest a close may spend writing
+    std::chrono::steady_clock::time_point flushDeadline;
     LinkProc *owner = nullptr; // cleared when the link object goes
     TrafficLog *log = nullptr;
 };
@@ -267,11 +259,11 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
     }
     // Closed: what was handed over still goes out, in order (the closing
     // MCS_DISCONNECT among it, whatever was queued before it), within one
-    // reply time-out.
+    // reply time-out; Close then flushes the port.
     if (s->stop)
         s->WriteUnsent(lk);
     // A port that failed is let go at once, so that an unplugged adapter can
-    // come back; after Close the link lets go of it itself.
+    // come back; after Close the link flushes it and lets go of it itself.
     if (!s->stop)
         s->port.reset();
     s->running = false;
@@ -344,11 +336,22 @@ void LinkProc::Close()
     if (ended) {
         lk.unlock();
         worker_.join();
-        std::lock_guard g(shared_->m);
-        // A worker that had ended on its own (a failed port) wrote nothing.
-        shared_->engine.ClearQueue();
-        shared_->port.reset();
-        shared_->running = false;
+        std::unique_ptr<LinkPort> port;
+        std::chrono::steady_clock::time_point deadline;
+        {
+            std::lock_guard g(shared_->m);
+            // A worker that had ended on its own (a failed port) wrote
+            // nothing and has let go of its port.
+            shared_->engine.ClearQueue();
+            port = std::move(shared_->port);
+            deadline = shared_->flushDeadline;
+            shared_->running = false;
+        }
+        if (port) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            port->Flush(int(std::max<std::int64_t>(0, left.count())));
+        }
         return;
     }
     // The worker is stuck: leave it what it uses and let it end on its own.

@@ -12,7 +12,10 @@
 
 class TrafficLog;
 
-// The transport under a link, used by the link's worker thread only.
+// The transport under a link: the serial port itself (lcomm.h), or the port
+// of a host that owns the transport on the GUI thread (linkhost.h). Used by
+// the link's worker thread only, but for Flush, which the link calls on its
+// own thread once the worker has ended.
 class LinkPort
 {
 public:
@@ -28,7 +31,9 @@ public:
     }
     // Writes one frame; resend is true for the worker's resends.
     virtual void Write(const LinkFrame &frame, bool resend) = 0;
-    // Waits at most ms for what was written to leave (the link is closing).
+    // The link is closing and its worker has ended: what was written, the
+    // closing writes among it, goes out in order; waits at most ms for it to
+    // leave. Called on the link's own thread, while the port is still open.
     virtual void Flush(int ms) { (void)ms; }
     // Called with every assembled frame before it is handed on.
     virtual void OnFrameAssembled(const LinkFrame &frame) { (void)frame; }
@@ -40,8 +45,10 @@ public:
 
 // One link to the processor: a LinkEngine, one worker thread, the idle poll
 // timer and the hand-off of received frames to the GUI thread. LCommProc,
-// LUsbProc and LNetProc derive from it and add their transport and the kind
-// of target they open on (Open).
+// LUsbProc and LNetProc derive from it; each opens on its own port (OpenPort)
+// for the kind of target it takes (Open): LCommProc on the serial port,
+// LUsbProc and LNetProc on the port of their host (linkhost.h), which hands
+// the received bytes to Receive or ReceiveFrame.
 //
 // How a link reports to its owner (all on the thread that created the link,
 // the GUI thread):
@@ -60,8 +67,9 @@ public:
 // closed or deleted are dropped. Frames handed to the link before it is
 // closed are all written, in order, before Close returns (see Close).
 //
-// Calling order: construct, Open, Transmit and the setters, Close, delete. Everything but the signals' emission by the worker
-// machinery is called on the GUI thread.
+// Calling order: construct, Open, Transmit and the setters, Close, delete.
+// Everything but the signals' emission by the worker machinery is called on
+// the GUI thread.
 class LinkProc : public QObject, public ConnectionLink
 {
     Q_OBJECT
@@ -130,7 +138,7 @@ protected:
     LinkProc(const LinkProfile &profile, QObject *parent);
 
     // Starts the poll timer and the worker over the port. False when already
-    // open or the worker cannot start.
+    // open, the port is null or the worker cannot start.
     bool OpenPort(std::unique_ptr<LinkPort> port);
     TrafficLog *Log() const;
 

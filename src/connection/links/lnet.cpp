@@ -293,6 +293,23 @@ void NetEndpoint::RewriteLastFrame()
 
 // ---- LNetProc ----
 
+LNetProc::LNetProc(NetEndpoint *endpoint, QObject *parent)
+    : LinkProc(NetLinkProfile, parent),
+      endpoint_(endpoint),
+      attachment_(endpoint, this)
+{
+}
+
+LNetProc::~LNetProc()
+{
+    Close();
+}
+
+bool LNetProc::Open()
+{
+    return OpenPort(attachment_.OpenPort());
+}
+
 bool LNetProc::Open(const LinkTarget &target)
 {
     const auto *net = std::get_if<NetTarget>(&target);
@@ -309,7 +326,7 @@ bool LNetProc::Open(const LinkTarget &target)
 
 void LNetProc::Close()
 {
-    HostedLinkProc::Close();
+    LinkProc::Close();
     if (std::exchange(endsTcp_, false) && endpoint_)
         endpoint_->SetTcpActive(false);
 }

@@ -149,22 +149,23 @@ private:
 //
 // Opened on a NetTarget, the link also aims the endpoint at the target's
 // address (unless it is 0) and starts the endpoint's TCP client, which its
-// Close ends again; opened with Open(), it leaves the endpoint as it is.
-class LNetProc : public HostedLinkProc
+// Close ends again; opened with Open(), it leaves the endpoint as it is. The
+// endpoint serves the link from its making to its destruction.
+class LNetProc : public LinkProc
 {
     Q_OBJECT
 public:
-    explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr)
-        : HostedLinkProc(NetLinkProfile, endpoint, parent),
-          endpoint_(endpoint)
-    {
-    }
+    explicit LNetProc(NetEndpoint *endpoint, QObject *parent = nullptr);
+    ~LNetProc() override;
 
-    using HostedLinkProc::Open;
+    // Starts the link on the endpoint as it is. False when already open or
+    // there is no endpoint.
+    bool Open();
     bool Open(const LinkTarget &target) override;
     void Close() override;
 
 private:
     QPointer<NetEndpoint> endpoint_;
+    LinkHost::Attachment attachment_;
     bool endsTcp_ = false; // Close ends the TCP client
 };

@@ -145,20 +145,28 @@ private:
 // The USB link: frames as HID output reports through the controller, bytes
 // from input reports. After the last resend four time-outs pass silently and
 // the fifth gives up. Traffic lines: "USB W 00  " for every write,
-// "USB R 00  " for every input report.
-class LUsbProc : public HostedLinkProc
+// "USB R 00  " for every input report. The controller serves the link from
+// its making to its destruction.
+class LUsbProc : public LinkProc
 {
     Q_OBJECT
 public:
     explicit LUsbProc(UsbController *controller, QObject *parent = nullptr)
-        : HostedLinkProc(UsbLinkProfile, controller, parent)
+        : LinkProc(UsbLinkProfile, parent),
+          attachment_(controller, this)
     {
     }
+    ~LUsbProc() override { Close(); }
 
-    using HostedLinkProc::Open;
-    // A UsbTarget: the device the controller holds.
+    // Starts the link on the device the controller holds. False when already
+    // open or there is no controller.
+    bool Open() { return OpenPort(attachment_.OpenPort()); }
+    // A UsbTarget: Open().
     bool Open(const LinkTarget &target) override
     {
         return std::holds_alternative<UsbTarget>(target) && Open();
     }
+
+private:
+    LinkHost::Attachment attachment_;
 };

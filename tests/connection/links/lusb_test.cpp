@@ -169,6 +169,24 @@ TEST(UsbLink, NothingIsWrittenWhileTheDeviceIsUnplugged)
     EXPECT_EQ(device->Writes(), 0u);
 }
 
+TEST(UsbLink, CloseHasWrittenWhatWasHandedOverWhenItReturns)
+{
+    UsbFixture f;
+    auto device = f.world->Attach(ProcessorPath, UsbVendorId, UsbProductId);
+    f.controller->Enumerate();
+    LUsbProc link(f.controller.get());
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(60000); // the device is silent: nothing is resent meanwhile
+    link.SetPollInterval(60000);
+    const std::vector<LinkFrame> sent = {LCmd::Pack(LCmd(1, MCS_GET_LEVELS), true),
+                                         LCmd::Pack(LCmd(1, MCS_DISCONNECT), true)};
+    for (const LinkFrame &frame : sent)
+        link.Transmit(frame, true);
+    // No event is run between the hand-over and the close.
+    link.Close();
+    EXPECT_EQ(FramesWritten(*device), sent);
+}
+
 TEST(UsbLink, TrafficLinesOnEveryWriteAndRead)
 {
     UsbFixture f;
