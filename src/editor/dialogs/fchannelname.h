@@ -31,6 +31,11 @@ public:
     // carriage returns, as plain text.
     void SetChannelName(const QByteArray &name);
 
+protected:
+    void WayOut() override { bnCancelClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *lbChannelName = nullptr;
     QLabel *lbChannel = nullptr;
     QLineEdit *edName = nullptr;
@@ -40,11 +45,6 @@ public:
     void btnOKClick();
     void bnCancelClick();
 
-protected:
-    void WayOut() override { bnCancelClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
     int Channel = 0;
 };

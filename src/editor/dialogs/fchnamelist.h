@@ -17,6 +17,11 @@ class TfmChNameList : public ModalDialog
 public:
     explicit TfmChNameList(ChannelHost &host, QWidget *parent = nullptr);
 
+protected:
+    void WayOut() override { btnCancelClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
     QGroupBox *gbInChNameList = nullptr;
     QGroupBox *gbOutChNameList = nullptr;
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
@@ -27,10 +32,5 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-protected:
-    void WayOut() override { btnCancelClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
 };

@@ -16,6 +16,11 @@ class TfmCopy : public ModalDialog
 public:
     explicit TfmCopy(ChannelHost &host, QWidget *parent = nullptr);
 
+protected:
+    void WayOut() override { bnExitClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
     QGroupBox *gbIn = nullptr;
     QGroupBox *gbOut = nullptr;
     QComboBox *cbInSource = nullptr;
@@ -30,10 +35,5 @@ public:
     void bnInChCopyClick(int tag);
     void bnExitClick();
 
-protected:
-    void WayOut() override { bnExitClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
 };

@@ -20,16 +20,14 @@ public:
     // Appends a line and selects it, so that the newest line shows.
     void AddLine(const QString &line);
 
-    QListWidget *hbHidData;
-    QPushButton *bnClear;
-
-public slots:
-    void bnClearClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void bnClearClick();
+
+    QListWidget *hbHidData;
+    QPushButton *bnClear;
     TrafficLog *log_;
 };

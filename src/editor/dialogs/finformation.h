@@ -15,11 +15,10 @@ public:
     // The key of the message shown last.
     QString GetMessageKey() const { return MessageKey; }
 
-    QLabel *lbMessage;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLabel *lbMessage;
     QString MessageKey;
 };

@@ -37,6 +37,11 @@ public:
     QAbstractButton *Button(int row, int column) const;
     bool GetSelectionChanged() const { return SelectionChanged; }
 
+protected:
+    void WayOut() override { bnExitClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
     QGroupBox *rzgLinkSelIn = nullptr;
     QGroupBox *rzgLinkSelOut = nullptr;
     QPushButton *bnSet = nullptr;
@@ -45,11 +50,6 @@ public:
     void bnSetClick();
     void bnExitClick();
 
-protected:
-    void WayOut() override { bnExitClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     void BuildSide(QGroupBox *box, int side);
     // The click rule of a row (also run for a button pressed by program).
     void RowClick(int row, int column);

@@ -31,6 +31,18 @@ public:
     void ShowDeviceIp();
     QString DeviceIpText() const;
 
+signals:
+    // An error for the information box (a language key).
+    void InformationRequested(const QString &key);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     void bnSetClick();
     void bnExitClick();
     void rbManualSettingClick();
@@ -49,18 +61,6 @@ public:
     QPushButton *bnSet;
     QPushButton *bnExit;
 
-signals:
-    // An error for the information box (a language key).
-    void InformationRequested(const QString &key);
-
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void SetBoxEnabled(QLineEdit *box, bool enabled);
 
     Connection &Conn;

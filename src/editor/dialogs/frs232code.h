@@ -24,11 +24,6 @@ public:
     // Shows the window modally without a nested event loop.
     void ShowModal();
 
-    QScrollArea *Scroll = nullptr;
-    QWidget *Page = nullptr;
-    QLabel *RTFLabel = nullptr;
-    QLabel *AdvOfficeImage1 = nullptr;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -36,6 +31,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QScrollArea *Scroll = nullptr;
+    QWidget *Page = nullptr;
+    QLabel *RTFLabel = nullptr;
+    QLabel *AdvOfficeImage1 = nullptr;
     void FormResize();
     void ScrollBy(bool vertical, int pixels);
 };

@@ -27,6 +27,10 @@ public:
     // the sine its frequency; another mode changes nothing.
     void ShowWorkMode(int mode, int sineIndex);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QGroupBox *GroupBox1 = nullptr;
     // rbAnalogIn, rbPinkNoise, rbWhiteNoise, rbSineWave by work mode.
     std::array<QRadioButton *, 4> Modes{};
@@ -41,10 +45,6 @@ public:
     void cbSineFreqSelect(int index);
     void bnExitClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     void Send(int mode, int index);
 
     LUnitHost &Host;

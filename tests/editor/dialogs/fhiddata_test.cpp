@@ -9,6 +9,7 @@
 #include "editor/dialogs/fmemo.h"
 #include "connection/links/trafficlog.h"
 #include "connection/links/linktestsupport.h"
+#include "support/children.h"
 
 using linktest::MakeFrame;
 
@@ -22,27 +23,27 @@ TEST(TfmHidData, ShowsLinesOnlyWhileVisibleNewestSelected)
     const LinkFrame poll = MakeFrame(1, 0x12);
 
     log.AddBytes("UDP R ", poll); // hidden: nothing
-    EXPECT_EQ(window.hbHidData->count(), 0);
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), 0);
 
     window.show();
     log.AddBytes("COM W ", poll);
     log.AddBytes("UDP R ", poll);
-    ASSERT_EQ(window.hbHidData->count(), 2);
-    EXPECT_EQ(window.hbHidData->item(0)->text(), "COM W 10 02 00 01 01 12 10 03 13 ");
-    EXPECT_EQ(window.hbHidData->currentRow(), 1);
+    ASSERT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), 2);
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->item(0)->text(), "COM W 10 02 00 01 01 12 10 03 13 ");
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->currentRow(), 1);
 
     QDir().mkpath(ORBILON_SCREENSHOT_DIR);
     window.grab().save(QStringLiteral(ORBILON_SCREENSHOT_DIR "/hiddata.png"));
 
-    window.bnClear->click();
-    EXPECT_EQ(window.hbHidData->count(), 0);
+    Child<QPushButton>(&window, QStringLiteral("bnClear"))->click();
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), 0);
     log.AddBytes("NET W ", poll);
-    ASSERT_EQ(window.hbHidData->count(), 1);
-    EXPECT_EQ(window.hbHidData->item(0)->text(), "NET W 10 02 00 01 01 12 10 03 13 ");
+    ASSERT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->item(0)->text(), "NET W 10 02 00 01 01 12 10 03 13 ");
 
     window.hide();
     log.AddBytes("UDP R ", poll);
-    EXPECT_EQ(window.hbHidData->count(), 1);
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), 1);
 }
 
 TEST(TfmHidData, ListDropsItsOldestLines)
@@ -51,9 +52,9 @@ TEST(TfmHidData, ListDropsItsOldestLines)
     TfmHidData window(&log);
     for (int i = 0; i < TfmHidData::MaxLines + 3; ++i)
         window.AddLine(QString::number(i));
-    ASSERT_EQ(window.hbHidData->count(), TfmHidData::MaxLines);
-    EXPECT_EQ(window.hbHidData->item(0)->text(), "3");
-    EXPECT_EQ(window.hbHidData->currentItem()->text(), QString::number(TfmHidData::MaxLines + 2));
+    ASSERT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->count(), TfmHidData::MaxLines);
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->item(0)->text(), "3");
+    EXPECT_EQ(Child<QListWidget>(&window, QStringLiteral("hbHidData"))->currentItem()->text(), QString::number(TfmHidData::MaxLines + 2));
 }
 
 TEST(TfmMemo, StartsWithItsTextAndClears)
@@ -61,8 +62,8 @@ TEST(TfmMemo, StartsWithItsTextAndClears)
     TfmMemo memo;
     EXPECT_EQ(memo.windowTitle(), "Message List");
     EXPECT_EQ(memo.Memo->toPlainText(), "Memo");
-    EXPECT_EQ(memo.bnClearMemo->text(), "Clear");
-    memo.bnClearMemo->click();
+    EXPECT_EQ(Child<QPushButton>(&memo, QStringLiteral("bnClearMemo"))->text(), "Clear");
+    Child<QPushButton>(&memo, QStringLiteral("bnClearMemo"))->click();
     EXPECT_TRUE(memo.Memo->toPlainText().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "editor/dialogs/flinksel.h"
 #include "editor/mainwindow/channellinks.h"
 #include "e2e_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -66,16 +67,16 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     int from = int(sim->Frames().size());
     w->Action(QStringLiteral("Copy"))->trigger();
     TfmCopy *copy = w->Channels().fmCopy();
-    copy->cbOutSource->setCurrentIndex(0);
-    copy->cbOutDestination->setCurrentIndex(2);
-    copy->bnOutChCopy->click();
+    Child<QComboBox>(copy, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
+    Child<QComboBox>(copy, QStringLiteral("cbOutDestination"))->setCurrentIndex(2);
+    Child<QPushButton>(copy, QStringLiteral("bnOutChCopy"))->click();
     ASSERT_TRUE(ReadDone(from));
     QStringList codes = Codes(from);
     EXPECT_EQ(sim->Frames()[from].left(26), QStringLiteral("10 02 00 01 03 2A 04 06 10"));
     EXPECT_EQ(codes.mid(0, 2), (QStringList{"2A", "22"}));
     EXPECT_EQ(w->Image().GetGain(6), 180);
     EXPECT_EQ(Fader("isGainOut3")->Position(), -100);
-    copy->bnExit->click();
+    Child<QPushButton>(copy, QStringLiteral("bnExit"))->click();
 
     // InB follows InA: the copy, InA's word, InB's word, the poll, then the read.
     from = int(sim->Frames().size());
@@ -83,7 +84,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     TfmLinkSel *link = w->Channels().fmLinkSel();
     ASSERT_TRUE(link->isVisible());
     link->Button(1, 0)->click();
-    link->bnSet->click();
+    Child<QPushButton>(link, QStringLiteral("bnSet"))->click();
     ASSERT_TRUE(ReadDone(from));
     codes = Codes(from);
     EXPECT_EQ(codes.mid(0, 5), (QStringList{"2A", "3B", "3B", "12", "22"}));

@@ -19,6 +19,7 @@
 #include "editor/language/language.h"
 #include "editor/mainwindow/channellinks.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -186,16 +187,16 @@ TEST_F(ChannelWindow, OfflineCopyGoesIntoTheTargetChannelOnlyAndRefills)
     Trigger("Copy");
     TfmCopy *d = C().fmCopy();
     ASSERT_TRUE(d->isVisible());
-    d->cbOutSource->setCurrentIndex(0);
-    d->cbOutDestination->setCurrentIndex(1);
-    d->bnOutChCopy->click();
+    Child<QComboBox>(d, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
+    Child<QComboBox>(d, QStringLiteral("cbOutDestination"))->setCurrentIndex(1);
+    Child<QPushButton>(d, QStringLiteral("bnOutChCopy"))->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(w->Image().GetGain(5), 200);
     EXPECT_EQ(w->Image().GetGain(7), 250);
     EXPECT_EQ(w->Image().GetLinkWord(5), 0b1010);
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), 200 - 280);
     EXPECT_EQ(Get<TFader>("isGainOut4")->Position(), 250 - 280);
-    d->bnExit->click();
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 }
 
@@ -209,7 +210,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     TfmLinkSel *d = C().fmLinkSel();
     ASSERT_TRUE(d->isVisible());
     QTest::mouseClick(d->Button(5, 4), Qt::LeftButton);
-    d->bnSet->click();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     const auto &log = links.Last()->Log;
     ASSERT_GE(log.size(), from + 4);
@@ -258,7 +259,7 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     ASSERT_TRUE(d->Button(7, 6)->isChecked());
     QTest::mouseClick(d->Button(6, 4), Qt::LeftButton);
     EXPECT_TRUE(d->Button(7, 7)->isChecked());
-    d->bnSet->click();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(w->Image().GetLinkWord(4), 0b0101);
     EXPECT_EQ(w->Image().GetLinkWord(6), 0);
@@ -305,10 +306,10 @@ TEST_F(ChannelWindow, ANameLabelOpensTheNameDialogAndEnterSendsTheName)
     }
     TfmChannelName *d = C().fmChannelName();
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->lbChannel->text(), QStringLiteral("Out2 :"));
-    EXPECT_EQ(d->edName->text(), QStringLiteral("Out2"));
-    QTest::keyClicks(d->edName, QStringLiteral("Sub"));
-    QTest::keyClick(d->edName, Qt::Key_Enter);
+    EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lbChannel"))->text(), QStringLiteral("Out2 :"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("Out2"));
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("Sub"));
+    QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Enter);
     EXPECT_FALSE(d->isVisible());
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame,
@@ -338,9 +339,9 @@ TEST_F(ChannelWindow, TheNameListSendsOnlyTheChangedInput)
     Trigger("ChNameList");
     TfmChNameList *d = C().fmChNameList();
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->Boxes[2]->text(), QStringLiteral("InC"));
-    d->Boxes[2]->setText(QStringLiteral("Snare"));
-    d->btnOK->click();
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->text(), QStringLiteral("InC"));
+    Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->setText(QStringLiteral("Snare"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Data(), (ByteVector{2, 'S', 'n', 'a', 'r', 'e', 0, 0, 0}));
     EXPECT_EQ(TextOf("lbMatrixChNameInC"), QStringLiteral("Snare"));
@@ -354,10 +355,10 @@ TEST_F(ChannelWindow, NamesFromTheProcessorShowControlBytesAsBlanks)
     EXPECT_EQ(TextOf("lbMatrixChNameOut1"), QStringLiteral("L R "));
     Trigger("ChNameList");
     TfmChNameList *d = C().fmChNameList();
-    EXPECT_EQ(d->Boxes[4]->text(), QStringLiteral("L R "));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameOut1"))->text(), QStringLiteral("L R "));
     // Left as shown, the name is not sent again.
     const size_t from = Mark();
-    d->btnOK->click();
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     EXPECT_EQ(Mark(), from);
 }
 
@@ -368,15 +369,15 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
     Trigger("TestTone");
     TfmTest *d = C().fmTest();
     ASSERT_TRUE(d->isVisible());
-    d->cbSineFreq->setCurrentIndex(17);
-    emit d->cbSineFreq->activated(17);
+    Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->setCurrentIndex(17);
+    emit Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->activated(17);
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame, convtest::RequestFrame(1, MCS_WORK_MODE, {3, 17}));
     EXPECT_TRUE(links.Last()->Log[from].NoMerge);
-    QTest::mouseClick(d->rbPinkNoise, Qt::LeftButton, {}, QPoint(8, d->rbPinkNoise->height() / 2));
+    QTest::mouseClick(Child<QRadioButton>(d, QStringLiteral("rbPinkNoise")), Qt::LeftButton, {}, QPoint(8, Child<QRadioButton>(d, QStringLiteral("rbPinkNoise"))->height() / 2));
     ASSERT_EQ(Mark(), from + 2);
     EXPECT_EQ(links.Last()->Log[from + 1].Data(), (ByteVector{1, 17}));
-    d->bnExit->click();
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 
     from = Mark();
@@ -385,8 +386,8 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
         im.SetImageWord(ImageLayout::SineIndex, 30);
     });
     w->ShowUnitParameters();
-    EXPECT_TRUE(d->rbSineWave->isChecked());
-    EXPECT_EQ(d->cbSineFreq->currentText(), QStringLiteral("20KHz"));
+    EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("rbSineWave"))->isChecked());
+    EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->currentText(), QStringLiteral("20KHz"));
     EXPECT_EQ(Mark(), from);
 }
 

@@ -10,6 +10,7 @@
 #include "editor/dialogs/fpresets.h"
 #include "editor/mainwindow/menucommands.h"
 #include "e2e_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -62,9 +63,9 @@ protected:
     QString TextOf(const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
     void Submit(TfmLockPassWord *d, const QString &password)
     {
-        d->edName->clear();
-        QTest::keyClicks(d->edName, password);
-        QTest::keyClick(d->edName, Qt::Key_Return);
+        Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
+        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), password);
+        QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Return);
     }
 };
 
@@ -77,9 +78,9 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     EXPECT_EQ(LevelRequests(0), 0);
 
     Submit(unlock, QStringLiteral("zz"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->OpenMessage() != nullptr; }, 5000));
-    EXPECT_EQ(unlock->OpenMessage()->text(), QStringLiteral("Password Error!!"));
-    unlock->OpenMessage()->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenMessageBox(unlock) != nullptr; }, 5000));
+    EXPECT_EQ(OpenMessageBox(unlock)->text(), QStringLiteral("Password Error!!"));
+    OpenMessageBox(unlock)->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(unlock->isVisible());
 
     Submit(unlock, QStringLiteral("ab12"));
@@ -93,23 +94,23 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     // Store the current setting as U03 under a name with a "%".
     MenuCommands &m = *w->Commands();
     w->findChild<QPushButton *>(QStringLiteral("bStore"))->click();
-    m.fmStorePreset()->vledPresetNameSelectCell(2);
+    ChooseRow(Child<QTableWidget>(m.fmStorePreset(), QStringLiteral("vledPresetName")), 2);
     TfmStoreName *name = m.fmStoreName();
     ASSERT_TRUE(name->isVisible());
-    QTest::keyClicks(name->edName, QStringLiteral("E2E 50%"));
-    QTest::keyClick(name->edName, Qt::Key_Return);
+    QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("E2E 50%"));
+    QTest::keyClick(Child<QLineEdit>(name, QStringLiteral("edName")), Qt::Key_Return);
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
 
     // Recall the factory preset, then U03: its name comes back with it.
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
-    m.fmRecallPreset()->vledPresetNameSelectCell(0);
-    name->btnOK->click();
+    ChooseRow(Child<QTableWidget>(m.fmRecallPreset(), QStringLiteral("vledPresetName")), 0);
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
-    m.fmRecallPreset()->vledPresetNameSelectCell(3);
-    name->btnOK->click();
+    ChooseRow(Child<QTableWidget>(m.fmRecallPreset(), QStringLiteral("vledPresetName")), 3);
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("U03"));
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));

@@ -14,6 +14,7 @@
 #include "editor/language/language.h"
 #include "editor/mainwindow/menucommands.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -74,9 +75,9 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
     case Which::NetworkSetup:
         m.NetworkSetupClick();
         d = m.fmNetworkSetup();
-        prompt = m.fmNetworkSetup()->lbMessage;
-        promptText = m.fmNetworkSetup()->lbMessage->text();
-        button = m.fmNetworkSetup()->bnSet;
+        prompt = Child<QLabel>(m.fmNetworkSetup(), QStringLiteral("lbMessage"));
+        promptText = Child<QLabel>(m.fmNetworkSetup(), QStringLiteral("lbMessage"))->text();
+        button = Child<QPushButton>(m.fmNetworkSetup(), QStringLiteral("bnSet"));
         break;
     case Which::StoreList:
     case Which::RecallList: {
@@ -86,32 +87,32 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
         d = list;
         prompt = list->lPresetSelect;
         promptText = list->lPresetSelect->text();
-        button = list->bnCancel;
-        EXPECT_EQ(list->vledPresetName->horizontalHeaderItem(1)->text(), GetLangText(QStringLiteral("SID_PST_NAME")));
+        button = Child<QPushButton>(list, QStringLiteral("bnCancel"));
+        EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->horizontalHeaderItem(1)->text(), GetLangText(QStringLiteral("SID_PST_NAME")));
         break;
     }
     case Which::StoreName:
         m.bStoreClick();
-        m.fmStorePreset()->vledPresetNameSelectCell(4);
+        ChooseRow(Child<QTableWidget>(m.fmStorePreset(), QStringLiteral("vledPresetName")), 4);
         d = m.fmStoreName();
-        prompt = m.fmStoreName()->lblPresetName;
-        promptText = m.fmStoreName()->lblPresetName->text();
-        button = m.fmStoreName()->btnOK;
-        EXPECT_EQ(m.fmStoreName()->lTitle->text(), QStringLiteral("U05 : "));
+        prompt = Child<QLabel>(m.fmStoreName(), QStringLiteral("lblPresetName"));
+        promptText = Child<QLabel>(m.fmStoreName(), QStringLiteral("lblPresetName"))->text();
+        button = Child<QPushButton>(m.fmStoreName(), QStringLiteral("btnOK"));
+        EXPECT_EQ(Child<QLabel>(m.fmStoreName(), QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
         break;
     case Which::LockSetup:
         m.LockClick();
         d = m.fmLockSetup();
-        prompt = m.fmLockSetup()->lblLockPassword;
-        promptText = m.fmLockSetup()->lblLockPassword->text();
-        button = m.fmLockSetup()->btnOK;
+        prompt = Child<QLabel>(m.fmLockSetup(), QStringLiteral("lblLockPassword"));
+        promptText = Child<QLabel>(m.fmLockSetup(), QStringLiteral("lblLockPassword"))->text();
+        button = Child<QPushButton>(m.fmLockSetup(), QStringLiteral("btnOK"));
         break;
     case Which::Unlock:
         m.ShowUnlockPrompt();
         d = m.fmLockPassWord();
-        prompt = m.fmLockPassWord()->lblLockPassword;
-        promptText = m.fmLockPassWord()->lblLockPassword->text();
-        button = m.fmLockPassWord()->btnOK;
+        prompt = Child<QLabel>(m.fmLockPassWord(), QStringLiteral("lblLockPassword"));
+        promptText = Child<QLabel>(m.fmLockPassWord(), QStringLiteral("lblLockPassword"))->text();
+        button = Child<QPushButton>(m.fmLockPassWord(), QStringLiteral("btnOK"));
         break;
     }
     ASSERT_TRUE(d && d->isVisible());
@@ -126,7 +127,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
     EXPECT_GT(Ink(shot, button->geometry().adjusted(4, 4, -4, -4)), 20);
     if (c.Dialog == Which::Unlock) {
         // The password shows as stars, never in clear.
-        auto *box = m.fmLockPassWord()->edName;
+        auto *box = Child<QLineEdit>(m.fmLockPassWord(), QStringLiteral("edName"));
         EXPECT_EQ(box->displayText(), QString(box->text().size(), u'*'));
         EXPECT_GT(Ink(shot, box->geometry().adjusted(4, 4, -4, -4)), 10);
     }

@@ -18,6 +18,7 @@
 #include "editor/mainwindow/menucommands.h"
 #include "support/screenprobe.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 using convtest::ReplyFrame;
@@ -200,15 +201,15 @@ TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
     M().NetworkSetupClick();
     TfmNetworkSetup *d = M().fmNetworkSetup();
     ASSERT_TRUE(d->isVisible());
-    ASSERT_FALSE(d->edId->isEnabled());
-    ASSERT_FALSE(d->edIp[0]->isEnabled());
+    ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edId"))->isEnabled());
+    ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
     const QImage shot = d->grab().toImage();
     ASSERT_TRUE(Keep(shot, QStringLiteral("settings-greyed")));
-    EXPECT_GE(InkRatio(shot, In(d, d->edId, 3)), 3.0) << "ID box";
-    for (QLineEdit *octet : d->edIp)
+    EXPECT_GE(InkRatio(shot, In(d, Child<QLineEdit>(d, QStringLiteral("edId")), 3)), 3.0) << "ID box";
+    for (QLineEdit *octet : Children<QLineEdit>(d, {QStringLiteral("edIp1"), QStringLiteral("edIp2"), QStringLiteral("edIp3"), QStringLiteral("edIp4")}))
         EXPECT_GE(InkRatio(shot, In(d, octet, 3)), 3.0) << octet->objectName().toStdString();
-    EXPECT_GE(InkRatio(shot, In(d, d->lbMessage)), 3.0) << "ID prompt";
-    d->bnExitClick();
+    EXPECT_GE(InkRatio(shot, In(d, Child<QLabel>(d, QStringLiteral("lbMessage")))), 3.0) << "ID prompt";
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +241,7 @@ protected:
         case Dialog::RecallList: M().bRecallClick(); return M().fmRecallPreset();
         case Dialog::StoreName:
             M().bStoreClick();
-            M().fmStorePreset()->vledPresetNameSelectCell(2);
+            ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 2);
             return M().fmStoreName();
         case Dialog::LockSetup: M().LockClick(); return M().fmLockSetup();
         }
@@ -301,10 +302,10 @@ TEST_P(ShowingBox, TakesNoCaretSelectionOrRing)
         box = Get<QLineEdit>(QLatin1String(c.Box));
     } else {
         M().bRecallClick();
-        M().fmRecallPreset()->vledPresetNameSelectCell(3);
+        ChooseRow(Child<QTableWidget>(M().fmRecallPreset(), QStringLiteral("vledPresetName")), 3);
         QWidget *d = M().fmStoreName();
         ASSERT_TRUE(Activate(d));
-        box = M().fmStoreName()->edName;
+        box = Child<QLineEdit>(M().fmStoreName(), QStringLiteral("edName"));
     }
     ASSERT_TRUE(box->isVisible());
     const QString text = box->text();
@@ -372,19 +373,19 @@ TEST_F(Readability, TabShowsTheFocusInTheDialogs)
     QWidget *settings = M().fmNetworkSetup();
     ASSERT_TRUE(Activate(settings));
     EXPECT_GE(TabThrough(settings, {}), 6);
-    M().fmNetworkSetup()->bnExitClick();
+    Child<QPushButton>(M().fmNetworkSetup(), QStringLiteral("bnExit"))->click();
 
     M().bStoreClick();
     QWidget *list = M().fmStorePreset();
     ASSERT_TRUE(Activate(list));
     EXPECT_GE(TabThrough(list, {}), 2);
 
-    M().fmStorePreset()->vledPresetNameSelectCell(2);
+    ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 2);
     QWidget *name = M().fmStoreName();
     ASSERT_TRUE(Activate(name));
     EXPECT_GE(TabThrough(name, {}), 3);
-    M().fmStoreName()->bnCancelClick();
-    M().fmStorePreset()->bnCancelClick();
+    Child<QPushButton>(M().fmStoreName(), QStringLiteral("bnCancel"))->click();
+    Child<QPushButton>(M().fmStorePreset(), QStringLiteral("bnCancel"))->click();
 
     M().LockClick();
     QWidget *lock = M().fmLockSetup();
