@@ -19,6 +19,7 @@
 #include "support/screenprobe.h"
 #include "window_fixture.h"
 #include "support/children.h"
+#include "controls/panels/peqrows.h"
 
 using namespace wintest;
 using convtest::ReplyFrame;
@@ -113,7 +114,7 @@ const RowState RowStates[] = {
          auto &rows = static_cast<BandRows &>(t);
          auto *table = w.Find<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
          for (int row : {1, 4})
-             rows.Press(table->BypassButton(row));
+             rows.Press(BypassButton(table, row));
          rows.PressBand(2);
      }},
 };
@@ -132,12 +133,12 @@ TEST_P(BandRows, EveryRowReadsAgainstItsBox)
             const char *what;
             QRect area;
         } parts[] = {
-            {"frequency", In(table, table->FreqBox(row), 3)},
-            {"Q", In(table, table->QBox(row), 3)},
-            {"gain", In(table, table->GainBox(row), 3)},
+            {"frequency", In(table, FreqBox(table, row), 3)},
+            {"Q", In(table, QBox(table, row), 3)},
+            {"gain", In(table, GainBox(table, row), 3)},
             // The list's text, left of its arrow.
-            {"type", In(table, table->TypeList(row), 3).adjusted(0, 0, -table->TypeList(row)->width() / 3, 0)},
-            {"bypass", In(table, table->BypassButton(row), 3)},
+            {"type", In(table, TypeList(table, row), 3).adjusted(0, 0, -TypeList(table, row)->width() / 3, 0)},
+            {"bypass", In(table, BypassButton(table, row), 3)},
         };
         for (const auto &part : parts)
             EXPECT_GE(InkRatio(shot, part.area), 4.5) << "row " << row + 1 << ", " << part.what;
@@ -172,7 +173,7 @@ TEST_P(BandHeadings, AreInTheChosenLanguage)
     auto *table = Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
     const QImage shot = table->grab().toImage();
     // The labels standing above the first row, left to right.
-    const int firstRow = table->FreqBox(0)->y();
+    const int firstRow = FreqBox(table, 0)->y();
     QList<QLabel *> heads;
     for (QLabel *l : table->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (l->isVisible() && l->geometry().bottom() < firstRow)
