@@ -12,8 +12,6 @@ public:
     // Shows the text of the language key modally. While the box is already
     // open, a new message replaces the one shown and no second box opens.
     void ShowInformation(const QString &key);
-    // The key of the message shown last.
-    QString GetMessageKey() const { return MessageKey; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -18,9 +18,6 @@ public:
     // The English window (fmRs232CodeEnglish) or its twin (fmRs232Code).
     explicit TfmRs232Code(bool english, QWidget *parent = nullptr);
 
-    // Left edge of the content for a window `width` pixels wide.
-    static int ContentLeft(int width);
-
     // Shows the window modally without a nested event loop.
     void ShowModal();
 
@@ -31,6 +28,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Left edge of the content for a window `width` pixels wide.
+    static int ContentLeft(int width);
     QScrollArea *Scroll = nullptr;
     QWidget *Page = nullptr;
     QLabel *RTFLabel = nullptr;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "connection/protocol/lcmd.h"
 #include "connection/protocol/lunitcontrol.h"
@@ -502,21 +503,19 @@ TEST_F(TestSignal, ExitEscAndTheCloseBoxCloseWithoutSending)
 
 TEST(ProtocolHelp, TheContentIsCentredOnWideWindows)
 {
-    EXPECT_EQ(TfmRs232Code::ContentLeft(1000), 175);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(700), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(750), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(751), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(752), 51);
     TfmRs232Code w(true);
     w.ShowModal();
-    w.resize(1000, 600);
-    EXPECT_EQ(Child<QLabel>(&w, QStringLiteral("RTFLabel"))->x(), 175);
-    EXPECT_EQ(Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"))->x(), 175);
-    w.resize(700, 600);
-    EXPECT_EQ(Child<QLabel>(&w, QStringLiteral("RTFLabel"))->x(), 50);
-    EXPECT_EQ(Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"))->x(), 50);
+    QLabel *text = Child<QLabel>(&w, QStringLiteral("RTFLabel"));
+    QLabel *picture = Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"));
+    // Window width, and the left edge of the text and the picture.
+    const std::pair<int, int> widths[] = {{1000, 175}, {700, 50}, {750, 50}, {751, 50}, {752, 51}};
+    for (const auto &[width, left] : widths) {
+        w.resize(width, 600);
+        EXPECT_EQ(text->x(), left) << width;
+        EXPECT_EQ(picture->x(), left) << width;
+    }
     // The picture stands below the whole text.
-    EXPECT_GE(Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"))->y(), Child<QLabel>(&w, QStringLiteral("RTFLabel"))->y() + Child<QLabel>(&w, QStringLiteral("RTFLabel"))->height());
+    EXPECT_GE(picture->y(), text->y() + text->height());
     w.close();
 }
 

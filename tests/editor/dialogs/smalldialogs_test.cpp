@@ -261,7 +261,12 @@ TEST(TfmInformation, ShowsTheKeysTextUntilOk)
     });
     info.ShowInformation("SID_INFO_CON_FIRST");
     EXPECT_FALSE(info.isVisible());
-    EXPECT_EQ(info.GetMessageKey(), "SID_INFO_CON_FIRST");
+    // The box keeps the key: shown again, it looks the text up anew.
+    QLabel *message = Child<QLabel>(&info, QStringLiteral("lbMessage"));
+    message->setText(QStringLiteral("stale"));
+    info.show();
+    EXPECT_EQ(message->text(), GetLangText("SID_INFO_CON_FIRST"));
+    info.hide();
 }
 
 TEST(TfmInformation, ASecondMessageWhileOpenReplacesTheFirst)
