@@ -58,8 +58,8 @@ protected:
         w->Conn().SetTimings(t);
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
-        EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
-        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 20000));
+        EXPECT_FALSE(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible()); // never inside the reply
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible(); }, 20000));
         return l;
     }
     int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
@@ -87,8 +87,8 @@ class IdAndOctetClamp : public DeviceDialogsTest, public ::testing::WithParamInt
 
 TEST_P(IdAndOctetClamp, EnterTakesTheClampedValue)
 {
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     QLineEdit *box = GetParam().IdBox ? Child<QLineEdit>(d, QStringLiteral("edId")) : Child<QLineEdit>(d, QStringLiteral("edIp2"));
     box->clear();
     QTest::keyClicks(box, QLatin1String(GetParam().Typed));
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, IdAndOctetClamp,
 TEST_F(DeviceDialogsTest, SetIdSevenThenTheAddress)
 {
     convtest::FakeLink *l = Link(); // a link, not yet answered: offline
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
     Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QStringLiteral("7"));
@@ -161,8 +161,8 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
 {
     const RefusedCase &c = GetParam();
     convtest::FakeLink *l = Link();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QLatin1String(c.Id));
     for (int k = 0; k < 4; ++k)
         Child<QLineEdit>(d, QStringLiteral("edIp%1").arg(size_t(k) + 1))->setText(QLatin1String(c.Octets[size_t(k)]));
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 {
     convtest::FakeLink *l = Online();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
     EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIpSetting"))->isEnabled());
     for (QLineEdit *e : Children<QLineEdit>(d, {QStringLiteral("edIp1"), QStringLiteral("edIp2"), QStringLiteral("edIp3"), QStringLiteral("edIp4")}))
@@ -221,8 +221,8 @@ TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
     l->Answer(ReplyFrame(1, MCS_CONNECT));
     l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
     ASSERT_TRUE(w->Conn().IsOnline());
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
     EXPECT_TRUE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
     Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
@@ -230,8 +230,8 @@ TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
 
 TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
 {
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QStringLiteral("42"));
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
@@ -242,11 +242,11 @@ TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
 TEST_F(DeviceDialogsTest, ShowDeviceIdAndIpFollowTheConversation)
 {
     w->Conn().SetUnitId(9);
-    EXPECT_EQ(Child<QLineEdit>(M().fmNetworkSetup(), QStringLiteral("edId"))->text(), QStringLiteral("9"));
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edId"))->text(), QStringLiteral("9"));
     w->Conn().UseDeviceIp(0x0501000Au);
     M().ShowDeviceIp();
-    EXPECT_EQ(Child<QLineEdit>(M().fmNetworkSetup(), QStringLiteral("edIp4"))->text(), QStringLiteral("5"));
-    EXPECT_EQ(M().fmNetworkSetup()->DeviceIpText(), QStringLiteral("10.0.1.5"));
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edIp4"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"))->DeviceIpText(), QStringLiteral("10.0.1.5"));
 }
 
 // ---------------------------------------------------------------------------
@@ -315,13 +315,13 @@ TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
 {
     convtest::FakeLink *l = Online();
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    TfmStorePreset *list = M().fmStorePreset();
+    TfmStorePreset *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
     ASSERT_TRUE(list->isVisible());
     EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->item(0, 0)->text(), QStringLiteral("     U01"));
     EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->item(29, 0)->text(), QStringLiteral("     U30"));
     list->SetPresetName(4, "Old Name      ");
     ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 4);
-    TfmStoreName *name = M().fmStoreName();
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
     EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
     EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->text(), QStringLiteral("Old Name"));
@@ -338,7 +338,7 @@ TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
     EXPECT_EQ(names[0].Data(), Bytes("ABCD          "));
     EXPECT_EQ(w->Conn().GetCurrentPreset(), 5); // slot 4
     EXPECT_EQ(list->PresetName(4), QByteArray("ABCD          "));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(5), QByteArray("ABCD          "));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(5), QByteArray("ABCD          "));
 }
 
 TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
@@ -347,10 +347,10 @@ TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
     for (const auto &[row, title] : rows) {
         convtest::FakeLink *l = Online();
         Get<QPushButton>(QStringLiteral("bRecall"))->click();
-        TfmRecallPreset *list = M().fmRecallPreset();
+        TfmRecallPreset *list = Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
         ASSERT_TRUE(list->isVisible());
         ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), row);
-        TfmStoreName *name = M().fmStoreName();
+        TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
         EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QLatin1String(title));
         EXPECT_FALSE(Child<QLineEdit>(name, QStringLiteral("edName"))->isEnabled());
         const size_t from = l->Log.size();
@@ -366,8 +366,8 @@ TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
 TEST_F(DeviceDialogsTest, CancelKeepsTheListAndTheSameRowOpensAgain)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    TfmStorePreset *list = M().fmStorePreset();
-    TfmStoreName *name = M().fmStoreName();
+    TfmStorePreset *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 2);
     QTest::keyClick(name, Qt::Key_Escape); // Esc is the name dialog's Cancel
     EXPECT_FALSE(name->isVisible());
@@ -384,36 +384,36 @@ TEST_F(DeviceDialogsTest, CancelKeepsTheListAndTheSameRowOpensAgain)
 TEST_F(DeviceDialogsTest, EscapeClosesTheListWithItsNameDialog)
 {
     Get<QPushButton>(QStringLiteral("bRecall"))->click();
-    TfmRecallPreset *list = M().fmRecallPreset();
+    TfmRecallPreset *list = Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
     ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 7);
-    ASSERT_TRUE(M().fmStoreName()->isVisible());
+    ASSERT_TRUE(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"))->isVisible());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_FALSE(M().fmStoreName()->isVisible());
+    EXPECT_FALSE(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"))->isVisible());
 }
 
 TEST_F(DeviceDialogsTest, NameBoxTakesFourteenCharacters)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 29);
-    TfmStoreName *name = M().fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 29);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QStringLiteral("U30 : "));
     QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("FifteenLetters!"));
     EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->text(), QStringLiteral("FifteenLetters"));
     Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
-    EXPECT_EQ(M().fmStorePreset()->PresetName(29), QByteArray("FifteenLetters"));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(30), QByteArray("FifteenLetters"));
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(29), QByteArray("FifteenLetters"));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(30), QByteArray("FifteenLetters"));
 }
 
 TEST_F(DeviceDialogsTest, StoreOfflineChangesBothRowsAndTellsTheUser)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 0);
-    TfmStoreName *name = M().fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 0);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     Child<QLineEdit>(name, QStringLiteral("edName"))->setText(QStringLiteral("100% %s%d"));
     Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
-    EXPECT_EQ(M().fmStorePreset()->PresetName(0), QByteArray("100% %s%d     "));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(1), QByteArray("100% %s%d     "));
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(0), QByteArray("100% %s%d     "));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(1), QByteArray("100% %s%d     "));
     QCoreApplication::processEvents();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
 }
@@ -425,11 +425,11 @@ TEST_F(DeviceDialogsTest, NamesFromTheProcessorShowControlBytesAsBlanks)
         reply.push_back(b);
     reply.resize(15, 0);
     ASSERT_TRUE(w->Image().SetSlotName(3, reply));
-    EXPECT_EQ(Child<QTableWidget>(M().fmRecallPreset(), QStringLiteral("vledPresetName"))->item(3, 1)->text(), QStringLiteral("  Ab c          "));
-    EXPECT_EQ(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName"))->item(2, 1)->text(), QStringLiteral("  Ab c          "));
-    ChooseRow(Child<QTableWidget>(M().fmRecallPreset(), QStringLiteral("vledPresetName")), 3);
-    EXPECT_EQ(Child<QLineEdit>(M().fmStoreName(), QStringLiteral("edName"))->text(), QStringLiteral("Ab c"));
-    Child<QPushButton>(M().fmStoreName(), QStringLiteral("bnCancel"))->click();
+    EXPECT_EQ(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName"))->item(3, 1)->text(), QStringLiteral("  Ab c          "));
+    EXPECT_EQ(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName"))->item(2, 1)->text(), QStringLiteral("  Ab c          "));
+    ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("edName"))->text(), QStringLiteral("Ab c"));
+    Child<QPushButton>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("bnCancel"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -456,7 +456,7 @@ protected:
 TEST_F(LockTest, OfflineSaysConnectFirstAndStaysOpen)
 {
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("8067"));
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->selectedText(), QStringLiteral("8067"));
@@ -472,7 +472,7 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     convtest::FakeLink *l = Online();
     auto log = l->LogPtr;
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
     QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("ab"));
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("AB"));
@@ -504,7 +504,7 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
 {
     Online();
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     QTest::keyClick(d, Qt::Key_Escape); // the frame is out: Esc waits with it
     EXPECT_TRUE(d->isVisible());
@@ -517,8 +517,8 @@ TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 {
     Settings()->setValue(QLatin1String(LockPasswordKey), QStringLiteral("1234"));
     w->Action(QStringLiteral("Lock"))->trigger();
-    EXPECT_EQ(Child<QLineEdit>(M().fmLockSetup(), QStringLiteral("edName"))->text(), QStringLiteral("1234"));
-    Child<QPushButton>(M().fmLockSetup(), QStringLiteral("btnExit"))->click();
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("edName"))->text(), QStringLiteral("1234"));
+    Child<QPushButton>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("btnExit"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -527,7 +527,7 @@ TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->displayText(), QStringLiteral("****"));
     Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
@@ -549,7 +549,7 @@ TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
 TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     const size_t from = l->Log.size();
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 0}));
@@ -584,7 +584,7 @@ TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
 TEST_F(LockTest, NoAnswerTimesOutAtTick31)
 {
     Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     for (int tick = 1; tick <= 30; ++tick)
         Tick(d->tmCheck);
@@ -604,7 +604,7 @@ TEST_F(LockTest, NoAnswerTimesOutAtTick31)
 TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 2}));
     Tick(d->tmCheck);
@@ -618,7 +618,7 @@ TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
 TEST_F(LockTest, CloseBoxIsCancelAndDisconnects)
 {
     Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     d->close();
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(w->Conn().IsConnected());
@@ -633,17 +633,17 @@ TEST_F(DeviceDialogsTest, FactoryDefaultAsksWhenConnected)
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
-    EXPECT_FALSE(M().fmFactory()->isVisible());
+    EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
 
     convtest::FakeLink *l = Online();
     const size_t from = l->Log.size();
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
-    ASSERT_TRUE(M().fmFactory()->isVisible());
-    QTest::keyClick(M().fmFactory(), Qt::Key_Escape);
+    ASSERT_TRUE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
+    QTest::keyClick(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), Qt::Key_Escape);
     EXPECT_TRUE(FramesOf(MCS_FACTORY_DEFAULT, from).empty());
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
-    Child<QPushButton>(M().fmFactory(), QStringLiteral("btnOK"))->click();
-    EXPECT_FALSE(M().fmFactory()->isVisible());
+    Child<QPushButton>(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), QStringLiteral("btnOK"))->click();
+    EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
     EXPECT_EQ(FramesOf(MCS_FACTORY_DEFAULT, from).size(), 1u);
 }
 
@@ -655,7 +655,7 @@ TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
 {
     Online();
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(d->tmClose.isActive());
     dialogs->ExitAnswer = true;
@@ -671,7 +671,7 @@ namespace {
 TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(d->tmCheck.isActive());
     l->Status(0); // the link reports a failure

@@ -66,55 +66,47 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
 {
     const ScreenCase &c = GetParam();
     SetLanguageName(QLatin1String(c.Language));
-    MenuCommands &m = *w->Commands();
     QDialog *d = nullptr;
-    QWidget *prompt = nullptr;
-    QString promptText;
+    QLabel *prompt = nullptr;
     QWidget *button = nullptr;
+    // The dialog, its prompt and its first button, by their names.
+    auto pick = [&](const char *dialog, const char *promptName, const char *buttonName) {
+        d = Child<QDialog>(w.get(), QLatin1String(dialog));
+        prompt = Child<QLabel>(d, QLatin1String(promptName));
+        button = Child<QPushButton>(d, QLatin1String(buttonName));
+    };
     switch (c.Dialog) {
     case Which::NetworkSetup:
-        m.NetworkSetupClick();
-        d = m.fmNetworkSetup();
-        prompt = Child<QLabel>(m.fmNetworkSetup(), QStringLiteral("lbMessage"));
-        promptText = Child<QLabel>(m.fmNetworkSetup(), QStringLiteral("lbMessage"))->text();
-        button = Child<QPushButton>(m.fmNetworkSetup(), QStringLiteral("bnSet"));
+        w->Action(QStringLiteral("NetworkSetup"))->trigger();
+        pick("fmNetworkSetup", "lbMessage", "bnSet");
         break;
     case Which::StoreList:
     case Which::RecallList: {
-        TfmPresetList *list = c.Dialog == Which::StoreList ? static_cast<TfmPresetList *>(m.fmStorePreset())
-                                                           : m.fmRecallPreset();
-        c.Dialog == Which::StoreList ? m.bStoreClick() : m.bRecallClick();
-        d = list;
-        prompt = list->lPresetSelect;
-        promptText = list->lPresetSelect->text();
-        button = Child<QPushButton>(list, QStringLiteral("bnCancel"));
-        EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->horizontalHeaderItem(1)->text(), GetLangText(QStringLiteral("SID_PST_NAME")));
+        const bool store = c.Dialog == Which::StoreList;
+        Get<QPushButton>(store ? QStringLiteral("bStore") : QStringLiteral("bRecall"))->click();
+        pick(store ? "fmStorePreset" : "fmRecallPreset", "lPresetSelect", "bnCancel");
+        EXPECT_EQ(Child<QTableWidget>(d, QStringLiteral("vledPresetName"))->horizontalHeaderItem(1)->text(),
+                  GetLangText(QStringLiteral("SID_PST_NAME")));
         break;
     }
     case Which::StoreName:
-        m.bStoreClick();
-        ChooseRow(Child<QTableWidget>(m.fmStorePreset(), QStringLiteral("vledPresetName")), 4);
-        d = m.fmStoreName();
-        prompt = Child<QLabel>(m.fmStoreName(), QStringLiteral("lblPresetName"));
-        promptText = Child<QLabel>(m.fmStoreName(), QStringLiteral("lblPresetName"))->text();
-        button = Child<QPushButton>(m.fmStoreName(), QStringLiteral("btnOK"));
-        EXPECT_EQ(Child<QLabel>(m.fmStoreName(), QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
+        Get<QPushButton>(QStringLiteral("bStore"))->click();
+        ChooseRow(Child<QTableWidget>(Child<QDialog>(w.get(), QStringLiteral("fmStorePreset")),
+                                      QStringLiteral("vledPresetName")),
+                  4);
+        pick("fmStoreName", "lblPresetName", "btnOK");
+        EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
         break;
     case Which::LockSetup:
-        m.LockClick();
-        d = m.fmLockSetup();
-        prompt = Child<QLabel>(m.fmLockSetup(), QStringLiteral("lblLockPassword"));
-        promptText = Child<QLabel>(m.fmLockSetup(), QStringLiteral("lblLockPassword"))->text();
-        button = Child<QPushButton>(m.fmLockSetup(), QStringLiteral("btnOK"));
+        w->Action(QStringLiteral("Lock"))->trigger();
+        pick("fmLockSetup", "lblLockPassword", "btnOK");
         break;
     case Which::Unlock:
-        m.ShowUnlockPrompt();
-        d = m.fmLockPassWord();
-        prompt = Child<QLabel>(m.fmLockPassWord(), QStringLiteral("lblLockPassword"));
-        promptText = Child<QLabel>(m.fmLockPassWord(), QStringLiteral("lblLockPassword"))->text();
-        button = Child<QPushButton>(m.fmLockPassWord(), QStringLiteral("btnOK"));
+        w->Commands()->ShowUnlockPrompt();
+        pick("fmLockPassWord", "lblLockPassword", "btnOK");
         break;
     }
+    const QString promptText = prompt->text();
     ASSERT_TRUE(d && d->isVisible());
     EXPECT_EQ(d->windowTitle(), GetLangText(QLatin1String(c.CaptionKey)));
     EXPECT_EQ(promptText, GetLangText(QLatin1String(c.PromptKey)));
@@ -127,7 +119,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
     EXPECT_GT(Ink(shot, button->geometry().adjusted(4, 4, -4, -4)), 20);
     if (c.Dialog == Which::Unlock) {
         // The password shows as stars, never in clear.
-        auto *box = Child<QLineEdit>(m.fmLockPassWord(), QStringLiteral("edName"));
+        auto *box = Child<QLineEdit>(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord")), QStringLiteral("edName"));
         EXPECT_EQ(box->displayText(), QString(box->text().size(), u'*'));
         EXPECT_GT(Ink(shot, box->geometry().adjusted(4, 4, -4, -4)), 10);
     }

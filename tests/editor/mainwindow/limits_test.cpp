@@ -170,8 +170,8 @@ TEST_P(PresetName, StoredUnderItsNameAtTheLimit)
     const ByteVector before = ImageBytes();
     const size_t from = Mark();
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    ChooseRow(Child<QTableWidget>(w->Commands()->fmStorePreset(), QStringLiteral("vledPresetName")), 29);
-    TfmStoreName *name = w->Commands()->fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 29);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
     Child<QLineEdit>(name, QStringLiteral("edName"))->selectAll();
     QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QLatin1String(c.Typed));
@@ -183,7 +183,7 @@ TEST_P(PresetName, StoredUnderItsNameAtTheLimit)
     const auto sent = FramesSince(from);
     ASSERT_GE(sent.size(), 1u);
     EXPECT_EQ(sent[0], HandFrame(0x00, 0x01, 0x26, kept));
-    EXPECT_EQ(w->Commands()->fmStorePreset()->PresetName(29), QByteArray(c.Kept, 14));
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(29), QByteArray(c.Kept, 14));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PresetName,

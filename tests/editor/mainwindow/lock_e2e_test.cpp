@@ -163,7 +163,7 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
     auto &w = this->w;
     ASSERT_TRUE(this->ConnectOnline());
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = w->Commands()->fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
     Child<QLineEdit>(d, QStringLiteral("edName"))->setText(QStringLiteral("8067"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
@@ -179,8 +179,8 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
 
     // The processor counts the lock from the session after the goodbye.
     this->rig.Connect(w->Conn());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Commands()->fmLockPassWord()->isVisible(); }, 10000));
-    Child<QPushButton>(w->Commands()->fmLockPassWord(), QStringLiteral("bnCancel"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible(); }, 10000));
+    Child<QPushButton>(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord")), QStringLiteral("bnCancel"))->click();
 }
 
 } // namespace

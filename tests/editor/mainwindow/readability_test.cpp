@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, BandHeadings,
 TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
 {
     Online();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
     ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edId"))->isEnabled());
     ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
@@ -237,14 +237,14 @@ protected:
     QWidget *Open(Dialog which)
     {
         switch (which) {
-        case Dialog::NetworkSetup: M().NetworkSetupClick(); return M().fmNetworkSetup();
-        case Dialog::StoreList: M().bStoreClick(); return M().fmStorePreset();
-        case Dialog::RecallList: M().bRecallClick(); return M().fmRecallPreset();
+        case Dialog::NetworkSetup: w->Action(QStringLiteral("NetworkSetup"))->trigger(); return Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+        case Dialog::StoreList: Get<QPushButton>(QStringLiteral("bStore"))->click(); return Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
+        case Dialog::RecallList: Get<QPushButton>(QStringLiteral("bRecall"))->click(); return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
         case Dialog::StoreName:
-            M().bStoreClick();
-            ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 2);
-            return M().fmStoreName();
-        case Dialog::LockSetup: M().LockClick(); return M().fmLockSetup();
+            Get<QPushButton>(QStringLiteral("bStore"))->click();
+            ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
+            return Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+        case Dialog::LockSetup: w->Action(QStringLiteral("Lock"))->trigger(); return Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
         }
         return nullptr;
     }
@@ -302,11 +302,11 @@ TEST_P(ShowingBox, TakesNoCaretSelectionOrRing)
         ShowPage(c.Page);
         box = Get<QLineEdit>(QLatin1String(c.Box));
     } else {
-        M().bRecallClick();
-        ChooseRow(Child<QTableWidget>(M().fmRecallPreset(), QStringLiteral("vledPresetName")), 3);
-        QWidget *d = M().fmStoreName();
+        Get<QPushButton>(QStringLiteral("bRecall"))->click();
+        ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
+        QWidget *d = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
         ASSERT_TRUE(Activate(d));
-        box = Child<QLineEdit>(M().fmStoreName(), QStringLiteral("edName"));
+        box = Child<QLineEdit>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("edName"));
     }
     ASSERT_TRUE(box->isVisible());
     const QString text = box->text();
@@ -370,26 +370,26 @@ TEST_F(Readability, TabShowsTheFocusInTheWindow)
 
 TEST_F(Readability, TabShowsTheFocusInTheDialogs)
 {
-    M().NetworkSetupClick();
-    QWidget *settings = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    QWidget *settings = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(Activate(settings));
     EXPECT_GE(TabThrough(settings, {}), 6);
-    Child<QPushButton>(M().fmNetworkSetup(), QStringLiteral("bnExit"))->click();
+    Child<QPushButton>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("bnExit"))->click();
 
-    M().bStoreClick();
-    QWidget *list = M().fmStorePreset();
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    QWidget *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
     ASSERT_TRUE(Activate(list));
     EXPECT_GE(TabThrough(list, {}), 2);
 
-    ChooseRow(Child<QTableWidget>(M().fmStorePreset(), QStringLiteral("vledPresetName")), 2);
-    QWidget *name = M().fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
+    QWidget *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(Activate(name));
     EXPECT_GE(TabThrough(name, {}), 3);
-    Child<QPushButton>(M().fmStoreName(), QStringLiteral("bnCancel"))->click();
-    Child<QPushButton>(M().fmStorePreset(), QStringLiteral("bnCancel"))->click();
+    Child<QPushButton>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("bnCancel"))->click();
+    Child<QPushButton>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("bnCancel"))->click();
 
-    M().LockClick();
-    QWidget *lock = M().fmLockSetup();
+    w->Action(QStringLiteral("Lock"))->trigger();
+    QWidget *lock = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(Activate(lock));
     EXPECT_GE(TabThrough(lock, {}), 3);
 }
