@@ -36,14 +36,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void btnOKClick();
+    void bnCancelClick();
+
     QLabel *lbChannelName = nullptr;
     QLabel *lbChannel = nullptr;
     QLineEdit *edName = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *bnCancel = nullptr;
-
-    void btnOKClick();
-    void bnCancelClick();
 
     ChannelHost &Host;
     int Channel = 0;

@@ -22,15 +22,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void btnOKClick();
+    void btnCancelClick();
+
     QGroupBox *gbInChNameList = nullptr;
     QGroupBox *gbOutChNameList = nullptr;
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
     std::array<QLineEdit *, 8> Boxes{};
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
-
-    void btnOKClick();
-    void btnCancelClick();
 
     ChannelHost &Host;
 };

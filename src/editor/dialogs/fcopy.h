@@ -21,6 +21,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Both copy buttons: tag 0 the inputs, 1 the outputs.
+    void bnInChCopyClick(int tag);
+    void bnExitClick();
+
     QGroupBox *gbIn = nullptr;
     QGroupBox *gbOut = nullptr;
     QComboBox *cbInSource = nullptr;
@@ -30,10 +34,6 @@ private:
     QPushButton *bnInChCopy = nullptr;
     QPushButton *bnOutChCopy = nullptr;
     QPushButton *bnExit = nullptr;
-
-    // Both copy buttons: tag 0 the inputs, 1 the outputs.
-    void bnInChCopyClick(int tag);
-    void bnExitClick();
 
     ChannelHost &Host;
 };

@@ -42,17 +42,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QGroupBox *rzgLinkSelIn = nullptr;
-    QGroupBox *rzgLinkSelOut = nullptr;
-    QPushButton *bnSet = nullptr;
-    QPushButton *bnExit = nullptr;
-
     void bnSetClick();
     void bnExitClick();
 
     void BuildSide(QGroupBox *box, int side);
     // The click rule of a row (also run for a button pressed by program).
     void RowClick(int row, int column);
+
+    QGroupBox *rzgLinkSelIn = nullptr;
+    QGroupBox *rzgLinkSelOut = nullptr;
+    QPushButton *bnSet = nullptr;
+    QPushButton *bnExit = nullptr;
 
     ChannelHost &Host;
     bool SelectionChanged = false;

@@ -69,6 +69,13 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void btnOKClick();
+    void btnExitClick();
+    void btnIdClick();
+
+    void ShowScanText();
+    void PlaceButtons();
+
     QWidget *imBase;
     QProgressBar *pbScan;
     QLabel *lblScan;
@@ -77,13 +84,6 @@ private:
     QPushButton *btnOK;
     QPushButton *btnExit;
     QPushButton *btnId;
-
-    void btnOKClick();
-    void btnExitClick();
-    void btnIdClick();
-
-    void ShowScanText();
-    void PlaceButtons();
 
     QPointer<Connection> Conn;
     QString ScanKey, ScanSuffix;

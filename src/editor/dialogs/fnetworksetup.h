@@ -51,6 +51,8 @@ private:
     void edIp1Exit(int k);
     void edIdExit();
 
+    void SetBoxEnabled(QLineEdit *box, bool enabled);
+
     QGroupBox *gbIpSetting;
     std::array<QLineEdit *, 4> edIp{};
     QRadioButton *rbManualSetting;
@@ -60,8 +62,6 @@ private:
     QLineEdit *edId;
     QPushButton *bnSet;
     QPushButton *bnExit;
-
-    void SetBoxEnabled(QLineEdit *box, bool enabled);
 
     Connection &Conn;
 };

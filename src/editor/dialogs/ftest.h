@@ -31,6 +31,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void rbAnalogInClick(QObject *sender);
+    void cbSineFreqSelect(int index);
+    void bnExitClick();
+
+    void Send(int mode, int index);
+
     QGroupBox *GroupBox1 = nullptr;
     // rbAnalogIn, rbPinkNoise, rbWhiteNoise, rbSineWave by work mode.
     std::array<QRadioButton *, 4> Modes{};
@@ -40,12 +46,6 @@ private:
     QRadioButton *rbSineWave = nullptr;
     QComboBox *cbSineFreq = nullptr;
     QPushButton *bnExit = nullptr;
-
-    void rbAnalogInClick(QObject *sender);
-    void cbSineFreqSelect(int index);
-    void bnExitClick();
-
-    void Send(int mode, int index);
 
     LUnitHost &Host;
 };

@@ -92,7 +92,6 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     EXPECT_TRUE(logged.filter(QStringLiteral("5A 5A 00 00")).isEmpty());
 
     // Store the current setting as U03 under a name with a "%".
-    MenuCommands &m = *w->Commands();
     w->findChild<QPushButton *>(QStringLiteral("bStore"))->click();
     ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
     TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));

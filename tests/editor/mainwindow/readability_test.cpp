@@ -47,7 +47,6 @@ protected:
         if (QAction *english = w->Action(QStringLiteral("English")))
             english->trigger();
     }
-    MenuCommands &M() { return *w->Commands(); }
     void ShowPage(const char *button) { w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button))); }
     // Where a control of the picture's widget lies in that picture.
     static QRect In(const QWidget *picture, const QWidget *control, int inset = 0)
