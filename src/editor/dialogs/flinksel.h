@@ -32,9 +32,6 @@ public:
     // The caption update for every pressed button.
     void ReapplyLinks();
 
-    // The button of row channel `row` in the column of channel `column` (one
-    // side); null when the staircase has none there.
-    QAbstractButton *Button(int row, int column) const;
     bool GetSelectionChanged() const { return SelectionChanged; }
 
 protected:
@@ -45,6 +42,9 @@ private:
     void bnSetClick();
     void bnExitClick();
 
+    // The button of row channel `row` in the column of channel `column` (one
+    // side); null when the staircase has none there.
+    QAbstractButton *Button(int row, int column) const;
     void BuildSide(QGroupBox *box, int side);
     // The click rule of a row (also run for a button pressed by program).
     void RowClick(int row, int column);

@@ -23,6 +23,7 @@
 #include "editor/language/language.h"
 #include "connection/protocol/lunitcontrol.h"
 #include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using dialogtest::DarkPixels;
 using dialogtest::Screenshot;
@@ -83,7 +84,7 @@ TEST_P(ChannelDialogPictures, LinkSelection)
     const QImage shot = Screenshot(&d, Name("link"));
     ASSERT_EQ(shot.size(), QSize(681, 344));
     // A pressed button is green, a released one light, a locked one grey.
-    QAbstractButton *follows = d.Button(6, 4), *own = d.Button(6, 6), *locked = d.Button(7, 6);
+    QAbstractButton *follows = LinkButton(&d, 6, 4), *own = LinkButton(&d, 6, 6), *locked = LinkButton(&d, 7, 6);
     EXPECT_TRUE(Greenish(At(shot, &d, follows, {5, follows->height() / 2})));
     EXPECT_FALSE(Greenish(At(shot, &d, own, {5, own->height() / 2})));
     EXPECT_FALSE(locked->isEnabled());

@@ -30,6 +30,7 @@
 #include "editor/dialogs/ftest.h"
 #include "editor/language/language.h"
 #include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void Leave(QDialog &d, QAbstractButton *button, int way)
 
 bool Down(TfmLinkSel &d, int row, int column)
 {
-    QAbstractButton *b = d.Button(row, column);
+    QAbstractButton *b = LinkButton(&d, row, column);
     return b && b->isChecked();
 }
 
@@ -118,7 +119,7 @@ protected:
     void TearDown() override { d.hide(); }
     void Click(int row, int column)
     {
-        QAbstractButton *b = d.Button(row, column);
+        QAbstractButton *b = LinkButton(&d, row, column);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
@@ -132,12 +133,12 @@ TEST_F(LinkDialog, EveryRowHasOneButtonDownAndTheStaircaseHasTwentyButtons)
     int buttons = 0;
     for (int row = 0; row < 8; ++row)
         for (int column = row - row % 4; column <= row; ++column)
-            buttons += d.Button(row, column) != nullptr;
+            buttons += LinkButton(&d, row, column) != nullptr;
     EXPECT_EQ(buttons, 20);
-    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzbBLinkInA")), d.Button(1, 0));
-    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzb3LinkOut1")), d.Button(6, 4));
-    EXPECT_EQ(d.Button(1, 2), nullptr);
-    EXPECT_EQ(d.Button(4, 0), nullptr);
+    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzbBLinkInA")), LinkButton(&d, 1, 0));
+    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzb3LinkOut1")), LinkButton(&d, 6, 4));
+    EXPECT_EQ(LinkButton(&d, 1, 2), nullptr);
+    EXPECT_EQ(LinkButton(&d, 4, 0), nullptr);
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 2, 3}));
     // A click on the button that is down keeps it down.
     Click(2, 2);
@@ -184,13 +185,13 @@ TEST_F(LinkDialog, AFollowerLosesItsOwnFollowersWhoLeadThemselvesAgain)
     ASSERT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 1, 1}));
     Click(1, 0); // InB now follows InA
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 0, 2, 3}));
-    EXPECT_FALSE(d.Button(2, 1)->isEnabled());
-    EXPECT_FALSE(d.Button(3, 1)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 2, 1)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 3, 1)->isEnabled());
     // InC leads itself again: InD may follow it.
-    EXPECT_TRUE(d.Button(3, 2)->isEnabled());
+    EXPECT_TRUE(LinkButton(&d, 3, 2)->isEnabled());
     // InB leads again: its column opens again, nothing is pressed in it.
     Click(1, 1);
-    EXPECT_TRUE(d.Button(2, 1)->isEnabled());
+    EXPECT_TRUE(LinkButton(&d, 2, 1)->isEnabled());
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 2, 3}));
 }
 
@@ -202,7 +203,7 @@ TEST_F(LinkDialog, TheCascadeRunsDownTheRows)
     ASSERT_EQ(Leaders(d, 4), (std::array<int, 4>{0, 0, 2, 2}));
     Click(6, 4); // Out3 follows Out1: Out4 leads itself again
     EXPECT_EQ(Leaders(d, 4), (std::array<int, 4>{0, 0, 0, 3}));
-    EXPECT_FALSE(d.Button(7, 6)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 7, 6)->isEnabled());
 }
 
 TEST_F(LinkDialog, ExitEscAndTheCloseBoxRestoreTheStoredGrouping)
@@ -224,7 +225,7 @@ TEST_F(LinkDialog, ExitEscAndTheCloseBoxRestoreTheStoredGrouping)
         EXPECT_FALSE(d.isVisible()) << way;
         EXPECT_EQ(Leaders(d, 0), inputs) << way;
         EXPECT_EQ(Leaders(d, 4), outputs) << way;
-        EXPECT_FALSE(d.Button(3, 1)->isEnabled()) << way;
+        EXPECT_FALSE(LinkButton(&d, 3, 1)->isEnabled()) << way;
     }
     EXPECT_TRUE(host.Calls.isEmpty());
 }

@@ -11,6 +11,7 @@
 #include "editor/mainwindow/channellinks.h"
 #include "e2e_fixture.h"
 #include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using namespace wintest;
 
@@ -83,7 +84,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     w->Action(QStringLiteral("Link"))->trigger();
     TfmLinkSel *link = w->Channels().fmLinkSel();
     ASSERT_TRUE(link->isVisible());
-    link->Button(1, 0)->click();
+    LinkButton(link, 1, 0)->click();
     Child<QPushButton>(link, QStringLiteral("bnSet"))->click();
     ASSERT_TRUE(ReadDone(from));
     codes = Codes(from);
@@ -94,7 +95,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     EXPECT_TRUE(frames[2].startsWith("10 02 00 01 03 3B 01 00"));
     EXPECT_EQ(w->Image().GetLinkWord(0), 3);
     EXPECT_EQ(w->Image().GetLinkWord(1), 0);
-    EXPECT_TRUE(link->Button(1, 0)->isChecked());
+    EXPECT_TRUE(LinkButton(link, 1, 0)->isChecked());
     EXPECT_EQ(w->GetLinkGroupMask(1), 3);
 }
 

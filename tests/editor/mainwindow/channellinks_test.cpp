@@ -20,6 +20,7 @@
 #include "editor/mainwindow/channellinks.h"
 #include "window_fixture.h"
 #include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using namespace wintest;
 
@@ -209,7 +210,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     Trigger("Link");
     TfmLinkSel *d = C().fmLinkSel();
     ASSERT_TRUE(d->isVisible());
-    QTest::mouseClick(d->Button(5, 4), Qt::LeftButton);
+    QTest::mouseClick(LinkButton(d, 5, 4), Qt::LeftButton);
     Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     const auto &log = links.Last()->Log;
@@ -230,7 +231,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(CodesFrom(from + 4).at(0), MCS_READ_ALL);
     EXPECT_EQ(w->Image().GetLinkWord(4), 3);
     EXPECT_EQ(w->Image().GetLinkWord(5), 0);
-    EXPECT_TRUE(d->Button(5, 4)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 5, 4)->isChecked());
     EXPECT_EQ(Caption(1), QStringLiteral("Out1"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
     // The follower's overlay buttons are gone from the other pages.
@@ -256,9 +257,9 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     w->ShowUnitParameters();
     Trigger("Link");
     TfmLinkSel *d = C().fmLinkSel();
-    ASSERT_TRUE(d->Button(7, 6)->isChecked());
-    QTest::mouseClick(d->Button(6, 4), Qt::LeftButton);
-    EXPECT_TRUE(d->Button(7, 7)->isChecked());
+    ASSERT_TRUE(LinkButton(d, 7, 6)->isChecked());
+    QTest::mouseClick(LinkButton(d, 6, 4), Qt::LeftButton);
+    EXPECT_TRUE(LinkButton(d, 7, 7)->isChecked());
     Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(w->Image().GetLinkWord(4), 0b0101);
@@ -280,15 +281,15 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
     });
     w->ShowUnitParameters();
     TfmLinkSel *d = C().fmLinkSel();
-    ASSERT_TRUE(d->Button(2, 0)->isChecked());
+    ASSERT_TRUE(LinkButton(d, 2, 0)->isChecked());
     const size_t from = Mark();
     Trigger("Link");
-    QTest::mouseClick(d->Button(2, 2), Qt::LeftButton);
-    QTest::mouseClick(d->Button(1, 0), Qt::LeftButton);
+    QTest::mouseClick(LinkButton(d, 2, 2), Qt::LeftButton);
+    QTest::mouseClick(LinkButton(d, 1, 0), Qt::LeftButton);
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(d->Button(2, 0)->isChecked());
-    EXPECT_TRUE(d->Button(1, 1)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 2, 0)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 1, 1)->isChecked());
     EXPECT_EQ(w->Image().GetLinkWord(0), 0b0101);
     EXPECT_EQ(Mark(), from);
 }
