@@ -67,7 +67,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
 
     int from = int(sim->Frames().size());
     w->Action(QStringLiteral("Copy"))->trigger();
-    TfmCopy *copy = w->Channels().fmCopy();
+    TfmCopy *copy = Child<TfmCopy>(w.get(), QStringLiteral("fmCopy"));
     Child<QComboBox>(copy, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
     Child<QComboBox>(copy, QStringLiteral("cbOutDestination"))->setCurrentIndex(2);
     Child<QPushButton>(copy, QStringLiteral("bnOutChCopy"))->click();
@@ -82,7 +82,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     // InB follows InA: the copy, InA's word, InB's word, the poll, then the read.
     from = int(sim->Frames().size());
     w->Action(QStringLiteral("Link"))->trigger();
-    TfmLinkSel *link = w->Channels().fmLinkSel();
+    TfmLinkSel *link = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(link->isVisible());
     LinkButton(link, 1, 0)->click();
     Child<QPushButton>(link, QStringLiteral("bnSet"))->click();

@@ -186,7 +186,7 @@ TEST_F(ChannelWindow, OfflineCopyGoesIntoTheTargetChannelOnlyAndRefills)
         im.SetImageWord(ImageLayout::Outputs + 3 * ImageLayout::OutputSize + ImageLayout::OutGain, 250);
     });
     Trigger("Copy");
-    TfmCopy *d = C().fmCopy();
+    TfmCopy *d = Child<TfmCopy>(w.get(), QStringLiteral("fmCopy"));
     ASSERT_TRUE(d->isVisible());
     Child<QComboBox>(d, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
     Child<QComboBox>(d, QStringLiteral("cbOutDestination"))->setCurrentIndex(1);
@@ -208,7 +208,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     Online();
     const size_t from = Mark();
     Trigger("Link");
-    TfmLinkSel *d = C().fmLinkSel();
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(d->isVisible());
     QTest::mouseClick(LinkButton(d, 5, 4), Qt::LeftButton);
     Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
@@ -256,7 +256,7 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     });
     w->ShowUnitParameters();
     Trigger("Link");
-    TfmLinkSel *d = C().fmLinkSel();
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 7, 6)->isChecked());
     QTest::mouseClick(LinkButton(d, 6, 4), Qt::LeftButton);
     EXPECT_TRUE(LinkButton(d, 7, 7)->isChecked());
@@ -280,7 +280,7 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
         im.SetLinkMask(2, 0);
     });
     w->ShowUnitParameters();
-    TfmLinkSel *d = C().fmLinkSel();
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 2, 0)->isChecked());
     const size_t from = Mark();
     Trigger("Link");
@@ -305,7 +305,7 @@ TEST_F(ChannelWindow, ANameLabelOpensTheNameDialogAndEnterSendsTheName)
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &click);
     }
-    TfmChannelName *d = C().fmChannelName();
+    TfmChannelName *d = Child<TfmChannelName>(w.get(), QStringLiteral("fmChannelName"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lbChannel"))->text(), QStringLiteral("Out2 :"));
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("Out2"));
@@ -338,7 +338,7 @@ TEST_F(ChannelWindow, TheNameListSendsOnlyTheChangedInput)
     Online();
     const size_t from = Mark();
     Trigger("ChNameList");
-    TfmChNameList *d = C().fmChNameList();
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->text(), QStringLiteral("InC"));
     Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->setText(QStringLiteral("Snare"));
@@ -355,7 +355,7 @@ TEST_F(ChannelWindow, NamesFromTheProcessorShowControlBytesAsBlanks)
     Online();
     EXPECT_EQ(TextOf("lbMatrixChNameOut1"), QStringLiteral("L R "));
     Trigger("ChNameList");
-    TfmChNameList *d = C().fmChNameList();
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameOut1"))->text(), QStringLiteral("L R "));
     // Left as shown, the name is not sent again.
     const size_t from = Mark();
@@ -368,7 +368,7 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
     Online();
     size_t from = Mark();
     Trigger("TestTone");
-    TfmTest *d = C().fmTest();
+    TfmTest *d = Child<TfmTest>(w.get(), QStringLiteral("fmTest"));
     ASSERT_TRUE(d->isVisible());
     Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->setCurrentIndex(17);
     emit Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->activated(17);
@@ -395,9 +395,9 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
 TEST_F(ChannelWindow, TheHiddenHelpItemShowsTheEnglishHelpWindow)
 {
     Trigger("Rs232Code");
-    ASSERT_TRUE(C().fmRs232CodeEnglish()->isVisible());
-    EXPECT_FALSE(C().fmRs232Code()->isVisible());
-    C().fmRs232CodeEnglish()->close();
+    ASSERT_TRUE(Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232CodeEnglish"))->isVisible());
+    EXPECT_FALSE(Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232Code"))->isVisible());
+    Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232CodeEnglish"))->close();
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_P(ChannelName, TypedInTheNameDialog)
     const size_t from = Mark();
     auto *label = Get<QLabel>(QLatin1String(c.Label));
     Click(label);
-    TfmChannelName *d = w->Channels().fmChannelName();
+    TfmChannelName *d = Child<TfmChannelName>(w.get(), QStringLiteral("fmChannelName"));
     ASSERT_TRUE(d->isVisible());
     Child<QLineEdit>(d, QStringLiteral("edName"))->selectAll();
     QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QLatin1String(c.Typed));
@@ -124,7 +124,7 @@ TEST_P(ChannelName, TypedInTheNameList)
     const ByteVector before = ImageBytes();
     const size_t from = Mark();
     w->Action(QStringLiteral("ChNameList"))->trigger();
-    TfmChNameList *d = w->Channels().fmChNameList();
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     ASSERT_TRUE(d->isVisible());
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
     const QString boxName = c.Channel < 4 ? QStringLiteral("edMatrixChNameIn") + QChar(u'A' + c.Channel)
