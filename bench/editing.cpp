@@ -302,8 +302,8 @@ bench::Register wire("edit_to_wire_us", [] {
     {
         ProcLinkFactory links{nullptr, nullptr};
         auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
-        // The handshake and the full read.
-        (void)QTest::qWaitFor([&] { return w->Conn().IsOnline() && !w->Conn().IsConnecting(); }, 5000);
+        // Online once the handshake is answered; then time for the full read.
+        (void)QTest::qWaitFor([&] { return w->Conn().IsOnline(); }, 5000);
         QTest::qWait(300);
         auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
         if (bar) {

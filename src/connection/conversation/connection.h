@@ -150,7 +150,6 @@ public:
     int GetUnitId() const override { return UnitId; }
     bool IsConnected() const { return State.DeviceConnected; }
     bool IsOnline() const { return State.Online; }
-    bool IsConnecting() const { return State.Connecting; }
     bool IsUpdating() const override { return State.Updating; }
     void SetUpdating(bool updating) { State.Updating = updating; }
     void InvalidateOverlays(int channel) override { Host.InvalidateOverlays(channel); }

@@ -128,29 +128,9 @@ TMyPEQ::TMyPEQ(QWidget *parent)
     }
 }
 
-QLabel *TMyPEQ::TitleLabel(int k) const
-{
-    return k >= 0 && k < 5 ? m_titles[std::size_t(k)] : nullptr;
-}
 const PeqPanelBase::RowControls *TMyPEQ::rowControls(int row) const
 {
     return validRow(row) ? &m_rows[std::size_t(row)] : nullptr;
-}
-PeqUpDown *TMyPEQ::FreqButton(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].freqButton : nullptr;
-}
-PeqUpDown *TMyPEQ::QButton(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].qButton : nullptr;
-}
-PeqUpDown *TMyPEQ::GainButton(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].gainButton : nullptr;
-}
-QCheckBox *TMyPEQ::BypassBox(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].bypass : nullptr;
 }
 
 // --- values -----------------------------------------------------------------

@@ -71,13 +71,6 @@ public:
     void SetChannelNumber(int v);
     void SetColor(int row, TColor colour);
 
-    // The controls beyond those of every band row, for tests.
-    QLabel *TitleLabel(int k) const;
-    PeqUpDown *FreqButton(int row) const;
-    PeqUpDown *QButton(int row) const;
-    PeqUpDown *GainButton(int row) const;
-    QCheckBox *BypassBox(int row) const;
-
 protected:
     void layoutRows() override;
     const RowControls *rowControls(int row) const override;

@@ -109,10 +109,6 @@ const PeqPanelBase::RowControls *PeqBandTable::rowControls(int row) const
 {
     return validRow(row) ? &m_rows[std::size_t(row)] : nullptr;
 }
-QPushButton *PeqBandTable::BypassButton(int row) const
-{
-    return validRow(row) ? m_rows[std::size_t(row)].bypass : nullptr;
-}
 
 // --- texts ------------------------------------------------------------------
 

@@ -83,10 +83,8 @@ public:
 
     void Change() override;
 
-    int RowsBuilt() const { return int(m_rows.size()); }
-    QPushButton *BypassButton(int row) const;
-
 protected:
+    int RowsBuilt() const { return int(m_rows.size()); }
     PeqBandTable(const PeqBandTableKind &kind, QWidget *parent);
     static std::vector<QString> Names(std::initializer_list<const char *> names);
     // The first `count` type names of the header's equaliser type names.

@@ -141,32 +141,10 @@ void PeqPanelBase::paintEvent(QPaintEvent *event)
     layoutRows();
 }
 
-template <typename T>
-T *PeqPanelBase::rowControl(int row, T *RowControls::*control) const
+PeqTypeList *PeqPanelBase::typeList(int row) const
 {
     const RowControls *r = rowControls(row);
-    return r ? r->*control : nullptr;
-}
-
-QLabel *PeqPanelBase::NumberLabel(int row) const
-{
-    return rowControl(row, &RowControls::number);
-}
-PeqValueBox *PeqPanelBase::FreqBox(int row) const
-{
-    return rowControl(row, &RowControls::freq);
-}
-PeqValueBox *PeqPanelBase::QBox(int row) const
-{
-    return rowControl(row, &RowControls::q);
-}
-PeqValueBox *PeqPanelBase::GainBox(int row) const
-{
-    return rowControl(row, &RowControls::gain);
-}
-PeqTypeList *PeqPanelBase::TypeList(int row) const
-{
-    return rowControl(row, &RowControls::type);
+    return r ? r->type : nullptr;
 }
 
 void PeqPanelBase::setNewSize(int width, int height)
@@ -193,13 +171,13 @@ void PeqPanelBase::Change()
 
 int PeqPanelBase::GetTypeValue(int row) const
 {
-    const PeqTypeList *list = TypeList(row);
+    const PeqTypeList *list = typeList(row);
     return list ? list->currentIndex() : -1;
 }
 
 void PeqPanelBase::SetTypeValue(int row, int type)
 {
-    PeqTypeList *list = TypeList(row);
+    PeqTypeList *list = typeList(row);
     if (!list)
         return;
     list->selectType(type);

@@ -93,16 +93,6 @@ public:
     int GetTypeValue(int row) const;
     void SetTypeValue(int row, int type);
 
-    // The controls of a row, for the owner's focus handling and for tests;
-    // null for a row that was not built.
-    QLabel *NumberLabel(int row) const;
-    PeqValueBox *FreqBox(int row) const;
-    PeqValueBox *QBox(int row) const;
-    PeqValueBox *GainBox(int row) const;
-    PeqTypeList *TypeList(int row) const;
-    int ColumnWidth() const { return m_columnWidth; }
-    int RowHeight() const { return m_rowHeight; }
-
 protected:
     // The controls that every band row has.
     struct RowControls
@@ -115,8 +105,6 @@ protected:
     };
     // The controls of a built row, or null.
     virtual const RowControls *rowControls(int row) const = 0;
-    template <typename T>
-    T *rowControl(int row, T *RowControls::*control) const;
 
     // Gives the panel the size of a new one, which counts as laid out.
     void setNewSize(int width, int height);
@@ -139,6 +127,9 @@ protected:
     int m_rowHeight = 0;
 
 private:
+    // The type list of a row, or null for a row that was not built.
+    PeqTypeList *typeList(int row) const;
+
     int m_laidWidth = 0;
     int m_laidHeight = 0;
 };

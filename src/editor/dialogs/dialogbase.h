@@ -29,17 +29,17 @@ public:
 
     MessageDialog(const Names &names, const QSize &clientSize, Icon icon, QWidget *parent);
 
+    // Shows the dialog modally; true when the user chose OK. Asked again
+    // while it is already open, it gives false at once (no second loop).
+    bool Confirm();
+
+protected:
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Image1 = nullptr;
     QLabel *Message = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *Cancel = nullptr;
 
-    // Shows the dialog modally; true when the user chose OK. Asked again
-    // while it is already open, it gives false at once (no second loop).
-    bool Confirm();
-
-protected:
     // Keys of the caption, the message and the buttons.
     void SetTextKeys(const QString &caption, const QString &message, const QString &ok,
                      const QString &cancel = QString());

@@ -16,10 +16,11 @@ public:
     // Shows the box modally until OK, Esc or the close box.
     void ShowModal();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     QLabel *ProductName;
     QLabel *Version;
     QPushButton *btnOK;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };

@@ -31,20 +31,20 @@ public:
     // carriage returns, as plain text.
     void SetChannelName(const QByteArray &name);
 
+protected:
+    void WayOut() override { bnCancelClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void btnOKClick();
+    void bnCancelClick();
+
     QLabel *lbChannelName = nullptr;
     QLabel *lbChannel = nullptr;
     QLineEdit *edName = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *bnCancel = nullptr;
 
-    void btnOKClick();
-    void bnCancelClick();
-
-protected:
-    void WayOut() override { bnCancelClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
     int Channel = 0;
 };

@@ -17,6 +17,14 @@ class TfmChNameList : public ModalDialog
 public:
     explicit TfmChNameList(ChannelHost &host, QWidget *parent = nullptr);
 
+protected:
+    void WayOut() override { btnCancelClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void btnOKClick();
+    void btnCancelClick();
+
     QGroupBox *gbInChNameList = nullptr;
     QGroupBox *gbOutChNameList = nullptr;
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
@@ -24,13 +32,5 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    void btnOKClick();
-    void btnCancelClick();
-
-protected:
-    void WayOut() override { btnCancelClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
 };

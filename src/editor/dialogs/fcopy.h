@@ -16,6 +16,15 @@ class TfmCopy : public ModalDialog
 public:
     explicit TfmCopy(ChannelHost &host, QWidget *parent = nullptr);
 
+protected:
+    void WayOut() override { bnExitClick(); }
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Both copy buttons: tag 0 the inputs, 1 the outputs.
+    void bnInChCopyClick(int tag);
+    void bnExitClick();
+
     QGroupBox *gbIn = nullptr;
     QGroupBox *gbOut = nullptr;
     QComboBox *cbInSource = nullptr;
@@ -26,14 +35,5 @@ public:
     QPushButton *bnOutChCopy = nullptr;
     QPushButton *bnExit = nullptr;
 
-    // Both copy buttons: tag 0 the inputs, 1 the outputs.
-    void bnInChCopyClick(int tag);
-    void bnExitClick();
-
-protected:
-    void WayOut() override { bnExitClick(); }
-    void showEvent(QShowEvent *event) override;
-
-private:
     ChannelHost &Host;
 };

@@ -11,6 +11,7 @@ class TfmExit : public MessageDialog
 public:
     explicit TfmExit(QWidget *parent = nullptr);
 
+private:
     QLabel *lbExit;
     QPushButton *btnCancel;
 };

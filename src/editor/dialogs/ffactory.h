@@ -10,6 +10,7 @@ class TfmFactory : public MessageDialog
 public:
     explicit TfmFactory(QWidget *parent = nullptr);
 
+private:
     QLabel *lbMessage;
     QPushButton *bnCancel;
 };

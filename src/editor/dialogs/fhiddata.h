@@ -17,19 +17,16 @@ public:
 
     explicit TfmHidData(TrafficLog *log, QWidget *parent = nullptr);
 
-    // Appends a line and selects it, so that the newest line shows.
-    void AddLine(const QString &line);
-
-    QListWidget *hbHidData;
-    QPushButton *bnClear;
-
-public slots:
-    void bnClearClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Appends a line and selects it, so that the newest line shows.
+    void AddLine(const QString &line);
+    void bnClearClick();
+
+    QListWidget *hbHidData;
+    QPushButton *bnClear;
     TrafficLog *log_;
 };

@@ -12,14 +12,11 @@ public:
     // Shows the text of the language key modally. While the box is already
     // open, a new message replaces the one shown and no second box opens.
     void ShowInformation(const QString &key);
-    // The key of the message shown last.
-    QString GetMessageKey() const { return MessageKey; }
-
-    QLabel *lbMessage;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLabel *lbMessage;
     QString MessageKey;
 };

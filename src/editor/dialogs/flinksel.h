@@ -32,27 +32,27 @@ public:
     // The caption update for every pressed button.
     void ReapplyLinks();
 
-    // The button of row channel `row` in the column of channel `column` (one
-    // side); null when the staircase has none there.
-    QAbstractButton *Button(int row, int column) const;
     bool GetSelectionChanged() const { return SelectionChanged; }
-
-    QGroupBox *rzgLinkSelIn = nullptr;
-    QGroupBox *rzgLinkSelOut = nullptr;
-    QPushButton *bnSet = nullptr;
-    QPushButton *bnExit = nullptr;
-
-    void bnSetClick();
-    void bnExitClick();
 
 protected:
     void WayOut() override { bnExitClick(); }
     void showEvent(QShowEvent *event) override;
 
 private:
+    void bnSetClick();
+    void bnExitClick();
+
+    // The button of row channel `row` in the column of channel `column` (one
+    // side); null when the staircase has none there.
+    QAbstractButton *Button(int row, int column) const;
     void BuildSide(QGroupBox *box, int side);
     // The click rule of a row (also run for a button pressed by program).
     void RowClick(int row, int column);
+
+    QGroupBox *rzgLinkSelIn = nullptr;
+    QGroupBox *rzgLinkSelOut = nullptr;
+    QPushButton *bnSet = nullptr;
+    QPushButton *bnExit = nullptr;
 
     ChannelHost &Host;
     bool SelectionChanged = false;

@@ -240,14 +240,6 @@ QMessageBox *TfmLockPassWord::Message(const QString &name, const QString &text, 
     return box;
 }
 
-QMessageBox *TfmLockPassWord::OpenMessage() const
-{
-    for (QMessageBox *box : findChildren<QMessageBox *>())
-        if (box->isVisible())
-            return box;
-    return nullptr;
-}
-
 void TfmLockPassWord::tmCheckTimer()
 {
     ++CheckCount;

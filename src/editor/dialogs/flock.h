@@ -32,17 +32,10 @@ public:
     explicit TfmLockSetup(Connection &connection, QWidget *parent = nullptr);
 
     void ShowModal();
-    void RzBmpButton1Click();
-    void btnExitClick();
-    void tmCloseTimer();
     // The link is gone (the processor has what it was sent): the wait ends.
     void ConnectionEnded();
     bool IsWaiting() const { return Waiting; }
 
-    QLabel *lblLockPassword;
-    QLineEdit *edName;
-    QPushButton *btnOK;
-    QPushButton *btnExit;
     QTimer tmClose;
 
 signals:
@@ -55,9 +48,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void RzBmpButton1Click();
+    void btnExitClick();
+    void tmCloseTimer();
     void OnAcknowledged(int requestCode);
     // Ends the wait for the lock frame's answer and closes the dialog.
     void EndWait(bool disconnect);
+
+    QLabel *lblLockPassword;
+    QLineEdit *edName;
+    QPushButton *btnOK;
+    QPushButton *btnExit;
 
     Connection &Conn;
     bool Waiting = false;
@@ -74,23 +75,10 @@ public:
 
     void ShowModal();
     void SetCheckResult(uint8_t result) { CheckResult = result; }
-    void RzBmpButton1Click();
-    void bnCancelClick();
-    void tmCheckTimer();
-    void tmCmdTimer();
     // The link is gone: the prompt closes without a disconnect of its own,
     // so that it cannot end a connection made after it.
     void ConnectionEnded();
-    int8_t GetCheckCount() const { return CheckCount; }
-    uint8_t GetCheckResult() const { return CheckResult; }
-    // The message box shown last ("Password Error!!", "Check Time Out!"),
-    // while it is open.
-    QMessageBox *OpenMessage() const;
 
-    QLabel *lblLockPassword;
-    QLineEdit *edName;
-    QPushButton *btnOK;
-    QPushButton *bnCancel;
     QTimer tmCheck;
     QTimer tmCmd;
 
@@ -101,8 +89,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void RzBmpButton1Click();
+    void bnCancelClick();
+    void tmCheckTimer();
+    void tmCmdTimer();
     void ResetPassword();
     QMessageBox *Message(const QString &name, const QString &text, bool information);
+
+    QLabel *lblLockPassword;
+    QLineEdit *edName;
+    QPushButton *btnOK;
+    QPushButton *bnCancel;
 
     Connection &Conn;
     int8_t CheckCount = 0;

@@ -13,8 +13,9 @@ public:
     explicit TfmMemo(QWidget *parent = nullptr);
 
     QPlainTextEdit *Memo;
-    QPushButton *bnClearMemo;
 
-public slots:
+private:
     void bnClearMemoClick();
+
+    QPushButton *bnClearMemo;
 };

@@ -52,19 +52,6 @@ public:
     void CloseDialog() override;
     void CloseProgress() override;
 
-    QWidget *imBase;
-    QProgressBar *pbScan;
-    QLabel *lblScan;
-    QLabel *lblDeviceID;
-    QComboBox *cbCOM;
-    QPushButton *btnOK;
-    QPushButton *btnExit;
-    QPushButton *btnId;
-
-    void btnOKClick();
-    void btnExitClick();
-    void btnIdClick();
-
     // Esc and the close box: the Demo path.
     void reject() override;
 
@@ -82,8 +69,21 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void btnOKClick();
+    void btnExitClick();
+    void btnIdClick();
+
     void ShowScanText();
     void PlaceButtons();
+
+    QWidget *imBase;
+    QProgressBar *pbScan;
+    QLabel *lblScan;
+    QLabel *lblDeviceID;
+    QComboBox *cbCOM;
+    QPushButton *btnOK;
+    QPushButton *btnExit;
+    QPushButton *btnId;
 
     QPointer<Connection> Conn;
     QString ScanKey, ScanSuffix;

@@ -31,24 +31,6 @@ public:
     void ShowDeviceIp();
     QString DeviceIpText() const;
 
-    void bnSetClick();
-    void bnExitClick();
-    void rbManualSettingClick();
-    void rbAutoSettingClick();
-    // Leaving (or Enter in) an octet box, k = 0..3, and the ID box.
-    void edIp1Exit(int k);
-    void edIdExit();
-
-    QGroupBox *gbIpSetting;
-    std::array<QLineEdit *, 4> edIp{};
-    QRadioButton *rbManualSetting;
-    QRadioButton *rbAutoSetting;
-    QGroupBox *gbIdSetting;
-    QLabel *lbMessage;
-    QLineEdit *edId;
-    QPushButton *bnSet;
-    QPushButton *bnExit;
-
 signals:
     // An error for the information box (a language key).
     void InformationRequested(const QString &key);
@@ -61,7 +43,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bnSetClick();
+    void bnExitClick();
+    void rbManualSettingClick();
+    void rbAutoSettingClick();
+    // Leaving (or Enter in) an octet box, k = 0..3, and the ID box.
+    void edIp1Exit(int k);
+    void edIdExit();
+
     void SetBoxEnabled(QLineEdit *box, bool enabled);
+
+    QGroupBox *gbIpSetting;
+    std::array<QLineEdit *, 4> edIp{};
+    QRadioButton *rbManualSetting;
+    QRadioButton *rbAutoSetting;
+    QGroupBox *gbIdSetting;
+    QLabel *lbMessage;
+    QLineEdit *edId;
+    QPushButton *bnSet;
+    QPushButton *bnExit;
 
     Connection &Conn;
 };

@@ -16,9 +16,8 @@ public:
     void SetChannel(int channel) { ResetChannel = channel; }
     int GetResetChannel() const { return ResetChannel; }
 
+private:
     QLabel *lbReset;
     QPushButton *btnCancel;
-
-private:
     int ResetChannel = 4;
 };

@@ -128,7 +128,7 @@ void TfmPresetList::vledPresetNameSelectCell(int row)
         return;
     NameDialog->SetPresetName(Names[size_t(row)]);
     NameDialog->SetPresetIndex(row);
-    NameDialog->lTitle->setText(PresetTitle(Store, row));
+    NameDialog->SetTitle(PresetTitle(Store, row));
     NameDialog->SetStoreMode(Store);
     NameDialog->ShowFor(this);
 }
@@ -188,6 +188,11 @@ TfmStoreName::TfmStoreName(Connection &connection, TfmStorePreset &store, TfmRec
 void TfmStoreName::SetPresetName(const QByteArray &name)
 {
     edName->setText(ShownPresetName(name, true));
+}
+
+void TfmStoreName::SetTitle(const QString &text)
+{
+    lTitle->setText(text);
 }
 
 void TfmStoreName::ShowFor(TfmPresetList *list)

@@ -31,13 +31,7 @@ public:
     // Shows the list, window-modal, without a loop of its own.
     void ShowModal();
 
-    // A row was chosen (rows from 0).
-    void vledPresetNameSelectCell(int row);
-    void bnCancelClick();
-
     QLabel *lPresetSelect;
-    QTableWidget *vledPresetName;
-    QPushButton *bnCancel;
 
 public slots:
     void reject() override;
@@ -47,8 +41,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A row was chosen (rows from 0).
+    void vledPresetNameSelectCell(int row);
+    void bnCancelClick();
     void ShowRow(int row);
     QString CaptionKey() const;
+
+    QTableWidget *vledPresetName;
+    QPushButton *bnCancel;
 
     bool Store;
     std::vector<QByteArray> Names;
@@ -82,11 +82,20 @@ public:
     void SetPresetName(const QByteArray &name);
     void SetPresetIndex(int index) { PresetIndex = index; }
     void SetStoreMode(bool store) { StoreMode = store; }
+    // The line that names the preset ("U05 : ").
+    void SetTitle(const QString &text);
     int GetPresetIndex() const { return PresetIndex; }
     bool IsStoreMode() const { return StoreMode; }
     // Shows the dialog in front of `list`, which stays open.
     void ShowFor(TfmPresetList *list);
 
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
     void btnOKClick();
     void bnCancelClick();
 
@@ -96,13 +105,6 @@ public:
     QPushButton *btnOK;
     QPushButton *bnCancel;
 
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     Connection &Conn;
     TfmStorePreset &StoreList;
     TfmRecallPreset &RecallList;

@@ -28,15 +28,14 @@ public:
     void ShowProcess(bool modal);
     void CloseProcess();
 
-    QProgressBar *ProgressBar;
-    QStatusBar *StatusBar;
-
 protected:
     void showEvent(QShowEvent *event) override;
     // The window has no close box and no buttons; Esc does not close it.
     void reject() override {}
 
 private:
+    QProgressBar *ProgressBar;
+    QStatusBar *StatusBar;
     void ShowStatus();
 
     QString StatusKey;

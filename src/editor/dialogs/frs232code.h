@@ -18,16 +18,8 @@ public:
     // The English window (fmRs232CodeEnglish) or its twin (fmRs232Code).
     explicit TfmRs232Code(bool english, QWidget *parent = nullptr);
 
-    // Left edge of the content for a window `width` pixels wide.
-    static int ContentLeft(int width);
-
     // Shows the window modally without a nested event loop.
     void ShowModal();
-
-    QScrollArea *Scroll = nullptr;
-    QWidget *Page = nullptr;
-    QLabel *RTFLabel = nullptr;
-    QLabel *AdvOfficeImage1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -36,6 +28,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Left edge of the content for a window `width` pixels wide.
+    static int ContentLeft(int width);
+    QScrollArea *Scroll = nullptr;
+    QWidget *Page = nullptr;
+    QLabel *RTFLabel = nullptr;
+    QLabel *AdvOfficeImage1 = nullptr;
     void FormResize();
     void ScrollBy(bool vertical, int pixels);
 };

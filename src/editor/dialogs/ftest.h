@@ -27,6 +27,16 @@ public:
     // the sine its frequency; another mode changes nothing.
     void ShowWorkMode(int mode, int sineIndex);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void rbAnalogInClick(QObject *sender);
+    void cbSineFreqSelect(int index);
+    void bnExitClick();
+
+    void Send(int mode, int index);
+
     QGroupBox *GroupBox1 = nullptr;
     // rbAnalogIn, rbPinkNoise, rbWhiteNoise, rbSineWave by work mode.
     std::array<QRadioButton *, 4> Modes{};
@@ -36,16 +46,6 @@ public:
     QRadioButton *rbSineWave = nullptr;
     QComboBox *cbSineFreq = nullptr;
     QPushButton *bnExit = nullptr;
-
-    void rbAnalogInClick(QObject *sender);
-    void cbSineFreqSelect(int index);
-    void bnExitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void Send(int mode, int index);
 
     LUnitHost &Host;
 };

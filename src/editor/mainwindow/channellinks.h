@@ -25,15 +25,6 @@ public:
     explicit ChannelLinks(TfmMain &window);
     ~ChannelLinks() override;
 
-    // ---- menu and labels ----
-    void LinkClick();
-    void CopyClick();
-    void ChNameListClick();
-    void TestToneClick();
-    void Rs232CodeClick();
-    // A click on a channel-name label of the routing page.
-    void lbMatrixChNameInAClick(QObject *sender);
-
     // ---- what the dialogs ask of the window ----
     uint16_t GetLinkWord(int channel) override;
     void SetChannelLink(int channel, uint16_t word) override;
@@ -53,18 +44,19 @@ public:
     // The test signal dialog's choice from the image.
     void RefillTestSignal();
 
-    TfmLinkSel *fmLinkSel() const { return LinkSel; }
-    TfmCopy *fmCopy() const { return Copy; }
-    TfmChannelName *fmChannelName() const { return ChannelName; }
-    TfmChNameList *fmChNameList() const { return ChNameList; }
-    TfmTest *fmTest() const { return Test; }
-    TfmRs232Code *fmRs232CodeEnglish() const { return CodeEnglish; }
-    TfmRs232Code *fmRs232Code() const { return Code; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ---- menu and labels ----
+    void LinkClick();
+    void CopyClick();
+    void ChNameListClick();
+    void TestToneClick();
+    void Rs232CodeClick();
+    // A click on a channel-name label of the routing page.
+    void lbMatrixChNameInAClick(QObject *sender);
+
     bool Refilling() const;
 
     TfmMain &W;

@@ -31,6 +31,17 @@ public:
     // Binds the menu items, the switch buttons and the preset buttons.
     void Wire();
 
+    // What the conversation asks for.
+    void ShowUnlockPrompt();
+    void SetUnlockCheckResult(uint8_t result);
+    void SetRecallPresetName(int row, const ByteVector &name);
+    void SetStorePresetName(int row, const ByteVector &name);
+    void ShowDeviceId();
+    void ShowDeviceIp();
+    // The editor went offline.
+    void ConnectionEnded();
+
+private:
     void NetworkSetupClick();
     void LockClick();
     void LockSetupClick();
@@ -42,25 +53,6 @@ public:
     void bStoreClick();
     void bRecallClick();
 
-    // What the conversation asks for.
-    void ShowUnlockPrompt();
-    void SetUnlockCheckResult(uint8_t result);
-    void SetRecallPresetName(int row, const ByteVector &name);
-    void SetStorePresetName(int row, const ByteVector &name);
-    void ShowDeviceId();
-    void ShowDeviceIp();
-    // The editor went offline.
-    void ConnectionEnded();
-
-    TfmNetworkSetup *fmNetworkSetup() const { return NetworkSetup; }
-    TfmStorePreset *fmStorePreset() const { return StorePreset; }
-    TfmRecallPreset *fmRecallPreset() const { return RecallPreset; }
-    TfmStoreName *fmStoreName() const { return StoreName; }
-    TfmLockSetup *fmLockSetup() const { return LockSetup; }
-    TfmLockPassWord *fmLockPassWord() const { return LockPassWord; }
-    TfmFactory *fmFactory() const { return Factory; }
-
-private:
     TfmMain &Window;
     // The window's children: they live as long as it does.
     TfmNetworkSetup *NetworkSetup = nullptr;

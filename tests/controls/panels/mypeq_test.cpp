@@ -13,11 +13,40 @@ using namespace peqtest;
 
 namespace {
 
+// The controls only this panel has: the header's five labels (the first of
+// its labels), the up-down buttons of a row from left to right (frequency,
+// Q, gain) and the bypass boxes in the order of the rows.
+QLabel *TitleLabel(const QWidget *panel, int k)
+{
+    return PeqRowInOrder<QLabel>(panel, k, "title label");
+}
+PeqUpDown *RowButton(const QWidget *panel, int row, int k)
+{
+    const std::vector<PeqUpDown *> buttons = PeqRowControls<PeqUpDown>(panel, row);
+    return PeqRowControl(buttons.size() == 3 ? buttons[std::size_t(k)] : nullptr, "three up-down buttons", row);
+}
+PeqUpDown *FreqButton(const QWidget *panel, int row)
+{
+    return RowButton(panel, row, 0);
+}
+PeqUpDown *QButton(const QWidget *panel, int row)
+{
+    return RowButton(panel, row, 1);
+}
+PeqUpDown *GainButton(const QWidget *panel, int row)
+{
+    return RowButton(panel, row, 2);
+}
+QCheckBox *BypassBox(const QWidget *panel, int row)
+{
+    return PeqRowInOrder<QCheckBox>(panel, row, "bypass box");
+}
+
 PeqUpDown *buttonOf(TMyPEQ *panel, Field field, int row)
 {
-    return field == Field::Freq ? panel->FreqButton(row)
-           : field == Field::Q  ? panel->QButton(row)
-                                : panel->GainButton(row);
+    return field == Field::Freq ? FreqButton(panel, row)
+           : field == Field::Q  ? QButton(panel, row)
+                                : GainButton(panel, row);
 }
 
 struct TypedCase
@@ -80,28 +109,28 @@ TEST(TMyPEQ, NewPanelLayout)
 {
     TMyPEQ panel;
     EXPECT_EQ(panel.size(), QSize(490, 220));
-    EXPECT_EQ(panel.ColumnWidth(), 81);
-    EXPECT_EQ(panel.RowHeight(), 10);
+    EXPECT_EQ(TypeList(&panel, 0)->width(), 81); // one column
+    EXPECT_EQ(RowHeight(&panel), 10);
     EXPECT_EQ(panel.GetChannelNumber(), 15);
     const int tops[] = {27, 39, 51};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(panel.NumberLabel(i)->geometry(), QRect(8, tops[i], 20, 8));
-        EXPECT_EQ(panel.FreqBox(i)->geometry(), QRect(40, tops[i], 81, 10));
-        EXPECT_EQ(panel.QBox(i)->geometry(), QRect(133, tops[i], 81, 10));
-        EXPECT_EQ(panel.GainBox(i)->geometry(), QRect(226, tops[i], 81, 10));
-        EXPECT_EQ(panel.FreqButton(i)->geometry(), QRect(40 + 81 - 22, tops[i] + 2, 20, 9));
-        EXPECT_EQ(panel.TypeList(i)->geometry(), QRect(319, tops[i], 81, 10));
-        EXPECT_EQ(panel.BypassBox(i)->geometry().topLeft(), QPoint(412, tops[i] - 1));
+        EXPECT_EQ(NumberLabel(&panel, i)->geometry(), QRect(8, tops[i], 20, 8));
+        EXPECT_EQ(FreqBox(&panel, i)->geometry(), QRect(40, tops[i], 81, 10));
+        EXPECT_EQ(QBox(&panel, i)->geometry(), QRect(133, tops[i], 81, 10));
+        EXPECT_EQ(GainBox(&panel, i)->geometry(), QRect(226, tops[i], 81, 10));
+        EXPECT_EQ(FreqButton(&panel, i)->geometry(), QRect(40 + 81 - 22, tops[i] + 2, 20, 9));
+        EXPECT_EQ(TypeList(&panel, i)->geometry(), QRect(319, tops[i], 81, 10));
+        EXPECT_EQ(BypassBox(&panel, i)->geometry().topLeft(), QPoint(412, tops[i] - 1));
     }
-    EXPECT_EQ(panel.TitleLabel(0)->geometry().topLeft(), QPoint(8, 15));
-    EXPECT_EQ(panel.TitleLabel(2)->geometry().topLeft(), QPoint(24 + 81 + 33, 15));
-    EXPECT_EQ(panel.TitleLabel(4)->text(), "Type");
-    EXPECT_EQ(panel.FreqBox(0)->text(), "1.00KHz");
-    EXPECT_EQ(panel.QBox(0)->text(), "1.26");
-    EXPECT_EQ(panel.GainBox(0)->text(), "0dB");
-    EXPECT_EQ(panel.TypeList(0)->count(), 3);
+    EXPECT_EQ(TitleLabel(&panel, 0)->geometry().topLeft(), QPoint(8, 15));
+    EXPECT_EQ(TitleLabel(&panel, 2)->geometry().topLeft(), QPoint(24 + 81 + 33, 15));
+    EXPECT_EQ(TitleLabel(&panel, 4)->text(), "Type");
+    EXPECT_EQ(FreqBox(&panel, 0)->text(), "1.00KHz");
+    EXPECT_EQ(QBox(&panel, 0)->text(), "1.26");
+    EXPECT_EQ(GainBox(&panel, 0)->text(), "0dB");
+    EXPECT_EQ(TypeList(&panel, 0)->count(), 3);
     EXPECT_EQ(panel.GetTypeValue(0), 1);
-    EXPECT_EQ(panel.BypassBox(0)->text(), "ByPass");
+    EXPECT_EQ(BypassBox(&panel, 0)->text(), "ByPass");
     EXPECT_DOUBLE_EQ(panel.GetQValue(0), 1.26);
 }
 
@@ -114,16 +143,16 @@ TEST(TMyPEQ, FewRowsLayout)
     panel->SetChannelNumber(3);
     panel->resize(490, 100);
     QApplication::processEvents();
-    EXPECT_EQ(panel->RowHeight(), 16);
+    EXPECT_EQ(RowHeight(panel), 16);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(panel->NumberLabel(i)->height(), 18);
-        EXPECT_EQ(panel->QButton(i)->height(), 18);
-        EXPECT_EQ(panel->NumberLabel(i)->y(), 16 * (i + 1) + 2 * i + 17);
-        EXPECT_TRUE(panel->FreqBox(i)->isVisible());
+        EXPECT_EQ(NumberLabel(panel, i)->height(), 18);
+        EXPECT_EQ(QButton(panel, i)->height(), 18);
+        EXPECT_EQ(NumberLabel(panel, i)->y(), 16 * (i + 1) + 2 * i + 17);
+        EXPECT_TRUE(FreqBox(panel, i)->isVisible());
     }
     for (int i = 3; i < TMyPEQ::MaxRows; ++i) {
-        EXPECT_FALSE(panel->GainButton(i)->isVisible());
-        EXPECT_EQ(panel->BypassBox(i)->y(), 10000);
+        EXPECT_FALSE(GainButton(panel, i)->isVisible());
+        EXPECT_EQ(BypassBox(panel, i)->y(), 10000);
     }
     EXPECT_EQ(panel->GetTypeValue(0), 2);
     EXPECT_EQ(panel->GetTypeValue(1), 0);
@@ -133,7 +162,7 @@ TEST(TMyPEQ, FewRowsLayout)
     EXPECT_EQ(panel->GetChannelNumber(), 1);
     panel->resize(490, 120);
     QApplication::processEvents();
-    EXPECT_EQ(panel->RowHeight(), (120 - 1 - 30) / 2);
+    EXPECT_EQ(RowHeight(panel), (120 - 1 - 30) / 2);
 }
 
 TEST(TMyPEQ, RowCountSetAfterAResizeReachesTheNextPaint)
@@ -143,9 +172,9 @@ TEST(TMyPEQ, RowCountSetAfterAResizeReachesTheNextPaint)
     panel->resize(490, 100);
     panel->SetChannelNumber(3);
     QApplication::processEvents();
-    EXPECT_EQ(panel->RowHeight(), 16);
-    EXPECT_EQ(panel->NumberLabel(0)->height(), 18);
-    EXPECT_FALSE(panel->FreqBox(3)->isVisible());
+    EXPECT_EQ(RowHeight(panel), 16);
+    EXPECT_EQ(NumberLabel(panel, 0)->height(), 18);
+    EXPECT_FALSE(FreqBox(panel, 3)->isVisible());
 }
 
 TEST(TMyPEQ, UpDownButtons)
@@ -154,21 +183,21 @@ TEST(TMyPEQ, UpDownButtons)
     TMyPEQ *panel = host.panel;
     int changes = 0;
     panel->OnChange = [&](QObject *) { ++changes; };
-    panel->FreqButton(2)->step(1);
-    EXPECT_EQ(panel->FreqButton(2)->position(), 1);
-    EXPECT_EQ(panel->FreqBox(2)->text(), "1.02KHz");
+    FreqButton(panel, 2)->step(1);
+    EXPECT_EQ(FreqButton(panel, 2)->position(), 1);
+    EXPECT_EQ(FreqBox(panel, 2)->text(), "1.02KHz");
     EXPECT_EQ(panel->GetNowIndex(), 2);
     EXPECT_EQ(changes, 1);
-    panel->GainButton(3)->step(-1);
-    EXPECT_EQ(panel->GainBox(3)->text(), "-0.5dB");
+    GainButton(panel, 3)->step(-1);
+    EXPECT_EQ(GainBox(panel, 3)->text(), "-0.5dB");
     EXPECT_DOUBLE_EQ(panel->GetGainValue(3), -0.5);
-    panel->QButton(4)->step(1);
-    EXPECT_EQ(panel->QBox(4)->text(), "1.30");
+    QButton(panel, 4)->step(1);
+    EXPECT_EQ(QBox(panel, 4)->text(), "1.30");
     // The range holds at its ends.
     for (int i = 0; i < 30; ++i)
-        panel->GainButton(5)->step(1);
-    EXPECT_EQ(panel->GainBox(5)->text(), "12dB");
-    EXPECT_TRUE(panel->GainButton(5)->hasFocus());
+        GainButton(panel, 5)->step(1);
+    EXPECT_EQ(GainBox(panel, 5)->text(), "12dB");
+    EXPECT_TRUE(GainButton(panel, 5)->hasFocus());
 }
 
 TEST(TMyPEQ, ArrowClickAfterTypingConfirmsTheBoxFirst)
@@ -176,14 +205,14 @@ TEST(TMyPEQ, ArrowClickAfterTypingConfirmsTheBoxFirst)
     Host<TMyPEQ> host;
     TMyPEQ *panel = host.panel;
     std::vector<QString> seen; // the frequency text at each change
-    panel->OnChange = [&](QObject *) { seen.push_back(panel->FreqBox(6)->text()); };
-    PeqValueBox *box = panel->FreqBox(6);
+    panel->OnChange = [&](QObject *) { seen.push_back(FreqBox(panel, 6)->text()); };
+    PeqValueBox *box = FreqBox(panel, 6);
     box->setFocus(Qt::MouseFocusReason);
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, QStringLiteral("2k"));
     QToolButton *down = nullptr;
-    for (QToolButton *b : panel->FreqButton(6)->findChildren<QToolButton *>())
+    for (QToolButton *b : FreqButton(panel, 6)->findChildren<QToolButton *>())
         if (b->arrowType() == Qt::DownArrow)
             down = b;
     ASSERT_NE(down, nullptr);
@@ -192,9 +221,9 @@ TEST(TMyPEQ, ArrowClickAfterTypingConfirmsTheBoxFirst)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "2.00KHz");
     EXPECT_EQ(seen[1], "1.95KHz");
-    EXPECT_EQ(panel->FreqButton(6)->position(), 29);
+    EXPECT_EQ(FreqButton(panel, 6)->position(), 29);
     EXPECT_EQ(panel->GetNowIndex(), 6);
-    EXPECT_TRUE(panel->FreqButton(6)->hasFocus());
+    EXPECT_TRUE(FreqButton(panel, 6)->hasFocus());
 }
 
 TEST(TMyPEQ, SettersAndBypass)
@@ -204,12 +233,12 @@ TEST(TMyPEQ, SettersAndBypass)
     int changes = 0;
     panel.OnChange = [&](QObject *) { ++changes; };
     panel.SetGainValue(1, -2.5f);
-    EXPECT_EQ(panel.GainBox(1)->text(), "-2,5dB");
+    EXPECT_EQ(GainBox(&panel, 1)->text(), "-2,5dB");
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), -2.5);
     panel.SetQValue(1, 50.0f);
-    EXPECT_EQ(panel.QBox(1)->text(), "7,10");
+    EXPECT_EQ(QBox(&panel, 1)->text(), "7,10");
     panel.SetFreqValue(1, float(IndexToFreq(188)));
-    EXPECT_EQ(panel.FreqBox(1)->text(), "1.52KHz");
+    EXPECT_EQ(FreqBox(&panel, 1)->text(), "1.52KHz");
     EXPECT_EQ(GridIndexOf(panel.GetFreqValue(1)), 188);
     EXPECT_EQ(changes, 3);
     // A change of state runs the check box's handling, which reports too.
@@ -251,16 +280,16 @@ TEST(TMyPEQ, Screenshot)
     // Each row's number on its band colour, white value boxes, the texts of
     // the values set, the fourth row bypassed.
     for (int row = 0; row < 6; ++row) {
-        const QRect number = panel->NumberLabel(row)->geometry();
+        const QRect number = NumberLabel(panel, row)->geometry();
         EXPECT_EQ(shot.pixelColor(number.left() + 2, number.top() + 2),
                   canvas::toQColor(BandColorTable[std::size_t(row)]))
             << row;
-        const QRect box = panel->GainBox(row)->geometry();
+        const QRect box = GainBox(panel, row)->geometry();
         EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), QColor(Qt::white)) << row;
-        EXPECT_TRUE(showsColour(shot, panel->GainBox(row), QColor(Qt::black), 60)) << row; // its text
-        EXPECT_EQ(panel->BypassBox(row)->isChecked(), row == 3) << row;
+        EXPECT_TRUE(showsColour(shot, GainBox(panel, row), QColor(Qt::black), 60)) << row; // its text
+        EXPECT_EQ(BypassBox(panel, row)->isChecked(), row == 3) << row;
     }
-    EXPECT_EQ(panel->FreqBox(0)->text(), "198.4Hz");
-    EXPECT_EQ(panel->GainBox(0)->text(), "-4.5dB");
-    EXPECT_EQ(panel->GainBox(3)->text(), "0dB");
+    EXPECT_EQ(FreqBox(panel, 0)->text(), "198.4Hz");
+    EXPECT_EQ(GainBox(panel, 0)->text(), "-4.5dB");
+    EXPECT_EQ(GainBox(panel, 3)->text(), "0dB");
 }

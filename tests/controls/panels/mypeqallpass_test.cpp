@@ -108,7 +108,7 @@ TEST(TMyPEQAllpass, EnterThenLeavingConfirmsTwice)
     Host<TMyPEQAllpass> host;
     int changes = 0;
     host.panel->OnChange = [&](QObject *) { ++changes; };
-    PeqValueBox *box = host.panel->GainBox(2);
+    PeqValueBox *box = GainBox(host.panel, 2);
     typeInto(box, QStringLiteral("4.5"), Confirm::Enter, host.elsewhere);
     EXPECT_EQ(changes, 1);
     host.elsewhere->setFocus(Qt::TabFocusReason);
@@ -116,12 +116,12 @@ TEST(TMyPEQAllpass, EnterThenLeavingConfirmsTwice)
     EXPECT_EQ(box->text(), "4.5dB");
     // An unchanged exit is still reported.
     box->setFocus(Qt::MouseFocusReason);
-    host.panel->QBox(2)->setFocus(Qt::MouseFocusReason);
+    QBox(host.panel, 2)->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(changes, 3);
     // Focus lost to a popup or another window is no exit.
     for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
         QFocusEvent out(QEvent::FocusOut, reason);
-        QApplication::sendEvent(host.panel->QBox(2), &out);
+        QApplication::sendEvent(QBox(host.panel, 2), &out);
     }
     EXPECT_EQ(changes, 3);
 }
@@ -136,7 +136,7 @@ TEST(TMyPEQAllpass, FocusToTheMenuBarIsNoExit)
     bar->show();
     int changes = 0;
     host.panel->OnChange = [&](QObject *) { ++changes; };
-    PeqValueBox *box = host.panel->GainBox(1);
+    PeqValueBox *box = GainBox(host.panel, 1);
     const auto typeUnconfirmed = [&](const QString &text) {
         box->setFocus(Qt::MouseFocusReason);
         box->selectAll();
@@ -178,7 +178,7 @@ TEST(TMyPEQAllpass, FocusToTheMenuBarIsNoExit)
 TEST(TMyPEQAllpass, TypingIsLimitedToSevenCharacters)
 {
     Host<TMyPEQAllpass> host;
-    PeqValueBox *box = host.panel->FreqBox(0);
+    PeqValueBox *box = FreqBox(host.panel, 0);
     box->setFocus(Qt::MouseFocusReason);
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);
@@ -193,41 +193,41 @@ TEST(TMyPEQAllpass, NewPanelAndMainWindowLayout)
 {
     TMyPEQAllpass fresh;
     EXPECT_EQ(fresh.size(), QSize(490, 420));
-    EXPECT_EQ(fresh.ColumnWidth(), 84);
-    EXPECT_EQ(fresh.RowHeight(), 7);
+    EXPECT_EQ(TypeList(&fresh, 0)->width(), 84 + 8); // a column and its gap
+    EXPECT_EQ(RowHeight(&fresh), 7);
     EXPECT_EQ(fresh.GetChannelNumber(), 50);
-    EXPECT_EQ(fresh.FreqBox(3)->text(), "3");
-    EXPECT_EQ(fresh.QBox(3)->text(), "0.40");
-    EXPECT_EQ(fresh.GainBox(3)->text(), "0.0dB");
-    EXPECT_EQ(fresh.TypeList(3)->count(), 7);
-    EXPECT_EQ(fresh.TypeList(3)->currentIndex(), 1);
-    EXPECT_EQ(fresh.TypeList(3)->itemText(0), " Peak       ");
-    EXPECT_EQ(fresh.BypassButton(3)->text(), "   BYPASS   ");
-    EXPECT_EQ(fresh.NumberLabel(1)->y(), 15 + 7 + 8);
+    EXPECT_EQ(FreqBox(&fresh, 3)->text(), "3");
+    EXPECT_EQ(QBox(&fresh, 3)->text(), "0.40");
+    EXPECT_EQ(GainBox(&fresh, 3)->text(), "0.0dB");
+    EXPECT_EQ(TypeList(&fresh, 3)->count(), 7);
+    EXPECT_EQ(TypeList(&fresh, 3)->currentIndex(), 1);
+    EXPECT_EQ(TypeList(&fresh, 3)->itemText(0), " Peak       ");
+    EXPECT_EQ(BypassButton(&fresh, 3)->text(), "   BYPASS   ");
+    EXPECT_EQ(NumberLabel(&fresh, 1)->y(), 15 + 7 + 8);
 
     Host<TMyPEQAllpass> host;
     TMyPEQAllpass *panel = host.panel;
     panel->SetChannelNumber(7);
     panel->resize(536, 270);
     QApplication::processEvents();
-    EXPECT_EQ(panel->ColumnWidth(), 93);
-    EXPECT_EQ(panel->RowHeight(), 34);
+    EXPECT_EQ(TypeList(panel, 0)->width(), 93 + 8);
+    EXPECT_EQ(RowHeight(panel), 34);
     const int tops[] = {23, 57, 91, 125, 159, 193, 227};
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(panel->NumberLabel(i)->geometry().topLeft(), QPoint(12, tops[i])) << i;
-        EXPECT_EQ(panel->NumberLabel(i)->text(), QString::number(i + 1));
-        EXPECT_EQ(panel->FreqBox(i)->geometry(), QRect(40, tops[i] - 1, 93, 21)) << i;
-        EXPECT_EQ(panel->QBox(i)->geometry(), QRect(141, tops[i] - 1, 93, 21)) << i;
-        EXPECT_EQ(panel->GainBox(i)->geometry(), QRect(242, tops[i] - 1, 93, 21)) << i;
-        EXPECT_EQ(panel->TypeList(i)->geometry(), QRect(343, tops[i] - 1, 101, 34)) << i;
-        EXPECT_EQ(panel->BypassButton(i)->geometry(), QRect(450, tops[i] - 1, 79, 21)) << i;
-        EXPECT_TRUE(panel->FreqBox(i)->isVisible());
+        EXPECT_EQ(NumberLabel(panel, i)->geometry().topLeft(), QPoint(12, tops[i])) << i;
+        EXPECT_EQ(NumberLabel(panel, i)->text(), QString::number(i + 1));
+        EXPECT_EQ(FreqBox(panel, i)->geometry(), QRect(40, tops[i] - 1, 93, 21)) << i;
+        EXPECT_EQ(QBox(panel, i)->geometry(), QRect(141, tops[i] - 1, 93, 21)) << i;
+        EXPECT_EQ(GainBox(panel, i)->geometry(), QRect(242, tops[i] - 1, 93, 21)) << i;
+        EXPECT_EQ(TypeList(panel, i)->geometry(), QRect(343, tops[i] - 1, 101, 34)) << i;
+        EXPECT_EQ(BypassButton(panel, i)->geometry(), QRect(450, tops[i] - 1, 79, 21)) << i;
+        EXPECT_TRUE(FreqBox(panel, i)->isVisible());
     }
-    for (int i = 7; i < panel->RowsBuilt(); ++i) {
-        for (QWidget *w : {static_cast<QWidget *>(panel->NumberLabel(i)),
-                           static_cast<QWidget *>(panel->FreqBox(i)), static_cast<QWidget *>(panel->QBox(i)),
-                           static_cast<QWidget *>(panel->GainBox(i)), static_cast<QWidget *>(panel->TypeList(i)),
-                           static_cast<QWidget *>(panel->BypassButton(i))}) {
+    for (int i = 7; i < RowsBuilt(panel); ++i) {
+        for (QWidget *w : {static_cast<QWidget *>(NumberLabel(panel, i)),
+                           static_cast<QWidget *>(FreqBox(panel, i)), static_cast<QWidget *>(QBox(panel, i)),
+                           static_cast<QWidget *>(GainBox(panel, i)), static_cast<QWidget *>(TypeList(panel, i)),
+                           static_cast<QWidget *>(BypassButton(panel, i))}) {
             EXPECT_FALSE(w->isVisible()) << i;
             EXPECT_EQ(w->y(), 10000) << i;
         }
@@ -237,9 +237,9 @@ TEST(TMyPEQAllpass, NewPanelAndMainWindowLayout)
     panel->SetTitleVisable(true);
     panel->resize(536, 300);
     QApplication::processEvents();
-    EXPECT_EQ(panel->RowHeight(), (300 - 15 - 13 - 16) / 7);
-    EXPECT_EQ(panel->FreqBox(0)->width(), 73);
-    EXPECT_EQ(panel->NumberLabel(0)->y(), 15 + 13 + 8);
+    EXPECT_EQ(RowHeight(panel), (300 - 15 - 13 - 16) / 7);
+    EXPECT_EQ(FreqBox(panel, 0)->width(), 73);
+    EXPECT_EQ(NumberLabel(panel, 0)->y(), 15 + 13 + 8);
 }
 
 TEST(TMyPEQAllpass, SettingsMadeAfterAResizeReachTheNextPaint)
@@ -252,10 +252,10 @@ TEST(TMyPEQAllpass, SettingsMadeAfterAResizeReachTheNextPaint)
     panel->SetChannelNumber(7);
     panel->SetTitleVisable(true);
     QApplication::processEvents();
-    EXPECT_EQ(panel->RowHeight(), (270 - 15 - 13 - 16) / 7);
-    EXPECT_EQ(panel->NumberLabel(0)->y(), 15 + 13 + 8);
-    EXPECT_TRUE(panel->FreqBox(6)->isVisible());
-    EXPECT_FALSE(panel->FreqBox(7)->isVisible());
+    EXPECT_EQ(RowHeight(panel), (270 - 15 - 13 - 16) / 7);
+    EXPECT_EQ(NumberLabel(panel, 0)->y(), 15 + 13 + 8);
+    EXPECT_TRUE(FreqBox(panel, 6)->isVisible());
+    EXPECT_FALSE(FreqBox(panel, 7)->isVisible());
 }
 
 TEST(TMyPEQAllpass, ChannelNumberLimitsAndChange)
@@ -277,7 +277,7 @@ TEST(TMyPEQAllpass, ChannelNumberLimitsAndChange)
     EXPECT_EQ(panel.GetChannelNumber(), 1);
     panel.resize(300, 100);
     panel.grab();
-    EXPECT_EQ(panel.RowHeight(), 100 - 15 - 16);
+    EXPECT_EQ(RowHeight(&panel), 100 - 15 - 16);
 }
 
 TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
@@ -296,9 +296,9 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
     changes = 0;
     panel.SetEqParamValue(2, 1000.0, 50.0, -2.3, 5, true);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(panel.FreqBox(2)->text(), "1.00KHz");
-    EXPECT_EQ(panel.QBox(2)->text(), "7.10");
-    EXPECT_EQ(panel.GainBox(2)->text(), "-2.3dB");
+    EXPECT_EQ(FreqBox(&panel, 2)->text(), "1.00KHz");
+    EXPECT_EQ(QBox(&panel, 2)->text(), "7.10");
+    EXPECT_EQ(GainBox(&panel, 2)->text(), "-2.3dB");
     EXPECT_DOUBLE_EQ(panel.GetGainValue(2), -2.3);
     EXPECT_EQ(panel.GetTypeValue(2), 5);
     EXPECT_TRUE(panel.GetBypassValue(2));
@@ -306,12 +306,12 @@ TEST(TMyPEQAllpass, WholeRowSetterAndGetters)
 
     panel.SetGainValue(3, -2.3);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(3), -2.3);
-    EXPECT_EQ(panel.GainBox(3)->text(), "-2.3dB");
+    EXPECT_EQ(GainBox(&panel, 3)->text(), "-2.3dB");
     panel.SetQValue(3, 62.9);
     EXPECT_DOUBLE_EQ(panel.GetQValue(3), 14.0);
-    EXPECT_EQ(panel.QBox(3)->text(), "14.00");
+    EXPECT_EQ(QBox(&panel, 3)->text(), "14.00");
     panel.SetFreqValue(3, 1515.7);
-    EXPECT_EQ(panel.FreqBox(3)->text(), "1.52KHz");
+    EXPECT_EQ(FreqBox(&panel, 3)->text(), "1.52KHz");
     EXPECT_NEAR(panel.GetFreqValue(3), 1515.7, 0.05); // index 188
     EXPECT_EQ(changes, 4);
 }
@@ -335,7 +335,7 @@ TEST(TMyPEQAllpass, OutOfRangeArgumentsAreHarmless)
         EXPECT_EQ(panel.GetFreqValue(row), 0.0);
         EXPECT_FALSE(panel.GetBypassValue(row));
         EXPECT_EQ(panel.GetTypeValue(row), -1);
-        EXPECT_EQ(panel.FreqBox(row), nullptr);
+        EXPECT_FALSE(HasRow(&panel, row));
     }
     EXPECT_EQ(changes, 0);
     panel.SetNowIndex(77);
@@ -354,9 +354,9 @@ TEST(TMyPEQAllpass, OutOfRangeArgumentsAreHarmless)
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), 12.0);
     panel.SetGainValue(1, -std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), -12.0);
-    EXPECT_EQ(panel.GainBox(1)->text(), "-12.0dB");
+    EXPECT_EQ(GainBox(&panel, 1)->text(), "-12.0dB");
     // Rows past the colour table take its colours again.
-    EXPECT_EQ(panel.NumberLabel(45)->palette().color(QPalette::WindowText),
+    EXPECT_EQ(NumberLabel(&panel, 45)->palette().color(QPalette::WindowText),
               canvas::toQColor(BandColorTable[45 - 42]));
 }
 
@@ -365,24 +365,24 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     Host<TMyPEQAllpass> host;
     TMyPEQAllpass *panel = host.panel;
     panel->SetChannelNumber(7);
-    const QColor normal = textColour(panel->FreqBox(0));
+    const QColor normal = textColour(FreqBox(panel, 0));
     // The highlight green (0, 176, 0), shaded darker where a light box needs
     // it to read.
     const auto green = [](const QColor &c) { return c.hue() == 120 && c.green() >= 100; };
     const auto lit = [&](int row) {
-        return green(textColour(panel->FreqBox(row))) && green(textColour(panel->QBox(row))) && green(textColour(panel->GainBox(row)));
+        return green(textColour(FreqBox(panel, row))) && green(textColour(QBox(panel, row))) && green(textColour(GainBox(panel, row)));
     };
     panel->SetNowIndex(3);
     EXPECT_TRUE(lit(3));
     EXPECT_FALSE(lit(0));
     // A user action moves the now index first; the highlight follows with the same row.
-    QTest::mouseClick(panel->GainBox(5), Qt::LeftButton);
+    QTest::mouseClick(GainBox(panel, 5), Qt::LeftButton);
     EXPECT_EQ(panel->GetNowIndex(), 5);
     EXPECT_EQ(panel->GetPreviousIndex(), 3);
     panel->SetNowIndex(5);
     EXPECT_TRUE(lit(5));
     EXPECT_FALSE(lit(3));
-    EXPECT_EQ(textColour(panel->QBox(3)), normal);
+    EXPECT_EQ(textColour(QBox(panel, 3)), normal);
     EXPECT_EQ(panel->GetPreviousIndex(), 5);
     // -1 only removes the highlight; the same row again keeps it removed.
     panel->SetNowIndex(-1);
@@ -398,7 +398,7 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     panel->resize(536, 270);
     QApplication::processEvents();
     panel->SetNowIndex(1);
-    EXPECT_EQ(textColour(panel->FreqBox(0)), normal);
+    EXPECT_EQ(textColour(FreqBox(panel, 0)), normal);
 }
 
 // The owner of a table on a dark window gives the table dark lettering for
@@ -426,8 +426,8 @@ TEST(TMyPEQAllpass, RowsLeftAfterAHighlightReadOnTheirBoxes)
         panel->SetNowIndex(row);
     const QImage shot = panel->grab().toImage();
     for (int row = 0; row < 7; ++row)
-        for (QWidget *box : {static_cast<QWidget *>(panel->FreqBox(row)), static_cast<QWidget *>(panel->QBox(row)),
-                             static_cast<QWidget *>(panel->GainBox(row))}) {
+        for (QWidget *box : {static_cast<QWidget *>(FreqBox(panel, row)), static_cast<QWidget *>(QBox(panel, row)),
+                             static_cast<QWidget *>(GainBox(panel, row))}) {
             const QRect area = box->geometry().adjusted(3, 3, -3, -3);
             EXPECT_GE(screenprobe::InkRatio(shot, area), 4.5) << "row " << row + 1;
         }
@@ -438,7 +438,7 @@ TEST(TMyPEQAllpass, BypassButtonsAndColours)
     Host<TMyPEQAllpass> host;
     TMyPEQAllpass *panel = host.panel;
     const auto buttonColour = [&](int row) {
-        return panel->BypassButton(row)->palette().color(QPalette::Button);
+        return BypassButton(panel, row)->palette().color(QPalette::Button);
     };
     // Without a change handler the flag changes, the colour does not.
     const QColor before = buttonColour(4);
@@ -454,17 +454,17 @@ TEST(TMyPEQAllpass, BypassButtonsAndColours)
     EXPECT_EQ(buttonColour(4), canvas::toQColor(8421631));
     EXPECT_EQ(buttonColour(5), canvas::toQColor(0xC0C0C0));
 
-    QTest::mouseClick(panel->BypassButton(3), Qt::LeftButton);
+    QTest::mouseClick(BypassButton(panel, 3), Qt::LeftButton);
     EXPECT_TRUE(panel->GetBypassValue(3));
     EXPECT_EQ(buttonColour(3), canvas::toQColor(8421631));
     EXPECT_EQ(panel->GetNowIndex(), 3);
-    QTest::mouseClick(panel->BypassButton(3), Qt::LeftButton);
+    QTest::mouseClick(BypassButton(panel, 3), Qt::LeftButton);
     EXPECT_FALSE(panel->GetBypassValue(3));
     EXPECT_EQ(buttonColour(3), canvas::toQColor(0xC0C0C0));
     EXPECT_EQ(changes, 3);
 
     panel->SetEditBackColor(0xFFFFFF);
-    EXPECT_EQ(panel->QBox(0)->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(QBox(panel, 0)->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 TEST(TMyPEQAllpass, TypeListsReactToTheUserOnly)
@@ -476,7 +476,7 @@ TEST(TMyPEQAllpass, TypeListsReactToTheUserOnly)
     panel->SetTypeValue(2, 4);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(panel->GetNowIndex(), 0);
-    PeqTypeList *list = panel->TypeList(2);
+    PeqTypeList *list = TypeList(panel, 2);
     list->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(panel->GetTypeValue(2), 5);
@@ -489,7 +489,7 @@ TEST(TMyPEQAllpass, MouseWheelGoesToTheHandler)
 {
     Host<TMyPEQAllpass> host;
     TMyPEQAllpass *panel = host.panel;
-    PeqTypeList *list = panel->TypeList(1);
+    PeqTypeList *list = TypeList(panel, 1);
     const auto turn = [&] {
         const QPoint at(5, 5);
         QWheelEvent wheel(at, list->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -531,7 +531,7 @@ TEST(TMyPEQAllpass, EditMouseDownNamesThePanelAndTheRow)
         at = QPoint(x, y);
         nowSeen = panel->GetNowIndex();
     };
-    QTest::mousePress(panel->QBox(6), Qt::RightButton, Qt::NoModifier, QPoint(7, 4));
+    QTest::mousePress(QBox(panel, 6), Qt::RightButton, Qt::NoModifier, QPoint(7, 4));
     EXPECT_EQ(sender, panel);
     EXPECT_EQ(button, Qt::RightButton);
     EXPECT_EQ(at, QPoint(7, 4));
@@ -551,22 +551,22 @@ TEST(TMyPEQAllpass, LanguageSwitchKeepsEachRowsType)
         panel->SetEqTypeString(QString::fromUtf8(german[i]), i);
     panel->SetBypassString(QStringLiteral("UMGEHEN"));
     // Only stored until the language is changed.
-    EXPECT_EQ(panel->TypeList(0)->itemText(0), " Peak       ");
+    EXPECT_EQ(TypeList(panel, 0)->itemText(0), " Peak       ");
     // Neither the switch nor the relayout is a change of the rows.
     int changes = 0;
     panel->OnChange = [&](QObject *) { ++changes; };
     panel->ChangeLanguage();
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(panel->GetTypeValue(row), row);
-        EXPECT_EQ(panel->TypeList(row)->itemText(row), QString::fromUtf8(german[row]));
-        EXPECT_EQ(panel->BypassButton(row)->text(), "UMGEHEN");
+        EXPECT_EQ(TypeList(panel, row)->itemText(row), QString::fromUtf8(german[row]));
+        EXPECT_EQ(BypassButton(panel, row)->text(), "UMGEHEN");
     }
     // A relayout keeps the names and the selections.
     panel->resize(600, 300);
     QApplication::processEvents();
     for (int row = 0; row < 7; ++row) {
         EXPECT_EQ(panel->GetTypeValue(row), row);
-        EXPECT_EQ(panel->TypeList(row)->itemText(0), QString::fromUtf8(german[0]));
+        EXPECT_EQ(TypeList(panel, row)->itemText(0), QString::fromUtf8(german[0]));
     }
     EXPECT_EQ(changes, 0);
 }
@@ -579,8 +579,8 @@ TEST(TMyPEQAllpass, NamesStoredBeforeShowingSurvive)
     panel.ChangeLanguage();
     panel.show();
     QApplication::processEvents();
-    EXPECT_EQ(panel.TypeList(0)->itemText(0), "Glocke");
-    EXPECT_EQ(panel.BypassButton(0)->text(), "UMGEHEN");
+    EXPECT_EQ(TypeList(&panel, 0)->itemText(0), "Glocke");
+    EXPECT_EQ(BypassButton(&panel, 0)->text(), "UMGEHEN");
 }
 
 TEST(TMyPEQAllpass, DestroyingWithAFocusedBoxReportsNothing)
@@ -589,7 +589,7 @@ TEST(TMyPEQAllpass, DestroyingWithAFocusedBoxReportsNothing)
     {
         Host<TMyPEQAllpass> host;
         host.panel->OnChange = [&](QObject *) { ++changes; };
-        host.panel->FreqBox(0)->setFocus(Qt::MouseFocusReason);
+        FreqBox(host.panel, 0)->setFocus(Qt::MouseFocusReason);
         delete host.panel;
     }
     EXPECT_EQ(changes, 0);
@@ -604,5 +604,5 @@ TEST(TMyPEQAllpass, Screenshot)
     QApplication::processEvents();
     const QImage shot = saveScreenshot(host.panel, QStringLiteral("tmypeqallpass"));
     expectDressedPicture(shot, host.panel);
-    EXPECT_EQ(host.panel->FreqBox(2)->text(), "630.0Hz");
+    EXPECT_EQ(FreqBox(host.panel, 2)->text(), "630.0Hz");
 }

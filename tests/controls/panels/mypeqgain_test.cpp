@@ -106,21 +106,21 @@ TEST(TMyPEQGain, NewRowsAndSetters)
     DefaultLocale german{QLocale(QLocale::German)};
     TMyPEQGain panel;
     EXPECT_EQ(panel.GetChannelNumber(), 50);
-    EXPECT_EQ(panel.RowsBuilt(), 50);
-    EXPECT_EQ(panel.FreqBox(4)->text(), "4");
-    EXPECT_EQ(panel.QBox(4)->text(), "0,40");
-    EXPECT_EQ(panel.GainBox(4)->text(), "0dB");
-    EXPECT_EQ(panel.TypeList(4)->count(), 5);
-    EXPECT_EQ(panel.TypeList(4)->itemText(4), " High Cut   ");
+    EXPECT_EQ(RowsBuilt(&panel), 50);
+    EXPECT_EQ(FreqBox(&panel, 4)->text(), "4");
+    EXPECT_EQ(QBox(&panel, 4)->text(), "0,40");
+    EXPECT_EQ(GainBox(&panel, 4)->text(), "0dB");
+    EXPECT_EQ(TypeList(&panel, 4)->count(), 5);
+    EXPECT_EQ(TypeList(&panel, 4)->itemText(4), " High Cut   ");
     int changes = 0;
     panel.OnChange = [&](QObject *) { ++changes; };
     panel.SetEqParamValue(3, double(float(IndexToFreq(150))), 20.0, -2.3, 2, false);
     EXPECT_EQ(changes, 1);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(3), -2.3);
-    EXPECT_EQ(panel.GainBox(3)->text(), "-2,3dB");
-    EXPECT_EQ(panel.QBox(3)->text(), "1,26");
+    EXPECT_EQ(GainBox(&panel, 3)->text(), "-2,3dB");
+    EXPECT_EQ(QBox(&panel, 3)->text(), "1,26");
     EXPECT_EQ(GridIndexOf(panel.GetFreqValue(3)), 150);
-    EXPECT_EQ(panel.FreqBox(3)->text(), "630.0Hz");
+    EXPECT_EQ(FreqBox(&panel, 3)->text(), "630.0Hz");
     panel.SetChannelNumber(60);
     EXPECT_EQ(panel.GetChannelNumber(), 50);
     EXPECT_EQ(changes, 2);
@@ -131,11 +131,11 @@ TEST(TMyPEQHpLp, RowsGridAndSinglePrecisionSetters)
     DefaultLocale german{QLocale(QLocale::German)};
     TMyPEQHpLp panel;
     EXPECT_EQ(panel.GetChannelNumber(), 15);
-    EXPECT_EQ(panel.RowsBuilt(), 15);
-    EXPECT_EQ(panel.RowHeight(), 25);
-    EXPECT_EQ(panel.FreqBox(4)->text(), "1.00KHz");
-    EXPECT_EQ(panel.GainBox(4)->text(), "0dB");
-    EXPECT_EQ(panel.QBox(4)->text(), "0,40");
+    EXPECT_EQ(RowsBuilt(&panel), 15);
+    EXPECT_EQ(RowHeight(&panel), 25);
+    EXPECT_EQ(FreqBox(&panel, 4)->text(), "1.00KHz");
+    EXPECT_EQ(GainBox(&panel, 4)->text(), "0dB");
+    EXPECT_EQ(QBox(&panel, 4)->text(), "0,40");
     int changes = 0;
     panel.OnChange = [&](QObject *) { ++changes; };
     panel.SetChannelNumber(20);
@@ -146,12 +146,12 @@ TEST(TMyPEQHpLp, RowsGridAndSinglePrecisionSetters)
 
     panel.SetGainValue(1, 5.7f);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(1), 5.5);
-    EXPECT_EQ(panel.GainBox(1)->text(), "5,7dB");
+    EXPECT_EQ(GainBox(&panel, 1)->text(), "5,7dB");
     panel.SetEqParamValue(2, float(IndexToFreq(200)), 50.0f, -0.3f, 3, true);
     EXPECT_DOUBLE_EQ(panel.GetGainValue(2), 0.0);
-    EXPECT_EQ(panel.GainBox(2)->text(), "-0,3dB");
+    EXPECT_EQ(GainBox(&panel, 2)->text(), "-0,3dB");
     EXPECT_EQ(GridIndexOf(panel.GetFreqValue(2)), 200);
-    EXPECT_EQ(panel.QBox(2)->text(), "7,10");
+    EXPECT_EQ(QBox(&panel, 2)->text(), "7,10");
     EXPECT_TRUE(panel.GetBypassValue(2));
     EXPECT_EQ(panel.GetTypeValue(2), 3);
     EXPECT_EQ(changes, 2);
@@ -165,8 +165,8 @@ TEST(TMyPEQHpLp, BypassOfTheClickedRow)
 {
     Host<TMyPEQHpLp> host;
     host.panel->OnChange = [](QObject *) {};
-    QTest::mouseClick(host.panel->GainBox(7), Qt::LeftButton);
-    QTest::mouseClick(host.panel->BypassButton(3), Qt::LeftButton);
+    QTest::mouseClick(GainBox(host.panel, 7), Qt::LeftButton);
+    QTest::mouseClick(BypassButton(host.panel, 3), Qt::LeftButton);
     EXPECT_TRUE(host.panel->GetBypassValue(3));
     EXPECT_FALSE(host.panel->GetBypassValue(7));
 }
@@ -174,16 +174,16 @@ TEST(TMyPEQHpLp, BypassOfTheClickedRow)
 TEST(TMyPEQType8, NineTypes)
 {
     TMyPEQType8 panel;
-    EXPECT_EQ(panel.TypeList(0)->count(), 9);
-    EXPECT_EQ(panel.TypeList(0)->itemText(3), " HPF -6dB   ");
-    EXPECT_EQ(panel.TypeList(0)->itemText(8), " Allpass 2  ");
+    EXPECT_EQ(TypeList(&panel, 0)->count(), 9);
+    EXPECT_EQ(TypeList(&panel, 0)->itemText(3), " HPF -6dB   ");
+    EXPECT_EQ(TypeList(&panel, 0)->itemText(8), " Allpass 2  ");
     panel.SetTypeValue(0, 8);
     EXPECT_EQ(panel.GetTypeValue(0), 8);
     panel.SetEqTypeString(QStringLiteral("Allpass II"), 8);
     panel.ChangeLanguage();
     EXPECT_EQ(panel.GetTypeValue(0), 8);
-    EXPECT_EQ(panel.TypeList(0)->itemText(8), "Allpass II");
-    EXPECT_EQ(panel.GainBox(0)->text(), "0.0dB");
+    EXPECT_EQ(TypeList(&panel, 0)->itemText(8), "Allpass II");
+    EXPECT_EQ(GainBox(&panel, 0)->text(), "0.0dB");
 }
 
 TEST(SiblingPanels, RelayoutKeepsSelectedTypes)
@@ -198,10 +198,10 @@ TEST(SiblingPanels, RelayoutKeepsSelectedTypes)
             panel->SetTypeValue(row, 4 - row);
         panel->resize(600, 200);
         panel->grab();
-        EXPECT_EQ(panel->RowHeight(), (200 - 15 - 16) / 4);
+        EXPECT_EQ(RowHeight(panel), (200 - 15 - 16) / 4);
         for (int row = 0; row < 4; ++row)
             EXPECT_EQ(panel->GetTypeValue(row), 4 - row);
-        EXPECT_FALSE(panel->FreqBox(4)->isVisibleTo(panel));
+        EXPECT_FALSE(FreqBox(panel, 4)->isVisibleTo(panel));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "controls/common/canvas.h"
 #include "controls/panels/peqbandtable.h"
+#include "controls/panels/peqrows.h"
 #include "controls/response/plot.h"
 #include "support/defaultlocale.h"
 
@@ -57,6 +58,13 @@ struct Host
     }
 };
 
+// The row height of a laid-out panel: the height of the first row's type
+// list, which is one row high.
+inline int RowHeight(const QWidget *panel)
+{
+    return TypeList(panel, 0)->height();
+}
+
 enum class Field { Freq,
                    Q,
                    Gain };
@@ -65,9 +73,9 @@ enum class Field { Freq,
 template <typename Panel>
 PeqValueBox *boxOf(Panel *panel, Field field, int row)
 {
-    return field == Field::Freq ? panel->FreqBox(row)
-           : field == Field::Q  ? panel->QBox(row)
-                                : panel->GainBox(row);
+    return field == Field::Freq ? FreqBox(panel, row)
+           : field == Field::Q  ? QBox(panel, row)
+                                : GainBox(panel, row);
 }
 
 // Replaces the box's text by typing and confirms it.
@@ -150,17 +158,17 @@ inline void expectDressedPicture(const QImage &shot, const PeqBandTable *panel)
     const QColor green = canvas::toQColor(45056), white(Qt::white);
     for (int row = 0; row < 7; ++row) {
         const std::string at = "row " + std::to_string(row);
-        EXPECT_TRUE(showsColour(shot, panel->NumberLabel(row), canvas::toQColor(BandColorTable[std::size_t(row)]), 40))
+        EXPECT_TRUE(showsColour(shot, NumberLabel(panel, row), canvas::toQColor(BandColorTable[std::size_t(row)]), 40))
             << at;
-        EXPECT_EQ(showsColour(shot, panel->FreqBox(row), green, 40), row == 2) << at;
-        EXPECT_EQ(showsColour(shot, panel->GainBox(row), green, 40), row == 2) << at;
-        const QRect box = panel->FreqBox(row)->geometry();
+        EXPECT_EQ(showsColour(shot, FreqBox(panel, row), green, 40), row == 2) << at;
+        EXPECT_EQ(showsColour(shot, GainBox(panel, row), green, 40), row == 2) << at;
+        const QRect box = FreqBox(panel, row)->geometry();
         EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), white) << at;
     }
     const QColor bypassed = canvas::toQColor(8421631), silver = canvas::toQColor(0xC0C0C0);
-    EXPECT_TRUE(showsColour(shot, panel->BypassButton(4), bypassed, 30)); // the style shades the face
-    EXPECT_FALSE(showsColour(shot, panel->BypassButton(0), bypassed, 30));
-    EXPECT_TRUE(showsColour(shot, panel->BypassButton(0), silver, 30));
+    EXPECT_TRUE(showsColour(shot, BypassButton(panel, 4), bypassed, 30)); // the style shades the face
+    EXPECT_FALSE(showsColour(shot, BypassButton(panel, 0), bypassed, 30));
+    EXPECT_TRUE(showsColour(shot, BypassButton(panel, 0), silver, 30));
 }
 
 } // namespace peqtest

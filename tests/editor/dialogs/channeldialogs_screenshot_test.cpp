@@ -22,6 +22,8 @@
 #include "editor/dialogs/ftest.h"
 #include "editor/language/language.h"
 #include "connection/protocol/lunitcontrol.h"
+#include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using dialogtest::DarkPixels;
 using dialogtest::Screenshot;
@@ -82,7 +84,7 @@ TEST_P(ChannelDialogPictures, LinkSelection)
     const QImage shot = Screenshot(&d, Name("link"));
     ASSERT_EQ(shot.size(), QSize(681, 344));
     // A pressed button is green, a released one light, a locked one grey.
-    QAbstractButton *follows = d.Button(6, 4), *own = d.Button(6, 6), *locked = d.Button(7, 6);
+    QAbstractButton *follows = LinkButton(&d, 6, 4), *own = LinkButton(&d, 6, 6), *locked = LinkButton(&d, 7, 6);
     EXPECT_TRUE(Greenish(At(shot, &d, follows, {5, follows->height() / 2})));
     EXPECT_FALSE(Greenish(At(shot, &d, own, {5, own->height() / 2})));
     EXPECT_FALSE(locked->isEnabled());
@@ -90,8 +92,8 @@ TEST_P(ChannelDialogPictures, LinkSelection)
     EXPECT_LT(std::abs(grey.red() - grey.blue()), 12);
     EXPECT_LT(grey.lightness(), At(shot, &d, own, {5, own->height() / 2}).lightness());
     // Lettering on the buttons and the headings.
-    EXPECT_GT(DarkPixels(shot, QRect(d.bnSet->mapTo(&d, QPoint()), d.bnSet->size()).adjusted(4, 4, -4, -4)), 10);
-    EXPECT_EQ(d.bnSet->text(), GetLangText(QStringLiteral("SID_SET")));
+    EXPECT_GT(DarkPixels(shot, QRect(Child<QPushButton>(&d, QStringLiteral("bnSet"))->mapTo(&d, QPoint()), Child<QPushButton>(&d, QStringLiteral("bnSet"))->size()).adjusted(4, 4, -4, -4)), 10);
+    EXPECT_EQ(Child<QPushButton>(&d, QStringLiteral("bnSet"))->text(), GetLangText(QStringLiteral("SID_SET")));
     EXPECT_EQ(d.windowTitle(), GetLangText(QStringLiteral("SID_LINK_TITLE")));
     d.hide();
 }
@@ -103,10 +105,10 @@ TEST_P(ChannelDialogPictures, Copy)
     QApplication::processEvents();
     const QImage shot = Screenshot(&d, Name("copy"));
     ASSERT_EQ(shot.size(), QSize(345, 257));
-    EXPECT_EQ(d.bnInChCopy->text(), GetLangText(QStringLiteral("SID_COPY")));
-    EXPECT_EQ(d.cbOutSource->currentText(), QStringLiteral("Out1"));
-    EXPECT_EQ(d.cbInDestination->currentText(), QStringLiteral("InB"));
-    for (QWidget *w : {static_cast<QWidget *>(d.cbInSource), static_cast<QWidget *>(d.bnOutChCopy)})
+    EXPECT_EQ(Child<QPushButton>(&d, QStringLiteral("bnInChCopy"))->text(), GetLangText(QStringLiteral("SID_COPY")));
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbOutSource"))->currentText(), QStringLiteral("Out1"));
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbInDestination"))->currentText(), QStringLiteral("InB"));
+    for (QWidget *w : {static_cast<QWidget *>(Child<QComboBox>(&d, QStringLiteral("cbInSource"))), static_cast<QWidget *>(Child<QPushButton>(&d, QStringLiteral("bnOutChCopy")))})
         EXPECT_GT(DarkPixels(shot, QRect(w->mapTo(&d, QPoint()), w->size()).adjusted(3, 3, -3, -3)), 10);
     d.hide();
 }
@@ -120,14 +122,14 @@ TEST_P(ChannelDialogPictures, ChannelName)
     QApplication::processEvents();
     const QImage shot = Screenshot(&d, Name("channelname"));
     ASSERT_EQ(shot.size(), QSize(240, 148));
-    EXPECT_EQ(d.lbChannel->text(), QStringLiteral("Out2 :"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lbChannel"))->text(), QStringLiteral("Out2 :"));
     // The name box's pale cyan beside the text.
-    const QColor box = At(shot, &d, d.edName, {d.edName->width() - 6, d.edName->height() / 2});
+    const QColor box = At(shot, &d, Child<QLineEdit>(&d, QStringLiteral("edName")), {Child<QLineEdit>(&d, QStringLiteral("edName"))->width() - 6, Child<QLineEdit>(&d, QStringLiteral("edName"))->height() / 2});
     EXPECT_GT(box.green(), 230);
     EXPECT_GT(box.blue(), 230);
     EXPECT_LT(box.red(), 240);
-    EXPECT_EQ(d.bnCancel->text(), GetLangText(QStringLiteral("SID_EXIT_CANCEL")));
-    EXPECT_GT(DarkPixels(shot, QRect(d.lbChannel->mapTo(&d, QPoint()), d.lbChannel->size())), 10);
+    EXPECT_EQ(Child<QPushButton>(&d, QStringLiteral("bnCancel"))->text(), GetLangText(QStringLiteral("SID_EXIT_CANCEL")));
+    EXPECT_GT(DarkPixels(shot, QRect(Child<QLabel>(&d, QStringLiteral("lbChannel"))->mapTo(&d, QPoint()), Child<QLabel>(&d, QStringLiteral("lbChannel"))->size())), 10);
     d.hide();
 }
 
@@ -138,11 +140,11 @@ TEST_P(ChannelDialogPictures, ChannelNameList)
     QApplication::processEvents();
     const QImage shot = Screenshot(&d, Name("chnamelist"));
     ASSERT_EQ(shot.size(), QSize(360, 287));
-    EXPECT_EQ(d.Boxes[6]->text(), QStringLiteral("Sub"));
-    for (QLineEdit *box : d.Boxes)
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameOut3"))->text(), QStringLiteral("Sub"));
+    for (QLineEdit *box : Children<QLineEdit>(&d, {QStringLiteral("edMatrixChNameInA"), QStringLiteral("edMatrixChNameInB"), QStringLiteral("edMatrixChNameInC"), QStringLiteral("edMatrixChNameInD"), QStringLiteral("edMatrixChNameOut1"), QStringLiteral("edMatrixChNameOut2"), QStringLiteral("edMatrixChNameOut3"), QStringLiteral("edMatrixChNameOut4")}))
         EXPECT_GT(DarkPixels(shot, QRect(box->mapTo(&d, QPoint()), box->size()).adjusted(3, 3, -3, -3)), 8)
             << box->objectName().toStdString();
-    EXPECT_EQ(d.btnOK->text(), GetLangText(QStringLiteral("SID_SET")));
+    EXPECT_EQ(Child<QPushButton>(&d, QStringLiteral("btnOK"))->text(), GetLangText(QStringLiteral("SID_SET")));
     d.hide();
 }
 
@@ -154,13 +156,13 @@ TEST_P(ChannelDialogPictures, TestSignal)
     QApplication::processEvents();
     const QImage shot = Screenshot(&d, Name("testsignal"));
     ASSERT_EQ(shot.size(), QSize(282, 208));
-    EXPECT_EQ(d.rbSineWave->text(), GetLangText(QStringLiteral("SID_SINE_IN")));
-    EXPECT_EQ(d.cbSineFreq->currentText(), QStringLiteral("1KHz"));
-    for (QWidget *w : {static_cast<QWidget *>(d.rbAnalogIn), static_cast<QWidget *>(d.rbWhiteNoise),
-                       static_cast<QWidget *>(d.cbSineFreq)})
+    EXPECT_EQ(Child<QRadioButton>(&d, QStringLiteral("rbSineWave"))->text(), GetLangText(QStringLiteral("SID_SINE_IN")));
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->currentText(), QStringLiteral("1KHz"));
+    for (QWidget *w : {static_cast<QWidget *>(Child<QRadioButton>(&d, QStringLiteral("rbAnalogIn"))), static_cast<QWidget *>(Child<QRadioButton>(&d, QStringLiteral("rbWhiteNoise"))),
+                       static_cast<QWidget *>(Child<QComboBox>(&d, QStringLiteral("cbSineFreq")))})
         EXPECT_GT(DarkPixels(shot, QRect(w->mapTo(&d, QPoint()), w->size())), 10) << w->objectName().toStdString();
     // No caption is cut.
-    for (QRadioButton *b : d.Modes)
+    for (QRadioButton *b : Children<QRadioButton>(&d, {QStringLiteral("rbAnalogIn"), QStringLiteral("rbPinkNoise"), QStringLiteral("rbWhiteNoise"), QStringLiteral("rbSineWave")}))
         EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
     d.hide();
 }
@@ -173,16 +175,16 @@ TEST_P(ChannelDialogPictures, ProtocolHelp)
     const QImage shot = Screenshot(&w, Name("rs232code"));
     ASSERT_EQ(shot.size(), QSize(754, 662));
     // Text on white, starting at the content's left edge.
-    const QRect text(w.RTFLabel->mapTo(&w, QPoint()), QSize(630, 200));
+    const QRect text(Child<QLabel>(&w, QStringLiteral("RTFLabel"))->mapTo(&w, QPoint()), QSize(630, 200));
     EXPECT_GT(DarkPixels(shot, text), 300);
     EXPECT_EQ(DarkPixels(shot, QRect(0, 100, 40, 400)), 0);
     EXPECT_EQ(shot.pixelColor(20, 300), QColor(255, 255, 255));
 
     // At the end, the example frame's picture: the LEN cell light blue.
-    w.Scroll->verticalScrollBar()->setValue(w.Scroll->verticalScrollBar()->maximum());
+    Child<QScrollArea>(&w, QStringLiteral("sbHelpScroll"))->verticalScrollBar()->setValue(Child<QScrollArea>(&w, QStringLiteral("sbHelpScroll"))->verticalScrollBar()->maximum());
     QApplication::processEvents();
     const QImage end = Screenshot(&w, Name("rs232code-end"));
-    const QPoint len = w.AdvOfficeImage1->mapTo(&w, QPoint(10 + 4 * 50 + 5, 8));
+    const QPoint len = Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"))->mapTo(&w, QPoint(10 + 4 * 50 + 5, 8));
     ASSERT_TRUE(end.rect().contains(len));
     EXPECT_EQ(end.pixelColor(len), QColor(190, 220, 255));
     w.close();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 #include "connection/protocol/lcmd.h"
 #include "connection/protocol/lunitcontrol.h"
@@ -28,6 +29,8 @@
 #include "editor/dialogs/frs232code.h"
 #include "editor/dialogs/ftest.h"
 #include "editor/language/language.h"
+#include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 namespace {
 
@@ -88,7 +91,7 @@ void Leave(QDialog &d, QAbstractButton *button, int way)
 
 bool Down(TfmLinkSel &d, int row, int column)
 {
-    QAbstractButton *b = d.Button(row, column);
+    QAbstractButton *b = LinkButton(&d, row, column);
     return b && b->isChecked();
 }
 
@@ -116,7 +119,7 @@ protected:
     void TearDown() override { d.hide(); }
     void Click(int row, int column)
     {
-        QAbstractButton *b = d.Button(row, column);
+        QAbstractButton *b = LinkButton(&d, row, column);
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(b->isEnabled());
         QTest::mouseClick(b, Qt::LeftButton);
@@ -130,12 +133,12 @@ TEST_F(LinkDialog, EveryRowHasOneButtonDownAndTheStaircaseHasTwentyButtons)
     int buttons = 0;
     for (int row = 0; row < 8; ++row)
         for (int column = row - row % 4; column <= row; ++column)
-            buttons += d.Button(row, column) != nullptr;
+            buttons += LinkButton(&d, row, column) != nullptr;
     EXPECT_EQ(buttons, 20);
-    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzbBLinkInA")), d.Button(1, 0));
-    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzb3LinkOut1")), d.Button(6, 4));
-    EXPECT_EQ(d.Button(1, 2), nullptr);
-    EXPECT_EQ(d.Button(4, 0), nullptr);
+    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzbBLinkInA")), LinkButton(&d, 1, 0));
+    EXPECT_EQ(d.findChild<QAbstractButton *>(QStringLiteral("rzb3LinkOut1")), LinkButton(&d, 6, 4));
+    EXPECT_EQ(LinkButton(&d, 1, 2), nullptr);
+    EXPECT_EQ(LinkButton(&d, 4, 0), nullptr);
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 2, 3}));
     // A click on the button that is down keeps it down.
     Click(2, 2);
@@ -145,7 +148,7 @@ TEST_F(LinkDialog, EveryRowHasOneButtonDownAndTheStaircaseHasTwentyButtons)
 TEST_F(LinkDialog, SetAFollowerCopiesTheLeaderBeforeItsWordThenRereadsFlagsAndGainPage)
 {
     Click(1, 0); // InB follows InA
-    d.bnSet->click();
+    Child<QPushButton>(&d, QStringLiteral("bnSet"))->click();
     const QStringList expected = {
         "caption 0 1", "copy 0 1 quiet", "link 0 3", "link 1 0", "reread",
         "overlay 0 leads", "caption 0 0", "overlay 1 follows", "overlay 2 leads", "caption 2 2",
@@ -160,7 +163,7 @@ TEST_F(LinkDialog, SetDoesInputsFirstAndEachLeadersCopiesBeforeItsWord)
     Click(6, 4); // Out3 follows Out1
     Click(7, 5); // Out4 follows Out2
     Click(3, 0); // InD follows InA
-    d.bnSet->click();
+    Child<QPushButton>(&d, QStringLiteral("bnSet"))->click();
     const QStringList work = host.Calls.mid(0, host.Calls.indexOf("reread"));
     const QStringList expected = {"caption 0 3", "copy 0 3 quiet", "link 0 9", "link 3 0",
                                   "caption 4 6", "copy 4 6 quiet", "link 4 5", "caption 5 7",
@@ -170,7 +173,7 @@ TEST_F(LinkDialog, SetDoesInputsFirstAndEachLeadersCopiesBeforeItsWord)
 
 TEST_F(LinkDialog, SetWithoutChangesOnlyCloses)
 {
-    d.bnSet->click();
+    Child<QPushButton>(&d, QStringLiteral("bnSet"))->click();
     EXPECT_TRUE(host.Calls.isEmpty());
     EXPECT_FALSE(d.isVisible());
 }
@@ -182,13 +185,13 @@ TEST_F(LinkDialog, AFollowerLosesItsOwnFollowersWhoLeadThemselvesAgain)
     ASSERT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 1, 1}));
     Click(1, 0); // InB now follows InA
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 0, 2, 3}));
-    EXPECT_FALSE(d.Button(2, 1)->isEnabled());
-    EXPECT_FALSE(d.Button(3, 1)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 2, 1)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 3, 1)->isEnabled());
     // InC leads itself again: InD may follow it.
-    EXPECT_TRUE(d.Button(3, 2)->isEnabled());
+    EXPECT_TRUE(LinkButton(&d, 3, 2)->isEnabled());
     // InB leads again: its column opens again, nothing is pressed in it.
     Click(1, 1);
-    EXPECT_TRUE(d.Button(2, 1)->isEnabled());
+    EXPECT_TRUE(LinkButton(&d, 2, 1)->isEnabled());
     EXPECT_EQ(Leaders(d, 0), (std::array<int, 4>{0, 1, 2, 3}));
 }
 
@@ -200,7 +203,7 @@ TEST_F(LinkDialog, TheCascadeRunsDownTheRows)
     ASSERT_EQ(Leaders(d, 4), (std::array<int, 4>{0, 0, 2, 2}));
     Click(6, 4); // Out3 follows Out1: Out4 leads itself again
     EXPECT_EQ(Leaders(d, 4), (std::array<int, 4>{0, 0, 0, 3}));
-    EXPECT_FALSE(d.Button(7, 6)->isEnabled());
+    EXPECT_FALSE(LinkButton(&d, 7, 6)->isEnabled());
 }
 
 TEST_F(LinkDialog, ExitEscAndTheCloseBoxRestoreTheStoredGrouping)
@@ -218,11 +221,11 @@ TEST_F(LinkDialog, ExitEscAndTheCloseBoxRestoreTheStoredGrouping)
         Click(3, 2);
         Click(7, 5);
         ASSERT_NE(Leaders(d, 0), inputs);
-        Leave(d, d.bnExit, way);
+        Leave(d, Child<QPushButton>(&d, QStringLiteral("bnExit")), way);
         EXPECT_FALSE(d.isVisible()) << way;
         EXPECT_EQ(Leaders(d, 0), inputs) << way;
         EXPECT_EQ(Leaders(d, 4), outputs) << way;
-        EXPECT_FALSE(d.Button(3, 1)->isEnabled()) << way;
+        EXPECT_FALSE(LinkButton(&d, 3, 1)->isEnabled()) << way;
     }
     EXPECT_TRUE(host.Calls.isEmpty());
 }
@@ -250,7 +253,7 @@ TEST(LinkDialogTexts, FollowTheLanguageAtEveryShow)
         SetLanguageName(QLatin1String(language));
         d.ShowModal();
         EXPECT_EQ(d.windowTitle(), GetLangText(QStringLiteral("SID_LINK_TITLE")));
-        EXPECT_EQ(d.bnSet->text(), GetLangText(QStringLiteral("SID_SET")));
+        EXPECT_EQ(Child<QPushButton>(&d, QStringLiteral("bnSet"))->text(), GetLangText(QStringLiteral("SID_SET")));
         d.hide();
     }
 }
@@ -264,22 +267,22 @@ TEST(CopyDialog, CopiesOnTheChosenSideAndStaysOpen)
     RecordingHost host;
     TfmCopy d(host);
     d.ShowModal();
-    d.cbOutSource->setCurrentIndex(0);
-    d.cbOutDestination->setCurrentIndex(2);
-    d.bnOutChCopy->click();
-    d.cbInSource->setCurrentIndex(3);
-    d.cbInDestination->setCurrentIndex(3);
-    d.bnInChCopy->click(); // the same channel: nothing
-    d.cbInDestination->setCurrentIndex(0);
-    d.bnInChCopy->click();
+    Child<QComboBox>(&d, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
+    Child<QComboBox>(&d, QStringLiteral("cbOutDestination"))->setCurrentIndex(2);
+    Child<QPushButton>(&d, QStringLiteral("bnOutChCopy"))->click();
+    Child<QComboBox>(&d, QStringLiteral("cbInSource"))->setCurrentIndex(3);
+    Child<QComboBox>(&d, QStringLiteral("cbInDestination"))->setCurrentIndex(3);
+    Child<QPushButton>(&d, QStringLiteral("bnInChCopy"))->click(); // the same channel: nothing
+    Child<QComboBox>(&d, QStringLiteral("cbInDestination"))->setCurrentIndex(0);
+    Child<QPushButton>(&d, QStringLiteral("bnInChCopy"))->click();
     EXPECT_EQ(host.Calls, (QStringList{"copy 4 6 refresh", "copy 3 0 refresh"}));
     EXPECT_TRUE(d.isVisible());
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
     // The choices stay for the next showing.
     d.ShowModal();
-    EXPECT_EQ(d.cbOutDestination->currentIndex(), 2);
-    d.bnExit->click();
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbOutDestination"))->currentIndex(), 2);
+    Child<QPushButton>(&d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d.isVisible());
 }
 
@@ -313,13 +316,13 @@ protected:
 TEST_F(NameDialog, EnterSendsTheTypedNameForTheChannel)
 {
     d.SetChannel(5);
-    EXPECT_EQ(d.lbChannel->text(), QStringLiteral("Out2 :"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lbChannel"))->text(), QStringLiteral("Out2 :"));
     d.SetChannelName(QByteArray("Old  \r "));
     d.ShowModal();
-    EXPECT_EQ(d.edName->text(), QStringLiteral("Old"));
-    EXPECT_EQ(d.edName->selectedText(), QStringLiteral("Old"));
-    QTest::keyClicks(d.edName, QStringLiteral("Sub"));
-    QTest::keyClick(d.edName, Qt::Key_Return);
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edName"))->text(), QStringLiteral("Old"));
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edName"))->selectedText(), QStringLiteral("Old"));
+    QTest::keyClicks(Child<QLineEdit>(&d, QStringLiteral("edName")), QStringLiteral("Sub"));
+    QTest::keyClick(Child<QLineEdit>(&d, QStringLiteral("edName")), Qt::Key_Return);
     ASSERT_EQ(host.Sent.size(), 1u);
     EXPECT_EQ(host.Sent[0].first, 5);
     EXPECT_EQ(host.Sent[0].second, QByteArray("Sub\0\0\0\0\0", 8));
@@ -329,10 +332,10 @@ TEST_F(NameDialog, EnterSendsTheTypedNameForTheChannel)
 TEST_F(NameDialog, CancelAndEscSendNothing)
 {
     d.SetChannel(0);
-    EXPECT_EQ(d.lbChannel->text(), QStringLiteral("InA :"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lbChannel"))->text(), QStringLiteral("InA :"));
     d.ShowModal();
-    d.edName->setText(QStringLiteral("Kick"));
-    d.bnCancel->click();
+    Child<QLineEdit>(&d, QStringLiteral("edName"))->setText(QStringLiteral("Kick"));
+    Child<QPushButton>(&d, QStringLiteral("bnCancel"))->click();
     d.ShowModal();
     QTest::keyClick(&d, Qt::Key_Escape);
     EXPECT_FALSE(d.isVisible());
@@ -344,8 +347,8 @@ TEST_F(NameDialog, APercentIsAnOrdinaryCharacter)
     d.SetChannel(2);
     d.SetChannelName(QByteArray("%s%n"));
     d.ShowModal();
-    EXPECT_EQ(d.edName->text(), QStringLiteral("%s%n"));
-    d.btnOK->click();
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edName"))->text(), QStringLiteral("%s%n"));
+    Child<QPushButton>(&d, QStringLiteral("btnOK"))->click();
     ASSERT_EQ(host.Sent.size(), 1u);
     EXPECT_EQ(host.Sent[0].second, QByteArray("%s%n\0\0\0\0", 8));
 }
@@ -358,32 +361,32 @@ TEST(NameList, SendsOnlyTheChangedNamesAndNeverShowsAZeroByte)
     host.Names[6] = QByteArray("Mid\x01\0zz\0", 8); // a control byte, bytes after the end
     TfmChNameList d(host);
     d.ShowModal();
-    for (QLineEdit *box : d.Boxes)
+    for (QLineEdit *box : Children<QLineEdit>(&d, {QStringLiteral("edMatrixChNameInA"), QStringLiteral("edMatrixChNameInB"), QStringLiteral("edMatrixChNameInC"), QStringLiteral("edMatrixChNameInD"), QStringLiteral("edMatrixChNameOut1"), QStringLiteral("edMatrixChNameOut2"), QStringLiteral("edMatrixChNameOut3"), QStringLiteral("edMatrixChNameOut4")}))
         EXPECT_FALSE(box->text().contains(QChar(0))) << box->objectName().toStdString();
-    EXPECT_EQ(d.Boxes[3]->text(), QStringLiteral("FULLNAME"));
-    EXPECT_EQ(d.Boxes[6]->text(), QStringLiteral("Mid "));
-    d.Boxes[2]->setText(QStringLiteral("Snare"));
-    d.btnOK->click();
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameInD"))->text(), QStringLiteral("FULLNAME"));
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameOut3"))->text(), QStringLiteral("Mid "));
+    Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameInC"))->setText(QStringLiteral("Snare"));
+    Child<QPushButton>(&d, QStringLiteral("btnOK"))->click();
     ASSERT_EQ(host.Sent.size(), 1u);
     EXPECT_EQ(host.Sent[0].first, 2);
     EXPECT_EQ(host.Sent[0].second, QByteArray("Snare\0\0\0", 8));
-    EXPECT_EQ(d.Boxes[2]->text(), QStringLiteral("Snare"));
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameInC"))->text(), QStringLiteral("Snare"));
     EXPECT_FALSE(d.isVisible());
 
     // A longer name is cut at 8 and shown cut; the box holds no zero byte.
     d.ShowModal();
-    d.Boxes[7]->setMaxLength(32);
-    d.Boxes[7]->setText(QStringLiteral("Subwoofer L"));
-    d.btnOK->click();
+    Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameOut4"))->setMaxLength(32);
+    Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameOut4"))->setText(QStringLiteral("Subwoofer L"));
+    Child<QPushButton>(&d, QStringLiteral("btnOK"))->click();
     ASSERT_EQ(host.Sent.size(), 2u);
     EXPECT_EQ(host.Sent[1], (std::pair<int, QByteArray>{7, QByteArray("Subwoofe")}));
-    EXPECT_EQ(d.Boxes[7]->text(), QStringLiteral("Subwoofe"));
+    EXPECT_EQ(Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameOut4"))->text(), QStringLiteral("Subwoofe"));
 
     // Cancel, Esc and the close box send nothing.
     for (int way = 0; way < 3; ++way) {
         d.ShowModal();
-        d.Boxes[0]->setText(QStringLiteral("Changed"));
-        Leave(d, d.btnCancel, way);
+        Child<QLineEdit>(&d, QStringLiteral("edMatrixChNameInA"))->setText(QStringLiteral("Changed"));
+        Leave(d, Child<QPushButton>(&d, QStringLiteral("btnCancel")), way);
         EXPECT_FALSE(d.isVisible());
     }
     EXPECT_EQ(host.Sent.size(), 2u);
@@ -425,8 +428,8 @@ protected:
     void Choose(int index)
     {
         // As the user picks an entry of the list.
-        d.cbSineFreq->setCurrentIndex(index);
-        emit d.cbSineFreq->activated(index);
+        Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->setCurrentIndex(index);
+        emit Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->activated(index);
     }
     RecordingLink link;
     TfmTest d{link};
@@ -434,11 +437,11 @@ protected:
 
 TEST_F(TestSignal, TheListHasTheThirtyOneFrequencies)
 {
-    ASSERT_EQ(d.cbSineFreq->count(), 31);
-    EXPECT_EQ(d.cbSineFreq->itemText(0), QStringLiteral("20Hz"));
-    EXPECT_EQ(d.cbSineFreq->itemText(17), QStringLiteral("1KHz"));
-    EXPECT_EQ(d.cbSineFreq->itemText(30), QStringLiteral("20KHz"));
-    EXPECT_TRUE(d.rbAnalogIn->isChecked());
+    ASSERT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->count(), 31);
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->itemText(0), QStringLiteral("20Hz"));
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->itemText(17), QStringLiteral("1KHz"));
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->itemText(30), QStringLiteral("20KHz"));
+    EXPECT_TRUE(Child<QRadioButton>(&d, QStringLiteral("rbAnalogIn"))->isChecked());
 }
 
 TEST_F(TestSignal, APickWhileSineIsNotTheModeSendsOneRecord)
@@ -448,7 +451,7 @@ TEST_F(TestSignal, APickWhileSineIsNotTheModeSendsOneRecord)
     EXPECT_EQ(link.Records[0].Code, MCS_WORK_MODE);
     EXPECT_EQ(link.Records[0].Data, (ByteVector{3, 17}));
     EXPECT_TRUE(link.Records[0].NoMerge);
-    EXPECT_TRUE(d.rbSineWave->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&d, QStringLiteral("rbSineWave"))->isChecked());
 }
 
 TEST_F(TestSignal, EachModeClickSendsOneRecordWithTheListsIndex)
@@ -459,7 +462,7 @@ TEST_F(TestSignal, EachModeClickSendsOneRecordWithTheListsIndex)
     {
         QRadioButton *Button;
         uint8_t Mode;
-    } clicks[] = {{d.rbPinkNoise, 1}, {d.rbWhiteNoise, 2}, {d.rbAnalogIn, 0}, {d.rbSineWave, 3}};
+    } clicks[] = {{Child<QRadioButton>(&d, QStringLiteral("rbPinkNoise")), 1}, {Child<QRadioButton>(&d, QStringLiteral("rbWhiteNoise")), 2}, {Child<QRadioButton>(&d, QStringLiteral("rbAnalogIn")), 0}, {Child<QRadioButton>(&d, QStringLiteral("rbSineWave")), 3}};
     for (const auto &c : clicks) {
         const size_t before = link.Records.size();
         QTest::mouseClick(c.Button, Qt::LeftButton, {}, QPoint(8, c.Button->height() / 2));
@@ -473,13 +476,13 @@ TEST_F(TestSignal, TheRefillSelectsWithoutSending)
 {
     link.Updating = true;
     d.ShowWorkMode(3, 22);
-    EXPECT_TRUE(d.rbSineWave->isChecked());
-    EXPECT_EQ(d.cbSineFreq->currentIndex(), 22);
+    EXPECT_TRUE(Child<QRadioButton>(&d, QStringLiteral("rbSineWave"))->isChecked());
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->currentIndex(), 22);
     d.ShowWorkMode(1, 5);
-    EXPECT_TRUE(d.rbPinkNoise->isChecked());
-    EXPECT_EQ(d.cbSineFreq->currentIndex(), 22);
+    EXPECT_TRUE(Child<QRadioButton>(&d, QStringLiteral("rbPinkNoise"))->isChecked());
+    EXPECT_EQ(Child<QComboBox>(&d, QStringLiteral("cbSineFreq"))->currentIndex(), 22);
     d.ShowWorkMode(9, 5); // no such mode: nothing changes
-    EXPECT_TRUE(d.rbPinkNoise->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&d, QStringLiteral("rbPinkNoise"))->isChecked());
     Choose(4);
     link.Updating = false;
     EXPECT_TRUE(link.Records.empty());
@@ -490,7 +493,7 @@ TEST_F(TestSignal, ExitEscAndTheCloseBoxCloseWithoutSending)
     for (int way = 0; way < 3; ++way) {
         d.ShowModal();
         ASSERT_TRUE(d.isVisible());
-        Leave(d, d.bnExit, way);
+        Leave(d, Child<QPushButton>(&d, QStringLiteral("bnExit")), way);
         EXPECT_FALSE(d.isVisible()) << way;
     }
     EXPECT_TRUE(link.Records.empty());
@@ -501,21 +504,19 @@ TEST_F(TestSignal, ExitEscAndTheCloseBoxCloseWithoutSending)
 
 TEST(ProtocolHelp, TheContentIsCentredOnWideWindows)
 {
-    EXPECT_EQ(TfmRs232Code::ContentLeft(1000), 175);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(700), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(750), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(751), 50);
-    EXPECT_EQ(TfmRs232Code::ContentLeft(752), 51);
     TfmRs232Code w(true);
     w.ShowModal();
-    w.resize(1000, 600);
-    EXPECT_EQ(w.RTFLabel->x(), 175);
-    EXPECT_EQ(w.AdvOfficeImage1->x(), 175);
-    w.resize(700, 600);
-    EXPECT_EQ(w.RTFLabel->x(), 50);
-    EXPECT_EQ(w.AdvOfficeImage1->x(), 50);
+    QLabel *text = Child<QLabel>(&w, QStringLiteral("RTFLabel"));
+    QLabel *picture = Child<QLabel>(&w, QStringLiteral("AdvOfficeImage1"));
+    // Window width, and the left edge of the text and the picture.
+    const std::pair<int, int> widths[] = {{1000, 175}, {700, 50}, {750, 50}, {751, 50}, {752, 51}};
+    for (const auto &[width, left] : widths) {
+        w.resize(width, 600);
+        EXPECT_EQ(text->x(), left) << width;
+        EXPECT_EQ(picture->x(), left) << width;
+    }
     // The picture stands below the whole text.
-    EXPECT_GE(w.AdvOfficeImage1->y(), w.RTFLabel->y() + w.RTFLabel->height());
+    EXPECT_GE(picture->y(), text->y() + text->height());
     w.close();
 }
 
@@ -525,7 +526,7 @@ TEST(ProtocolHelp, KeysAndWheelScrollAndClosingRestoresTheSize)
     EXPECT_EQ(w.size(), QSize(754, 662));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("RS232 Protocal Code"));
     w.ShowModal();
-    QScrollBar *v = w.Scroll->verticalScrollBar();
+    QScrollBar *v = Child<QScrollArea>(&w, QStringLiteral("sbHelpScroll"))->verticalScrollBar();
     ASSERT_GT(v->maximum(), 2 * w.height());
     QTest::keyClick(&w, Qt::Key_Down);
     EXPECT_EQ(v->value(), 30);
@@ -536,7 +537,7 @@ TEST(ProtocolHelp, KeysAndWheelScrollAndClosingRestoresTheSize)
     EXPECT_EQ(v->value(), 0);
     QWheelEvent down(QPointF(10, 10), w.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.Scroll->viewport(), &down);
+    QApplication::sendEvent(Child<QScrollArea>(&w, QStringLiteral("sbHelpScroll"))->viewport(), &down);
     EXPECT_EQ(v->value(), 30);
     w.resize(900, 500);
     w.close();

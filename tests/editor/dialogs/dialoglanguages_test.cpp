@@ -11,6 +11,7 @@
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/finformation.h"
 #include "editor/language/language.h"
+#include "support/children.h"
 
 namespace {
 
@@ -55,15 +56,15 @@ TEST_P(AboutAndInformation, SpeakTheLanguage)
     TfmAbout about;
     about.show();
     EXPECT_EQ(about.windowTitle(), LookUpText(LanguageTable(QLatin1String(GetParam())), QStringLiteral("SID_ABOUT")));
-    EXPECT_EQ(about.ProductName->text(), QStringLiteral("Product Name : ") + QLatin1String(ProgramTitle));
-    EXPECT_EQ(about.Version->text(), QStringLiteral("Version : V1.04"));
+    EXPECT_EQ(Child<QLabel>(&about, QStringLiteral("ProductName"))->text(), QStringLiteral("Product Name : ") + QLatin1String(ProgramTitle));
+    EXPECT_EQ(Child<QLabel>(&about, QStringLiteral("Version"))->text(), QStringLiteral("Version : V1.04"));
     about.hide();
 
     TfmInformation info;
-    info.lbMessage->setText(QStringLiteral("stale"));
+    Child<QLabel>(&info, QStringLiteral("lbMessage"))->setText(QStringLiteral("stale"));
     info.show();
     EXPECT_EQ(info.windowTitle(), GetLangText(QStringLiteral("SID_INFO_TITLE")));
-    EXPECT_EQ(info.btnOK->text(), GetLangText(QStringLiteral("SID_EXIT_OK")));
+    EXPECT_EQ(Child<QPushButton>(&info, QStringLiteral("btnOK"))->text(), GetLangText(QStringLiteral("SID_EXIT_OK")));
     info.hide();
 }
 

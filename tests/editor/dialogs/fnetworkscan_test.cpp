@@ -12,6 +12,7 @@
 #include "editor/dialogs/dialogtesting.h"
 #include "editor/dialogs/fnetworkscan.h"
 #include "editor/language/language.h"
+#include "support/children.h"
 
 // The connect dialog over a Connection whose links are recording fakes: no
 // port, device or network endpoint is ever opened.
@@ -52,7 +53,7 @@ struct ConnectRig
 
 bool ButtonsEnabled(const TfmNetwork &d)
 {
-    return d.btnOK->isEnabled() && d.btnExit->isEnabled() && d.btnId->isEnabled();
+    return Child<QPushButton>(&d, QStringLiteral("btnOK"))->isEnabled() && Child<QPushButton>(&d, QStringLiteral("btnExit"))->isEnabled() && Child<QPushButton>(&d, QStringLiteral("btnId"))->isEnabled();
 }
 
 TEST(ScanLine, PutsOneBlankBetweenTextAndPort)
@@ -73,15 +74,15 @@ TEST(ScanLine, PutsOneBlankBetweenTextAndPort)
 TEST(TfmNetwork, SetsItsTextsFromTheLanguageWhenShown)
 {
     ConnectRig rig({});
-    rig.dialog.btnOK->setText("stale");
+    Child<QPushButton>(&rig.dialog, QStringLiteral("btnOK"))->setText("stale");
     rig.dialog.show();
     EXPECT_EQ(rig.dialog.windowTitle(), GetLangText("SID_CONNECT"));
-    EXPECT_EQ(rig.dialog.btnOK->text(), GetLangText("SID_START_SCAN"));
-    EXPECT_EQ(rig.dialog.btnExit->text(), GetLangText("SID_DEMO"));
-    EXPECT_EQ(rig.dialog.btnId->text(), GetLangText("SID_SET"));
-    EXPECT_FALSE(rig.dialog.cbCOM->isVisible());
+    EXPECT_EQ(Child<QPushButton>(&rig.dialog, QStringLiteral("btnOK"))->text(), GetLangText("SID_START_SCAN"));
+    EXPECT_EQ(Child<QPushButton>(&rig.dialog, QStringLiteral("btnExit"))->text(), GetLangText("SID_DEMO"));
+    EXPECT_EQ(Child<QPushButton>(&rig.dialog, QStringLiteral("btnId"))->text(), GetLangText("SID_SET"));
+    EXPECT_FALSE(Child<QComboBox>(&rig.dialog, QStringLiteral("cbCOM"))->isVisible());
     // The settings button lies above the visible area.
-    EXPECT_LT(rig.dialog.btnId->geometry().bottom(), 0);
+    EXPECT_LT(Child<QPushButton>(&rig.dialog, QStringLiteral("btnId"))->geometry().bottom(), 0);
 }
 
 TEST(TfmNetwork, ShowsEachAttemptThenNoDeviceAndScansAgain)
@@ -92,33 +93,33 @@ TEST(TfmNetwork, ShowsEachAttemptThenNoDeviceAndScansAgain)
     rig.conn.StartScanClick();
 
     EXPECT_FALSE(ButtonsEnabled(d));
-    EXPECT_EQ(d.lblScan->text(), GetLangText("SID_SCAN_NET"));
-    EXPECT_EQ(d.lblDeviceID->text(), "1/3");
-    EXPECT_EQ(d.pbScan->maximum(), 3);
-    EXPECT_EQ(d.pbScan->value(), 1);
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_SCAN_NET"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text(), "1/3");
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->maximum(), 3);
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), 1);
 
     rig.FailAttempt();
-    ASSERT_TRUE(Until([&] { return d.lblDeviceID->text() == "2/3"; }));
-    EXPECT_EQ(d.lblScan->text(), ScanLine(GetLangText("SID_SCAN"), "/dev/ttyS2 ......"));
-    EXPECT_EQ(d.pbScan->value(), 2);
+    ASSERT_TRUE(Until([&] { return Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text() == "2/3"; }));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), ScanLine(GetLangText("SID_SCAN"), "/dev/ttyS2 ......"));
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), 2);
     EXPECT_FALSE(ButtonsEnabled(d));
 
     rig.FailAttempt();
-    ASSERT_TRUE(Until([&] { return d.lblDeviceID->text() == "3/3"; }));
-    EXPECT_EQ(d.lblScan->text(), ScanLine(GetLangText("SID_SCAN"), "/dev/ttyS10 ......"));
+    ASSERT_TRUE(Until([&] { return Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text() == "3/3"; }));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), ScanLine(GetLangText("SID_SCAN"), "/dev/ttyS10 ......"));
 
     rig.FailAttempt();
     ASSERT_TRUE(Until([&] { return ButtonsEnabled(d); }));
-    EXPECT_EQ(d.lblScan->text(), GetLangText("SID_NO_DEVICE"));
-    EXPECT_TRUE(d.lblDeviceID->text().isEmpty());
-    EXPECT_EQ(d.pbScan->value(), d.pbScan->maximum());
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_NO_DEVICE"));
+    EXPECT_TRUE(Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text().isEmpty());
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), Child<QProgressBar>(&d, QStringLiteral("pbScan"))->maximum());
     EXPECT_TRUE(d.isVisible());
 
     // Scan again: the USB devices are looked at afresh and attempt 1 starts.
     const int refreshes = rig.links.Refreshes;
-    d.btnOK->click();
+    Child<QPushButton>(&d, QStringLiteral("btnOK"))->click();
     EXPECT_GT(rig.links.Refreshes, refreshes);
-    EXPECT_EQ(d.lblDeviceID->text(), "1/3");
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text(), "1/3");
     EXPECT_FALSE(ButtonsEnabled(d));
     EXPECT_EQ(rig.closed.count(), 0);
 }
@@ -130,10 +131,10 @@ TEST(TfmNetwork, NoCandidateSaysNoDeviceAtOnceAndDemoWorksOffline)
     bool shown = true;
     WhenShown(&d, [&] {
         rig.conn.StartScanClick();
-        EXPECT_EQ(d.lblScan->text(), GetLangText("SID_NO_DEVICE"));
-        EXPECT_EQ(d.pbScan->value(), d.pbScan->maximum());
+        EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_NO_DEVICE"));
+        EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), Child<QProgressBar>(&d, QStringLiteral("pbScan"))->maximum());
         ASSERT_TRUE(Until([&] { return ButtonsEnabled(d); }));
-        d.btnExit->click();
+        Child<QPushButton>(&d, QStringLiteral("btnExit"))->click();
     });
     shown = d.ShowModal();
     EXPECT_FALSE(shown);
@@ -217,14 +218,14 @@ TEST(TfmNetwork, HideKeepsTheScanAndResetClearsTheBar)
     d.HideDialog();
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(rig.conn.Scan().IsScanning());
-    EXPECT_EQ(d.pbScan->value(), 1);
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), 1);
     d.ResetScanProgress();
-    EXPECT_EQ(d.pbScan->value(), 0);
+    EXPECT_EQ(Child<QProgressBar>(&d, QStringLiteral("pbScan"))->value(), 0);
 
     rig.conn.Scan().LinkBroken();
     EXPECT_EQ(progressClose.count(), 1);
     ASSERT_TRUE(Until([&] { return ButtonsEnabled(d); }));
-    EXPECT_EQ(d.lblScan->text(), GetLangText("SID_LINK_BROKEN"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_LINK_BROKEN"));
 }
 
 // The window as the main window wires it: the connection's host shows and
@@ -263,8 +264,8 @@ TEST(TfmNetwork, LinkButtonOpensItThroughTheHostAndDemoLeavesOffline)
             ASSERT_TRUE(Until([&] { return links.Last() == nullptr; }));
         }
         sawNoDevice = Until([&] { return ButtonsEnabled(dialog); }) &&
-                      dialog.lblScan->text() == GetLangText("SID_NO_DEVICE");
-        dialog.btnExit->click();
+                      Child<QLabel>(&dialog, QStringLiteral("lblScan"))->text() == GetLangText("SID_NO_DEVICE");
+        Child<QPushButton>(&dialog, QStringLiteral("btnExit"))->click();
     });
     conn.rzbMenuLinkClick(); // the scan starts; the dialog opens from a deferred call
     ASSERT_TRUE(Until([&] { return host.Shows == 1 && !dialog.isVisible(); }));
@@ -279,22 +280,22 @@ TEST(TfmNetwork, NetworkAttemptShowsTheTcpClientAndTheAddressItReached)
     TfmNetwork &d = rig.dialog;
     d.show();
     rig.conn.StartScanClick();
-    ASSERT_EQ(d.lblScan->text(), GetLangText("SID_SCAN_NET"));
+    ASSERT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_SCAN_NET"));
     rig.conn.Scan().NetConnecting();
-    EXPECT_EQ(d.lblScan->text(), QStringLiteral("Network Connecting"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), QStringLiteral("Network Connecting"));
     rig.conn.Scan().NetConnected(QStringLiteral("169.254.67.10"));
-    EXPECT_EQ(d.lblScan->text(), QStringLiteral("Connecting IP: 169.254.67.10"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), QStringLiteral("Connecting IP: 169.254.67.10"));
     const QImage shot = Screenshot(&d, "dialog_connect_ip");
     const qreal ratio = shot.devicePixelRatio(); // the grab is in device pixels
-    const QRect label = d.lblScan->geometry();
+    const QRect label = Child<QLabel>(&d, QStringLiteral("lblScan"))->geometry();
     EXPECT_GT(DarkPixels(shot, QRect((QPointF(label.topLeft()) * ratio).toPoint(), label.size() * ratio)), 40);
-    EXPECT_LE(d.lblScan->fontMetrics().horizontalAdvance(d.lblScan->text()), d.lblScan->width());
+    EXPECT_LE(Child<QLabel>(&d, QStringLiteral("lblScan"))->fontMetrics().horizontalAdvance(Child<QLabel>(&d, QStringLiteral("lblScan"))->text()), Child<QLabel>(&d, QStringLiteral("lblScan"))->width());
 
     // Once the attempt has ended, a late report changes nothing.
     rig.FailAttempt();
-    ASSERT_TRUE(Until([&] { return d.lblScan->text() == GetLangText("SID_NO_DEVICE"); }));
+    ASSERT_TRUE(Until([&] { return Child<QLabel>(&d, QStringLiteral("lblScan"))->text() == GetLangText("SID_NO_DEVICE"); }));
     rig.conn.Scan().NetConnected(QStringLiteral("169.254.67.10"));
-    EXPECT_EQ(d.lblScan->text(), GetLangText("SID_NO_DEVICE"));
+    EXPECT_EQ(Child<QLabel>(&d, QStringLiteral("lblScan"))->text(), GetLangText("SID_NO_DEVICE"));
 }
 
 TEST(TfmNetwork, Screenshot)
@@ -304,18 +305,18 @@ TEST(TfmNetwork, Screenshot)
     d.show();
     rig.conn.StartScanClick();
     rig.FailAttempt();
-    ASSERT_TRUE(Until([&] { return d.lblDeviceID->text() == "2/3"; }));
+    ASSERT_TRUE(Until([&] { return Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->text() == "2/3"; }));
 
     const QImage shot = Screenshot(&d, "dialog_connect");
     // The bar is filled on its left two thirds, empty on the right.
-    const QRect bar = d.pbScan->geometry();
+    const QRect bar = Child<QProgressBar>(&d, QStringLiteral("pbScan"))->geometry();
     const QColor filled(shot.pixel(bar.left() + bar.width() / 3, bar.center().y()));
     const QColor empty(shot.pixel(bar.right() - 10, bar.center().y()));
     EXPECT_GT(filled.blue() - filled.red(), 60);
     EXPECT_LT(qGray(empty.rgb()), 50); // the dark well of the theme
-    EXPECT_GT(DarkPixels(shot, d.lblScan->geometry()), 40);
-    EXPECT_GT(DarkPixels(shot, d.lblDeviceID->geometry()), 10);
-    for (QPushButton *b : {d.btnOK, d.btnExit})
+    EXPECT_GT(DarkPixels(shot, Child<QLabel>(&d, QStringLiteral("lblScan"))->geometry()), 40);
+    EXPECT_GT(DarkPixels(shot, Child<QLabel>(&d, QStringLiteral("lblDeviceID"))->geometry()), 10);
+    for (QPushButton *b : {Child<QPushButton>(&d, QStringLiteral("btnOK")), Child<QPushButton>(&d, QStringLiteral("btnExit"))})
         EXPECT_TRUE(d.rect().contains(b->geometry())) << b->objectName().toStdString();
 }
 

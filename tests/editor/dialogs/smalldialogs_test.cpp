@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -20,6 +21,7 @@
 #include "editor/dialogs/fprocess.h"
 #include "editor/language/language.h"
 #include "editor/dialogs/dialogtesting.h"
+#include "support/children.h"
 
 // Readable failure messages for texts.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -32,6 +34,30 @@ namespace {
 using dialogtest::DarkPixels;
 using dialogtest::Screenshot;
 using dialogtest::WhenShown;
+
+// The message label of a message dialog, by the name each dialog gives it.
+QLabel *MessageOf(const QDialog *d)
+{
+    static const std::map<QString, QString> names = {{QStringLiteral("fmExit"), QStringLiteral("lbExit")},
+                                                     {QStringLiteral("fmFactory"), QStringLiteral("lbMessage")},
+                                                     {QStringLiteral("fmInformation"), QStringLiteral("lbMessage")},
+                                                     {QStringLiteral("fmPeqRst"), QStringLiteral("lbReset")}};
+    const auto name = names.find(d->objectName());
+    if (name == names.end()) {
+        ADD_FAILURE() << "no message label known for " << d->objectName().toStdString();
+        return nullptr;
+    }
+    return Child<QLabel>(d, name->second);
+}
+
+// The dialog's Cancel button: its button other than OK; null for none.
+QPushButton *CancelOf(const QDialog *d)
+{
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->objectName() != QLatin1String("btnOK"))
+            return b;
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // The three confirmations answer OK, Cancel, Esc, the close box and Enter.
@@ -58,10 +84,10 @@ void Give(MessageDialog &d, Answer how)
 {
     switch (how) {
     case Answer::Ok:
-        d.btnOK->click();
+        Child<QPushButton>(&d, QStringLiteral("btnOK"))->click();
         break;
     case Answer::Cancel:
-        d.Cancel->click();
+        CancelOf(&d)->click();
         break;
     case Answer::Escape:
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -114,9 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TfmExit, AsksAgainAfterCancel)
 {
     TfmExit exit;
-    WhenShown(&exit, [&] { exit.btnCancel->click(); });
+    WhenShown(&exit, [&] { Child<QPushButton>(&exit, QStringLiteral("btnCancel"))->click(); });
     EXPECT_FALSE(exit.Confirm());
-    WhenShown(&exit, [&] { exit.btnOK->click(); });
+    WhenShown(&exit, [&] { Child<QPushButton>(&exit, QStringLiteral("btnOK"))->click(); });
     EXPECT_TRUE(exit.Confirm());
 }
 
@@ -124,7 +150,7 @@ TEST(TfmPeqRst, KeepsTheChannelAndIsHiddenWhenTheResetRuns)
 {
     TfmPeqRst reset;
     reset.SetChannel(6); // the Out3 page's button
-    WhenShown(&reset, [&] { reset.btnOK->click(); });
+    WhenShown(&reset, [&] { Child<QPushButton>(&reset, QStringLiteral("btnOK"))->click(); });
     ASSERT_TRUE(reset.Confirm());
     EXPECT_FALSE(reset.isVisible());
     EXPECT_EQ(reset.GetResetChannel(), 6);
@@ -143,7 +169,7 @@ TEST(OneButtonDialogs, CloseOnOkEnterEscAndTheCloseBox)
             if (how == Answer::CloseBox)
                 about.close();
             else if (how == Answer::Ok)
-                about.btnOK->click();
+                Child<QPushButton>(&about, QStringLiteral("btnOK"))->click();
             else
                 QTest::keyClick(&about, how == Answer::Enter ? Qt::Key_Return : Qt::Key_Escape);
         });
@@ -175,21 +201,21 @@ TEST_P(DialogTexts, AreTheLanguageTextsOfTheirKeys)
 {
     const TextCase &c = GetParam();
     auto d = c.Make();
-    d->Message->setText("stale");
-    d->btnOK->setText("stale");
+    MessageOf(d.get())->setText("stale");
+    Child<QPushButton>(d.get(), QStringLiteral("btnOK"))->setText("stale");
     d->show();
     EXPECT_EQ(d->windowTitle(), GetLangText(c.Caption));
     if (c.Message) {
-        EXPECT_EQ(d->Message->text(), GetLangText(c.Message));
+        EXPECT_EQ(MessageOf(d.get())->text(), GetLangText(c.Message));
     }
-    EXPECT_EQ(d->btnOK->text(), GetLangText(c.Ok));
+    EXPECT_EQ(Child<QPushButton>(d.get(), QStringLiteral("btnOK"))->text(), GetLangText(c.Ok));
     if (c.Cancel) {
-        ASSERT_NE(d->Cancel, nullptr);
-        EXPECT_EQ(d->Cancel->text(), GetLangText(c.Cancel));
+        ASSERT_NE(CancelOf(d.get()), nullptr);
+        EXPECT_EQ(CancelOf(d.get())->text(), GetLangText(c.Cancel));
     } else {
-        EXPECT_EQ(d->Cancel, nullptr);
+        EXPECT_EQ(CancelOf(d.get()), nullptr);
     }
-    EXPECT_TRUE(d->btnOK->isDefault());
+    EXPECT_TRUE(Child<QPushButton>(d.get(), QStringLiteral("btnOK"))->isDefault());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,12 +241,12 @@ TEST(MessageDialogs, KeepTheirDesignSizesAndObjectNames)
     EXPECT_EQ(TfmProcess().size(), QSize(454, 95));
     TfmFactory factory;
     EXPECT_EQ(factory.objectName(), "fmFactory");
-    EXPECT_EQ(factory.findChild<QLabel *>("lbMessage"), factory.lbMessage);
-    EXPECT_EQ(factory.findChild<QPushButton *>("bnCancel"), factory.bnCancel);
+    EXPECT_EQ(factory.findChild<QLabel *>("lbMessage"), Child<QLabel>(&factory, QStringLiteral("lbMessage")));
+    EXPECT_EQ(factory.findChild<QPushButton *>("bnCancel"), Child<QPushButton>(&factory, QStringLiteral("bnCancel")));
     TfmExit exit;
     EXPECT_FALSE(exit.testAttribute(Qt::WA_QuitOnClose)); // the main window alone ends the program
-    EXPECT_EQ(exit.findChild<QLabel *>("lbExit"), exit.lbExit);
-    EXPECT_EQ(exit.findChild<QPushButton *>("btnCancel"), exit.btnCancel);
+    EXPECT_EQ(exit.findChild<QLabel *>("lbExit"), Child<QLabel>(&exit, QStringLiteral("lbExit")));
+    EXPECT_EQ(exit.findChild<QPushButton *>("btnCancel"), Child<QPushButton>(&exit, QStringLiteral("btnCancel")));
 }
 
 // ---------------------------------------------------------------------------
@@ -230,12 +256,17 @@ TEST(TfmInformation, ShowsTheKeysTextUntilOk)
 {
     TfmInformation info;
     WhenShown(&info, [&] {
-        EXPECT_EQ(info.lbMessage->text(), GetLangText("SID_INFO_CON_FIRST"));
-        info.btnOK->click();
+        EXPECT_EQ(Child<QLabel>(&info, QStringLiteral("lbMessage"))->text(), GetLangText("SID_INFO_CON_FIRST"));
+        Child<QPushButton>(&info, QStringLiteral("btnOK"))->click();
     });
     info.ShowInformation("SID_INFO_CON_FIRST");
     EXPECT_FALSE(info.isVisible());
-    EXPECT_EQ(info.GetMessageKey(), "SID_INFO_CON_FIRST");
+    // The box keeps the key: shown again, it looks the text up anew.
+    QLabel *message = Child<QLabel>(&info, QStringLiteral("lbMessage"));
+    message->setText(QStringLiteral("stale"));
+    info.show();
+    EXPECT_EQ(message->text(), GetLangText("SID_INFO_CON_FIRST"));
+    info.hide();
 }
 
 TEST(TfmInformation, ASecondMessageWhileOpenReplacesTheFirst)
@@ -245,7 +276,7 @@ TEST(TfmInformation, ASecondMessageWhileOpenReplacesTheFirst)
     WhenShown(&info, [&] {
         info.ShowInformation("SID_INFO_ERROR_FILE"); // would nest a second loop
         returnedAtOnce = info.isVisible();
-        EXPECT_EQ(info.lbMessage->text(), GetLangText("SID_INFO_ERROR_FILE"));
+        EXPECT_EQ(Child<QLabel>(&info, QStringLiteral("lbMessage"))->text(), GetLangText("SID_INFO_ERROR_FILE"));
         QTest::keyClick(&info, Qt::Key_Escape);
     });
     info.ShowInformation("SID_INFO_CON_FIRST");
@@ -265,8 +296,8 @@ TEST(TfmAbout, ShowsNameAndVersionWithTheLanguagesCaption)
     });
     about.ShowModal();
     EXPECT_FALSE(about.isVisible());
-    EXPECT_EQ(about.ProductName->text(), QStringLiteral("Product Name : ") + QLatin1String(ProgramTitle));
-    EXPECT_EQ(about.Version->text(), "Version : V1.04");
+    EXPECT_EQ(Child<QLabel>(&about, QStringLiteral("ProductName"))->text(), QStringLiteral("Product Name : ") + QLatin1String(ProgramTitle));
+    EXPECT_EQ(Child<QLabel>(&about, QStringLiteral("Version"))->text(), "Version : V1.04");
 }
 
 // ---------------------------------------------------------------------------
@@ -275,7 +306,7 @@ TEST(TfmAbout, ShowsNameAndVersionWithTheLanguagesCaption)
 TEST(TfmProcess, BarFollowsMaximumAndPositionWithinRange)
 {
     TfmProcess process;
-    EXPECT_EQ(process.StatusBar->currentMessage(), "download now");
+    EXPECT_EQ(Child<QStatusBar>(&process, QStringLiteral("StatusBar"))->currentMessage(), "download now");
     process.SetMaximum(9);
     struct
     {
@@ -283,10 +314,10 @@ TEST(TfmProcess, BarFollowsMaximumAndPositionWithinRange)
     } cases[] = {{0, 0}, {4, 4}, {9, 9}, {12, 9}, {-3, 0}};
     for (auto c : cases) {
         process.SetPosition(c.Set);
-        EXPECT_EQ(process.ProgressBar->value(), c.Shown) << "position " << c.Set;
+        EXPECT_EQ(Child<QProgressBar>(&process, QStringLiteral("ProgressBar"))->value(), c.Shown) << "position " << c.Set;
     }
     process.SetMaximum(-5);
-    EXPECT_EQ(process.ProgressBar->maximum(), 0);
+    EXPECT_EQ(Child<QProgressBar>(&process, QStringLiteral("ProgressBar"))->maximum(), 0);
 }
 
 TEST(TfmProcess, ShowsModalOrNotWithoutALoopAndCloses)
@@ -297,7 +328,7 @@ TEST(TfmProcess, ShowsModalOrNotWithoutALoopAndCloses)
     EXPECT_TRUE(process.isVisible());
     EXPECT_TRUE(process.isModal());
     EXPECT_EQ(process.windowTitle(), GetLangText("SID_PROCESS"));
-    EXPECT_EQ(process.StatusBar->currentMessage(), GetLangText("SID_DOWNLOAD_PRESET"));
+    EXPECT_EQ(Child<QStatusBar>(&process, QStringLiteral("StatusBar"))->currentMessage(), GetLangText("SID_DOWNLOAD_PRESET"));
     QTest::keyClick(&process, Qt::Key_Escape); // no way out but the transfer's end
     EXPECT_TRUE(process.isVisible());
     process.CloseProcess();
@@ -306,7 +337,7 @@ TEST(TfmProcess, ShowsModalOrNotWithoutALoopAndCloses)
     process.SetStatusKey(QString());
     process.ShowProcess(false);
     EXPECT_FALSE(process.isModal());
-    EXPECT_TRUE(process.StatusBar->currentMessage().isEmpty());
+    EXPECT_TRUE(Child<QStatusBar>(&process, QStringLiteral("StatusBar"))->currentMessage().isEmpty());
     process.CloseProcess();
     process.CloseProcess(); // twice is harmless
     EXPECT_FALSE(process.isVisible());
@@ -324,7 +355,7 @@ TEST(DialogScreenshots, ShowTheirMessageIconAndButtons)
         {"dialog_information",
          [] {
              auto d = std::make_unique<TfmInformation>();
-             d->lbMessage->setText(GetLangText("SID_INFO_CON_FIRST"));
+             Child<QLabel>(d.get(), QStringLiteral("lbMessage"))->setText(GetLangText("SID_INFO_CON_FIRST"));
              return d;
          }},
     };
@@ -333,19 +364,19 @@ TEST(DialogScreenshots, ShowTheirMessageIconAndButtons)
         auto d = make();
         d->show();
         const QImage shot = Screenshot(d.get(), name);
-        const QRect box = d->GroupBox1->geometry();
+        const QRect box = Child<QGroupBox>(d.get(), QStringLiteral("GroupBox1"))->geometry();
         // The message box is a dark panel, as dark as the main window's ground.
         const QColor ground(shot.pixel(box.left() + 4, box.bottom() - 4));
         EXPECT_LT(qGray(ground.rgb()), 70);
         // The message, the icon and the button captions are drawn.
-        EXPECT_GT(DarkPixels(shot, d->Message->geometry().translated(box.topLeft())), 20);
-        EXPECT_NE(QColor(shot.pixel(d->Image1->geometry().translated(box.topLeft()).center())), ground);
-        EXPECT_GT(DarkPixels(shot, d->btnOK->geometry().adjusted(6, 6, -6, -6)), 10);
-        if (d->Cancel) {
-            EXPECT_GT(DarkPixels(shot, d->Cancel->geometry().adjusted(6, 6, -6, -6)), 10);
+        EXPECT_GT(DarkPixels(shot, MessageOf(d.get())->geometry().translated(box.topLeft())), 20);
+        EXPECT_NE(QColor(shot.pixel(Child<QLabel>(d.get(), QStringLiteral("Image1"))->geometry().translated(box.topLeft()).center())), ground);
+        EXPECT_GT(DarkPixels(shot, Child<QPushButton>(d.get(), QStringLiteral("btnOK"))->geometry().adjusted(6, 6, -6, -6)), 10);
+        if (CancelOf(d.get())) {
+            EXPECT_GT(DarkPixels(shot, CancelOf(d.get())->geometry().adjusted(6, 6, -6, -6)), 10);
         }
         // Every control lies inside the window.
-        for (QWidget *w : {static_cast<QWidget *>(d->GroupBox1), static_cast<QWidget *>(d->btnOK)})
+        for (QWidget *w : {static_cast<QWidget *>(Child<QGroupBox>(d.get(), QStringLiteral("GroupBox1"))), static_cast<QWidget *>(Child<QPushButton>(d.get(), QStringLiteral("btnOK")))})
             EXPECT_TRUE(d->rect().contains(w->geometry())) << w->objectName().toStdString();
     }
 }
@@ -355,21 +386,21 @@ TEST(DialogScreenshots, AboutAndProgress)
     TfmAbout about;
     about.show();
     const QImage a = Screenshot(&about, "dialog_about");
-    EXPECT_GT(DarkPixels(a, about.ProductName->geometry()), 30);
-    EXPECT_GT(DarkPixels(a, about.Version->geometry()), 20);
+    EXPECT_GT(DarkPixels(a, Child<QLabel>(&about, QStringLiteral("ProductName"))->geometry()), 30);
+    EXPECT_GT(DarkPixels(a, Child<QLabel>(&about, QStringLiteral("Version"))->geometry()), 20);
 
     TfmProcess process;
     process.SetMaximum(10);
     process.SetPosition(5);
     process.ShowProcess(false);
     const QImage p = Screenshot(&process, "dialog_process");
-    const QRect bar = process.ProgressBar->geometry();
+    const QRect bar = Child<QProgressBar>(&process, QStringLiteral("ProgressBar"))->geometry();
     // Filled on the left half, empty on the right half.
     const QColor filled(p.pixel(bar.left() + bar.width() / 4, bar.center().y()));
     const QColor empty(p.pixel(bar.left() + bar.width() * 3 / 4, bar.center().y()));
     EXPECT_GT(filled.green() - filled.red(), 60);
     EXPECT_LT(qGray(empty.rgb()), 50); // the dark well of the theme
-    EXPECT_GT(DarkPixels(p, process.StatusBar->geometry()), 10);
+    EXPECT_GT(DarkPixels(p, Child<QStatusBar>(&process, QStringLiteral("StatusBar"))->geometry()), 10);
 }
 
 } // namespace

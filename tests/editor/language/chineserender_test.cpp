@@ -2,6 +2,7 @@
 
 #include "controls/panels/mypeqallpass.h"
 #include "editor/language/language.h"
+#include "controls/panels/peqrows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,7 +135,7 @@ TEST(ChineseRendering, OutputPageSampleScreenshot)
     page.show();
     QApplication::processEvents();
 
-    EXPECT_EQ(panel->TypeList(6)->currentText(), u8("移相2阶"));
+    EXPECT_EQ(TypeList(panel, 6)->currentText(), u8("移相2阶"));
     EXPECT_EQ(missingGlyphs(hint->text() + title->text(), hint->font()), QString());
     const QImage shot = page.grab().toImage();
     QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));

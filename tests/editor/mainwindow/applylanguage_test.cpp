@@ -3,6 +3,7 @@
 
 #include "editor/language/language.h"
 #include "editor/mainwindow/applylanguage.h"
+#include "controls/panels/peqrows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,11 +149,11 @@ TEST_F(ApplyLanguageTest, SwitchingRewritesEveryStepAndKeepsRowTypesAndPolarity)
             for (int row = 0; row < 7; ++row) {
                 const int type = (row + out) % 7;
                 EXPECT_EQ(panel->GetTypeValue(row), type) << "Out" << out << " row " << row;
-                EXPECT_EQ(panel->TypeList(row)->currentText(),
+                EXPECT_EQ(TypeList(panel, row)->currentText(),
                           LookUpText(table, QStringLiteral("SID_EQ_TYPE%1").arg(type)));
-                EXPECT_EQ(panel->BypassButton(row)->text(), LookUpText(table, QStringLiteral("SID_EQ_BYPASS")));
+                EXPECT_EQ(BypassButton(panel, row)->text(), LookUpText(table, QStringLiteral("SID_EQ_BYPASS")));
             }
-            EXPECT_EQ(panel->TypeList(0)->count(), 7);
+            EXPECT_EQ(TypeList(panel, 0)->count(), 7);
         }
         // The down state is the program's; the switch only writes captions.
         EXPECT_TRUE(form.toggle(QStringLiteral("rzbPhaseBackupInB"))->Down());
@@ -194,7 +195,7 @@ TEST_F(ApplyLanguageTest, ChineseCaptionsComeFromTheSimplifiedTable)
     EXPECT_EQ(form.caption(QStringLiteral("lbCompName")), u8("Out 3  压缩器"));
     EXPECT_EQ(form.caption(QStringLiteral("German")),
               QStringLiteral("//---------------------- Menu ------------------------"));
-    EXPECT_EQ(form.panel(1)->TypeList(0)->itemText(5), u8("移相1阶"));
+    EXPECT_EQ(TypeList(form.panel(1), 0)->itemText(5), u8("移相1阶"));
 }
 
 // A control the window lacks, or one of another kind, is passed over: the
@@ -213,7 +214,7 @@ TEST_F(ApplyLanguageTest, AMissingOrOtherKindOfControlIsPassedOver)
     EXPECT_EQ(form.caption(QStringLiteral("bStore")), "Speichern");
     EXPECT_EQ(form.caption(QStringLiteral("lbGateThresholdInB")), "Schwelle");
     EXPECT_EQ(form.caption(QStringLiteral("rzbPhaseOut2")), "Normal");
-    EXPECT_EQ(form.panel(3)->TypeList(0)->itemText(3), "Tiefpass");
+    EXPECT_EQ(TypeList(form.panel(3), 0)->itemText(3), "Tiefpass");
     EXPECT_EQ(form.caption(QStringLiteral("lbCompName")), "Out 3  Kompressor");
     EXPECT_EQ(form.caption(QStringLiteral("Save")), GetLangText(QStringLiteral("SID_SAVE")));
     ApplyLanguage(nullptr, state);
@@ -232,13 +233,13 @@ TEST_F(ApplyLanguageTest, ABandTableCreatedLaterKeepsTheLanguagesNames)
     QApplication::processEvents();
     const char *german[] = {"Peak", "Low Shelf", "High Shelf", "Tiefpass", "Hochpass", "Allpass1", "Allpass2"};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(later.TypeList(0)->itemText(i), QLatin1String(german[i]));
-    EXPECT_EQ(later.TypeList(0)->currentText(), "Tiefpass");
-    EXPECT_EQ(later.BypassButton(0)->text(), "Bypass");
+        EXPECT_EQ(TypeList(&later, 0)->itemText(i), QLatin1String(german[i]));
+    EXPECT_EQ(TypeList(&later, 0)->currentText(), "Tiefpass");
+    EXPECT_EQ(BypassButton(&later, 0)->text(), "Bypass");
 
     switchTo("English");
     TMyPEQAllpass english;
-    EXPECT_EQ(english.TypeList(0)->itemText(3), "Low Pass");
+    EXPECT_EQ(TypeList(&english, 0)->itemText(3), "Low Pass");
     // The table made before keeps the names it had until it is switched too.
-    EXPECT_EQ(later.TypeList(0)->itemText(3), "Tiefpass");
+    EXPECT_EQ(TypeList(&later, 0)->itemText(3), "Tiefpass");
 }

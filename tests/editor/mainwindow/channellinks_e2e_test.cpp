@@ -10,6 +10,8 @@
 #include "editor/dialogs/flinksel.h"
 #include "editor/mainwindow/channellinks.h"
 #include "e2e_fixture.h"
+#include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using namespace wintest;
 
@@ -65,25 +67,25 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
 
     int from = int(sim->Frames().size());
     w->Action(QStringLiteral("Copy"))->trigger();
-    TfmCopy *copy = w->Channels().fmCopy();
-    copy->cbOutSource->setCurrentIndex(0);
-    copy->cbOutDestination->setCurrentIndex(2);
-    copy->bnOutChCopy->click();
+    TfmCopy *copy = Child<TfmCopy>(w.get(), QStringLiteral("fmCopy"));
+    Child<QComboBox>(copy, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
+    Child<QComboBox>(copy, QStringLiteral("cbOutDestination"))->setCurrentIndex(2);
+    Child<QPushButton>(copy, QStringLiteral("bnOutChCopy"))->click();
     ASSERT_TRUE(ReadDone(from));
     QStringList codes = Codes(from);
     EXPECT_EQ(sim->Frames()[from].left(26), QStringLiteral("10 02 00 01 03 2A 04 06 10"));
     EXPECT_EQ(codes.mid(0, 2), (QStringList{"2A", "22"}));
     EXPECT_EQ(w->Image().GetGain(6), 180);
     EXPECT_EQ(Fader("isGainOut3")->Position(), -100);
-    copy->bnExit->click();
+    Child<QPushButton>(copy, QStringLiteral("bnExit"))->click();
 
     // InB follows InA: the copy, InA's word, InB's word, the poll, then the read.
     from = int(sim->Frames().size());
     w->Action(QStringLiteral("Link"))->trigger();
-    TfmLinkSel *link = w->Channels().fmLinkSel();
+    TfmLinkSel *link = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(link->isVisible());
-    link->Button(1, 0)->click();
-    link->bnSet->click();
+    LinkButton(link, 1, 0)->click();
+    Child<QPushButton>(link, QStringLiteral("bnSet"))->click();
     ASSERT_TRUE(ReadDone(from));
     codes = Codes(from);
     EXPECT_EQ(codes.mid(0, 5), (QStringList{"2A", "3B", "3B", "12", "22"}));
@@ -93,7 +95,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     EXPECT_TRUE(frames[2].startsWith("10 02 00 01 03 3B 01 00"));
     EXPECT_EQ(w->Image().GetLinkWord(0), 3);
     EXPECT_EQ(w->Image().GetLinkWord(1), 0);
-    EXPECT_TRUE(link->Button(1, 0)->isChecked());
+    EXPECT_TRUE(LinkButton(link, 1, 0)->isChecked());
     EXPECT_EQ(w->GetLinkGroupMask(1), 3);
 }
 

@@ -19,6 +19,8 @@
 #include "editor/language/language.h"
 #include "editor/mainwindow/channellinks.h"
 #include "window_fixture.h"
+#include "support/children.h"
+#include "editor/dialogs/linkbuttons.h"
 
 using namespace wintest;
 
@@ -184,18 +186,18 @@ TEST_F(ChannelWindow, OfflineCopyGoesIntoTheTargetChannelOnlyAndRefills)
         im.SetImageWord(ImageLayout::Outputs + 3 * ImageLayout::OutputSize + ImageLayout::OutGain, 250);
     });
     Trigger("Copy");
-    TfmCopy *d = C().fmCopy();
+    TfmCopy *d = Child<TfmCopy>(w.get(), QStringLiteral("fmCopy"));
     ASSERT_TRUE(d->isVisible());
-    d->cbOutSource->setCurrentIndex(0);
-    d->cbOutDestination->setCurrentIndex(1);
-    d->bnOutChCopy->click();
+    Child<QComboBox>(d, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
+    Child<QComboBox>(d, QStringLiteral("cbOutDestination"))->setCurrentIndex(1);
+    Child<QPushButton>(d, QStringLiteral("bnOutChCopy"))->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(w->Image().GetGain(5), 200);
     EXPECT_EQ(w->Image().GetGain(7), 250);
     EXPECT_EQ(w->Image().GetLinkWord(5), 0b1010);
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), 200 - 280);
     EXPECT_EQ(Get<TFader>("isGainOut4")->Position(), 250 - 280);
-    d->bnExit->click();
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 }
 
@@ -206,10 +208,10 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     Online();
     const size_t from = Mark();
     Trigger("Link");
-    TfmLinkSel *d = C().fmLinkSel();
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(d->isVisible());
-    QTest::mouseClick(d->Button(5, 4), Qt::LeftButton);
-    d->bnSet->click();
+    QTest::mouseClick(LinkButton(d, 5, 4), Qt::LeftButton);
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     const auto &log = links.Last()->Log;
     ASSERT_GE(log.size(), from + 4);
@@ -229,7 +231,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(CodesFrom(from + 4).at(0), MCS_READ_ALL);
     EXPECT_EQ(w->Image().GetLinkWord(4), 3);
     EXPECT_EQ(w->Image().GetLinkWord(5), 0);
-    EXPECT_TRUE(d->Button(5, 4)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 5, 4)->isChecked());
     EXPECT_EQ(Caption(1), QStringLiteral("Out1"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
     // The follower's overlay buttons are gone from the other pages.
@@ -254,11 +256,11 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     });
     w->ShowUnitParameters();
     Trigger("Link");
-    TfmLinkSel *d = C().fmLinkSel();
-    ASSERT_TRUE(d->Button(7, 6)->isChecked());
-    QTest::mouseClick(d->Button(6, 4), Qt::LeftButton);
-    EXPECT_TRUE(d->Button(7, 7)->isChecked());
-    d->bnSet->click();
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
+    ASSERT_TRUE(LinkButton(d, 7, 6)->isChecked());
+    QTest::mouseClick(LinkButton(d, 6, 4), Qt::LeftButton);
+    EXPECT_TRUE(LinkButton(d, 7, 7)->isChecked());
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(w->Image().GetLinkWord(4), 0b0101);
     EXPECT_EQ(w->Image().GetLinkWord(6), 0);
@@ -278,16 +280,16 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
         im.SetLinkMask(2, 0);
     });
     w->ShowUnitParameters();
-    TfmLinkSel *d = C().fmLinkSel();
-    ASSERT_TRUE(d->Button(2, 0)->isChecked());
+    TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
+    ASSERT_TRUE(LinkButton(d, 2, 0)->isChecked());
     const size_t from = Mark();
     Trigger("Link");
-    QTest::mouseClick(d->Button(2, 2), Qt::LeftButton);
-    QTest::mouseClick(d->Button(1, 0), Qt::LeftButton);
+    QTest::mouseClick(LinkButton(d, 2, 2), Qt::LeftButton);
+    QTest::mouseClick(LinkButton(d, 1, 0), Qt::LeftButton);
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_TRUE(d->Button(2, 0)->isChecked());
-    EXPECT_TRUE(d->Button(1, 1)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 2, 0)->isChecked());
+    EXPECT_TRUE(LinkButton(d, 1, 1)->isChecked());
     EXPECT_EQ(w->Image().GetLinkWord(0), 0b0101);
     EXPECT_EQ(Mark(), from);
 }
@@ -303,12 +305,12 @@ TEST_F(ChannelWindow, ANameLabelOpensTheNameDialogAndEnterSendsTheName)
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(label, &click);
     }
-    TfmChannelName *d = C().fmChannelName();
+    TfmChannelName *d = Child<TfmChannelName>(w.get(), QStringLiteral("fmChannelName"));
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->lbChannel->text(), QStringLiteral("Out2 :"));
-    EXPECT_EQ(d->edName->text(), QStringLiteral("Out2"));
-    QTest::keyClicks(d->edName, QStringLiteral("Sub"));
-    QTest::keyClick(d->edName, Qt::Key_Enter);
+    EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lbChannel"))->text(), QStringLiteral("Out2 :"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("Out2"));
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("Sub"));
+    QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Enter);
     EXPECT_FALSE(d->isVisible());
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame,
@@ -336,11 +338,11 @@ TEST_F(ChannelWindow, TheNameListSendsOnlyTheChangedInput)
     Online();
     const size_t from = Mark();
     Trigger("ChNameList");
-    TfmChNameList *d = C().fmChNameList();
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->Boxes[2]->text(), QStringLiteral("InC"));
-    d->Boxes[2]->setText(QStringLiteral("Snare"));
-    d->btnOK->click();
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->text(), QStringLiteral("InC"));
+    Child<QLineEdit>(d, QStringLiteral("edMatrixChNameInC"))->setText(QStringLiteral("Snare"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Data(), (ByteVector{2, 'S', 'n', 'a', 'r', 'e', 0, 0, 0}));
     EXPECT_EQ(TextOf("lbMatrixChNameInC"), QStringLiteral("Snare"));
@@ -353,11 +355,11 @@ TEST_F(ChannelWindow, NamesFromTheProcessorShowControlBytesAsBlanks)
     Online();
     EXPECT_EQ(TextOf("lbMatrixChNameOut1"), QStringLiteral("L R "));
     Trigger("ChNameList");
-    TfmChNameList *d = C().fmChNameList();
-    EXPECT_EQ(d->Boxes[4]->text(), QStringLiteral("L R "));
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edMatrixChNameOut1"))->text(), QStringLiteral("L R "));
     // Left as shown, the name is not sent again.
     const size_t from = Mark();
-    d->btnOK->click();
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     EXPECT_EQ(Mark(), from);
 }
 
@@ -366,17 +368,17 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
     Online();
     size_t from = Mark();
     Trigger("TestTone");
-    TfmTest *d = C().fmTest();
+    TfmTest *d = Child<TfmTest>(w.get(), QStringLiteral("fmTest"));
     ASSERT_TRUE(d->isVisible());
-    d->cbSineFreq->setCurrentIndex(17);
-    emit d->cbSineFreq->activated(17);
+    Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->setCurrentIndex(17);
+    emit Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->activated(17);
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame, convtest::RequestFrame(1, MCS_WORK_MODE, {3, 17}));
     EXPECT_TRUE(links.Last()->Log[from].NoMerge);
-    QTest::mouseClick(d->rbPinkNoise, Qt::LeftButton, {}, QPoint(8, d->rbPinkNoise->height() / 2));
+    QTest::mouseClick(Child<QRadioButton>(d, QStringLiteral("rbPinkNoise")), Qt::LeftButton, {}, QPoint(8, Child<QRadioButton>(d, QStringLiteral("rbPinkNoise"))->height() / 2));
     ASSERT_EQ(Mark(), from + 2);
     EXPECT_EQ(links.Last()->Log[from + 1].Data(), (ByteVector{1, 17}));
-    d->bnExit->click();
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 
     from = Mark();
@@ -385,17 +387,17 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
         im.SetImageWord(ImageLayout::SineIndex, 30);
     });
     w->ShowUnitParameters();
-    EXPECT_TRUE(d->rbSineWave->isChecked());
-    EXPECT_EQ(d->cbSineFreq->currentText(), QStringLiteral("20KHz"));
+    EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("rbSineWave"))->isChecked());
+    EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->currentText(), QStringLiteral("20KHz"));
     EXPECT_EQ(Mark(), from);
 }
 
 TEST_F(ChannelWindow, TheHiddenHelpItemShowsTheEnglishHelpWindow)
 {
     Trigger("Rs232Code");
-    ASSERT_TRUE(C().fmRs232CodeEnglish()->isVisible());
-    EXPECT_FALSE(C().fmRs232Code()->isVisible());
-    C().fmRs232CodeEnglish()->close();
+    ASSERT_TRUE(Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232CodeEnglish"))->isVisible());
+    EXPECT_FALSE(Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232Code"))->isVisible());
+    Child<TfmRs232Code>(w.get(), QStringLiteral("fmRs232CodeEnglish"))->close();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/dialogs/fpresets.h"
 #include "editor/mainwindow/menucommands.h"
 #include "e2e_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -62,24 +63,24 @@ protected:
     QString TextOf(const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
     void Submit(TfmLockPassWord *d, const QString &password)
     {
-        d->edName->clear();
-        QTest::keyClicks(d->edName, password);
-        QTest::keyClick(d->edName, Qt::Key_Return);
+        Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
+        QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), password);
+        QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Return);
     }
 };
 
 TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
 {
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("--locked"), QStringLiteral("AB12")}));
-    TfmLockPassWord *unlock = w->Commands()->fmLockPassWord();
+    TfmLockPassWord *unlock = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->isVisible(); }, 20000));
     // The processor is not read while it is locked.
     EXPECT_EQ(LevelRequests(0), 0);
 
     Submit(unlock, QStringLiteral("zz"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return unlock->OpenMessage() != nullptr; }, 5000));
-    EXPECT_EQ(unlock->OpenMessage()->text(), QStringLiteral("Password Error!!"));
-    unlock->OpenMessage()->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenMessageBox(unlock) != nullptr; }, 5000));
+    EXPECT_EQ(OpenMessageBox(unlock)->text(), QStringLiteral("Password Error!!"));
+    OpenMessageBox(unlock)->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(unlock->isVisible());
 
     Submit(unlock, QStringLiteral("ab12"));
@@ -91,37 +92,36 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     EXPECT_TRUE(logged.filter(QStringLiteral("5A 5A 00 00")).isEmpty());
 
     // Store the current setting as U03 under a name with a "%".
-    MenuCommands &m = *w->Commands();
     w->findChild<QPushButton *>(QStringLiteral("bStore"))->click();
-    m.fmStorePreset()->vledPresetNameSelectCell(2);
-    TfmStoreName *name = m.fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
-    QTest::keyClicks(name->edName, QStringLiteral("E2E 50%"));
-    QTest::keyClick(name->edName, Qt::Key_Return);
+    QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("E2E 50%"));
+    QTest::keyClick(Child<QLineEdit>(name, QStringLiteral("edName")), Qt::Key_Return);
     ASSERT_TRUE(Settled());
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
 
     // Recall the factory preset, then U03: its name comes back with it.
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
-    m.fmRecallPreset()->vledPresetNameSelectCell(0);
-    name->btnOK->click();
+    ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 0);
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
-    m.fmRecallPreset()->vledPresetNameSelectCell(3);
-    name->btnOK->click();
+    ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Settled());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("U03"));
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
 
     // The lists forget the name; a full read brings it back from the processor.
-    m.fmRecallPreset()->SetPresetName(3, "x");
-    m.fmStorePreset()->SetPresetName(2, "x");
+    Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->SetPresetName(3, "x");
+    Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->SetPresetName(2, "x");
     w->Conn().SendCommand(CM_MCS_CMD(uint8_t(w->Conn().GetUnitId()), MCS_READ_ALL), false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.fmRecallPreset()->PresetName(3) != "x             "; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3) != "x             "; }, 10000));
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(m.fmRecallPreset()->PresetName(3), QByteArray("E2E 50%       "));
-    EXPECT_EQ(m.fmStorePreset()->PresetName(2), QByteArray("E2E 50%       "));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3), QByteArray("E2E 50%       "));
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(2), QByteArray("E2E 50%       "));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "editor/dialogs/fpresets.h"
 #include "editor/mainwindow/menucommands.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 using convtest::ReplyFrame;
@@ -56,8 +57,8 @@ protected:
         w->Conn().SetTimings(t);
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
-        EXPECT_FALSE(M().fmLockPassWord()->isVisible()); // never inside the reply
-        EXPECT_TRUE(QTest::qWaitFor([&] { return M().fmLockPassWord()->isVisible(); }, 20000));
+        EXPECT_FALSE(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible()); // never inside the reply
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible(); }, 20000));
         return l;
     }
     int InfoCount(const QString &key) const { return int(dialogs->Calls.count("info " + key)); }
@@ -85,15 +86,15 @@ class IdAndOctetClamp : public DeviceDialogsTest, public ::testing::WithParamInt
 
 TEST_P(IdAndOctetClamp, EnterTakesTheClampedValue)
 {
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
-    QLineEdit *box = GetParam().IdBox ? d->edId : d->edIp[1];
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    QLineEdit *box = GetParam().IdBox ? Child<QLineEdit>(d, QStringLiteral("edId")) : Child<QLineEdit>(d, QStringLiteral("edIp2"));
     box->clear();
     QTest::keyClicks(box, QLatin1String(GetParam().Typed));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(box->text(), QLatin1String(GetParam().Shown));
     EXPECT_EQ(box->selectedText(), box->text());
-    d->bnExitClick();
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, IdAndOctetClamp,
@@ -108,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Boxes, IdAndOctetClamp,
 TEST_F(DeviceDialogsTest, SetIdSevenThenTheAddress)
 {
     convtest::FakeLink *l = Link(); // a link, not yet answered: offline
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
-    EXPECT_TRUE(d->gbIdSetting->isEnabled());
-    d->edId->setText(QStringLiteral("7"));
+    EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
+    Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QStringLiteral("7"));
     const char *octets[] = {"10", "0", "0", "5"};
     for (int k = 0; k < 4; ++k)
-        d->edIp[size_t(k)]->setText(QLatin1String(octets[k]));
+        Child<QLineEdit>(d, QStringLiteral("edIp%1").arg(size_t(k) + 1))->setText(QLatin1String(octets[k]));
     const size_t from = l->Log.size();
-    d->bnSet->click();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
 
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 7"));
@@ -159,26 +160,26 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
 {
     const RefusedCase &c = GetParam();
     convtest::FakeLink *l = Link();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
-    d->edId->setText(QLatin1String(c.Id));
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QLatin1String(c.Id));
     for (int k = 0; k < 4; ++k)
-        d->edIp[size_t(k)]->setText(QLatin1String(c.Octets[size_t(k)]));
+        Child<QLineEdit>(d, QStringLiteral("edIp%1").arg(size_t(k) + 1))->setText(QLatin1String(c.Octets[size_t(k)]));
     const size_t from = l->Log.size();
     const uint32_t address = w->Conn().GetDeviceIp();
-    d->bnSetClick();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_EQ(InfoCount(QLatin1String(c.Key)), 1);
     EXPECT_EQ(FramesOf(MCS_SET_ID, from).size(), c.IdSent ? 1u : 0u);
     EXPECT_EQ(FramesOf(MCS_SET_IP, from).size(), c.IpSent ? 1u : 0u);
     if (!c.IdSent) {
-        EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edId"))->text(), QStringLiteral("1"));
     }
     if (!c.IpSent) {
         EXPECT_EQ(w->Conn().GetDeviceIp(), address);
         EXPECT_EQ(links.Address, 0u); // the endpoints were not retargeted
-        EXPECT_EQ(d->edIp[0]->text(), QLatin1String(c.FirstOctetShown));
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edIp1"))->text(), QLatin1String(c.FirstOctetShown));
         EXPECT_TRUE(d->isVisible());
-        d->bnExitClick();
+        Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     }
 }
 
@@ -197,14 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 {
     convtest::FakeLink *l = Online();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
-    EXPECT_FALSE(d->gbIdSetting->isEnabled());
-    EXPECT_FALSE(d->gbIpSetting->isEnabled());
-    for (QLineEdit *e : d->edIp)
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
+    EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIpSetting"))->isEnabled());
+    for (QLineEdit *e : Children<QLineEdit>(d, {QStringLiteral("edIp1"), QStringLiteral("edIp2"), QStringLiteral("edIp3"), QStringLiteral("edIp4")}))
         EXPECT_FALSE(e->isEnabled());
     const size_t from = l->Log.size();
-    d->bnSet->click();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(FramesOf(MCS_SET_ID, from).empty());
     EXPECT_TRUE(FramesOf(MCS_SET_IP, from).empty());
@@ -219,32 +220,32 @@ TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
     l->Answer(ReplyFrame(1, MCS_CONNECT));
     l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
     ASSERT_TRUE(w->Conn().IsOnline());
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
-    EXPECT_TRUE(d->gbIdSetting->isEnabled());
-    EXPECT_TRUE(d->edIp[0]->isEnabled());
-    d->bnExitClick();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
+    EXPECT_TRUE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
 }
 
 TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
 {
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
-    d->edId->setText(QStringLiteral("42"));
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QStringLiteral("42"));
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(d->edId->text(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edId"))->text(), QStringLiteral("1"));
     EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
 }
 
 TEST_F(DeviceDialogsTest, ShowDeviceIdAndIpFollowTheConversation)
 {
     w->Conn().SetUnitId(9);
-    EXPECT_EQ(M().fmNetworkSetup()->edId->text(), QStringLiteral("9"));
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edId"))->text(), QStringLiteral("9"));
     w->Conn().UseDeviceIp(0x0501000Au);
     M().ShowDeviceIp();
-    EXPECT_EQ(M().fmNetworkSetup()->edIp[3]->text(), QStringLiteral("5"));
-    EXPECT_EQ(M().fmNetworkSetup()->DeviceIpText(), QStringLiteral("10.0.1.5"));
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edIp4"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"))->DeviceIpText(), QStringLiteral("10.0.1.5"));
 }
 
 // ---------------------------------------------------------------------------
@@ -313,22 +314,22 @@ TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
 {
     convtest::FakeLink *l = Online();
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    TfmStorePreset *list = M().fmStorePreset();
+    TfmStorePreset *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
     ASSERT_TRUE(list->isVisible());
-    EXPECT_EQ(list->vledPresetName->item(0, 0)->text(), QStringLiteral("     U01"));
-    EXPECT_EQ(list->vledPresetName->item(29, 0)->text(), QStringLiteral("     U30"));
+    EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->item(0, 0)->text(), QStringLiteral("     U01"));
+    EXPECT_EQ(Child<QTableWidget>(list, QStringLiteral("vledPresetName"))->item(29, 0)->text(), QStringLiteral("     U30"));
     list->SetPresetName(4, "Old Name      ");
-    list->vledPresetNameSelectCell(4);
-    TfmStoreName *name = M().fmStoreName();
+    ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 4);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
-    EXPECT_EQ(name->lTitle->text(), QStringLiteral("U05 : "));
-    EXPECT_EQ(name->edName->text(), QStringLiteral("Old Name"));
-    EXPECT_TRUE(name->edName->isEnabled());
-    EXPECT_EQ(name->edName->selectedText(), QStringLiteral("Old Name"));
+    EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
+    EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->text(), QStringLiteral("Old Name"));
+    EXPECT_TRUE(Child<QLineEdit>(name, QStringLiteral("edName"))->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->selectedText(), QStringLiteral("Old Name"));
 
     const size_t from = l->Log.size();
-    QTest::keyClicks(name->edName, QStringLiteral("ABCD"));
-    QTest::keyClick(name->edName, Qt::Key_Return); // Enter is OK
+    QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("ABCD"));
+    QTest::keyClick(Child<QLineEdit>(name, QStringLiteral("edName")), Qt::Key_Return); // Enter is OK
     EXPECT_FALSE(name->isVisible());
     EXPECT_FALSE(list->isVisible());
     const auto names = FramesOf(MCS_PRESETNAME, from);
@@ -336,7 +337,7 @@ TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
     EXPECT_EQ(names[0].Data(), Bytes("ABCD          "));
     EXPECT_EQ(w->Conn().GetCurrentPreset(), 5); // slot 4
     EXPECT_EQ(list->PresetName(4), QByteArray("ABCD          "));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(5), QByteArray("ABCD          "));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(5), QByteArray("ABCD          "));
 }
 
 TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
@@ -345,14 +346,14 @@ TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
     for (const auto &[row, title] : rows) {
         convtest::FakeLink *l = Online();
         Get<QPushButton>(QStringLiteral("bRecall"))->click();
-        TfmRecallPreset *list = M().fmRecallPreset();
+        TfmRecallPreset *list = Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
         ASSERT_TRUE(list->isVisible());
-        list->vledPresetNameSelectCell(row);
-        TfmStoreName *name = M().fmStoreName();
-        EXPECT_EQ(name->lTitle->text(), QLatin1String(title));
-        EXPECT_FALSE(name->edName->isEnabled());
+        ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), row);
+        TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+        EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QLatin1String(title));
+        EXPECT_FALSE(Child<QLineEdit>(name, QStringLiteral("edName"))->isEnabled());
         const size_t from = l->Log.size();
-        name->btnOK->click();
+        Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
         const auto sent = FramesOf(MCS_RECALL_PRESET, from);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Data(), ByteVector{uint8_t(row)});
@@ -364,54 +365,54 @@ TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
 TEST_F(DeviceDialogsTest, CancelKeepsTheListAndTheSameRowOpensAgain)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    TfmStorePreset *list = M().fmStorePreset();
-    TfmStoreName *name = M().fmStoreName();
-    list->vledPresetNameSelectCell(2);
+    TfmStorePreset *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+    ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 2);
     QTest::keyClick(name, Qt::Key_Escape); // Esc is the name dialog's Cancel
     EXPECT_FALSE(name->isVisible());
     EXPECT_TRUE(list->isVisible());
     list->SetPresetName(2, "Third         ");
-    list->vledPresetNameSelectCell(2);
+    ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 2);
     EXPECT_TRUE(name->isVisible());
-    EXPECT_EQ(name->edName->text(), QStringLiteral("Third"));
-    name->bnCancel->click();
-    list->bnCancel->click();
+    EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->text(), QStringLiteral("Third"));
+    Child<QPushButton>(name, QStringLiteral("bnCancel"))->click();
+    Child<QPushButton>(list, QStringLiteral("bnCancel"))->click();
     EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(DeviceDialogsTest, EscapeClosesTheListWithItsNameDialog)
 {
     Get<QPushButton>(QStringLiteral("bRecall"))->click();
-    TfmRecallPreset *list = M().fmRecallPreset();
-    list->vledPresetNameSelectCell(7);
-    ASSERT_TRUE(M().fmStoreName()->isVisible());
+    TfmRecallPreset *list = Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
+    ChooseRow(Child<QTableWidget>(list, QStringLiteral("vledPresetName")), 7);
+    ASSERT_TRUE(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"))->isVisible());
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_FALSE(M().fmStoreName()->isVisible());
+    EXPECT_FALSE(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"))->isVisible());
 }
 
 TEST_F(DeviceDialogsTest, NameBoxTakesFourteenCharacters)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    M().fmStorePreset()->vledPresetNameSelectCell(29);
-    TfmStoreName *name = M().fmStoreName();
-    EXPECT_EQ(name->lTitle->text(), QStringLiteral("U30 : "));
-    QTest::keyClicks(name->edName, QStringLiteral("FifteenLetters!"));
-    EXPECT_EQ(name->edName->text(), QStringLiteral("FifteenLetters"));
-    name->btnOK->click();
-    EXPECT_EQ(M().fmStorePreset()->PresetName(29), QByteArray("FifteenLetters"));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(30), QByteArray("FifteenLetters"));
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 29);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+    EXPECT_EQ(Child<QLabel>(name, QStringLiteral("lTitle"))->text(), QStringLiteral("U30 : "));
+    QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("FifteenLetters!"));
+    EXPECT_EQ(Child<QLineEdit>(name, QStringLiteral("edName"))->text(), QStringLiteral("FifteenLetters"));
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(29), QByteArray("FifteenLetters"));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(30), QByteArray("FifteenLetters"));
 }
 
 TEST_F(DeviceDialogsTest, StoreOfflineChangesBothRowsAndTellsTheUser)
 {
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    M().fmStorePreset()->vledPresetNameSelectCell(0);
-    TfmStoreName *name = M().fmStoreName();
-    name->edName->setText(QStringLiteral("100% %s%d"));
-    name->btnOK->click();
-    EXPECT_EQ(M().fmStorePreset()->PresetName(0), QByteArray("100% %s%d     "));
-    EXPECT_EQ(M().fmRecallPreset()->PresetName(1), QByteArray("100% %s%d     "));
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 0);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+    Child<QLineEdit>(name, QStringLiteral("edName"))->setText(QStringLiteral("100% %s%d"));
+    Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(0), QByteArray("100% %s%d     "));
+    EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(1), QByteArray("100% %s%d     "));
     QCoreApplication::processEvents();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
 }
@@ -423,11 +424,11 @@ TEST_F(DeviceDialogsTest, NamesFromTheProcessorShowControlBytesAsBlanks)
         reply.push_back(b);
     reply.resize(15, 0);
     ASSERT_TRUE(w->Image().SetSlotName(3, reply));
-    EXPECT_EQ(M().fmRecallPreset()->vledPresetName->item(3, 1)->text(), QStringLiteral("  Ab c          "));
-    EXPECT_EQ(M().fmStorePreset()->vledPresetName->item(2, 1)->text(), QStringLiteral("  Ab c          "));
-    M().fmRecallPreset()->vledPresetNameSelectCell(3);
-    EXPECT_EQ(M().fmStoreName()->edName->text(), QStringLiteral("Ab c"));
-    M().fmStoreName()->bnCancelClick();
+    EXPECT_EQ(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName"))->item(3, 1)->text(), QStringLiteral("  Ab c          "));
+    EXPECT_EQ(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName"))->item(2, 1)->text(), QStringLiteral("  Ab c          "));
+    ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("edName"))->text(), QStringLiteral("Ab c"));
+    Child<QPushButton>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("bnCancel"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -454,11 +455,11 @@ protected:
 TEST_F(LockTest, OfflineSaysConnectFirstAndStaysOpen)
 {
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
-    EXPECT_EQ(d->edName->text(), QStringLiteral("8067"));
-    EXPECT_EQ(d->edName->selectedText(), QStringLiteral("8067"));
-    d->btnOK->click();
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("8067"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->selectedText(), QStringLiteral("8067"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
     EXPECT_TRUE(d->isVisible());
     QTest::keyClick(d, Qt::Key_Escape);
@@ -470,15 +471,15 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     convtest::FakeLink *l = Online();
     auto log = l->LogPtr;
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
-    d->edName->clear();
-    QTest::keyClicks(d->edName, QStringLiteral("ab"));
-    EXPECT_EQ(d->edName->text(), QStringLiteral("AB"));
-    QTest::keyClicks(d->edName, QStringLiteral("cde")); // no fifth character
-    EXPECT_EQ(d->edName->text(), QStringLiteral("ABCD"));
-    d->edName->setText(QStringLiteral("AB"));
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
+    Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("ab"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("AB"));
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("cde")); // no fifth character
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("ABCD"));
+    Child<QLineEdit>(d, QStringLiteral("edName"))->setText(QStringLiteral("AB"));
     const size_t from = log->size();
-    QTest::keyClick(d->edName, Qt::Key_Return);
+    QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Return);
     const auto sent = FramesOf(MCS_SET_LOCK, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{'A', 'B', 0, 0}));
@@ -502,11 +503,11 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
 {
     Online();
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
-    d->btnOK->click();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     QTest::keyClick(d, Qt::Key_Escape); // the frame is out: Esc waits with it
     EXPECT_TRUE(d->isVisible());
-    d->tmCloseTimer(); // the wait's end
+    Tick(d->tmClose); // the wait's end
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(w->Conn().IsConnected());
 }
@@ -515,8 +516,8 @@ TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 {
     Settings()->setValue(QLatin1String(LockPasswordKey), QStringLiteral("1234"));
     w->Action(QStringLiteral("Lock"))->trigger();
-    EXPECT_EQ(M().fmLockSetup()->edName->text(), QStringLiteral("1234"));
-    M().fmLockSetup()->btnExitClick();
+    EXPECT_EQ(Child<QLineEdit>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("edName"))->text(), QStringLiteral("1234"));
+    Child<QPushButton>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("btnExit"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -525,45 +526,53 @@ TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
-    EXPECT_EQ(d->edName->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(d->edName->displayText(), QStringLiteral("****"));
-    d->edName->clear();
-    QTest::keyClicks(d->edName, QStringLiteral("ab"));
-    EXPECT_EQ(d->edName->displayText(), QStringLiteral("**"));
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->displayText(), QStringLiteral("****"));
+    Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("ab"));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->displayText(), QStringLiteral("**"));
     const size_t from = l->Log.size();
-    d->btnOK->click();
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     const auto sent = FramesOf(MCS_PASS_SUBMIT, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{0, 'A', 'B', 0, 0}));
-    EXPECT_EQ(d->GetCheckResult(), 255);
-    d->bnCancelClick();
+    // No answer yet: a check tick goes on waiting.
+    Tick(d->tmCheck);
+    EXPECT_TRUE(d->tmCheck.isActive());
+    EXPECT_FALSE(d->tmCmd.isActive());
+    EXPECT_FALSE(OpenMessageBox(d));
+    Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
 }
 
 TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     const size_t from = l->Log.size();
-    d->btnOK->click();
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 0}));
-    d->tmCheckTimer();
-    QMessageBox *box = d->OpenMessage();
+    Tick(d->tmCheck);
+    QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Password Error!!"));
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->tmCheck.isActive());
 
-    d->btnOK->click();
-    EXPECT_EQ(d->GetCheckCount(), 0);
-    d->tmCheckTimer(); // still waiting
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
+    // The new submission counts its checks from zero: 30 go by without the
+    // time-out.
+    for (int tick = 1; tick < 30; ++tick)
+        Tick(d->tmCheck);
+    EXPECT_FALSE(OpenMessageBox(d));
+    Tick(d->tmCheck); // still waiting
     EXPECT_TRUE(d->tmCheck.isActive());
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 1}));
-    d->tmCheckTimer();
+    Tick(d->tmCheck);
     EXPECT_TRUE(d->tmCmd.isActive());
     EXPECT_TRUE(FramesOf(MCS_READ_ALL, from).empty());
-    d->tmCmdTimer();
+    Tick(d->tmCmd);
     EXPECT_FALSE(d->isVisible());
     const auto reads = FramesOf(MCS_READ_ALL, from);
     ASSERT_EQ(reads.size(), 1u);
@@ -574,15 +583,15 @@ TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
 TEST_F(LockTest, NoAnswerTimesOutAtTick31)
 {
     Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
-    d->btnOK->click();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     for (int tick = 1; tick <= 30; ++tick)
-        d->tmCheckTimer();
+        Tick(d->tmCheck);
     EXPECT_TRUE(d->tmCheck.isActive());
-    EXPECT_FALSE(d->OpenMessage());
-    d->tmCheckTimer();
-    EXPECT_EQ(d->GetCheckCount(), 31);
-    QMessageBox *box = d->OpenMessage();
+    EXPECT_FALSE(OpenMessageBox(d));
+    Tick(d->tmCheck);
+    EXPECT_FALSE(d->tmCheck.isActive()); // the checks have ended
+    QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Check Time Out!"));
     EXPECT_TRUE(w->Conn().IsConnected());
@@ -594,21 +603,21 @@ TEST_F(LockTest, NoAnswerTimesOutAtTick31)
 TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
-    d->btnOK->click();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 2}));
-    d->tmCheckTimer();
+    Tick(d->tmCheck);
     EXPECT_FALSE(d->tmCheck.isActive());
     EXPECT_FALSE(d->tmCmd.isActive());
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(d->OpenMessage());
-    d->bnCancelClick();
+    EXPECT_FALSE(OpenMessageBox(d));
+    Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
 }
 
 TEST_F(LockTest, CloseBoxIsCancelAndDisconnects)
 {
     Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     d->close();
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(w->Conn().IsConnected());
@@ -623,17 +632,17 @@ TEST_F(DeviceDialogsTest, FactoryDefaultAsksWhenConnected)
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
-    EXPECT_FALSE(M().fmFactory()->isVisible());
+    EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
 
     convtest::FakeLink *l = Online();
     const size_t from = l->Log.size();
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
-    ASSERT_TRUE(M().fmFactory()->isVisible());
-    QTest::keyClick(M().fmFactory(), Qt::Key_Escape);
+    ASSERT_TRUE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
+    QTest::keyClick(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), Qt::Key_Escape);
     EXPECT_TRUE(FramesOf(MCS_FACTORY_DEFAULT, from).empty());
     w->Action(QStringLiteral("FactoryDefault"))->trigger();
-    M().fmFactory()->btnOK->click();
-    EXPECT_FALSE(M().fmFactory()->isVisible());
+    Child<QPushButton>(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), QStringLiteral("btnOK"))->click();
+    EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
     EXPECT_EQ(FramesOf(MCS_FACTORY_DEFAULT, from).size(), 1u);
 }
 
@@ -645,8 +654,8 @@ TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
 {
     Online();
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = M().fmLockSetup();
-    d->btnOK->click();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(d->tmClose.isActive());
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
@@ -661,8 +670,8 @@ namespace {
 TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
 {
     convtest::FakeLink *l = Locked();
-    TfmLockPassWord *d = M().fmLockPassWord();
-    d->btnOK->click();
+    TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(d->tmCheck.isActive());
     l->Status(0); // the link reports a failure
     EXPECT_FALSE(w->Conn().IsConnected());
@@ -680,7 +689,7 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     bool marker = false;
     QTimer::singleShot(2 * d->tmCheck.interval(), d, [&] { marker = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
-    EXPECT_EQ(d->GetCheckCount(), 0);
+    EXPECT_FALSE(d->tmCheck.isActive()); // a tick would have started it again
     EXPECT_TRUE(w->Conn().IsConnected());
 }
 

@@ -14,6 +14,7 @@
 #include "editor/language/language.h"
 #include "editor/mainwindow/menucommands.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -65,55 +66,47 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
 {
     const ScreenCase &c = GetParam();
     SetLanguageName(QLatin1String(c.Language));
-    MenuCommands &m = *w->Commands();
     QDialog *d = nullptr;
-    QWidget *prompt = nullptr;
-    QString promptText;
+    QLabel *prompt = nullptr;
     QWidget *button = nullptr;
+    // The dialog, its prompt and its first button, by their names.
+    auto pick = [&](const char *dialog, const char *promptName, const char *buttonName) {
+        d = Child<QDialog>(w.get(), QLatin1String(dialog));
+        prompt = Child<QLabel>(d, QLatin1String(promptName));
+        button = Child<QPushButton>(d, QLatin1String(buttonName));
+    };
     switch (c.Dialog) {
     case Which::NetworkSetup:
-        m.NetworkSetupClick();
-        d = m.fmNetworkSetup();
-        prompt = m.fmNetworkSetup()->lbMessage;
-        promptText = m.fmNetworkSetup()->lbMessage->text();
-        button = m.fmNetworkSetup()->bnSet;
+        w->Action(QStringLiteral("NetworkSetup"))->trigger();
+        pick("fmNetworkSetup", "lbMessage", "bnSet");
         break;
     case Which::StoreList:
     case Which::RecallList: {
-        TfmPresetList *list = c.Dialog == Which::StoreList ? static_cast<TfmPresetList *>(m.fmStorePreset())
-                                                           : m.fmRecallPreset();
-        c.Dialog == Which::StoreList ? m.bStoreClick() : m.bRecallClick();
-        d = list;
-        prompt = list->lPresetSelect;
-        promptText = list->lPresetSelect->text();
-        button = list->bnCancel;
-        EXPECT_EQ(list->vledPresetName->horizontalHeaderItem(1)->text(), GetLangText(QStringLiteral("SID_PST_NAME")));
+        const bool store = c.Dialog == Which::StoreList;
+        Get<QPushButton>(store ? QStringLiteral("bStore") : QStringLiteral("bRecall"))->click();
+        pick(store ? "fmStorePreset" : "fmRecallPreset", "lPresetSelect", "bnCancel");
+        EXPECT_EQ(Child<QTableWidget>(d, QStringLiteral("vledPresetName"))->horizontalHeaderItem(1)->text(),
+                  GetLangText(QStringLiteral("SID_PST_NAME")));
         break;
     }
     case Which::StoreName:
-        m.bStoreClick();
-        m.fmStorePreset()->vledPresetNameSelectCell(4);
-        d = m.fmStoreName();
-        prompt = m.fmStoreName()->lblPresetName;
-        promptText = m.fmStoreName()->lblPresetName->text();
-        button = m.fmStoreName()->btnOK;
-        EXPECT_EQ(m.fmStoreName()->lTitle->text(), QStringLiteral("U05 : "));
+        Get<QPushButton>(QStringLiteral("bStore"))->click();
+        ChooseRow(Child<QTableWidget>(Child<QDialog>(w.get(), QStringLiteral("fmStorePreset")),
+                                      QStringLiteral("vledPresetName")),
+                  4);
+        pick("fmStoreName", "lblPresetName", "btnOK");
+        EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
         break;
     case Which::LockSetup:
-        m.LockClick();
-        d = m.fmLockSetup();
-        prompt = m.fmLockSetup()->lblLockPassword;
-        promptText = m.fmLockSetup()->lblLockPassword->text();
-        button = m.fmLockSetup()->btnOK;
+        w->Action(QStringLiteral("Lock"))->trigger();
+        pick("fmLockSetup", "lblLockPassword", "btnOK");
         break;
     case Which::Unlock:
-        m.ShowUnlockPrompt();
-        d = m.fmLockPassWord();
-        prompt = m.fmLockPassWord()->lblLockPassword;
-        promptText = m.fmLockPassWord()->lblLockPassword->text();
-        button = m.fmLockPassWord()->btnOK;
+        w->Commands()->ShowUnlockPrompt();
+        pick("fmLockPassWord", "lblLockPassword", "btnOK");
         break;
     }
+    const QString promptText = prompt->text();
     ASSERT_TRUE(d && d->isVisible());
     EXPECT_EQ(d->windowTitle(), GetLangText(QLatin1String(c.CaptionKey)));
     EXPECT_EQ(promptText, GetLangText(QLatin1String(c.PromptKey)));
@@ -126,7 +119,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
     EXPECT_GT(Ink(shot, button->geometry().adjusted(4, 4, -4, -4)), 20);
     if (c.Dialog == Which::Unlock) {
         // The password shows as stars, never in clear.
-        auto *box = m.fmLockPassWord()->edName;
+        auto *box = Child<QLineEdit>(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord")), QStringLiteral("edName"));
         EXPECT_EQ(box->displayText(), QString(box->text().size(), u'*'));
         EXPECT_GT(Ink(shot, box->geometry().adjusted(4, 4, -4, -4)), 10);
     }

@@ -14,6 +14,7 @@
 #include "controls/panels/peqpanelbase.h"
 #include "editor/kit/tcombobox.h"
 #include "support/testbytes.h"
+#include "controls/panels/peqrows.h"
 
 using namespace wintest;
 
@@ -77,7 +78,7 @@ public:
         SelectBand(c, r);
         QTest::keyClick(Get<TValueBox>(Name("cvdEqFreqOut", c)), key);
     }
-    QPushButton *BandBypass(int c, int r) { return Peq(c)->BypassButton(r); }
+    QPushButton *BandBypass(int c, int r) { return BypassButton(Peq(c), r); }
     // Band r's type on output c's panel, chosen in its open list.
     void ChooseType(int c, int r, int type)
     {

@@ -12,6 +12,7 @@
 #include "controls/panels/mypeqallpass.h"
 #include "editor/language/language.h"
 #include "window_fixture.h"
+#include "controls/panels/peqrows.h"
 
 using namespace wintest;
 
@@ -90,8 +91,8 @@ TEST_F(WindowLanguage, MenuSwitchesEveryCaptionAndBack)
     }
     EXPECT_EQ(MenuTitle("File"), GetLangText(QStringLiteral("SID_FILE")));
     EXPECT_NE(MenuTitle("File"), QStringLiteral("File")) << "the German table names the file menu";
-    EXPECT_EQ(table->TypeList(2)->currentIndex(), 4);
-    EXPECT_EQ(table->TypeList(2)->currentText(), GetLangText(QStringLiteral("SID_EQ_TYPE4")));
+    EXPECT_EQ(TypeList(table, 2)->currentIndex(), 4);
+    EXPECT_EQ(TypeList(table, 2)->currentText(), GetLangText(QStringLiteral("SID_EQ_TYPE4")));
     EXPECT_TRUE(phase->Down());
 
     Choose("English");
@@ -102,8 +103,8 @@ TEST_F(WindowLanguage, MenuSwitchesEveryCaptionAndBack)
                                   : MenuTitle(c.control);
         EXPECT_EQ(shown, QString::fromUtf8(c.english)) << c.control;
     }
-    EXPECT_EQ(table->TypeList(2)->currentIndex(), 4);
-    EXPECT_EQ(table->TypeList(2)->currentText(), QStringLiteral("High Pass"));
+    EXPECT_EQ(TypeList(table, 2)->currentIndex(), 4);
+    EXPECT_EQ(TypeList(table, 2)->currentText(), QStringLiteral("High Pass"));
     EXPECT_TRUE(phase->Down());
 }
 

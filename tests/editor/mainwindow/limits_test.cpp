@@ -13,6 +13,7 @@
 #include "editor/mainwindow/menucommands.h"
 #include "support/testbytes.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -96,12 +97,12 @@ TEST_P(ChannelName, TypedInTheNameDialog)
     const size_t from = Mark();
     auto *label = Get<QLabel>(QLatin1String(c.Label));
     Click(label);
-    TfmChannelName *d = w->Channels().fmChannelName();
+    TfmChannelName *d = Child<TfmChannelName>(w.get(), QStringLiteral("fmChannelName"));
     ASSERT_TRUE(d->isVisible());
-    d->edName->selectAll();
-    QTest::keyClicks(d->edName, QLatin1String(c.Typed));
-    EXPECT_EQ(d->edName->text(), QLatin1String(c.Kept)) << "the box takes 8 characters at most";
-    QTest::keyClick(d->edName, Qt::Key_Enter);
+    Child<QLineEdit>(d, QStringLiteral("edName"))->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QLatin1String(c.Typed));
+    EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QLatin1String(c.Kept)) << "the box takes 8 characters at most";
+    QTest::keyClick(Child<QLineEdit>(d, QStringLiteral("edName")), Qt::Key_Enter);
     EXPECT_FALSE(d->isVisible());
 
     const ByteVector name = Text(c.Kept, 8);
@@ -123,13 +124,16 @@ TEST_P(ChannelName, TypedInTheNameList)
     const ByteVector before = ImageBytes();
     const size_t from = Mark();
     w->Action(QStringLiteral("ChNameList"))->trigger();
-    TfmChNameList *d = w->Channels().fmChNameList();
+    TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     ASSERT_TRUE(d->isVisible());
-    QLineEdit *box = d->Boxes[size_t(c.Channel)];
+    // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
+    const QString boxName = c.Channel < 4 ? QStringLiteral("edMatrixChNameIn") + QChar(u'A' + c.Channel)
+                                          : QStringLiteral("edMatrixChNameOut") + QString::number(c.Channel - 3);
+    QLineEdit *box = Child<QLineEdit>(d, boxName);
     box->selectAll();
     QTest::keyClicks(box, QLatin1String(c.Typed));
     EXPECT_EQ(box->text(), QLatin1String(c.Kept)) << "the box takes 8 characters at most";
-    d->btnOK->click();
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
 
     const ByteVector name = Text(c.Kept, 8);
     ExpectOnly(before, c.Offset, name);
@@ -166,12 +170,12 @@ TEST_P(PresetName, StoredUnderItsNameAtTheLimit)
     const ByteVector before = ImageBytes();
     const size_t from = Mark();
     Get<QPushButton>(QStringLiteral("bStore"))->click();
-    w->Commands()->fmStorePreset()->vledPresetNameSelectCell(29);
-    TfmStoreName *name = w->Commands()->fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 29);
+    TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
-    name->edName->selectAll();
-    QTest::keyClicks(name->edName, QLatin1String(c.Typed));
-    QTest::keyClick(name->edName, Qt::Key_Return);
+    Child<QLineEdit>(name, QStringLiteral("edName"))->selectAll();
+    QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QLatin1String(c.Typed));
+    QTest::keyClick(Child<QLineEdit>(name, QStringLiteral("edName")), Qt::Key_Return);
 
     const ByteVector kept = Text(c.Kept, 14);
     ExpectOnly(before, 2, kept);
@@ -179,7 +183,7 @@ TEST_P(PresetName, StoredUnderItsNameAtTheLimit)
     const auto sent = FramesSince(from);
     ASSERT_GE(sent.size(), 1u);
     EXPECT_EQ(sent[0], HandFrame(0x00, 0x01, 0x26, kept));
-    EXPECT_EQ(w->Commands()->fmStorePreset()->PresetName(29), QByteArray(c.Kept, 14));
+    EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(29), QByteArray(c.Kept, 14));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PresetName,

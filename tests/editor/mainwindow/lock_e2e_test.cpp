@@ -16,6 +16,7 @@
 #include "editor/dialogs/flock.h"
 #include "editor/mainwindow/menucommands.h"
 #include "window_fixture.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -162,10 +163,10 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
     auto &w = this->w;
     ASSERT_TRUE(this->ConnectOnline());
     w->Action(QStringLiteral("Lock"))->trigger();
-    TfmLockSetup *d = w->Commands()->fmLockSetup();
+    TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
-    d->edName->setText(QStringLiteral("8067"));
-    d->btnOK->click();
+    Child<QLineEdit>(d, QStringLiteral("edName"))->setText(QStringLiteral("8067"));
+    Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible() && !w->Conn().IsConnected(); }, 10000));
     // Closing the link wrote the goodbye before it returned.
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->LastIndexOf(this->rig.Frames(), GoodbyeFrame) >= 0; }, 5000));
@@ -178,8 +179,8 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
 
     // The processor counts the lock from the session after the goodbye.
     this->rig.Connect(w->Conn());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->Commands()->fmLockPassWord()->isVisible(); }, 10000));
-    w->Commands()->fmLockPassWord()->bnCancelClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible(); }, 10000));
+    Child<QPushButton>(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord")), QStringLiteral("bnCancel"))->click();
 }
 
 } // namespace

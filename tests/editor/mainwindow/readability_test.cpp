@@ -18,6 +18,8 @@
 #include "editor/mainwindow/menucommands.h"
 #include "support/screenprobe.h"
 #include "window_fixture.h"
+#include "support/children.h"
+#include "controls/panels/peqrows.h"
 
 using namespace wintest;
 using convtest::ReplyFrame;
@@ -45,7 +47,6 @@ protected:
         if (QAction *english = w->Action(QStringLiteral("English")))
             english->trigger();
     }
-    MenuCommands &M() { return *w->Commands(); }
     void ShowPage(const char *button) { w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button))); }
     // Where a control of the picture's widget lies in that picture.
     static QRect In(const QWidget *picture, const QWidget *control, int inset = 0)
@@ -112,7 +113,7 @@ const RowState RowStates[] = {
          auto &rows = static_cast<BandRows &>(t);
          auto *table = w.Find<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
          for (int row : {1, 4})
-             rows.Press(table->BypassButton(row));
+             rows.Press(BypassButton(table, row));
          rows.PressBand(2);
      }},
 };
@@ -131,12 +132,12 @@ TEST_P(BandRows, EveryRowReadsAgainstItsBox)
             const char *what;
             QRect area;
         } parts[] = {
-            {"frequency", In(table, table->FreqBox(row), 3)},
-            {"Q", In(table, table->QBox(row), 3)},
-            {"gain", In(table, table->GainBox(row), 3)},
+            {"frequency", In(table, FreqBox(table, row), 3)},
+            {"Q", In(table, QBox(table, row), 3)},
+            {"gain", In(table, GainBox(table, row), 3)},
             // The list's text, left of its arrow.
-            {"type", In(table, table->TypeList(row), 3).adjusted(0, 0, -table->TypeList(row)->width() / 3, 0)},
-            {"bypass", In(table, table->BypassButton(row), 3)},
+            {"type", In(table, TypeList(table, row), 3).adjusted(0, 0, -TypeList(table, row)->width() / 3, 0)},
+            {"bypass", In(table, BypassButton(table, row), 3)},
         };
         for (const auto &part : parts)
             EXPECT_GE(InkRatio(shot, part.area), 4.5) << "row " << row + 1 << ", " << part.what;
@@ -171,7 +172,7 @@ TEST_P(BandHeadings, AreInTheChosenLanguage)
     auto *table = Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
     const QImage shot = table->grab().toImage();
     // The labels standing above the first row, left to right.
-    const int firstRow = table->FreqBox(0)->y();
+    const int firstRow = FreqBox(table, 0)->y();
     QList<QLabel *> heads;
     for (QLabel *l : table->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (l->isVisible() && l->geometry().bottom() < firstRow)
@@ -197,18 +198,18 @@ INSTANTIATE_TEST_SUITE_P(Languages, BandHeadings,
 TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
 {
     Online();
-    M().NetworkSetupClick();
-    TfmNetworkSetup *d = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
-    ASSERT_FALSE(d->edId->isEnabled());
-    ASSERT_FALSE(d->edIp[0]->isEnabled());
+    ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edId"))->isEnabled());
+    ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
     const QImage shot = d->grab().toImage();
     ASSERT_TRUE(Keep(shot, QStringLiteral("settings-greyed")));
-    EXPECT_GE(InkRatio(shot, In(d, d->edId, 3)), 3.0) << "ID box";
-    for (QLineEdit *octet : d->edIp)
+    EXPECT_GE(InkRatio(shot, In(d, Child<QLineEdit>(d, QStringLiteral("edId")), 3)), 3.0) << "ID box";
+    for (QLineEdit *octet : Children<QLineEdit>(d, {QStringLiteral("edIp1"), QStringLiteral("edIp2"), QStringLiteral("edIp3"), QStringLiteral("edIp4")}))
         EXPECT_GE(InkRatio(shot, In(d, octet, 3)), 3.0) << octet->objectName().toStdString();
-    EXPECT_GE(InkRatio(shot, In(d, d->lbMessage)), 3.0) << "ID prompt";
-    d->bnExitClick();
+    EXPECT_GE(InkRatio(shot, In(d, Child<QLabel>(d, QStringLiteral("lbMessage")))), 3.0) << "ID prompt";
+    Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
 }
 
 // ---------------------------------------------------------------------------
@@ -235,14 +236,14 @@ protected:
     QWidget *Open(Dialog which)
     {
         switch (which) {
-        case Dialog::NetworkSetup: M().NetworkSetupClick(); return M().fmNetworkSetup();
-        case Dialog::StoreList: M().bStoreClick(); return M().fmStorePreset();
-        case Dialog::RecallList: M().bRecallClick(); return M().fmRecallPreset();
+        case Dialog::NetworkSetup: w->Action(QStringLiteral("NetworkSetup"))->trigger(); return Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+        case Dialog::StoreList: Get<QPushButton>(QStringLiteral("bStore"))->click(); return Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
+        case Dialog::RecallList: Get<QPushButton>(QStringLiteral("bRecall"))->click(); return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
         case Dialog::StoreName:
-            M().bStoreClick();
-            M().fmStorePreset()->vledPresetNameSelectCell(2);
-            return M().fmStoreName();
-        case Dialog::LockSetup: M().LockClick(); return M().fmLockSetup();
+            Get<QPushButton>(QStringLiteral("bStore"))->click();
+            ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
+            return Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
+        case Dialog::LockSetup: w->Action(QStringLiteral("Lock"))->trigger(); return Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
         }
         return nullptr;
     }
@@ -300,11 +301,11 @@ TEST_P(ShowingBox, TakesNoCaretSelectionOrRing)
         ShowPage(c.Page);
         box = Get<QLineEdit>(QLatin1String(c.Box));
     } else {
-        M().bRecallClick();
-        M().fmRecallPreset()->vledPresetNameSelectCell(3);
-        QWidget *d = M().fmStoreName();
+        Get<QPushButton>(QStringLiteral("bRecall"))->click();
+        ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
+        QWidget *d = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
         ASSERT_TRUE(Activate(d));
-        box = M().fmStoreName()->edName;
+        box = Child<QLineEdit>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("edName"));
     }
     ASSERT_TRUE(box->isVisible());
     const QString text = box->text();
@@ -368,26 +369,26 @@ TEST_F(Readability, TabShowsTheFocusInTheWindow)
 
 TEST_F(Readability, TabShowsTheFocusInTheDialogs)
 {
-    M().NetworkSetupClick();
-    QWidget *settings = M().fmNetworkSetup();
+    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    QWidget *settings = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(Activate(settings));
     EXPECT_GE(TabThrough(settings, {}), 6);
-    M().fmNetworkSetup()->bnExitClick();
+    Child<QPushButton>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("bnExit"))->click();
 
-    M().bStoreClick();
-    QWidget *list = M().fmStorePreset();
+    Get<QPushButton>(QStringLiteral("bStore"))->click();
+    QWidget *list = Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
     ASSERT_TRUE(Activate(list));
     EXPECT_GE(TabThrough(list, {}), 2);
 
-    M().fmStorePreset()->vledPresetNameSelectCell(2);
-    QWidget *name = M().fmStoreName();
+    ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
+    QWidget *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(Activate(name));
     EXPECT_GE(TabThrough(name, {}), 3);
-    M().fmStoreName()->bnCancelClick();
-    M().fmStorePreset()->bnCancelClick();
+    Child<QPushButton>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("bnCancel"))->click();
+    Child<QPushButton>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("bnCancel"))->click();
 
-    M().LockClick();
-    QWidget *lock = M().fmLockSetup();
+    w->Action(QStringLiteral("Lock"))->trigger();
+    QWidget *lock = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(Activate(lock));
     EXPECT_GE(TabThrough(lock, {}), 3);
 }

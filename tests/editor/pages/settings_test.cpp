@@ -16,6 +16,7 @@
 #include "editor/kit/txyplot.h"
 #include "editor/pages/channelstrip.h"
 #include "pagesfixture.h"
+#include "controls/panels/peqrows.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
         EXPECT_EQ(table->GetEditBackColor(), 0xFFFFFFu);
         EXPECT_EQ(table->GetBypassBackColor(), 0xC0C0C0u);
         // Dark text on the white row boxes, whatever the dark ground around.
-        ASSERT_TRUE(table->FreqBox(0) && table->TypeList(0));
-        for (QWidget *w : {static_cast<QWidget *>(table->FreqBox(0)),
-                           static_cast<QWidget *>(table->TypeList(0))}) {
+        ASSERT_TRUE(FreqBox(table, 0) && TypeList(table, 0));
+        for (QWidget *w : {static_cast<QWidget *>(FreqBox(table, 0)),
+                           static_cast<QWidget *>(TypeList(table, 0))}) {
             const QPalette p = w->palette();
             EXPECT_GT(p.color(QPalette::Base).lightness() - p.color(QPalette::Text).lightness(), 150)
                 << w->metaObject()->className();
