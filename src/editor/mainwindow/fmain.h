@@ -107,7 +107,6 @@ public:
 
     // ---- pages ----
     void rzbMenuOut1Click(QObject *sender);
-    int GetCurrentPage() const { return CurrentPage; }
 
     // ---- refill ----
     void ShowUnitParameters();
@@ -184,17 +183,13 @@ public:
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     TOutputEditor &Editing() { return *Editor; }
-    int GetSelectedOutput() const { return SelectedOutput; }
     void SetSelectedOutput(int channel) { SelectedOutput = channel; }
-    int GetSelectedInput() const { return SelectedInput; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
     TfmMemo *fmMemo() const { return Memo; }
     // The editing of the compressor, gate, delay and matrix pages.
     CompEditor &CompEdit() { return *CompEd; }
-    GateEditor &GateEdit() { return *GateEd; }
     DelayEditor &DelayEdit() { return *DelayEd; }
-    MatrixEditor &MatrixEdit() { return *MatrixEd; }
     TfmHidData *fmHidData() const { return HidData; }
 
 signals:

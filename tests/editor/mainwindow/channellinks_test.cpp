@@ -220,7 +220,7 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(log[from + 2].Frame, convtest::RequestFrame(1, MCS_LINK, {5, 0}));
     EXPECT_EQ(log[from + 3].Frame, convtest::RequestFrame(1, MCS_POLL));
     EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::Reread);
-    EXPECT_EQ(w->GetCurrentPage(), 10);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
 
     convtest::FakeLink *l = links.Last();
@@ -270,7 +270,7 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     EXPECT_EQ(Get<TFader>("isGainOut3")->Position(), 200 - 280);
     EXPECT_EQ(Caption(3), QStringLiteral("3=1"));
     EXPECT_EQ(Caption(4), QStringLiteral("Out4"));
-    EXPECT_EQ(w->GetCurrentPage(), 10);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
 }
 
 TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)

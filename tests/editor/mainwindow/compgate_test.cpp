@@ -188,7 +188,7 @@ TEST_F(Dynamics, ThreeQuickFaderMovesDrawOnceForTheLastOutput)
     Get<TFader>("isCompAttackOut2")->SetPosition(30);
     Get<TFader>("isCompThresholdOut3")->SetPosition(-40);
     EXPECT_EQ(drawn.count(), 0); // nothing drawn inside the handlers
-    EXPECT_EQ(w->GetSelectedOutput(), 6);
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out3"));
     Settle();
     QTest::qWait(20);
     ASSERT_EQ(drawn.count(), 1);
@@ -281,15 +281,15 @@ TEST_F(Dynamics, APressSelectsThePlottedOutputAndSendsNothing)
     Settle();
     from = Mark();
     QTest::mousePress(Get<TValueBox>("cvdCompKneeOut3"), Qt::LeftButton);
-    EXPECT_EQ(w->GetSelectedOutput(), 6);
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out3"));
     QTest::mousePress(Get<QLabel>("lbCompOut2"), Qt::LeftButton);
-    EXPECT_EQ(w->GetSelectedOutput(), 5);
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out2"));
     EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 2"));
     QTest::mousePress(Get<TFader>("isCompReleaseOut3")->findChild<QSlider *>(), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(w->GetSelectedOutput(), 6);
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out3"));
     EXPECT_EQ(Get<TXYPlot>("ipComp")->Points()[2], QPointF(-15, -15));
     QTest::mousePress(Get<QLabel>("lbGateInD"), Qt::LeftButton);
-    EXPECT_EQ(w->GetSelectedInput(), 3);
+    EXPECT_EQ(MeteredInput(), QStringLiteral("InD"));
     EXPECT_EQ(TextOf("lbHeadGateIn"), QStringLiteral("In D"));
     Settle();
     QTest::mouseRelease(Get<TFader>("isCompReleaseOut3")->findChild<QSlider *>(), Qt::LeftButton, {}, QPoint(2, 2));
@@ -306,7 +306,7 @@ TEST_F(Dynamics, GateFaderRedrawsAtOnceAndKeepsMeterAndHeadingTogether)
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[1], QPointF(-60, -60));
     EXPECT_EQ(points[2], QPointF(-60, -100));
-    EXPECT_EQ(w->GetSelectedInput(), 2);
+    EXPECT_EQ(MeteredInput(), QStringLiteral("InC"));
     EXPECT_EQ(TextOf("lbGateName"), QStringLiteral("In C  Gate"));
     // The large meter shows InC: its heading says so.
     EXPECT_EQ(TextOf("lbHeadGateIn"), QStringLiteral("In C"));

@@ -308,7 +308,6 @@ struct BlockCase
 {
     const char *Label;
     const char *Button;
-    int Page;
 };
 
 void PrintTo(const BlockCase &c, std::ostream *os)
@@ -324,9 +323,9 @@ TEST_P(BlockLabel, LeadsToItsPage)
 {
     const BlockCase &c = GetParam();
     Get<TPageButton>("rzbMenuMatrix")->click();
-    ASSERT_EQ(w->GetCurrentPage(), 11);
+    ASSERT_EQ(PageDown(), QStringLiteral("rzbMenuMatrix"));
     QTest::mouseClick(Get<QLabel>(QLatin1String(c.Label)), Qt::LeftButton);
-    EXPECT_EQ(w->GetCurrentPage(), c.Page);
+    EXPECT_EQ(PageDown(), QLatin1String(c.Button));
     EXPECT_TRUE(Get<TPageButton>(QLatin1String(c.Button))->isChecked());
     EXPECT_FALSE(Get<TPageButton>("rzbMenuMatrix")->isChecked());
     EXPECT_TRUE(Get<QWidget>(QLatin1String("rzgParam") + QLatin1String(c.Button + 7))->isVisible() ||
@@ -335,11 +334,11 @@ TEST_P(BlockLabel, LeadsToItsPage)
 
 INSTANTIATE_TEST_SUITE_P(
     Matrix, BlockLabel,
-    ::testing::Values(BlockCase{"lbMatrixDelayOut1", "rzbMenuGain", 10}, BlockCase{"lbMatrixGainInB", "rzbMenuGain", 10},
-                      BlockCase{"lbMatrixPhaseInC", "rzbMenuGain", 10}, BlockCase{"lbMatrixMuteInD", "rzbMenuGain", 10},
-                      BlockCase{"lbMatrixGateInC", "rzbMenuGate", 12}, BlockCase{"lbMatrixCompOut2", "rzbMenuComp", 8},
-                      BlockCase{"lbMatrixXoverOut3", "rzbMenuOut3", 6}, BlockCase{"lbMatrixPeqOut1", "rzbMenuOut1", 4},
-                      BlockCase{"lbMatrixMuteOut4", "rzbMenuOut4", 7}),
+    ::testing::Values(BlockCase{"lbMatrixDelayOut1", "rzbMenuGain"}, BlockCase{"lbMatrixGainInB", "rzbMenuGain"},
+                      BlockCase{"lbMatrixPhaseInC", "rzbMenuGain"}, BlockCase{"lbMatrixMuteInD", "rzbMenuGain"},
+                      BlockCase{"lbMatrixGateInC", "rzbMenuGate"}, BlockCase{"lbMatrixCompOut2", "rzbMenuComp"},
+                      BlockCase{"lbMatrixXoverOut3", "rzbMenuOut3"}, BlockCase{"lbMatrixPeqOut1", "rzbMenuOut1"},
+                      BlockCase{"lbMatrixMuteOut4", "rzbMenuOut4"}),
     [](const auto &info) { return std::string(info.param.Label + 8); });
 
 } // namespace
@@ -352,7 +351,7 @@ TEST_F(Edits, BlockLabelClickOnTheShownWindow)
     Get<TPageButton>("rzbMenuMatrix")->click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     QTest::mouseClick(Get<QLabel>("lbMatrixXoverOut3"), Qt::LeftButton);
-    EXPECT_EQ(w->GetCurrentPage(), 6);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuOut3"));
     EXPECT_TRUE(Get<QWidget>("rzgParamOut3")->isVisible());
     EXPECT_FALSE(Get<QWidget>("rzgParamMatrix")->isVisible());
     EXPECT_TRUE(Get<TPageButton>("rzbMenuOut3")->isChecked());

@@ -37,7 +37,7 @@ TEST_F(PageSwitch, AlreadyShownChangesNothingNotEvenTheExtraResend)
     ASSERT_EQ(link->Kind, LinkKind::Com);
     Click("rzbMenuGain");
     EXPECT_EQ(link->Uncounted, 0);
-    EXPECT_EQ(w->GetCurrentPage(), 10);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftGain", "rzgParamGain"}));
     // Another page grants the serial link its one extra resend.
     Click("rzbMenuComp");
@@ -47,12 +47,12 @@ TEST_F(PageSwitch, AlreadyShownChangesNothingNotEvenTheExtraResend)
 TEST_F(PageSwitch, ShowsOnlyTheNewPageAndLettersItsButton)
 {
     Click("rzbMenuComp");
-    EXPECT_EQ(w->GetCurrentPage(), 8);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuComp"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftComp", "rzgParamComp"}));
     EXPECT_EQ(Get<TPageButton>("rzbMenuComp")->Lettering(), QColor(0, 255, 0));
     EXPECT_EQ(Get<TPageButton>("rzbMenuGain")->Lettering(), QColor(Qt::white));
     Click("rzbMenuOut3");
-    EXPECT_EQ(w->GetCurrentPage(), 6);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuOut3"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftOut3", "rzgParamOut3"}));
     EXPECT_EQ(TextOf("lbFftChannelOut3"), QStringLiteral("Out3"));
 }
@@ -64,7 +64,7 @@ TEST_F(PageSwitch, LinkedOutputShowsItsLeadersPageWithItsOwnLabels)
         im.SetLinkMask(5, 0);
     });
     Click("rzbMenuOut2");
-    EXPECT_EQ(w->GetCurrentPage(), 5);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuOut2"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftOut1", "rzgParamOut1"}));
     EXPECT_EQ(TextOf("lbFftChannelOut1"), QStringLiteral("Out2"));
     EXPECT_EQ(TextOf("lbGainNameOut1"), QStringLiteral("Out2"));
@@ -83,7 +83,7 @@ TEST_F(PageSwitch, OutputWithoutLeaderShowsItsOwnPage)
     });
     Click("rzbMenuOut2");
     EXPECT_EQ(Shown(), (QStringList{"rzgFftOut2", "rzgParamOut2"}));
-    EXPECT_EQ(w->GetCurrentPage(), 5);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuOut2"));
 }
 
 } // namespace

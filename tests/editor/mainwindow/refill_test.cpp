@@ -179,8 +179,8 @@ TEST_F(WindowTest, LaterRefillDrawsTheGateAndCompressorPlots)
     w->ShowUnitParameters();
     EXPECT_EQ(TextOf("lbHeadGateIn"), QStringLiteral("In A"));
     EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 1"));
-    EXPECT_EQ(w->GetSelectedInput(), 0);
-    EXPECT_EQ(w->GetSelectedOutput(), 4);
+    EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out1"));
 }
 
 } // namespace

@@ -22,9 +22,9 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
     EXPECT_EQ(w->Conn().GetUnitId(), 1);
     EXPECT_EQ(w->size(), QSize(1124, 727));
-    EXPECT_EQ(w->GetCurrentPage(), 10);
-    EXPECT_EQ(w->GetSelectedOutput(), 4);
-    EXPECT_EQ(w->GetSelectedInput(), 0);
+    EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
+    EXPECT_EQ(MeteredOutput(), QStringLiteral("Out1"));
+    EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));
     EXPECT_FALSE(w->IsFirstFill());
     EXPECT_FALSE(w->Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));

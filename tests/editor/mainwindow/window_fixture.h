@@ -12,6 +12,8 @@
 #include <stdexcept>
 
 #include "connection/conversation/connection_fakes.h"
+#include "connection/conversation/leveldecoding.h"
+#include "controls/meter/lprogressbar.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
@@ -181,11 +183,54 @@ protected:
         return {};
     }
 
+    // The object name of the page button that is down, lettered as the
+    // shown page's while every other one is lettered white; empty (and the
+    // test fails) when the bar shows no such single button.
+    QString PageDown()
+    {
+        QStringList down, lime;
+        for (TPageButton *b : Get<QWidget>("rzgFunction")->findChildren<TPageButton *>()) {
+            if (b->isChecked())
+                down << b->objectName();
+            if (b->Lettering() != QColor(Qt::white))
+                lime << b->objectName() + ":" + b->Lettering().name();
+        }
+        if (down.size() == 1 && lime == QStringList{down[0] + ":#00ff00"})
+            return down[0];
+        ADD_FAILURE() << "down: " << down.join(' ').toStdString() << "; lettered: " << lime.join(' ').toStdString();
+        return {};
+    }
+
+    // The channel whose level the large meter of the compressor page (for
+    // the outputs) or of the gate page (for the inputs) follows, as its
+    // suffix ("Out3", "InC"): every channel is given a level of its own and
+    // the large meter is matched against the channels' meters on that page.
+    QString MeteredOutput() { return Metered("Comp", "Out", {"1", "2", "3", "4"}); }
+    QString MeteredInput() { return Metered("Gate", "In", {"A", "B", "C", "D"}); }
+
     // Lets the pending curve redraws run, and the repaints they ask for.
     void Settle()
     {
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
+    }
+
+private:
+    QString Metered(const char *page, const QString &side, const QStringList &channels)
+    {
+        const QString large = QStringLiteral("pbLevel") + QLatin1String(page) + side;
+        LevelReading levels;
+        for (size_t c = 0; c < levels.Segments.size(); ++c)
+            levels.Segments[c] = int(c) + 1;
+        w->ShowLevels(levels);
+        QStringList matching;
+        for (const QString &c : channels)
+            if (Get<LProgressBar>(large + c)->GetPosition() == Get<LProgressBar>(large)->GetPosition())
+                matching << side + c;
+        if (matching.size() == 1)
+            return matching[0];
+        ADD_FAILURE() << large.toStdString() << " matches " << matching.join(' ').toStdString();
+        return {};
     }
 };
 
