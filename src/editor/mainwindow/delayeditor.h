@@ -21,12 +21,11 @@ public:
     void lbDelayLineInAMouseMove(QObject *sender, QPoint at, bool buttonHeld);
     void lbDelayLineInAMouseUp(QObject *sender);
 
-    // 1 while a delay line is dragged, else 0.
-    int DelayDrag = 0;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TfmMain &W;
+    // 1 while a delay line is dragged, else 0.
+    int DelayDrag = 0;
 };

@@ -187,9 +187,8 @@ public:
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
     TfmMemo *fmMemo() const { return Memo; }
-    // The editing of the compressor, gate, delay and matrix pages.
+    // The editing of the compressor page.
     CompEditor &CompEdit() { return *CompEd; }
-    DelayEditor &DelayEdit() { return *DelayEd; }
     TfmHidData *fmHidData() const { return HidData; }
 
 signals:

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 
 #include "connection/protocol/lcmd.h"
-#include "editor/mainwindow/delayeditor.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -167,7 +166,6 @@ TEST_F(Edits, DragFromTheGrabZoneMovesTheDelay)
 {
     // The image at 40: the grab zone spans x 1..29, y 11..39 of the line.
     Press("lbDelayLineOut1", QPoint(29, 25));
-    EXPECT_EQ(w->DelayEdit().DelayDrag, 1);
     Drag("lbDelayLineOut1", QPoint(472, 25));
     EXPECT_EQ(FindCh(4)->Position(), 16302);
     EXPECT_EQ(TextOf("lbDelayLineOut1"), QString(76, QLatin1Char('-')));
@@ -178,7 +176,9 @@ TEST_F(Edits, DragFromTheGrabZoneMovesTheDelay)
     EXPECT_EQ(FindCh(4)->Position(), 0);
     EXPECT_EQ(TextOf("lbDelayLineOut1"), QString());
     Release("lbDelayLineOut1", QPoint(15, 25));
-    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    // Released, the line no longer follows a held pointer.
+    Drag("lbDelayLineOut1", QPoint(472, 25));
+    EXPECT_EQ(FindCh(4)->Position(), 0);
     EXPECT_EQ(DelaySent(4, 16302), 1);
     EXPECT_EQ(DelaySent(4, 32640), 1);
     EXPECT_EQ(DelaySent(4, 0), 1);
@@ -196,10 +196,11 @@ TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
     const QPoint grip = line->mapFromGlobal(image->mapToGlobal(QPoint(15, 25)));
     ASSERT_LT(grip.y(), image->geometry().bottom() - line->y());
     QTest::mousePress(line, Qt::LeftButton, {}, grip);
-    EXPECT_EQ(w->DelayEdit().DelayDrag, 1);
     QTest::mouseMove(line, QPoint(472, grip.y()));
+    EXPECT_EQ(FindCh(5)->Position(), 16302);
     QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(472, grip.y()));
-    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    // Released, the line no longer follows a held pointer.
+    Drag("lbDelayLineOut2", QPoint(700, grip.y()));
     EXPECT_EQ(FindCh(5)->Position(), 16302);
     EXPECT_EQ(DelaySent(5, 16302), 1);
 }
@@ -208,16 +209,18 @@ TEST_F(Edits, GrabZoneEdgesThroughTheWindow)
 {
     for (const QPoint &at : {QPoint(30, 25), QPoint(49, 25), QPoint(15, 10), QPoint(15, 40)}) {
         Press("lbDelayLineOut2", at);
-        EXPECT_EQ(w->DelayEdit().DelayDrag, 0) << at.x() << "," << at.y();
         Drag("lbDelayLineOut2", QPoint(500, 25));
+        EXPECT_EQ(FindCh(5)->Position(), 0) << at.x() << "," << at.y();
         Release("lbDelayLineOut2", QPoint(500, 25));
     }
     EXPECT_EQ(FindCh(5)->Position(), 0);
     EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
     for (const QPoint &at : {QPoint(1, 25), QPoint(29, 11), QPoint(15, 39)}) {
         Press("lbDelayLineOut2", at);
-        EXPECT_EQ(w->DelayEdit().DelayDrag, 1) << at.x() << "," << at.y();
-        Release("lbDelayLineOut2", at);
+        Drag("lbDelayLineOut2", QPoint(500, 25));
+        EXPECT_GT(FindCh(5)->Position(), 0) << at.x() << "," << at.y();
+        Release("lbDelayLineOut2", QPoint(500, 25));
+        FindCh(5)->SetPosition(0); // the handle back where the zone was measured
     }
     // The hand shows over the zone only.
     Hover("lbDelayLineOut2", QPoint(15, 25));
@@ -236,7 +239,8 @@ TEST_F(Edits, LostReleaseEndsTheDragAtTheFirstMoveWithoutAButton)
     from = Mark();
     Hover("lbDelayLineOut4", QPoint(600, 25));
     Hover("lbDelayLineOut3", QPoint(700, 25));
-    EXPECT_EQ(w->DelayEdit().DelayDrag, 0);
+    // The drag is over: a held pointer moves the line no more.
+    Drag("lbDelayLineOut4", QPoint(300, 25));
     EXPECT_EQ(FindCh(7)->Position(), held);
     EXPECT_EQ(FindCh(6)->Position(), 0);
     EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());

@@ -7,10 +7,10 @@
 
 #include <QDir>
 
+#include <array>
 #include <cmath>
 
 #include "controls/common/theme.h"
-#include "editor/mainwindow/delayeditor.h"
 #include "editor/pages/pagebuild.h"
 #include "screen_probe.h"
 #include "window_fixture.h"
@@ -60,8 +60,9 @@ protected:
         return {blob.x() / ratio, blob.y() / ratio, blob.width() / ratio, blob.height() / ratio};
     }
 
-    // A left press and release at a point of the panel, delivered to the
-    // widget under it; whether the press started a delay drag.
+    // A left press at a point of the panel, delivered to the widget under
+    // it, a move 200 pixels right with the button held and the release;
+    // whether that moved a delay (it is put back afterwards).
     bool PressStartsDrag(QPointF at)
     {
         const QPoint p(int(std::floor(at.x())), int(std::floor(at.y())));
@@ -69,11 +70,21 @@ protected:
         if (!target)
             target = panel;
         const QPoint local = target->mapFrom(panel, p);
+        std::array<int, 4> before{};
+        for (int n = 1; n <= 4; ++n)
+            before[size_t(n - 1)] = Delay(n)->Position();
         QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, local);
-        const bool started = w->DelayEdit().DelayDrag == 1;
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local);
-        return started;
+        QTest::mouseMove(target, local + QPoint(200, 0));
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, local + QPoint(200, 0));
+        bool moved = false;
+        for (int n = 1; n <= 4; ++n)
+            if (Delay(n)->Position() != before[size_t(n - 1)]) {
+                moved = true;
+                Delay(n)->SetPosition(before[size_t(n - 1)]);
+            }
+        return moved;
     }
+    TFader *Delay(int n) { return Get<TFader>(QStringLiteral("isDelayOut%1").arg(n)); }
 
     QWidget *panel = nullptr;
 };
