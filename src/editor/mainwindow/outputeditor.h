@@ -34,9 +34,6 @@ public:
     void Wire();
 
     // ---- equaliser ----
-    void ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz);
-    void FocusFreqBox(int c);
-    void SelectBand(int c, int row, bool focus);
     void SelectFirstBands();
     void ResetBandSelection();
     void ResetPeqToDefault(int c);
@@ -113,6 +110,12 @@ private:
         float Frequency = 0;
     };
 
+    void ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz);
+    void FocusFreqBox(int c);
+    // Selects band `row` of output c: its values on the bars and in the
+    // boxes, its selection on the graph; `focus` puts the caret in the
+    // frequency box.
+    void SelectBand(int c, int row, bool focus);
     void DrawBand(int c, int row);
     void BarChanged(QObject *sender, int kind);
     void CutBarChanged(QObject *sender, bool lowCut);
