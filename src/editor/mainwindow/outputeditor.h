@@ -52,7 +52,6 @@ public:
     void fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton button, int x, int y);
     void fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y);
     void fftDrawOut1MouseUp(LMyFFTDrawPhase *graph);
-    int GetDragHandle() const { return DragHandle; }
 
     // ---- crossover ----
     void UpdateCutCurve(int c, bool lowCut);

@@ -39,14 +39,15 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     const QRect page = g->PlotRect();
     const QPoint handle(page.left() + g->GetBlockPos(1).x(),
                         page.top() + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
+    const PeqBandRecord before = w->Image().GetPeqBand(4, 1);
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
-    ASSERT_EQ(w->Editing().GetDragHandle(), 1);
     const int from = int(sim->Frames().size());
     const QPoint to = handle + QPoint(30, -h / 9);
     QMouseEvent move(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(g, &move);
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, to);
     const PeqBandRecord band = w->Image().GetPeqBand(4, 1);
+    ASSERT_NE(band.FreqIndex, before.FreqIndex) << "band 2 did not follow the pointer";
     const QString bandFrame = HexOf(LCmd::Pack(CM_MCS_PEQ(1, 4, 1, band, peq->GetBypassValue(1)), true));
 
     // The low cut's bar.

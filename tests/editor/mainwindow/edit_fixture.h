@@ -2,6 +2,7 @@
 
 // The output pages' editing through the window over a recording link.
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -91,6 +92,38 @@ protected:
     {
         SetBands(c, freq, gains);
         PlaceCuts(c, lowCut, highCut);
+    }
+
+    // A move of the pointer to `to` on output c's graph with the left
+    // button held, as the platform delivers it during a drag.
+    void HeldMove(int c, QPoint to)
+    {
+        LMyFFTDrawPhase *g = Graph(c);
+        QMouseEvent e(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &e);
+    }
+
+    // The handle that held moves from `at` (where the pointer was pressed)
+    // to 30 pixels toward the middle of output c's graph drag, as the frames
+    // they send tell: the band (0..6) of the equaliser frames, LowCutSlot
+    // for high-pass frames, HighCutSlot for low-pass frames; -1 when the
+    // moves send nothing.
+    int DraggedFrom(int c, QPoint at)
+    {
+        const size_t mark = Mark();
+        HeldMove(c, at);
+        HeldMove(c, at + QPoint(at.x() < Graph(c)->width() / 2 ? 30 : -30, 0));
+        std::vector<int> dragged;
+        for (const PeqFrame &f : Peqs(mark))
+            if (std::find(dragged.begin(), dragged.end(), f.Band) == dragged.end())
+                dragged.push_back(f.Band);
+        if (!FramesOf(MCS_HIGH_PASS, mark).empty())
+            dragged.push_back(LowCutSlot);
+        if (!FramesOf(MCS_LOW_PASS, mark).empty())
+            dragged.push_back(HighCutSlot);
+        if (dragged.size() > 1)
+            ADD_FAILURE() << dragged.size() << " handles moved at once";
+        return dragged.empty() ? -1 : dragged.front();
     }
 
     // Shows an output page so that its graph is laid out.

@@ -147,20 +147,22 @@ protected:
 TEST_F(GraphMouse, PressFourPixelsBesideABandHoldsIt)
 {
     Press(At(3, 4));
-    EXPECT_EQ(Ed().GetDragHandle(), 3);
     EXPECT_EQ(Peq(4)->GetNowIndex(), 3);
     EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->Down());
-    Release(At(3, 4));
+    const QPoint beside = At(3, 4);
+    EXPECT_EQ(DraggedFrom(4, beside), 3);
+    Release(beside);
+    Settle();
     Press(At(3, 5));
-    EXPECT_EQ(Ed().GetDragHandle(), -1);
+    EXPECT_EQ(DraggedFrom(4, At(3, 5)), -1);
 }
 
 TEST_F(GraphMouse, RightButtonHoldsNothingAndEndsADrag)
 {
-    Press(At(2));
-    ASSERT_EQ(Ed().GetDragHandle(), 2);
-    Press(At(2), Qt::RightButton);
-    EXPECT_EQ(Ed().GetDragHandle(), -1);
+    const QPoint band = At(2);
+    Press(band);
+    ASSERT_EQ(DraggedFrom(4, band), 2);
+    Press(band, Qt::RightButton);
     const size_t from = Mark();
     Move(At(2, 30));
     Settle();
@@ -176,9 +178,9 @@ TEST_F(GraphMouse, OverlappingBandsTheLowerIsHeld)
     w->ShowUnitParameters();
     Settle();
     Press(At(4));
-    EXPECT_EQ(Ed().GetDragHandle(), 4);
     EXPECT_EQ(Peq(4)->GetNowIndex(), 4);
     EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq5Out1"))->Down());
+    EXPECT_EQ(DraggedFrom(4, At(4)), 4);
 }
 
 TEST_F(GraphMouse, HighCutWinsOverABandBelowIt)
@@ -191,8 +193,8 @@ TEST_F(GraphMouse, HighCutWinsOverABandBelowIt)
     w->ShowUnitParameters();
     Settle();
     Press(At(HighCutSlot));
-    EXPECT_EQ(Ed().GetDragHandle(), HighCutSlot);
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // band 1 stays selected
+    EXPECT_EQ(DraggedFrom(4, At(HighCutSlot)), HighCutSlot);
 }
 
 TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
@@ -215,7 +217,7 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
     EXPECT_EQ(w->Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
     Release(At(1));
-    EXPECT_EQ(Ed().GetDragHandle(), -1);
+    EXPECT_EQ(DraggedFrom(4, At(1)), -1);
 }
 
 TEST_F(GraphMouse, DragFarOffStopsAtTheLimits)
@@ -235,9 +237,10 @@ TEST_F(GraphMouse, DragFarOffStopsAtTheLimits)
 TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
 {
     Press(At(LowCutSlot));
-    ASSERT_EQ(Ed().GetDragHandle(), LowCutSlot);
     size_t from = Mark();
     Move(At(LowCutSlot, 60));
+    // Only the low cut moves: two high-pass frames and nothing else.
+    EXPECT_EQ(FramesSince(from).size(), 2u);
     auto frames = FramesOf(MCS_HIGH_PASS, from);
     EXPECT_EQ(frames.size(), 2u);
     EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(0, 0x80, 0));
@@ -260,11 +263,11 @@ TEST_F(GraphMouse, PhaseViewDragsTheSameWay)
     Settle();
     ASSERT_TRUE(w->ChannelPlot(4)->IsPhaseMode());
     Press(At(2));
-    ASSERT_EQ(Ed().GetDragHandle(), 2);
     const size_t from = Mark();
     Move(At(2) + QPoint(0, -g->GetPlotHeight() / 6));
     const auto sent = Peqs(from);
     ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Band, 2);
     EXPECT_NEAR(sent[0].Gain, 180, 5); // about +6 dB on the same axis
 }
 

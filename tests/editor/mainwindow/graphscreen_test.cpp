@@ -33,10 +33,7 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        // Bands 1 to 7 spread over the graph at 0 dB, band 3 at +6 dB and
-        // band 6 at -6 dB; the cuts near the ends.
-        SetBandsAndCuts(4, {45, 83, 121, 159, 197, 235, 273}, {120, 120, 180, 120, 120, 60, 120}, 15, 292);
-        w->ShowUnitParameters();
+        Place();
         w->resize(GetParam().size);
         ShowPage(4);
         QTest::qWait(0);
@@ -53,6 +50,14 @@ protected:
                                  .arg(shot.devicePixelRatio());
         QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
         shot.save(file);
+    }
+
+    // Bands 1 to 7 spread over the graph at 0 dB, band 3 at +6 dB and band
+    // 6 at -6 dB; the cuts near the ends.
+    void Place()
+    {
+        SetBandsAndCuts(4, {45, 83, 121, 159, 197, 235, 273}, {120, 120, 180, 120, 120, 60, 120}, 15, 292);
+        w->ShowUnitParameters();
     }
 
     void Grab()
@@ -132,13 +137,17 @@ TEST_P(GraphOnScreen, PressWithinFourPixelsOfAHandleHoldsItFiveBesideDoesNot)
         for (const Offset &o : offsets) {
             const QPoint at = centre + QPoint(o.dx, o.dy);
             Press(at);
-            EXPECT_EQ(Ed().GetDragHandle(), o.hit ? slot : -1)
-                << "slot " << slot << " drawn at " << centre.x() << "," << centre.y() << ", pressed " << o.dx << ","
-                << o.dy;
             if (o.hit && slot < 7) {
                 EXPECT_EQ(Peq(4)->GetNowIndex(), slot) << "the pressed band is selected";
             }
+            EXPECT_EQ(DraggedFrom(4, at), o.hit ? slot : -1)
+                << "slot " << slot << " drawn at " << centre.x() << "," << centre.y() << ", pressed " << o.dx << ","
+                << o.dy;
             Release(at);
+            // The dragged handle back where it was drawn, once its redraw ran.
+            Settle();
+            Place();
+            Settle();
         }
     }
 }
@@ -161,7 +170,6 @@ TEST_P(GraphOnScreen, BandDraggedOntoAGridCrossingSendsItsFrequencyAndGain)
         Grab();
         const QPoint from = Pixel(HandleAt(t.slot));
         Press(from);
-        ASSERT_EQ(Ed().GetDragHandle(), t.slot);
         const size_t mark = Mark();
         const QPoint to = Pixel({decades[size_t(t.decade)], RowOf(t.db)});
         Move(to);
@@ -192,12 +200,12 @@ TEST_P(GraphOnScreen, CutDraggedOntoADecadeSendsItAndItsBoxIsGreenMeanwhile)
         Grab();
         const QPoint from = Pixel(HandleAt(c.slot));
         Press(from);
-        ASSERT_EQ(Ed().GetDragHandle(), c.slot);
         const size_t mark = Mark();
         const QPoint to(int(std::lround(decades[size_t(c.decade)])), from.y());
         Move(to);
         const auto frames = FramesOf(c.code, mark);
         ASSERT_FALSE(frames.empty()) << c.box;
+        EXPECT_EQ(frames.size(), FramesSince(mark).size()) << "only the cut moves";
         const auto d = frames.back().Data();
         ASSERT_GE(d.size(), 3u);
         EXPECT_EQ(d[1] | d[2] << 8, FreqToIndex(c.hz)) << c.hz << " Hz";

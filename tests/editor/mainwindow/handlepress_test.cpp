@@ -105,7 +105,6 @@ TEST_P(HandlePress, AtItsDrawnCentreHoldsIt)
     ASSERT_GE(centre.x(), 0) << "handle not found in the picture";
     const size_t from = Mark();
     Press(centre);
-    EXPECT_EQ(Ed().GetDragHandle(), c.Slot) << "pressed at " << centre.x() << "," << centre.y();
     if (c.Slot < 7) {
         // The band is selected at once: its row and its button.
         EXPECT_EQ(Peq(4)->GetNowIndex(), c.Slot);
@@ -116,11 +115,16 @@ TEST_P(HandlePress, AtItsDrawnCentreHoldsIt)
     }
     Release(centre);
     Settle();
-    EXPECT_EQ(Ed().GetDragHandle(), -1);
-    // A press and a release without a move send nothing.
+    // Released, a held move drags nothing; and a press and a release
+    // without a move send nothing.
+    EXPECT_EQ(DraggedFrom(4, centre), -1);
     EXPECT_TRUE(Peqs(from).empty());
     EXPECT_TRUE(FramesOf(MCS_HIGH_PASS, from).empty());
     EXPECT_TRUE(FramesOf(MCS_LOW_PASS, from).empty());
+    // Pressed again, the handle follows the pointer.
+    Press(centre);
+    EXPECT_EQ(DraggedFrom(4, centre), c.Slot) << "pressed at " << centre.x() << "," << centre.y();
+    Release(centre);
 }
 
 // Well beside the drawn centre, left or right, is beside the handle.
@@ -131,7 +135,7 @@ TEST_P(HandlePress, EightPixelsBesideHoldsNothing)
     ASSERT_GE(centre.x(), 0);
     for (int dx : {-8, 8}) {
         Press(centre + QPoint(dx, 0));
-        EXPECT_NE(Ed().GetDragHandle(), c.Slot) << dx;
+        EXPECT_NE(DraggedFrom(4, centre + QPoint(dx, 0)), c.Slot) << dx;
         Release(centre + QPoint(dx, 0));
     }
 }
