@@ -46,7 +46,6 @@ public:
     // Closes the links (serial, USB, network, in that order) and ends the
     // conversation. Nothing can be sent afterwards.
     void Shutdown();
-    bool IsShutDown() const { return !Conversation; }
 
 private:
     std::unique_ptr<TrafficLog> Log;

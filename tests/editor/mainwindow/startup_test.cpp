@@ -214,12 +214,13 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow)
 {
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
+    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = false;
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(dialogs->Calls.filter("exit").size(), 1);
     EXPECT_EQ(closed.count(), 0);
-    EXPECT_FALSE(w->Session().IsShutDown());
+    EXPECT_EQ(ended.count(), 0); // the conversation goes on
 }
 
 TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
@@ -229,11 +230,12 @@ TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
     std::shared_ptr<bool> alive = link->Alive;
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
+    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(*alive);
-    EXPECT_TRUE(w->Session().IsShutDown());
+    EXPECT_EQ(ended.count(), 1); // the conversation has ended
 }
 
 TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
