@@ -43,11 +43,6 @@ LanguageMenu::LanguageMenu(QWidget *fmMain)
     }
 }
 
-QAction *LanguageMenu::Item(int tag) const
-{
-    return tag >= 0 && tag < int(m_items.size()) ? m_items[std::size_t(tag)] : nullptr;
-}
-
 void LanguageMenu::StartInEnglish()
 {
     SetLanguageName(QStringLiteral("English"));

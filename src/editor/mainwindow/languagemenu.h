@@ -37,10 +37,6 @@ public:
     void EnglishClick(QObject *sender);
     void ChineseSimplifiedClick(QObject *sender);
 
-    // The item that is ticked, or null.
-    QAction *TickedItem() const { return m_ticked; }
-    QAction *Item(int tag) const;
-
 signals:
     // The current language changed: the window runs ApplyLanguage.
     void languageChanged();

@@ -5,6 +5,8 @@
 #include "editor/mainwindow/applylanguage.h"
 #include "editor/mainwindow/languagemenu.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -126,7 +128,12 @@ TEST(LanguageMenu, AWindowWithoutTheItemsIsNoFault)
     QWidget bare;
     LanguageMenu menu(&bare);
     menu.StartInEnglish();
-    EXPECT_EQ(menu.TickedItem(), nullptr);
+    // Nothing is made up in place of the missing items: no item anywhere
+    // under the window, none in a menu group, and English is current.
+    EXPECT_TRUE(bare.findChildren<QAction *>().isEmpty());
+    for (const QActionGroup *group : bare.findChildren<QActionGroup *>())
+        EXPECT_TRUE(group->actions().isEmpty());
+    EXPECT_EQ(GetLanguageName(), "English");
     EXPECT_EQ(LanguageMenu::LanguageOfTag(0), "ChineseGB");
     EXPECT_EQ(LanguageMenu::LanguageOfTag(3), "German");
     EXPECT_EQ(LanguageMenu::LanguageOfTag(4), "");
