@@ -4,7 +4,7 @@
 
 // "Reset this output's equaliser?" The equaliser reset buttons store the
 // output channel (4..7) with SetChannel and then call Confirm(); when it is
-// true the caller resets the equaliser of GetResetChannel(). The dialog is
+// true the caller resets the equaliser of that channel. The dialog is
 // already hidden when Confirm() returns, so the reset's redraw is not hidden
 // behind it.
 class TfmPeqRst : public MessageDialog
@@ -14,10 +14,9 @@ public:
     explicit TfmPeqRst(QWidget *parent = nullptr);
 
     void SetChannel(int channel) { ResetChannel = channel; }
-    int GetResetChannel() const { return ResetChannel; }
 
 private:
     QLabel *lbReset;
     QPushButton *btnCancel;
-    int ResetChannel = 4;
+    int ResetChannel = 4; // the output whose equaliser is asked about
 };

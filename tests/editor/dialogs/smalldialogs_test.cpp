@@ -146,14 +146,14 @@ TEST(TfmExit, AsksAgainAfterCancel)
     EXPECT_TRUE(exit.Confirm());
 }
 
-TEST(TfmPeqRst, KeepsTheChannelAndIsHiddenWhenTheResetRuns)
+// Which output the OK resets is seen through the window (equaliser tests).
+TEST(TfmPeqRst, IsHiddenWhenTheResetRuns)
 {
     TfmPeqRst reset;
     reset.SetChannel(6); // the Out3 page's button
     WhenShown(&reset, [&] { Child<QPushButton>(&reset, QStringLiteral("btnOK"))->click(); });
     ASSERT_TRUE(reset.Confirm());
     EXPECT_FALSE(reset.isVisible());
-    EXPECT_EQ(reset.GetResetChannel(), 6);
 }
 
 TEST(OneButtonDialogs, CloseOnOkEnterEscAndTheCloseBox)

@@ -2,9 +2,14 @@
 // Q rules, bypass and reset.
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "edit_fixture.h"
+#include "editor/dialogs/dialogtesting.h"
+#include "editor/dialogs/fpeqrst.h"
 #include "editor/mainwindow/editingtexts.h"
+#include "editor/mainwindow/windowdialogs.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -325,6 +330,44 @@ TEST_F(Equaliser, ResetOfOut3SendsSevenUnmergedBandsDownToOne)
         EXPECT_EQ(w->Image().GetPeqBand(6, r), w->Image().GetDefaultPeqBand(6, r)) << "band " << r;
         EXPECT_FALSE(Peq(6)->GetBypassValue(r));
     }
+}
+
+// With the window's own dialogs: the OK of the reset question resets the
+// equaliser of the output whose button asked, and no other.
+class EqualiserReset : public EditTest
+{
+protected:
+    void SetUp() override
+    {
+        Make(std::make_unique<WindowDialogs>());
+        ASSERT_NE(Link(), nullptr);
+    }
+};
+
+TEST_F(EqualiserReset, OkResetsTheBandsOfTheAskingOutputOnly)
+{
+    const PeqBandRecord edited = Band(40, 200, 50, 2);
+    Offline([&](LUnitControl &im) {
+        for (int c = 4; c <= 7; ++c)
+            for (int r = 0; r < 7; ++r)
+                im.SetPeqBand(c, r, edited, false);
+    });
+    w->ShowUnitParameters();
+    auto *ask = Child<TfmPeqRst>(w.get(), QStringLiteral("fmPeqRst"));
+    const size_t from = Mark();
+    dialogtest::WhenShown(ask, [&] { Child<QPushButton>(ask, QStringLiteral("btnOK"))->click(); });
+    Get<TToggleButton>(QStringLiteral("vrbEqResetOut3"))->click();
+    EXPECT_FALSE(ask->isVisible());
+    for (int c = 4; c <= 7; ++c)
+        for (int r = 0; r < 7; ++r) {
+            const PeqBandRecord expected = c == 6 ? w->Image().GetDefaultPeqBand(c, r) : edited;
+            EXPECT_EQ(w->Image().GetPeqBand(c, r), expected) << "output " << c << " band " << r;
+        }
+    std::vector<int> sentFor;
+    for (const PeqFrame &f : Peqs(from))
+        sentFor.push_back(f.Channel);
+    EXPECT_GE(sentFor.size(), 7u);
+    EXPECT_EQ(sentFor, std::vector<int>(sentFor.size(), 6));
 }
 
 TEST_F(Equaliser, ResetRefusedChangesNothing)

@@ -97,10 +97,16 @@ protected:
 
     void SetUp() override { Make(); }
 
-    void Make()
+    // A window over the recording dialogs, or over `own` (then `dialogs`
+    // stays null).
+    void Make(std::unique_ptr<EditorDialogs> own = nullptr)
     {
-        auto d = std::make_unique<RecordingDialogs>();
-        dialogs = d.get();
+        std::unique_ptr<EditorDialogs> d = std::move(own);
+        if (!d) {
+            auto recording = std::make_unique<RecordingDialogs>();
+            dialogs = recording.get();
+            d = std::move(recording);
+        }
         // A curve's redraw waits for the event loop only (see Settle).
         EditorTimings timings;
         timings.CurveRedraw = 0;
