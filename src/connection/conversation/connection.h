@@ -159,7 +159,6 @@ public:
     std::optional<LinkKind> ActiveLinkKind() const;
 
     PendingOperation GetPendingOperation() const { return PendingStep; }
-    FileLoadState GetFileLoadState() const { return FileLoadStep; }
     int GetCurrentPreset() const { return State.CurrentPreset; }
     int GetInputSwitchStatus() const { return State.InputSwitchStatus; }
 

@@ -102,6 +102,15 @@ protected:
     }
 
     // Connects over the given link and runs the full read.
+    // Whether a level reply now ends a preset file's load (it then closes
+    // the progress).
+    bool LevelReplyEndsALoad()
+    {
+        const qsizetype closed = host.Calls.count("progress closed");
+        conn.OnDeviceReply(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), 0, MCS_GET_LEVELS);
+        return host.Calls.count("progress closed") > closed;
+    }
+
     void Online(LinkKind kind = LinkKind::Com)
     {
         Start(kind);

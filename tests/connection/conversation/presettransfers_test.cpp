@@ -376,16 +376,18 @@ TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
         expected.push_back(MCS_POLL);
     }
     EXPECT_EQ(Codes(from), expected);
-    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::AwaitingLevels);
-    // The first level reply ends the load with exactly one poll.
+    // The load waits for a level reply: the first one ends it, closing the
+    // progress, with exactly one poll; the next one finds it over.
     Drain();
     const size_t afterLoad = link->Log.size();
+    const qsizetype closed = host.Calls.count("progress closed");
     link->Deliver(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), MCS_GET_LEVELS);
+    EXPECT_EQ(host.Calls.count("progress closed"), closed + 1);
     link->Deliver(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), MCS_GET_LEVELS);
     ASSERT_EQ(link->Log.size(), afterLoad + 1);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_POLL));
     EXPECT_FALSE(link->Log.back().NoMerge);
-    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
+    EXPECT_EQ(host.Calls.count("progress closed"), closed + 1);
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal")); // closed before it was due
 }
@@ -417,7 +419,9 @@ TEST_F(ConnectionTest, PresetFileOneByteLongerIsRefusedAndChangesNothing)
     EXPECT_EQ(uc.Image(), before);
     EXPECT_EQ(link->Log.size(), sent);
     EXPECT_EQ(host.Refills, refills);
-    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
+    // No load waits for the levels: a level reply closes nothing, sends nothing.
+    EXPECT_FALSE(LevelReplyEndsALoad());
+    EXPECT_EQ(link->Log.size(), sent);
     Until([&] { return !host.Infos.isEmpty(); }); // told a moment later
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_ERROR_FILE"});
     Spin(); // the progress dialog would have been due
@@ -434,7 +438,7 @@ TEST_F(ConnectionTest, PresetFileOfflineLoadsWithoutProgress)
     host.OpenName = dir.filePath("p.prs");
     conn.OpenPresetFile();
     EXPECT_EQ(conn.GetUnitControl().Image()[100], 0x42);
-    EXPECT_EQ(conn.GetFileLoadState(), FileLoadState::Idle);
+    EXPECT_FALSE(LevelReplyEndsALoad()); // no load waits for the levels
     Spin();
     EXPECT_FALSE(host.Calls.contains("progress modal"));
 }
