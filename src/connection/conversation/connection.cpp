@@ -16,13 +16,13 @@ bool PassesFraming(const ByteVector &frame)
 
 Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
     : QObject(parent),
-      Host(host),
-      Links(links),
-      ScanLogic(*this, this)
+      m_host(host),
+      m_links(links),
+      m_scanLogic(*this, this)
 {
     for (QTimer *t : {&tmProcessShow, &tmDisconnect, &tmLinkBroken, &tmComScan, &tmStartConnect})
         t->setSingleShot(true);
-    SetTimings(Timings);
+    SetTimings(m_timings);
     connect(&tmProcessShow, &QTimer::timeout, this, &Connection::tmProcessShowTimer);
     connect(&tmDisconnect, &QTimer::timeout, this, &Connection::tmDisconnectTimer);
     connect(&tmLinkBroken, &QTimer::timeout, this, &Connection::tmLinkBrokenTimer);
@@ -37,20 +37,20 @@ Connection::~Connection()
 
 void Connection::SetTimings(const ConnectionTimings &t)
 {
-    Timings = t;
+    m_timings = t;
     tmProcessShow.setInterval(t.ProcessShow);
     tmDisconnect.setInterval(t.Disconnect);
     tmLinkBroken.setInterval(t.LinkBroken);
     tmComScan.setInterval(t.ComScan);
     tmStartConnect.setInterval(t.StartConnect);
-    Reader.SetUnlockInterval(t.Unlock);
-    Transfers.SetUploadInterval(t.Upload);
-    Levels.SetIntervals(t.LevelInterval, t.UploadWait);
+    m_reader.SetUnlockInterval(t.Unlock);
+    m_transfers.SetUploadInterval(t.Upload);
+    m_levels.SetIntervals(t.LevelInterval, t.UploadWait);
 }
 
 void Connection::Route(uint8_t code, ReplyHandler handler)
 {
-    Routes[code] = std::move(handler);
+    m_routes[code] = std::move(handler);
 }
 
 // ---------------------------------------------------------------------------
@@ -87,8 +87,8 @@ std::unique_ptr<ConnectionLink> &Connection::ActiveSlot()
 
 bool Connection::IsCurrentLink(quint64 serial) const
 {
-    return serial != 0 && ((ComLink && serial == ComSerial) || (UsbLink && serial == UsbSerial) ||
-                           (NetLink && serial == NetSerial));
+    return serial != 0 && ((ComLink && serial == m_comSerial) || (UsbLink && serial == m_usbSerial) ||
+                           (NetLink && serial == m_netSerial));
 }
 
 void Connection::DropLink(std::unique_ptr<ConnectionLink> &slot)
@@ -98,11 +98,11 @@ void Connection::DropLink(std::unique_ptr<ConnectionLink> &slot)
     // Taken out of its slot first, so that nothing reaches it while it closes.
     std::unique_ptr<ConnectionLink> link = std::move(slot);
     if (&slot == &ComLink)
-        ComSerial = 0;
+        m_comSerial = 0;
     else if (&slot == &UsbLink)
-        UsbSerial = 0;
+        m_usbSerial = 0;
     else
-        NetSerial = 0;
+        m_netSerial = 0;
     link->Close();
 }
 
@@ -115,16 +115,16 @@ void Connection::DropAllLinks()
 
 ConnectionLink *Connection::CreateLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot)
 {
-    const quint64 serial = ++NextSerial;
-    slot = Links.CreateLink(kind, serial, *this);
+    const quint64 serial = ++m_nextSerial;
+    slot = m_links.CreateLink(kind, serial, *this);
     if (!slot)
         return nullptr;
     if (kind == LinkKind::Com)
-        ComSerial = serial;
+        m_comSerial = serial;
     else if (kind == LinkKind::Usb)
-        UsbSerial = serial;
+        m_usbSerial = serial;
     else
-        NetSerial = serial;
+        m_netSerial = serial;
     slot->SetPollUnitId(UnitId);
     return slot.get();
 }
@@ -193,15 +193,15 @@ void Connection::SetUnitId(int id)
     if (id == UnitId || id < 1 || id > 250)
         return;
     UnitId = id;
-    Host.ShowUnitId(id);
+    m_host.ShowUnitId(id);
     if (ConnectionLink *link = ActiveLink())
         link->SetPollUnitId(id);
 }
 
 void Connection::SetPending(PendingOperation operation, int awaitedCode)
 {
-    PendingStep = operation;
-    PendingAwait = awaitedCode;
+    m_pendingStep = operation;
+    m_pendingAwait = awaitedCode;
 }
 
 void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestCode)
@@ -226,7 +226,7 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
         emit Acknowledged(requestCode);
         return;
     }
-    const ReplyHandler &handler = Routes[reply.Code];
+    const ReplyHandler &handler = m_routes[reply.Code];
     if (!handler)
         return;
     try {
@@ -238,7 +238,7 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
 
 void Connection::OnAck(int requestCode)
 {
-    const PendingOperation state = PendingStep;
+    const PendingOperation state = m_pendingStep;
     if (state == PendingOperation::None)
         return;
     // The unlock prompt takes the locked state from its timer; an
@@ -247,29 +247,29 @@ void Connection::OnAck(int requestCode)
         return;
     // Only the acknowledgement of the request the operation waits for counts
     // (the link names the request whose reply was outstanding).
-    if (requestCode != PendingAwait)
+    if (requestCode != m_pendingAwait)
         return;
 
     if (state == PendingOperation::FactoryDefault || state == PendingOperation::Reread) {
         SetPending(PendingOperation::None, -1);
-        SetLinkTimeout(Timings.LongReply);
+        SetLinkTimeout(m_timings.LongReply);
         Send(MCS_READ_ALL, true);
         return;
     }
-    Transfers.Acknowledged(state);
+    m_transfers.Acknowledged(state);
 }
 
 void Connection::OnLinkStatus(int code, int param)
 {
     Q_UNUSED(param);
-    if (code == 0 && State.Connecting) {
+    if (code == 0 && m_state.Connecting) {
         DropLink(ActiveSlot());
-        ScanLogic.ConnectResult(false);
+        m_scanLogic.ConnectResult(false);
     }
-    if (State.DeviceConnected) {
+    if (m_state.DeviceConnected) {
         Disconnect();
-        Host.ResetScanProgress();
-        ScanLogic.LinkBroken();
+        m_host.ResetScanProgress();
+        m_scanLogic.LinkBroken();
         ShowConnectDialogLater();
     }
 }
@@ -286,35 +286,35 @@ void Connection::ShowConnectDialogLater()
 {
     // A dialog that is already up (a scan under way) is not shown a second time.
     DeferModal([this] {
-        if (!Host.IsConnectDialogVisible())
-            Host.ShowConnectDialog();
+        if (!m_host.IsConnectDialogVisible())
+            m_host.ShowConnectDialog();
     });
 }
 
 void Connection::Inform(const QString &key)
 {
-    DeferModal([this, key] { Host.ShowInformation(key); });
+    DeferModal([this, key] { m_host.ShowInformation(key); });
 }
 
 void Connection::ProgressModalLater()
 {
-    ProgressWanted = true;
+    m_progressWanted = true;
     tmProcessShow.start();
 }
 
 void Connection::CloseProgress()
 {
-    ProgressWanted = false;
+    m_progressWanted = false;
     tmProcessShow.stop();
-    Host.CloseProgress();
+    m_host.CloseProgress();
 }
 
 void Connection::tmProcessShowTimer()
 {
     tmProcessShow.stop();
     // A transfer that has already ended leaves no dialog behind.
-    if (ProgressWanted)
-        Host.ShowProgress(true);
+    if (m_progressWanted)
+        m_host.ShowProgress(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -322,28 +322,28 @@ void Connection::tmProcessShowTimer()
 
 bool Connection::HasUsbDevice() const
 {
-    return Links.HasUsbDevice();
+    return m_links.HasUsbDevice();
 }
 
 void Connection::ResetTransfers()
 {
     SetPending(PendingOperation::None, -1);
-    FileLoadStep = FileLoadState::Idle;
-    Reader.Reset();
-    Transfers.Reset();
+    m_fileLoadStep = FileLoadState::Idle;
+    m_reader.Reset();
+    m_transfers.Reset();
 }
 
 bool Connection::OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, const LinkTarget &target,
                           int timeout, int retries)
 {
-    State.DeviceConnected = false;
+    m_state.DeviceConnected = false;
     ResetTransfers();
     DropAllLinks();
     ConnectionLink *link = CreateLink(kind, slot);
     if (link && link->Open(target)) {
         SetLinkTimeout(timeout);
         LinkRetries(retries);
-        State.Connecting = true;
+        m_state.Connecting = true;
         Send(MCS_CONNECT, true);
         return true;
     }
@@ -353,20 +353,20 @@ bool Connection::OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, 
 
 void Connection::ConnectCom()
 {
-    if (!OpenLink(LinkKind::Com, ComLink, SerialTarget{ComPortName}, Timings.ShortReply, 0))
-        ScanLogic.LinkBroken();
+    if (!OpenLink(LinkKind::Com, ComLink, SerialTarget{ComPortName}, m_timings.ShortReply, 0))
+        m_scanLogic.LinkBroken();
 }
 
 void Connection::ConnectUsb()
 {
-    if (!OpenLink(LinkKind::Usb, UsbLink, UsbTarget{}, Timings.ShortReply, 3))
-        ScanLogic.ConnectResult(false);
+    if (!OpenLink(LinkKind::Usb, UsbLink, UsbTarget{}, m_timings.ShortReply, 3))
+        m_scanLogic.ConnectResult(false);
 }
 
 void Connection::ConnectNet()
 {
-    if (!OpenLink(LinkKind::Net, NetLink, NetTarget{DeviceIp}, Timings.NetReply, 0))
-        ScanLogic.ConnectResult(false);
+    if (!OpenLink(LinkKind::Net, NetLink, NetTarget{DeviceIp}, m_timings.NetReply, 0))
+        m_scanLogic.ConnectResult(false);
 }
 
 QString Connection::DeviceIpText(uint32_t address)
@@ -380,7 +380,7 @@ void Connection::SetDeviceIp(uint32_t address)
     SendCommand(CM_MCS_CMD(253, MCS_SET_IP, uint8_t(address), uint8_t(address >> 8),
                            uint8_t(address >> 16), uint8_t(address >> 24)),
                 true);
-    Links.SetDeviceAddress(address);
+    m_links.SetDeviceAddress(address);
 }
 
 QString Connection::OnlineText() const
@@ -398,21 +398,21 @@ QString Connection::OnlineText() const
 
 void Connection::Disconnect()
 {
-    const bool ok = ScanLogic.IsConnectOk();
-    const bool wasOnline = State.Online;
-    const bool answered = State.DeviceConnected; // the connect reply locked the address list
+    const bool ok = m_scanLogic.IsConnectOk();
+    const bool wasOnline = m_state.Online;
+    const bool answered = m_state.DeviceConnected; // the connect reply locked the address list
     if (ok && ActiveLink())
         SendTo(DisconnectUnit, MCS_DISCONNECT, true);
     DropAllLinks();
 
     // Whatever the last attempt did, the editor is now offline, nothing is
     // pending and no levels are requested.
-    const bool transferRunning = ProgressWanted || Transfers.IsRunning() || Reader.IsReading() ||
-                                 PendingStep != PendingOperation::None || FileLoadStep != FileLoadState::Idle;
+    const bool transferRunning = m_progressWanted || m_transfers.IsRunning() || m_reader.IsReading() ||
+                                 m_pendingStep != PendingOperation::None || m_fileLoadStep != FileLoadState::Idle;
     ResetTransfers();
-    State.DeviceConnected = false;
-    State.Online = false;
-    Levels.Halt();
+    m_state.DeviceConnected = false;
+    m_state.Online = false;
+    m_levels.Halt();
     // An upload that has read every preset still writes its unit file.
     if (transferRunning)
         CloseProgress();
@@ -420,17 +420,17 @@ void Connection::Disconnect()
     if (!ok && !wasOnline) {
         // A failed attempt leaves the captions, but not a locked address list.
         if (answered)
-            Host.SetAddressListEnabled(true);
+            m_host.SetAddressListEnabled(true);
         return;
     }
-    Links.RefreshUsbDevices();
-    Host.SetConnectCaption(false);
-    Host.ShowOffline();
-    Host.SetAddressListEnabled(true);
-    Host.SetLinkButtonEnabled(true);
-    Host.SetMainWindowEnabled(true);
-    Host.ClearLevels();
-    Levels.RefreshInputSwitch();
+    m_links.RefreshUsbDevices();
+    m_host.SetConnectCaption(false);
+    m_host.ShowOffline();
+    m_host.SetAddressListEnabled(true);
+    m_host.SetLinkButtonEnabled(true);
+    m_host.SetMainWindowEnabled(true);
+    m_host.ClearLevels();
+    m_levels.RefreshInputSwitch();
 }
 
 void Connection::tmDisconnectTimer()
@@ -439,7 +439,7 @@ void Connection::tmDisconnectTimer()
     if (!ActiveLink())
         return;
     Disconnect();
-    ScanLogic.LinkBroken();
+    m_scanLogic.LinkBroken();
 }
 
 void Connection::tmLinkBrokenTimer()
@@ -448,21 +448,21 @@ void Connection::tmLinkBrokenTimer()
     if (!ActiveLink())
         return;
     Disconnect();
-    Host.ResetScanProgress();
-    ScanLogic.LinkBroken();
+    m_host.ResetScanProgress();
+    m_scanLogic.LinkBroken();
     ShowConnectDialogLater();
 }
 
 void Connection::rzbMenuLinkClick()
 {
-    Host.SetLinkButtonEnabled(false);
-    if (State.Online) {
-        Host.SetConnectCaption(false);
+    m_host.SetLinkButtonEnabled(false);
+    if (m_state.Online) {
+        m_host.SetConnectCaption(false);
         tmDisconnect.start();
         return;
     }
     StartScanClick();
-    Host.SetConnectCaption(true);
+    m_host.SetConnectCaption(true);
     ShowConnectDialogLater();
 }
 
@@ -485,20 +485,20 @@ void Connection::tmStartConnectTimer()
 
 void Connection::StartScanClick()
 {
-    Links.RefreshUsbDevices();
-    Links.ReopenUsbDevice();
-    ScanLogic.StartScan();
+    m_links.RefreshUsbDevices();
+    m_links.ReopenUsbDevice();
+    m_scanLogic.StartScan();
 }
 
 void Connection::tmComScanTimer()
 {
     tmComScan.stop();
-    if (!Host.IsConnectDialogVisible())
+    if (!m_host.IsConnectDialogVisible())
         return;
     for (std::unique_ptr<ConnectionLink> *slot : {&ComLink, &UsbLink, &NetLink}) {
         if (*slot) {
             DropLink(*slot);
-            ScanLogic.ConnectResult(false);
+            m_scanLogic.ConnectResult(false);
         }
     }
 }
@@ -510,7 +510,7 @@ void Connection::CopyChannel(int from, int to, bool refresh)
 {
     if (from == to || from < 0 || from > 7 || to < 0 || to > 7)
         return;
-    if (State.Online) {
+    if (m_state.Online) {
         if (refresh)
             SetPending(PendingOperation::Reread, MCS_COPY_CHANNEL);
         SendCommand(CM_MCS_CMD(uint8_t(UnitId), MCS_COPY_CHANNEL, uint8_t(from), uint8_t(to)), true);
@@ -529,16 +529,16 @@ void Connection::CopyChannel(int from, int to, bool refresh)
                                           ImageLayout::OutLinkMask,
                              link);
     if (refresh)
-        Host.ShowUnitParameters();
+        m_host.ShowUnitParameters();
 }
 
 void Connection::RereadAfterLink()
 {
-    if (!State.Online) {
-        Host.ShowUnitParameters();
+    if (!m_state.Online) {
+        m_host.ShowUnitParameters();
         return;
     }
-    Levels.Halt();
+    m_levels.Halt();
     SetPending(PendingOperation::Reread, MCS_POLL);
     Send(MCS_POLL, true);
 }

@@ -133,8 +133,8 @@ public:
     ~Connection() override;
 
     void SetTimings(const ConnectionTimings &t);
-    const ConnectionTimings &GetTimings() const { return Timings; }
-    ConnectScan &Scan() { return ScanLogic; }
+    const ConnectionTimings &GetTimings() const { return m_timings; }
+    ConnectScan &Scan() { return m_scanLogic; }
     // The one parameter image.
     LUnitControl &GetUnitControl() { return UnitControl; }
 
@@ -148,19 +148,19 @@ public:
     void SetLinkUncountedResends(int count);
     void SetUnitId(int id);
     int GetUnitId() const override { return UnitId; }
-    bool IsConnected() const { return State.DeviceConnected; }
-    bool IsOnline() const { return State.Online; }
-    bool IsUpdating() const override { return State.Updating; }
-    void SetUpdating(bool updating) { State.Updating = updating; }
-    void InvalidateOverlays(int channel) override { Host.InvalidateOverlays(channel); }
-    void SetRecallPresetName(int row, const ByteVector &name) override { Host.SetRecallPresetName(row, name); }
-    void SetStorePresetName(int row, const ByteVector &name) override { Host.SetStorePresetName(row, name); }
+    bool IsConnected() const { return m_state.DeviceConnected; }
+    bool IsOnline() const { return m_state.Online; }
+    bool IsUpdating() const override { return m_state.Updating; }
+    void SetUpdating(bool updating) { m_state.Updating = updating; }
+    void InvalidateOverlays(int channel) override { m_host.InvalidateOverlays(channel); }
+    void SetRecallPresetName(int row, const ByteVector &name) override { m_host.SetRecallPresetName(row, name); }
+    void SetStorePresetName(int row, const ByteVector &name) override { m_host.SetStorePresetName(row, name); }
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
-    PendingOperation GetPendingOperation() const { return PendingStep; }
-    int GetCurrentPreset() const { return State.CurrentPreset; }
-    int GetInputSwitchStatus() const { return State.InputSwitchStatus; }
+    PendingOperation GetPendingOperation() const { return m_pendingStep; }
+    int GetCurrentPreset() const { return m_state.CurrentPreset; }
+    int GetInputSwitchStatus() const { return m_state.InputSwitchStatus; }
 
     // ---- connect ----
     void ConnectCom() override;
@@ -190,16 +190,16 @@ public:
     void UsbDeviceUnplugged();
 
     // ---- preset transfers and files ----
-    void StorePreset(int row, const QByteArray &name) { Transfers.StorePreset(row, name); }
-    void RecallPreset(int presetNumber) { Transfers.RecallPreset(presetNumber); }
-    void UploadAllPresets() { Transfers.UploadAllPresets(); }
-    void SendFactoryDefault() { Transfers.SendFactoryDefault(); }
+    void StorePreset(int row, const QByteArray &name) { m_transfers.StorePreset(row, name); }
+    void RecallPreset(int presetNumber) { m_transfers.RecallPreset(presetNumber); }
+    void UploadAllPresets() { m_transfers.UploadAllPresets(); }
+    void SendFactoryDefault() { m_transfers.SendFactoryDefault(); }
     // Menu: the confirmation is the window's; this tells whether to show it.
-    bool FactoryDefaultClick() { return Transfers.FactoryDefaultClick(); }
-    void SavePresetFile() { Transfers.SavePresetFile(); }
-    void OpenPresetFile() { Transfers.OpenPresetFile(); }
-    void DownloadUnitFile() { Transfers.DownloadUnitFile(); }
-    void SaveUnitFile() { Transfers.SaveUnitFile(); }
+    bool FactoryDefaultClick() { return m_transfers.FactoryDefaultClick(); }
+    void SavePresetFile() { m_transfers.SavePresetFile(); }
+    void OpenPresetFile() { m_transfers.OpenPresetFile(); }
+    void DownloadUnitFile() { m_transfers.DownloadUnitFile(); }
+    void SaveUnitFile() { m_transfers.SaveUnitFile(); }
 
     // ---- channel copy and link re-read ----
     void CopyChannel(int from, int to, bool refresh);
@@ -216,12 +216,12 @@ signals:
 private:
     // ConversationCore
     void Route(uint8_t code, ReplyHandler handler) override;
-    ConnectionHost &Window() override { return Host; }
-    const ConnectionTimings &Times() const override { return Timings; }
+    ConnectionHost &Window() override { return m_host; }
+    const ConnectionTimings &Times() const override { return m_timings; }
     LUnitControl &Image() override { return UnitControl; }
     LUnitHost &ImageHost() override { return *this; }
-    ConnectScan &Scanner() override { return ScanLogic; }
-    ConversationFlags &Flags() override { return State; }
+    ConnectScan &Scanner() override { return m_scanLogic; }
+    ConversationFlags &Flags() override { return m_state; }
     int Unit() const override { return UnitId; }
     QString OnlineText() const override;
     bool OnUsbAlone() const override { return ActiveLinkKind() == LinkKind::Usb; }
@@ -233,17 +233,17 @@ private:
     void LinkRetries(int count) override;
     void LinkPollPaused(bool paused) override;
     void SetPending(PendingOperation operation, int awaitedCode) override;
-    PendingOperation Pending() const override { return PendingStep; }
-    void SetFileLoad(FileLoadState state) override { FileLoadStep = state; }
-    FileLoadState FileLoad() const override { return FileLoadStep; }
+    PendingOperation Pending() const override { return m_pendingStep; }
+    void SetFileLoad(FileLoadState state) override { m_fileLoadStep = state; }
+    FileLoadState FileLoad() const override { return m_fileLoadStep; }
     void DeferModal(std::function<void()> show) override;
     void Inform(const QString &key) override;
     void ProgressModalLater() override;
     void CloseProgress() override;
     void DisconnectLater() override { tmDisconnect.start(); }
-    void StopLevels() override { Levels.Stop(); }
-    void StartLevels() override { Levels.Start(); }
-    void StartLevelsAfterPause() override { Levels.StartAfterPause(); }
+    void StopLevels() override { m_levels.Stop(); }
+    void StartLevels() override { m_levels.Start(); }
+    void StartLevelsAfterPause() override { m_levels.StartAfterPause(); }
 
     void OnLinkStatus(int code, int param);
     void OnAck(int requestCode);
@@ -268,30 +268,30 @@ private:
     bool OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, const LinkTarget &target, int timeout,
                   int retries);
 
-    ConnectionHost &Host;
-    LinkFactory &Links;
-    ConnectionTimings Timings;
+    ConnectionHost &m_host;
+    LinkFactory &m_links;
+    ConnectionTimings m_timings;
     QTimer tmProcessShow, tmDisconnect, tmLinkBroken, tmComScan, tmStartConnect;
-    ConnectScan ScanLogic;
+    ConnectScan m_scanLogic;
     LUnitControl UnitControl{this};
 
     std::unique_ptr<ConnectionLink> UsbLink;
     std::unique_ptr<ConnectionLink> ComLink;
     QString ComPortName;
     std::unique_ptr<ConnectionLink> NetLink;
-    quint64 ComSerial = 0, UsbSerial = 0, NetSerial = 0, NextSerial = 0;
+    quint64 m_comSerial = 0, m_usbSerial = 0, m_netSerial = 0, m_nextSerial = 0;
 
     int UnitId = 1;
-    ConversationFlags State;
-    FileLoadState FileLoadStep = FileLoadState::Idle;
-    PendingOperation PendingStep = PendingOperation::None;
-    int PendingAwait = -1; // request code whose acknowledgement advances PendingStep
+    ConversationFlags m_state;
+    FileLoadState m_fileLoadStep = FileLoadState::Idle;
+    PendingOperation m_pendingStep = PendingOperation::None;
+    int m_pendingAwait = -1; // request code whose acknowledgement advances m_pendingStep
     uint32_t DeviceIp = 10u << 24 | 67u << 16 | 254u << 8 | 169u;
-    bool ProgressWanted = false;
+    bool m_progressWanted = false;
 
     // The handler of each reply code; replies without one are ignored.
-    std::array<ReplyHandler, 256> Routes;
-    Handshake Reader{*this};
-    PresetTransfers Transfers{*this, Reader};
-    LevelPolling Levels{*this};
+    std::array<ReplyHandler, 256> m_routes;
+    Handshake m_reader{*this};
+    PresetTransfers m_transfers{*this, m_reader};
+    LevelPolling m_levels{*this};
 };

@@ -29,24 +29,24 @@ QStringList SortPortNames(const QStringList &names)
 
 ConnectScan::ConnectScan(ScanTarget &target, QObject *parent)
     : QObject(parent),
-      Target(target),
-      PortLister(SystemSerialPorts)
+      m_target(target),
+      m_portLister(SystemSerialPorts)
 {
     for (QTimer *t : {&tmConnect, &tmWatchDog, &tmRunUsbConnect, &tmRunNetConnect,
                       &tmRunComConnect, &tmLinkBroken})
         t->setSingleShot(true);
-    SetTimings(Timings);
+    SetTimings(m_timings);
     connect(&tmConnect, &QTimer::timeout, this, &ConnectScan::tmConnectTimer);
     connect(&tmWatchDog, &QTimer::timeout, this, &ConnectScan::tmWatchDogTimer);
-    connect(&tmRunUsbConnect, &QTimer::timeout, this, [this] { Target.ConnectUsb(); });
-    connect(&tmRunNetConnect, &QTimer::timeout, this, [this] { Target.ConnectNet(); });
-    connect(&tmRunComConnect, &QTimer::timeout, this, [this] { Target.ConnectCom(); });
+    connect(&tmRunUsbConnect, &QTimer::timeout, this, [this] { m_target.ConnectUsb(); });
+    connect(&tmRunNetConnect, &QTimer::timeout, this, [this] { m_target.ConnectNet(); });
+    connect(&tmRunComConnect, &QTimer::timeout, this, [this] { m_target.ConnectCom(); });
     connect(&tmLinkBroken, &QTimer::timeout, this, &ConnectScan::tmLinkBrokenTimer);
 }
 
 void ConnectScan::SetTimings(const ScanTimings &t)
 {
-    Timings = t;
+    m_timings = t;
     tmConnect.setInterval(t.Connect);
     tmRunUsbConnect.setInterval(t.Run);
     tmRunNetConnect.setInterval(t.Run);
@@ -65,8 +65,8 @@ void ConnectScan::StartScan()
     ExtraAttempts = 0;
     // The verdict of an earlier scan's attempt must not judge this scan's.
     ConnectOk = 0;
-    if (View)
-        View->SetScanButtonsEnabled(false);
+    if (m_view)
+        m_view->SetScanButtonsEnabled(false);
     ScanPorts();
 }
 
@@ -76,38 +76,38 @@ void ConnectScan::StopScan()
     for (QTimer *t : {&tmConnect, &tmWatchDog, &tmRunUsbConnect, &tmRunNetConnect, &tmRunComConnect})
         t->stop();
     if (running && ConnectOk == 0)
-        Target.Disconnect();
+        m_target.Disconnect();
 }
 
 void ConnectScan::ShowAttempt()
 {
-    if (!View)
+    if (!m_view)
         return;
-    View->SetAttemptText(QString::number(AttemptIndex) + "/" + QString::number(GetTotal()));
-    View->SetScanProgress(GetTotal(), AttemptIndex);
+    m_view->SetAttemptText(QString::number(AttemptIndex) + "/" + QString::number(GetTotal()));
+    m_view->SetScanProgress(GetTotal(), AttemptIndex);
 }
 
 void ConnectScan::ScanPorts()
 {
-    Ports = SortPortNames(PortLister ? PortLister() : QStringList());
-    Extra = ExtraKind::None;
-    if (Target.HasUsbDevice())
-        Extra = ExtraKind::Usb;
-    else if (Target.HasDeviceIp())
-        Extra = ExtraKind::Net;
-    if (Extra != ExtraKind::None)
+    m_ports = SortPortNames(m_portLister ? m_portLister() : QStringList());
+    m_extra = ExtraKind::None;
+    if (m_target.HasUsbDevice())
+        m_extra = ExtraKind::Usb;
+    else if (m_target.HasDeviceIp())
+        m_extra = ExtraKind::Net;
+    if (m_extra != ExtraKind::None)
         ExtraAttempts = 1;
 
     AttemptIndex = 1;
     ShowAttempt();
 
-    if (Extra != ExtraKind::None) {
-        const bool usb = Extra == ExtraKind::Usb;
-        if (View)
-            View->SetScanText(usb ? "SID_SCAN_USB" : "SID_SCAN_NET", QString());
-        tmWatchDog.start(Timings.WatchDogLink);
+    if (m_extra != ExtraKind::None) {
+        const bool usb = m_extra == ExtraKind::Usb;
+        if (m_view)
+            m_view->SetScanText(usb ? "SID_SCAN_USB" : "SID_SCAN_NET", QString());
+        tmWatchDog.start(m_timings.WatchDogLink);
         (usb ? tmRunUsbConnect : tmRunNetConnect).start();
-    } else if (!Ports.isEmpty()) {
+    } else if (!m_ports.isEmpty()) {
         StartSerialAttempt(1);
     } else {
         ShowNoDevice();
@@ -117,22 +117,22 @@ void ConnectScan::ScanPorts()
 
 void ConnectScan::ShowNoDevice()
 {
-    if (!View)
+    if (!m_view)
         return;
-    View->SetScanProgress(GetTotal(), GetTotal());
-    View->SetScanText("SID_NO_DEVICE", QString());
-    View->SetAttemptText(QString());
+    m_view->SetScanProgress(GetTotal(), GetTotal());
+    m_view->SetScanText("SID_NO_DEVICE", QString());
+    m_view->SetAttemptText(QString());
 }
 
 void ConnectScan::StartSerialAttempt(int portNumber)
 {
-    if (portNumber < 1 || portNumber > Ports.size())
+    if (portNumber < 1 || portNumber > m_ports.size())
         return;
-    const QString &name = Ports.at(portNumber - 1);
-    Target.SetComPortName(name);
-    if (View)
-        View->SetScanText("SID_SCAN", name + " ......");
-    tmWatchDog.start(Timings.WatchDogSerial);
+    const QString &name = m_ports.at(portNumber - 1);
+    m_target.SetComPortName(name);
+    if (m_view)
+        m_view->SetScanText("SID_SCAN", name + " ......");
+    tmWatchDog.start(m_timings.WatchDogSerial);
     tmRunComConnect.start();
 }
 
@@ -155,25 +155,25 @@ void ConnectScan::LinkBroken()
     }
     ConnectOk = 0;
     tmLinkBroken.start();
-    if (View)
-        View->CloseProgress();
+    if (m_view)
+        m_view->CloseProgress();
 }
 
 bool ConnectScan::NetAttemptRunning() const
 {
-    return Extra == ExtraKind::Net && AttemptIndex == 1 && (tmRunNetConnect.isActive() || tmWatchDog.isActive());
+    return m_extra == ExtraKind::Net && AttemptIndex == 1 && (tmRunNetConnect.isActive() || tmWatchDog.isActive());
 }
 
 void ConnectScan::NetConnecting()
 {
-    if (View && NetAttemptRunning())
-        View->SetScanText(QString(), QStringLiteral("Network Connecting"));
+    if (m_view && NetAttemptRunning())
+        m_view->SetScanText(QString(), QStringLiteral("Network Connecting"));
 }
 
 void ConnectScan::NetConnected(const QString &address)
 {
-    if (View && NetAttemptRunning())
-        View->SetScanText(QString(), QStringLiteral("Connecting IP: ") + address);
+    if (m_view && NetAttemptRunning())
+        m_view->SetScanText(QString(), QStringLiteral("Connecting IP: ") + address);
 }
 
 void ConnectScan::tmWatchDogTimer()
@@ -188,17 +188,17 @@ void ConnectScan::tmConnectTimer()
     if (ConnectOk == 1) {
         // The attempt passed the model check: the connection goes on without us.
         tmWatchDog.stop();
-        if (View)
-            View->CloseDialog();
+        if (m_view)
+            m_view->CloseDialog();
         return;
     }
     // A verdict may come both from the attempt and from its watchdog; an
     // attempt that has already been judged is not judged again.
     tmWatchDog.stop();
-    Target.Disconnect();
+    m_target.Disconnect();
     if (AttemptIndex >= GetTotal()) {
-        if (View)
-            View->SetScanButtonsEnabled(true);
+        if (m_view)
+            m_view->SetScanButtonsEnabled(true);
         ShowNoDevice();
         return;
     }
@@ -210,9 +210,9 @@ void ConnectScan::tmConnectTimer()
 void ConnectScan::tmLinkBrokenTimer()
 {
     tmLinkBroken.stop();
-    if (View) {
-        View->SetScanButtonsEnabled(true);
-        View->SetScanText("SID_LINK_BROKEN", QString());
-        View->SetAttemptText(QString());
+    if (m_view) {
+        m_view->SetScanButtonsEnabled(true);
+        m_view->SetScanText("SID_LINK_BROKEN", QString());
+        m_view->SetAttemptText(QString());
     }
 }

@@ -65,10 +65,10 @@ public:
 
     explicit ConnectScan(ScanTarget &target, QObject *parent = nullptr);
 
-    void SetView(ConnectScanView *view) { View = view; }
+    void SetView(ConnectScanView *view) { m_view = view; }
     void SetTimings(const ScanTimings &t);
     // The serial ports that the system offers, in the system's order.
-    void SetPortLister(std::function<QStringList()> lister) { PortLister = std::move(lister); }
+    void SetPortLister(std::function<QStringList()> lister) { m_portLister = std::move(lister); }
 
     void StartScan();
     // The dialog's Demo button: a scan that is still under way (its buttons
@@ -87,9 +87,9 @@ public:
 
     bool IsConnectOk() const { return ConnectOk != 0; }
     int GetAttemptIndex() const { return AttemptIndex; }
-    int GetTotal() const { return int(Ports.size()) + ExtraAttempts; }
-    ExtraKind GetExtraKind() const { return Extra; }
-    const QStringList &GetPorts() const { return Ports; }
+    int GetTotal() const { return int(m_ports.size()) + ExtraAttempts; }
+    ExtraKind GetExtraKind() const { return m_extra; }
+    const QStringList &GetPorts() const { return m_ports; }
     bool IsScanning() const;
 
 private:
@@ -102,13 +102,13 @@ private:
     void tmLinkBrokenTimer();
     bool NetAttemptRunning() const;
 
-    ScanTarget &Target;
-    ConnectScanView *View = nullptr;
-    ScanTimings Timings;
+    ScanTarget &m_target;
+    ConnectScanView *m_view = nullptr;
+    ScanTimings m_timings;
     QTimer tmConnect, tmWatchDog, tmRunUsbConnect, tmRunNetConnect, tmRunComConnect, tmLinkBroken;
-    std::function<QStringList()> PortLister;
-    QStringList Ports;
-    ExtraKind Extra = ExtraKind::None;
+    std::function<QStringList()> m_portLister;
+    QStringList m_ports;
+    ExtraKind m_extra = ExtraKind::None;
 
     int ConnectOk = 0;
     int AttemptIndex = 0;

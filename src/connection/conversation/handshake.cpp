@@ -5,18 +5,18 @@
 
 Handshake::Handshake(ConversationCore &core, QObject *parent)
     : QObject(parent),
-      Core(core)
+      m_core(core)
 {
     tmUnlock.setSingleShot(true);
     connect(&tmUnlock, &QTimer::timeout, this, &Handshake::tmUnlockTimer);
-    Core.Route(MCS_CONNECT, [this](int, const ByteVector &) { OnConnectReply(); });
-    Core.Route(MCS_GET_MODEL, [this](int, const ByteVector &data) { OnModelReply(data); });
-    Core.Route(MCS_GET_STATUS, [this](int, const ByteVector &data) { OnStatusReply(data); });
-    Core.Route(MCS_PASS_SUBMIT, [this](int, const ByteVector &data) { OnUnlockReply(data); });
-    Core.Route(MCS_READ_ALL, [this](int, const ByteVector &data) { OnReadAllReply(data); });
-    Core.Route(MCS_GET_PRESET_NUMBER, [this](int, const ByteVector &data) { OnPresetNumberReply(data); });
-    Core.Route(MCS_READ_PRESET_NAME, [this](int, const ByteVector &data) { OnPresetNameReply(data); });
-    Core.Route(MCS_IMAGE_BLOCK, [this](int, const ByteVector &data) { OnImageBlockReply(data); });
+    m_core.Route(MCS_CONNECT, [this](int, const ByteVector &) { OnConnectReply(); });
+    m_core.Route(MCS_GET_MODEL, [this](int, const ByteVector &data) { OnModelReply(data); });
+    m_core.Route(MCS_GET_STATUS, [this](int, const ByteVector &data) { OnStatusReply(data); });
+    m_core.Route(MCS_PASS_SUBMIT, [this](int, const ByteVector &data) { OnUnlockReply(data); });
+    m_core.Route(MCS_READ_ALL, [this](int, const ByteVector &data) { OnReadAllReply(data); });
+    m_core.Route(MCS_GET_PRESET_NUMBER, [this](int, const ByteVector &data) { OnPresetNumberReply(data); });
+    m_core.Route(MCS_READ_PRESET_NAME, [this](int, const ByteVector &data) { OnPresetNameReply(data); });
+    m_core.Route(MCS_IMAGE_BLOCK, [this](int, const ByteVector &data) { OnImageBlockReply(data); });
 }
 
 void Handshake::SetUnlockInterval(int ms)
@@ -26,8 +26,8 @@ void Handshake::SetUnlockInterval(int ms)
 
 void Handshake::Reset()
 {
-    ReadExpectCode = -1;
-    ReadExpectIndex = -1;
+    m_readExpectCode = -1;
+    m_readExpectIndex = -1;
     tmUnlock.stop();
 }
 
@@ -38,25 +38,25 @@ void Handshake::ReadImage()
 
 void Handshake::OnConnectReply()
 {
-    ConversationFlags &flags = Core.Flags();
+    ConversationFlags &flags = m_core.Flags();
     if (!flags.Connecting)
         return; // only an attempt waits for this reply
-    Core.LinkTimeout(Core.Times().ShortReply);
+    m_core.LinkTimeout(m_core.Times().ShortReply);
     flags.Connecting = false;
     flags.DeviceConnected = true;
-    Core.Window().SetAddressListEnabled(false);
-    Core.Send(MCS_GET_MODEL, true);
-    Core.LinkPollPaused(false);
-    Core.LinkRetries(1);
-    Core.LinkTimeout(Core.Times().LongReply);
+    m_core.Window().SetAddressListEnabled(false);
+    m_core.Send(MCS_GET_MODEL, true);
+    m_core.LinkPollPaused(false);
+    m_core.LinkRetries(1);
+    m_core.LinkTimeout(m_core.Times().LongReply);
 }
 
 void Handshake::OnModelReply(const ByteVector &data)
 {
-    ConversationFlags &flags = Core.Flags();
+    ConversationFlags &flags = m_core.Flags();
     if (!flags.DeviceConnected || flags.Online)
         return; // only a connect that was answered waits for the model
-    Core.Scanner().ConnectResult(true);
+    m_core.Scanner().ConnectResult(true);
 
     QByteArray model;
     for (uint8_t b : data)
@@ -68,94 +68,94 @@ void Handshake::OnModelReply(const ByteVector &data)
         refusal = QStringLiteral("SID_INFO_ERROR_VERSION");
 
     if (!refusal.isEmpty()) {
-        Core.SendTo(RefusedModelUnit, MCS_DISCONNECT, true);
-        Core.LinkPollPaused(true);
-        Core.Window().HideConnectDialog();
+        m_core.SendTo(RefusedModelUnit, MCS_DISCONNECT, true);
+        m_core.LinkPollPaused(true);
+        m_core.Window().HideConnectDialog();
         flags.DeviceConnected = false;
         // The box is modal: the link is ended once it has been closed.
-        Core.DeferModal([this, refusal] {
-            Core.Window().ShowInformation(refusal);
-            Core.DisconnectLater();
+        m_core.DeferModal([this, refusal] {
+            m_core.Window().ShowInformation(refusal);
+            m_core.DisconnectLater();
         });
         return;
     }
 
-    Core.Window().ShowOnline(Core.OnlineText());
-    Core.Window().SetConnectCaption(true);
+    m_core.Window().ShowOnline(m_core.OnlineText());
+    m_core.Window().SetConnectCaption(true);
     flags.Online = true;
-    Core.LinkTimeout(Core.OnUsbAlone() ? Core.Times().LongReply : Core.Times().StatusReply);
-    Core.Send(MCS_GET_STATUS, true);
+    m_core.LinkTimeout(m_core.OnUsbAlone() ? m_core.Times().LongReply : m_core.Times().StatusReply);
+    m_core.Send(MCS_GET_STATUS, true);
 }
 
 void Handshake::OnStatusReply(const ByteVector &data)
 {
-    if (!Core.Flags().Online)
+    if (!m_core.Flags().Online)
         return;
     if (At(data, 5) != 0) {
-        Core.SetPending(PendingOperation::Locked, -1);
+        m_core.SetPending(PendingOperation::Locked, -1);
         tmUnlock.start();
     } else {
-        Core.Send(MCS_READ_ALL, false);
+        m_core.Send(MCS_READ_ALL, false);
     }
-    Core.Flags().InputSwitchStatus = At(data, 6);
+    m_core.Flags().InputSwitchStatus = At(data, 6);
 }
 
 void Handshake::tmUnlockTimer()
 {
     tmUnlock.stop();
-    if (Core.Pending() != PendingOperation::Locked)
+    if (m_core.Pending() != PendingOperation::Locked)
         return;
-    Core.SetPending(PendingOperation::None, -1);
-    Core.Window().ShowUnlockPrompt();
+    m_core.SetPending(PendingOperation::None, -1);
+    m_core.Window().ShowUnlockPrompt();
 }
 
 void Handshake::OnUnlockReply(const ByteVector &data)
 {
     if (At(data, 0) == 0)
-        Core.Window().SetUnlockCheckResult(At(data, 1));
+        m_core.Window().SetUnlockCheckResult(At(data, 1));
 }
 
 void Handshake::OnReadAllReply(const ByteVector &data)
 {
-    if (!Core.Flags().Online)
+    if (!m_core.Flags().Online)
         return;
-    ReadExpectCode = MCS_GET_PRESET_NUMBER;
-    ReadExpectIndex = -1;
-    Core.Send(MCS_GET_PRESET_NUMBER, true);
+    m_readExpectCode = MCS_GET_PRESET_NUMBER;
+    m_readExpectIndex = -1;
+    m_core.Send(MCS_GET_PRESET_NUMBER, true);
     // A short reply clears the slots it does not cover; the read goes on.
-    Core.Image().SetSlotFlags(data);
-    Core.Image().ResetSlotNames();
-    ConnectionHost &window = Core.Window();
+    m_core.Image().SetSlotFlags(data);
+    m_core.Image().ResetSlotNames();
+    ConnectionHost &window = m_core.Window();
     window.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
     window.SetProgressPosition(0);
     window.SetProgressMaximum(9);
-    Core.ProgressModalLater();
+    m_core.ProgressModalLater();
 }
 
 void Handshake::OnPresetNumberReply(const ByteVector &data)
 {
-    if (ReadExpectCode != MCS_GET_PRESET_NUMBER)
+    if (m_readExpectCode != MCS_GET_PRESET_NUMBER)
         return;
-    Core.Flags().CurrentPreset = At(data, 0);
-    ReadExpectCode = MCS_READ_PRESET_NAME;
-    ReadExpectIndex = 0;
-    Core.Send(MCS_READ_PRESET_NAME, 0, true);
+    m_core.Flags().CurrentPreset = At(data, 0);
+    m_readExpectCode = MCS_READ_PRESET_NAME;
+    m_readExpectIndex = 0;
+    m_core.Send(MCS_READ_PRESET_NAME, 0, true);
 }
 
 void Handshake::OnPresetNameReply(const ByteVector &data)
 {
     const int k = At(data, 0);
-    if (k >= 30 || ReadExpectCode != MCS_READ_PRESET_NAME || k != ReadExpectIndex)
+    if (k >= 30 || m_readExpectCode != MCS_READ_PRESET_NAME || k != m_readExpectIndex)
         return;
-    if (!Core.Image().SetSlotName(k + 1, data))
+    if (!m_core.Image().SetSlotName(k + 1, data))
         throw ReplyTooShort();
-    if (k + 1 == Core.Flags().CurrentPreset) {
+    if (k + 1 == m_core.Flags().CurrentPreset) {
         Need(data, 15);
-        Core.Image().SetPresetName(ByteSpan(data).subspan(1, 14));
+        m_core.Image().SetPresetName(ByteSpan(data).subspan(1, 14));
     }
     if (k + 1 < 30) {
-        ReadExpectIndex = k + 1;
-        Core.Send(MCS_READ_PRESET_NAME, uint8_t(k + 1), true);
+        m_readExpectIndex = k + 1;
+        m_core.Send(MCS_READ_PRESET_NAME, uint8_t(k + 1), true);
     } else {
         RequestReadBlock(0);
     }
@@ -163,19 +163,19 @@ void Handshake::OnPresetNameReply(const ByteVector &data)
 
 void Handshake::RequestReadBlock(int block)
 {
-    ReadExpectCode = MCS_IMAGE_BLOCK;
-    ReadExpectIndex = block;
-    Core.Send(MCS_READ_BLOCK, uint8_t(block), true);
+    m_readExpectCode = MCS_IMAGE_BLOCK;
+    m_readExpectIndex = block;
+    m_core.Send(MCS_READ_BLOCK, uint8_t(block), true);
 }
 
 void Handshake::OnImageBlockReply(const ByteVector &data)
 {
     const int b = At(data, 0);
-    if (ReadExpectCode != MCS_IMAGE_BLOCK || b != ReadExpectIndex)
+    if (m_readExpectCode != MCS_IMAGE_BLOCK || b != m_readExpectIndex)
         return; // a block nobody asked for
-    if (!Core.Image().ReceivePresetChunk(data))
+    if (!m_core.Image().ReceivePresetChunk(data))
         throw ReplyTooShort();
-    ConnectionHost &window = Core.Window();
+    ConnectionHost &window = m_core.Window();
     if (b < 8) {
         // Follow-ups go to the unit the editor talks to, whatever the reply's
         // unit byte says.
@@ -183,12 +183,12 @@ void Handshake::OnImageBlockReply(const ByteVector &data)
         window.SetProgressPosition(b);
         return;
     }
-    ReadExpectCode = -1;
-    ReadExpectIndex = -1;
+    m_readExpectCode = -1;
+    m_readExpectIndex = -1;
     window.SetProgressPosition(9);
-    Core.Send(MCS_POLL, false);
-    Core.CloseProgress();
+    m_core.Send(MCS_POLL, false);
+    m_core.CloseProgress();
     window.ShowUnitParameters();
-    Core.StartLevels();
+    m_core.StartLevels();
     window.SetLinkButtonEnabled(true);
 }

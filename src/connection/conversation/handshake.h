@@ -17,7 +17,7 @@ public:
 
     // Forgets what a running read waits for and a pending unlock prompt.
     void Reset();
-    bool IsReading() const { return ReadExpectCode >= 0; }
+    bool IsReading() const { return m_readExpectCode >= 0; }
     // Reads the parameter image from its first block (after a recall).
     void ReadImage();
 
@@ -33,9 +33,9 @@ private:
     void RequestReadBlock(int block);
     void tmUnlockTimer();
 
-    ConversationCore &Core;
+    ConversationCore &m_core;
     QTimer tmUnlock;
     // What the running read waits for; replies that do not match are stale.
-    int ReadExpectCode = -1;  // the preset number, a preset name or an image block
-    int ReadExpectIndex = -1; // name index or block index
+    int m_readExpectCode = -1;  // the preset number, a preset name or an image block
+    int m_readExpectIndex = -1; // name index or block index
 };

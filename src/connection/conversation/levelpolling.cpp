@@ -5,13 +5,13 @@
 
 LevelPolling::LevelPolling(ConversationCore &core, QObject *parent)
     : QObject(parent),
-      Core(core)
+      m_core(core)
 {
     tmInLevelDet.setSingleShot(false);
     tmUploadWait.setSingleShot(true);
     connect(&tmInLevelDet, &QTimer::timeout, this, &LevelPolling::tmInLevelDetTimer);
     connect(&tmUploadWait, &QTimer::timeout, this, &LevelPolling::Start);
-    Core.Route(MCS_GET_LEVELS, [this](int, const ByteVector &data) { OnLevelsReply(data); });
+    m_core.Route(MCS_GET_LEVELS, [this](int, const ByteVector &data) { OnLevelsReply(data); });
 }
 
 void LevelPolling::SetIntervals(int levelInterval, int pauseAfterUnitFile)
@@ -23,14 +23,14 @@ void LevelPolling::SetIntervals(int levelInterval, int pauseAfterUnitFile)
 void LevelPolling::Start()
 {
     // Levels are only asked of a connected processor.
-    if (Core.Flags().DeviceConnected && !tmInLevelDet.isActive())
+    if (m_core.Flags().DeviceConnected && !tmInLevelDet.isActive())
         tmInLevelDet.start();
 }
 
 void LevelPolling::Stop()
 {
     Halt(); // a transfer that starts meanwhile keeps the levels off
-    Core.Window().ClearLevels();
+    m_core.Window().ClearLevels();
 }
 
 void LevelPolling::Halt()
@@ -46,11 +46,11 @@ void LevelPolling::StartAfterPause()
 
 void LevelPolling::tmInLevelDetTimer()
 {
-    if (!Core.Flags().DeviceConnected) {
+    if (!m_core.Flags().DeviceConnected) {
         tmInLevelDet.stop();
         return;
     }
-    Core.Send(MCS_GET_LEVELS, false);
+    m_core.Send(MCS_GET_LEVELS, false);
 }
 
 void LevelPolling::OnLevelsReply(const ByteVector &data)
@@ -62,15 +62,15 @@ void LevelPolling::OnLevelsReply(const ByteVector &data)
         reading.Segments[size_t(c)] = LevelSegments(LevelDb(v), c >= 4);
     }
     reading.LimiterBits = data[24];
-    Core.Window().ShowLevels(reading);
+    m_core.Window().ShowLevels(reading);
     if (InputSwitchRefresh) {
         InputSwitchRefresh = false;
-        Core.Window().ShowInputSwitch(Core.Flags().InputSwitchStatus != 0);
+        m_core.Window().ShowInputSwitch(m_core.Flags().InputSwitchStatus != 0);
     }
     // The loaded preset file's commands have all gone before this reply.
-    if (Core.FileLoad() == FileLoadState::AwaitingLevels) {
-        Core.SetFileLoad(FileLoadState::Idle);
-        Core.Send(MCS_POLL, false);
-        Core.CloseProgress();
+    if (m_core.FileLoad() == FileLoadState::AwaitingLevels) {
+        m_core.SetFileLoad(FileLoadState::Idle);
+        m_core.Send(MCS_POLL, false);
+        m_core.CloseProgress();
     }
 }

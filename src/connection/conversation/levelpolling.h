@@ -30,7 +30,7 @@ private:
     void OnLevelsReply(const ByteVector &data);
     void tmInLevelDetTimer();
 
-    ConversationCore &Core;
+    ConversationCore &m_core;
     QTimer tmInLevelDet;
     QTimer tmUploadWait;
     bool InputSwitchRefresh = true;

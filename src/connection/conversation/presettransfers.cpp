@@ -8,14 +8,14 @@
 
 PresetTransfers::PresetTransfers(ConversationCore &core, Handshake &reader, QObject *parent)
     : QObject(parent),
-      Core(core),
-      Reader(reader)
+      m_core(core),
+      m_reader(reader)
 {
     tmUpload.setSingleShot(true);
     connect(&tmUpload, &QTimer::timeout, this, &PresetTransfers::tmUploadTimer);
-    Core.Route(MCS_READ_EEPROM, [this](int, const ByteVector &data) { OnUnitInfoReply(data); });
-    Core.Route(MCS_READ_PRESET_PAGE, [this](int, const ByteVector &data) { OnPresetPageReply(data); });
-    Core.Route(MCS_DOWNLOAD, [this](int, const ByteVector &data) { OnDownloadReply(data); });
+    m_core.Route(MCS_READ_EEPROM, [this](int, const ByteVector &data) { OnUnitInfoReply(data); });
+    m_core.Route(MCS_READ_PRESET_PAGE, [this](int, const ByteVector &data) { OnPresetPageReply(data); });
+    m_core.Route(MCS_DOWNLOAD, [this](int, const ByteVector &data) { OnDownloadReply(data); });
 }
 
 void PresetTransfers::SetUploadInterval(int ms)
@@ -25,18 +25,18 @@ void PresetTransfers::SetUploadInterval(int ms)
 
 void PresetTransfers::Reset()
 {
-    UploadAwaitInfo = false;
-    UploadActive = false;
-    UploadExpectPage = -1;
-    DownloadActive = false;
-    DownloadExpectPage = -1;
+    m_uploadAwaitInfo = false;
+    m_uploadActive = false;
+    m_uploadExpectPage = -1;
+    m_downloadActive = false;
+    m_downloadExpectPage = -1;
 }
 
 bool PresetTransfers::RequireConnected()
 {
-    if (Core.Flags().DeviceConnected)
+    if (m_core.Flags().DeviceConnected)
         return true;
-    Core.Inform(QStringLiteral("SID_INFO_CON_FIRST"));
+    m_core.Inform(QStringLiteral("SID_INFO_CON_FIRST"));
     return false;
 }
 
@@ -44,39 +44,39 @@ void PresetTransfers::Acknowledged(PendingOperation step)
 {
     switch (step) {
     case PendingOperation::Recall:
-        Core.SetPending(PendingOperation::None, -1);
-        Core.LinkTimeout(Core.Times().LongReply);
-        Reader.ReadImage();
+        m_core.SetPending(PendingOperation::None, -1);
+        m_core.LinkTimeout(m_core.Times().LongReply);
+        m_reader.ReadImage();
         break;
     case PendingOperation::StoreNameSent:
-        Core.LinkTimeout(Core.Times().TransferReply);
-        Core.Send(MCS_STORE_PRESET, uint8_t(Core.Flags().CurrentPreset), true);
-        Core.SetPending(PendingOperation::StoreFinished, MCS_STORE_PRESET);
-        Core.Window().SetProgressPosition(1);
+        m_core.LinkTimeout(m_core.Times().TransferReply);
+        m_core.Send(MCS_STORE_PRESET, uint8_t(m_core.Flags().CurrentPreset), true);
+        m_core.SetPending(PendingOperation::StoreFinished, MCS_STORE_PRESET);
+        m_core.Window().SetProgressPosition(1);
         break;
     case PendingOperation::StoredPresetSelected:
-        Core.SetPending(PendingOperation::None, -1);
-        Core.LinkTimeout(Core.Times().LongReply);
-        UploadExpectPage = 0;
-        Core.Send(MCS_READ_PRESET_PAGE, 0, true);
+        m_core.SetPending(PendingOperation::None, -1);
+        m_core.LinkTimeout(m_core.Times().LongReply);
+        m_uploadExpectPage = 0;
+        m_core.Send(MCS_READ_PRESET_PAGE, 0, true);
         break;
     case PendingOperation::UnitFileNextPreset:
-        Core.SetPending(PendingOperation::None, -1);
+        m_core.SetPending(PendingOperation::None, -1);
         DownloadNextPreset(DownloadSlot);
         break;
     case PendingOperation::StoreFinished:
-        Core.SetPending(PendingOperation::None, -1);
-        Core.Window().SetProgressPosition(2);
-        Core.Send(MCS_POLL, false);
-        Core.CloseProgress();
-        Core.StartLevels();
+        m_core.SetPending(PendingOperation::None, -1);
+        m_core.Window().SetProgressPosition(2);
+        m_core.Send(MCS_POLL, false);
+        m_core.CloseProgress();
+        m_core.StartLevels();
         break;
     case PendingOperation::UnitFileDownloadStarted:
-        Core.SetPending(PendingOperation::UnitFileNextPreset, MCS_WRITE_EEPROM);
-        Core.Send(CM_MCS_WRITE_EEPROM(uint8_t(Core.Unit()), 1, 33, ByteSpan(UnitFile.Info.data() + 1, 33)));
+        m_core.SetPending(PendingOperation::UnitFileNextPreset, MCS_WRITE_EEPROM);
+        m_core.Send(CM_MCS_WRITE_EEPROM(uint8_t(m_core.Unit()), 1, 33, ByteSpan(UnitFile.Info.data() + 1, 33)));
         break;
     default:
-        Core.SetPending(PendingOperation::None, -1);
+        m_core.SetPending(PendingOperation::None, -1);
         break;
     }
 }
@@ -93,18 +93,18 @@ void PresetTransfers::StorePreset(int row, const QByteArray &name)
     ByteVector nameBytes(14, ' ');
     for (int i = 0; i < 14 && i < name.size(); ++i)
         nameBytes[size_t(i)] = uint8_t(name.at(i));
-    Core.StopLevels();
-    Core.Flags().CurrentPreset = row + 1;
-    Core.Image().SetSlotUsed(row);
-    Core.Image().SetPresetName(nameBytes);
-    Core.Window().ShowPresetLabels(Core.Flags().CurrentPreset, QByteArray(reinterpret_cast<const char *>(nameBytes.data()), 14));
-    Core.LinkTimeout(Core.Times().TransferReply);
-    Core.SetPending(PendingOperation::StoreNameSent, MCS_PRESETNAME);
-    Core.Send(CM_MCS_PRESETNAME(uint8_t(Core.Unit()), Core.Image().GetPresetName()));
-    Core.Window().SetProgressText(QStringLiteral("SID_STORE_PRESET"));
-    Core.Window().SetProgressPosition(0);
-    Core.Window().SetProgressMaximum(2);
-    Core.ProgressModalLater();
+    m_core.StopLevels();
+    m_core.Flags().CurrentPreset = row + 1;
+    m_core.Image().SetSlotUsed(row);
+    m_core.Image().SetPresetName(nameBytes);
+    m_core.Window().ShowPresetLabels(m_core.Flags().CurrentPreset, QByteArray(reinterpret_cast<const char *>(nameBytes.data()), 14));
+    m_core.LinkTimeout(m_core.Times().TransferReply);
+    m_core.SetPending(PendingOperation::StoreNameSent, MCS_PRESETNAME);
+    m_core.Send(CM_MCS_PRESETNAME(uint8_t(m_core.Unit()), m_core.Image().GetPresetName()));
+    m_core.Window().SetProgressText(QStringLiteral("SID_STORE_PRESET"));
+    m_core.Window().SetProgressPosition(0);
+    m_core.Window().SetProgressMaximum(2);
+    m_core.ProgressModalLater();
 }
 
 void PresetTransfers::RecallPreset(int presetNumber)
@@ -113,15 +113,15 @@ void PresetTransfers::RecallPreset(int presetNumber)
         return;
     if (presetNumber < 0 || presetNumber > 30)
         return;
-    Core.SetPending(PendingOperation::Recall, MCS_RECALL_PRESET);
-    Core.StopLevels();
-    Core.LinkTimeout(Core.Times().TransferReply);
-    Core.Flags().CurrentPreset = presetNumber;
-    Core.Send(MCS_RECALL_PRESET, uint8_t(presetNumber), true);
-    Core.Window().SetProgressText(QStringLiteral("SID_LOAD_PRESET"));
-    Core.Window().SetProgressPosition(0);
-    Core.Window().SetProgressMaximum(9);
-    Core.ProgressModalLater();
+    m_core.SetPending(PendingOperation::Recall, MCS_RECALL_PRESET);
+    m_core.StopLevels();
+    m_core.LinkTimeout(m_core.Times().TransferReply);
+    m_core.Flags().CurrentPreset = presetNumber;
+    m_core.Send(MCS_RECALL_PRESET, uint8_t(presetNumber), true);
+    m_core.Window().SetProgressText(QStringLiteral("SID_LOAD_PRESET"));
+    m_core.Window().SetProgressPosition(0);
+    m_core.Window().SetProgressMaximum(9);
+    m_core.ProgressModalLater();
 }
 
 void PresetTransfers::UploadAllPresets()
@@ -131,40 +131,40 @@ void PresetTransfers::UploadAllPresets()
     int used = 0;
     UploadSlot = 255;
     for (int slot = 0; slot < 30; ++slot) {
-        if (Core.Image().IsSlotUsed(slot)) {
+        if (m_core.Image().IsSlotUsed(slot)) {
             if (used == 0)
                 UploadSlot = slot + 1;
             ++used;
         }
     }
     if (used == 0) {
-        Core.Inform(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
+        m_core.Inform(QStringLiteral("SID_INFO_NO_SAVE_EXIST"));
         return;
     }
-    Core.StopLevels();
-    UploadActive = true;
-    UploadAwaitInfo = true;
-    UploadExpectPage = -1;
-    UploadBar = 0;
-    Core.Send(CM_MCS_READ_EEPROM(uint8_t(Core.Unit()), 0, 34));
-    Core.Window().SetProgressPosition(0);
-    Core.Window().SetProgressMaximum(used);
-    Core.Window().SetProgressText(QStringLiteral("SID_UPLOAD_PRESET"));
-    Core.ProgressModalLater();
+    m_core.StopLevels();
+    m_uploadActive = true;
+    m_uploadAwaitInfo = true;
+    m_uploadExpectPage = -1;
+    m_uploadBar = 0;
+    m_core.Send(CM_MCS_READ_EEPROM(uint8_t(m_core.Unit()), 0, 34));
+    m_core.Window().SetProgressPosition(0);
+    m_core.Window().SetProgressMaximum(used);
+    m_core.Window().SetProgressText(QStringLiteral("SID_UPLOAD_PRESET"));
+    m_core.ProgressModalLater();
 }
 
 void PresetTransfers::ReadStoredPreset(int presetNumber)
 {
-    Core.SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
-    Core.Send(MCS_SELECT_PRESET, uint8_t(presetNumber), true);
+    m_core.SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
+    m_core.Send(MCS_SELECT_PRESET, uint8_t(presetNumber), true);
 }
 
 void PresetTransfers::OnUnitInfoReply(const ByteVector &data)
 {
-    if (!UploadAwaitInfo)
+    if (!m_uploadAwaitInfo)
         return;
-    UploadAwaitInfo = false;
-    Core.Image().SetUnitInfo(data);
+    m_uploadAwaitInfo = false;
+    m_core.Image().SetUnitInfo(data);
     ReadStoredPreset(UploadSlot);
 }
 
@@ -172,40 +172,40 @@ void PresetTransfers::OnPresetPageReply(const ByteVector &data)
 {
     const int p = At(data, 0);
     // Only the page asked for, while an upload runs, lands in a slot image.
-    if (!UploadActive || p != UploadExpectPage || UploadSlot < 1 || UploadSlot > 30)
+    if (!m_uploadActive || p != m_uploadExpectPage || UploadSlot < 1 || UploadSlot > 30)
         return;
-    if (!Core.Image().ReceiveSlotChunk(UploadSlot, data))
+    if (!m_core.Image().ReceiveSlotChunk(UploadSlot, data))
         throw ReplyTooShort();
     if (p < 8) {
-        UploadExpectPage = p + 1;
-        Core.Send(MCS_READ_PRESET_PAGE, uint8_t(p + 1), true);
+        m_uploadExpectPage = p + 1;
+        m_core.Send(MCS_READ_PRESET_PAGE, uint8_t(p + 1), true);
         return;
     }
-    UploadExpectPage = -1;
+    m_uploadExpectPage = -1;
     do {
         ++UploadSlot;
-    } while (UploadSlot <= 30 && !Core.Image().IsSlotUsed(UploadSlot - 1));
+    } while (UploadSlot <= 30 && !m_core.Image().IsSlotUsed(UploadSlot - 1));
     if (UploadSlot >= 31) {
-        UploadActive = false;
-        Core.Send(MCS_POLL, false);
-        Core.CloseProgress();
+        m_uploadActive = false;
+        m_core.Send(MCS_POLL, false);
+        m_core.CloseProgress();
         tmUpload.start();
-        Core.StartLevels();
+        m_core.StartLevels();
         return;
     }
-    Core.SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
-    Core.Window().SetProgressPosition(++UploadBar);
-    Core.Send(MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
+    m_core.SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
+    m_core.Window().SetProgressPosition(++m_uploadBar);
+    m_core.Send(MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
 }
 
 void PresetTransfers::DownloadNextPreset(int slot)
 {
-    if (!DownloadActive)
+    if (!m_downloadActive)
         return;
     DownloadSlot = slot;
     while (DownloadSlot <= 30 && !UnitFile.IsDownloadable(DownloadSlot - 1)) {
         ++DownloadSlot;
-        Core.Window().SetProgressPosition(DownloadSlot);
+        m_core.Window().SetProgressPosition(DownloadSlot);
     }
     if (DownloadSlot > 30) {
         FinishDownload();
@@ -213,28 +213,28 @@ void PresetTransfers::DownloadNextPreset(int slot)
     }
     const auto &record = UnitFile.Slots[size_t(DownloadSlot - 1)];
     std::copy_n(record.begin() + 1, 50, DownloadPage.begin());
-    DownloadExpectPage = 0;
-    Core.Send(CM_MCS_DOWNLOAD(uint8_t(Core.Unit()), uint8_t(DownloadSlot - 1), 0, 50,
-                              ByteSpan(DownloadPage.data(), 50)));
+    m_downloadExpectPage = 0;
+    m_core.Send(CM_MCS_DOWNLOAD(uint8_t(m_core.Unit()), uint8_t(DownloadSlot - 1), 0, 50,
+                                ByteSpan(DownloadPage.data(), 50)));
 }
 
 void PresetTransfers::OnDownloadReply(const ByteVector &data)
 {
     const int p = At(data, 0);
-    if (!DownloadActive || p != DownloadExpectPage || DownloadSlot < 1 || DownloadSlot > 30)
+    if (!m_downloadActive || p != m_downloadExpectPage || DownloadSlot < 1 || DownloadSlot > 30)
         return;
     const auto &record = UnitFile.Slots[size_t(DownloadSlot - 1)];
     if (p < 8) {
         const int count = p < 7 ? 50 : 19;
         std::copy_n(record.begin() + 51 + 50 * p, count, DownloadPage.begin());
-        DownloadExpectPage = p + 1;
-        Core.Send(CM_MCS_DOWNLOAD(uint8_t(Core.Unit()), uint8_t(DownloadSlot - 1), uint8_t(p + 1),
-                                  count, ByteSpan(DownloadPage.data(), size_t(count))));
+        m_downloadExpectPage = p + 1;
+        m_core.Send(CM_MCS_DOWNLOAD(uint8_t(m_core.Unit()), uint8_t(DownloadSlot - 1), uint8_t(p + 1),
+                                    count, ByteSpan(DownloadPage.data(), size_t(count))));
         return;
     }
-    DownloadExpectPage = -1;
+    m_downloadExpectPage = -1;
     ++DownloadSlot;
-    Core.Window().SetProgressPosition(DownloadSlot);
+    m_core.Window().SetProgressPosition(DownloadSlot);
     if (DownloadSlot > 30)
         FinishDownload();
     else
@@ -243,23 +243,23 @@ void PresetTransfers::OnDownloadReply(const ByteVector &data)
 
 void PresetTransfers::FinishDownload()
 {
-    DownloadActive = false;
-    DownloadExpectPage = -1;
-    Core.CloseProgress();
-    Core.Window().SetProgressText(QString());
-    Core.Window().SetMainWindowEnabled(true);
-    Core.Send(CM_MCS_MCU_RESET(uint8_t(Core.Unit())));
-    Core.DisconnectLater();
+    m_downloadActive = false;
+    m_downloadExpectPage = -1;
+    m_core.CloseProgress();
+    m_core.Window().SetProgressText(QString());
+    m_core.Window().SetMainWindowEnabled(true);
+    m_core.Send(CM_MCS_MCU_RESET(uint8_t(m_core.Unit())));
+    m_core.DisconnectLater();
 }
 
 void PresetTransfers::SendFactoryDefault()
 {
     if (!RequireConnected())
         return;
-    Core.SetPending(PendingOperation::FactoryDefault, MCS_FACTORY_DEFAULT);
-    Core.StopLevels();
-    Core.LinkTimeout(Core.Times().TransferReply);
-    Core.Send(MCS_FACTORY_DEFAULT, true);
+    m_core.SetPending(PendingOperation::FactoryDefault, MCS_FACTORY_DEFAULT);
+    m_core.StopLevels();
+    m_core.LinkTimeout(m_core.Times().TransferReply);
+    m_core.Send(MCS_FACTORY_DEFAULT, true);
 }
 
 bool PresetTransfers::FactoryDefaultClick()
@@ -272,62 +272,62 @@ bool PresetTransfers::FactoryDefaultClick()
 
 void PresetTransfers::SavePresetFile()
 {
-    const QByteArray bytes = PresetFileBytes(Core.Image().Image());
-    const QString chosen = Core.Window().ChooseSaveFile(FileKind::Preset);
+    const QByteArray bytes = PresetFileBytes(m_core.Image().Image());
+    const QString chosen = m_core.Window().ChooseSaveFile(FileKind::Preset);
     if (chosen.isEmpty())
         return;
     if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Preset), bytes))
-        Core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
+        m_core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
 void PresetTransfers::OpenPresetFile()
 {
-    const QString path = Core.Window().ChooseOpenFile(FileKind::Preset);
+    const QString path = m_core.Window().ChooseOpenFile(FileKind::Preset);
     if (path.isEmpty())
         return;
-    Core.Window().ResetBandSelection();
+    m_core.Window().ResetBandSelection();
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(PresetFileSize + 1);
     if (!IsPresetFile(bytes)) {
-        Core.Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
+        m_core.Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
         return;
     }
-    bool &updating = Core.Flags().Updating;
+    bool &updating = m_core.Flags().Updating;
     const bool wasUpdating = updating;
     updating = true;
     const auto *body = reinterpret_cast<const uint8_t *>(bytes.constData()) + FileMagicSize;
-    ApplyPresetBytes(Core.Image(), Core.ImageHost(), ByteSpan(body, size_t(bytes.size() - FileMagicSize)));
-    Core.Window().ShowUnitParameters();
+    ApplyPresetBytes(m_core.Image(), m_core.ImageHost(), ByteSpan(body, size_t(bytes.size() - FileMagicSize)));
+    m_core.Window().ShowUnitParameters();
     updating = wasUpdating;
-    if (Core.Flags().DeviceConnected) {
-        Core.SetFileLoad(FileLoadState::AwaitingLevels);
-        Core.ProgressModalLater();
+    if (m_core.Flags().DeviceConnected) {
+        m_core.SetFileLoad(FileLoadState::AwaitingLevels);
+        m_core.ProgressModalLater();
     }
 }
 
 void PresetTransfers::SaveUnitFile()
 {
-    const QString chosen = Core.Window().ChooseSaveFile(FileKind::Unit);
+    const QString chosen = m_core.Window().ChooseSaveFile(FileKind::Unit);
     if (chosen.isEmpty())
         return;
-    if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Unit), UnitFileBytes(Core.Image())))
-        Core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
+    if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Unit), UnitFileBytes(m_core.Image())))
+        m_core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
 void PresetTransfers::tmUploadTimer()
 {
     tmUpload.stop();
     SaveUnitFile();
-    Core.StartLevelsAfterPause();
+    m_core.StartLevelsAfterPause();
 }
 
 void PresetTransfers::DownloadUnitFile()
 {
     if (!RequireConnected())
         return;
-    const QString path = Core.Window().ChooseOpenFile(FileKind::Unit);
+    const QString path = m_core.Window().ChooseOpenFile(FileKind::Unit);
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -336,22 +336,22 @@ void PresetTransfers::DownloadUnitFile()
         bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
     UnitFileContents contents;
     if (!ReadUnitFile(bytes, contents)) {
-        Core.Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
+        m_core.Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
         return;
     }
-    if (!Core.Flags().DeviceConnected)
+    if (!m_core.Flags().DeviceConnected)
         return; // the link went while the file was chosen
     UnitFile = contents;
     DownloadSlot = 1;
-    Core.StopLevels();
-    Core.LinkTimeout(Core.Times().TransferReply);
-    DownloadActive = true;
-    DownloadExpectPage = -1;
-    Core.SetPending(PendingOperation::UnitFileDownloadStarted, MCS_FACTORY_DEFAULT);
-    Core.Send(MCS_FACTORY_DEFAULT, true);
-    Core.Window().SetMainWindowEnabled(false);
-    Core.Window().SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
-    Core.Window().SetProgressPosition(0);
-    Core.Window().SetProgressMaximum(UnitFile.DownloadableCount());
-    Core.Window().ShowProgress(false);
+    m_core.StopLevels();
+    m_core.LinkTimeout(m_core.Times().TransferReply);
+    m_downloadActive = true;
+    m_downloadExpectPage = -1;
+    m_core.SetPending(PendingOperation::UnitFileDownloadStarted, MCS_FACTORY_DEFAULT);
+    m_core.Send(MCS_FACTORY_DEFAULT, true);
+    m_core.Window().SetMainWindowEnabled(false);
+    m_core.Window().SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
+    m_core.Window().SetProgressPosition(0);
+    m_core.Window().SetProgressMaximum(UnitFile.DownloadableCount());
+    m_core.Window().ShowProgress(false);
 }

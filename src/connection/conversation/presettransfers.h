@@ -38,7 +38,7 @@ public:
     void Acknowledged(PendingOperation step);
     // Forgets a running upload or download.
     void Reset();
-    bool IsRunning() const { return UploadActive || DownloadActive; }
+    bool IsRunning() const { return m_uploadActive || m_downloadActive; }
 
 private:
     bool RequireConnected();
@@ -50,19 +50,19 @@ private:
     void FinishDownload();
     void tmUploadTimer();
 
-    ConversationCore &Core;
-    Handshake &Reader;
+    ConversationCore &m_core;
+    Handshake &m_reader;
     QTimer tmUpload;
 
     int UploadSlot = 0;
     int DownloadSlot = 0;
     // What the running transfer waits for; replies that do not match are stale.
-    bool UploadAwaitInfo = false;
-    bool UploadActive = false;
-    int UploadExpectPage = -1;
-    bool DownloadActive = false;
-    int DownloadExpectPage = -1;
-    int UploadBar = 0;
+    bool m_uploadAwaitInfo = false;
+    bool m_uploadActive = false;
+    int m_uploadExpectPage = -1;
+    bool m_downloadActive = false;
+    int m_downloadExpectPage = -1;
+    int m_uploadBar = 0;
     std::array<uint8_t, 50> DownloadPage{};
     UnitFileContents UnitFile;
 };

@@ -15,7 +15,7 @@ class ProcLink : public ConnectionLink
 {
 public:
     ProcLink(LinkProc *link, quint64 serial, LinkEvents &events)
-        : Link(link)
+        : m_link(link)
     {
         // The link names the request whose reply was outstanding.
         QObject::connect(link, &LinkProc::FrameReceived, link,
@@ -30,26 +30,26 @@ public:
 
     ~ProcLink() override
     {
-        if (Link) {
-            Link->disconnect();
-            Link->Close();
+        if (m_link) {
+            m_link->disconnect();
+            m_link->Close();
             // A link may be dropped from inside its own frame hand-off.
-            Link->deleteLater();
+            m_link->deleteLater();
         }
     }
 
-    bool Open(const LinkTarget &target) override { return Link && Link->Open(target); }
+    bool Open(const LinkTarget &target) override { return m_link && m_link->Open(target); }
 
     void Close() override
     {
-        if (Link)
-            Link->Close();
+        if (m_link)
+            m_link->Close();
     }
 
     void Transmit(const ByteVector &frame, bool noMerge) override
     {
-        if (Link)
-            Link->Transmit(frame, noMerge);
+        if (m_link)
+            m_link->Transmit(frame, noMerge);
     }
 
     void SetTimeout(int ms) override { Forward(&ConnectionLink::SetTimeout, ms); }
@@ -63,18 +63,18 @@ private:
     template <typename Arg, typename Value>
     void Forward(void (ConnectionLink::*op)(Arg), Value value)
     {
-        if (ConnectionLink *link = Link.data())
+        if (ConnectionLink *link = m_link.data())
             (link->*op)(value);
     }
 
-    QPointer<LinkProc> Link;
+    QPointer<LinkProc> m_link;
 };
 
 } // namespace
 
 ProcLinkFactory::ProcLinkFactory(UsbController *usb, NetEndpoint *net)
-    : Usb(usb),
-      Net(net) {}
+    : m_usb(usb),
+      m_net(net) {}
 
 std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint64 serial, LinkEvents &events)
 {
@@ -84,37 +84,37 @@ std::unique_ptr<ConnectionLink> ProcLinkFactory::CreateLink(LinkKind kind, quint
         link = new LCommProc();
         break;
     case LinkKind::Usb:
-        link = new LUsbProc(Usb.data());
+        link = new LUsbProc(m_usb.data());
         break;
     case LinkKind::Net:
-        link = new LNetProc(Net.data());
+        link = new LNetProc(m_net.data());
         break;
     }
-    if (Traffic)
-        link->SetTrafficLog(Traffic);
+    if (m_traffic)
+        link->SetTrafficLog(m_traffic);
     return std::make_unique<ProcLink>(link, serial, events);
 }
 
 bool ProcLinkFactory::HasUsbDevice() const
 {
-    return Usb && Usb->HasDevice();
+    return m_usb && m_usb->HasDevice();
 }
 
 void ProcLinkFactory::RefreshUsbDevices()
 {
-    if (Usb)
-        Usb->Enumerate();
+    if (m_usb)
+        m_usb->Enumerate();
 }
 
 void ProcLinkFactory::ReopenUsbDevice()
 {
-    if (Usb)
-        Usb->ReopenDevice();
+    if (m_usb)
+        m_usb->ReopenDevice();
 }
 
 void ProcLinkFactory::SetDeviceAddress(quint32 ip)
 {
     // The endpoint retargets its UDP destination and its TCP client itself.
-    if (Net && ip != 0)
-        Net->SetDeviceIp(ip);
+    if (m_net && ip != 0)
+        m_net->SetDeviceIp(ip);
 }

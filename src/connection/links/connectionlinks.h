@@ -25,10 +25,10 @@ public:
     void ReopenUsbDevice() override;
     void SetDeviceAddress(quint32 ip) override;
     // Where every link made from now on writes its traffic lines.
-    void SetTrafficLog(TrafficLog *log) { Traffic = log; }
+    void SetTrafficLog(TrafficLog *log) { m_traffic = log; }
 
 private:
-    QPointer<TrafficLog> Traffic;
-    QPointer<UsbController> Usb;
-    QPointer<NetEndpoint> Net;
+    QPointer<TrafficLog> m_traffic;
+    QPointer<UsbController> m_usb;
+    QPointer<NetEndpoint> m_net;
 };

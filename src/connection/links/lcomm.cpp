@@ -36,24 +36,24 @@ class SerialPort : public LinkPort
 {
 public:
     SerialPort(int fd, bool fullSpeed, TrafficLog *log)
-        : fd_(fd),
-          fullSpeed_(fullSpeed),
-          log_(log) {}
+        : m_fd(fd),
+          m_fullSpeed(fullSpeed),
+          m_log(log) {}
     ~SerialPort() override
     {
         // Unread input goes; what was written (the closing MCS_DISCONNECT)
         // still leaves.
-        ::tcflush(fd_, TCIFLUSH);
-        ::close(fd_);
+        ::tcflush(m_fd, TCIFLUSH);
+        ::close(m_fd);
     }
 
-    int PollFd() const override { return fd_; }
+    int PollFd() const override { return m_fd; }
 
     bool ReadAvailable(LinkFrame &bytes) override
     {
         std::uint8_t buf[512];
         for (int rounds = 0; rounds < 64; ++rounds) {
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
             if (n > 0) {
                 bytes.insert(bytes.end(), buf, buf + n);
                 continue;
@@ -69,19 +69,19 @@ public:
 
     void Write(const LinkFrame &frame, bool resend) override
     {
-        if (!resend && log_)
-            log_->AddBytes(QStringLiteral("COM W "), frame);
+        if (!resend && m_log)
+            m_log->AddBytes(QStringLiteral("COM W "), frame);
         std::size_t done = 0;
         // The port is non-blocking; a full output buffer gets a short grace.
         for (int tries = 0; done < frame.size() && tries < 20; ++tries) {
-            const ssize_t n = ::write(fd_, frame.data() + done, frame.size() - done);
+            const ssize_t n = ::write(m_fd, frame.data() + done, frame.size() - done);
             if (n > 0) {
                 done += std::size_t(n);
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            pollfd p{fd_, POLLOUT, 0};
+            pollfd p{m_fd, POLLOUT, 0};
             ::poll(&p, 1, 10);
         }
     }
@@ -92,7 +92,7 @@ public:
         // without bound.
         for (int waited = 0; waited <= ms; ++waited) {
             int queued = 0;
-            if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            if (::ioctl(m_fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
                 return;
             pollfd p{-1, 0, 0};
             ::poll(&p, 0, 1);
@@ -101,17 +101,17 @@ public:
 
     void OnFrameAssembled(const LinkFrame &frame) override
     {
-        if (log_)
-            log_->AddBytes(QStringLiteral("COM R "), frame);
+        if (m_log)
+            m_log->AddBytes(QStringLiteral("COM R "), frame);
     }
 
-    bool DeliverFrames() const override { return fullSpeed_; }
+    bool DeliverFrames() const override { return m_fullSpeed; }
     bool ReportsFailures() const override { return true; }
 
 private:
-    int fd_;
-    bool fullSpeed_;
-    TrafficLog *log_;
+    int m_fd;
+    bool m_fullSpeed;
+    TrafficLog *m_log;
 };
 
 } // namespace
@@ -127,25 +127,25 @@ bool LCommProc::Open(const LinkTarget &target)
 
 bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parity, int stopBits)
 {
-    lastError_.clear();
+    m_lastError.clear();
     if (IsOpen()) {
-        lastError_ = QStringLiteral("The link is already open.");
+        m_lastError = QStringLiteral("The link is already open.");
         return false;
     }
     speed_t speed;
     if (!SpeedOf(baud, speed) || byteSize < 5 || byteSize > 8 || parity < NoParity ||
         parity > EvenParity || (stopBits != 1 && stopBits != 2) || path.isEmpty()) {
-        lastError_ = QStringLiteral("Unsupported port settings.");
+        m_lastError = QStringLiteral("Unsupported port settings.");
         return false;
     }
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        lastError_ = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        m_lastError = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     auto fail = [&](const char *what) {
-        lastError_ = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(what));
+        m_lastError = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(what));
         ::close(fd);
         return false;
     };
@@ -173,7 +173,7 @@ bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parit
     ::tcflush(fd, TCIOFLUSH);
     auto port = std::make_unique<SerialPort>(fd, baud == 115200, Log());
     if (!OpenPort(std::move(port))) {
-        lastError_ = QStringLiteral("The link worker could not start.");
+        m_lastError = QStringLiteral("The link worker could not start.");
         return false;
     }
     return true;

@@ -31,8 +31,8 @@ public:
               int parity = NoParity, int stopBits = 1);
     // A SerialTarget: the port at its path, 115200 baud, 8N1.
     bool Open(const LinkTarget &target) override;
-    QString LastError() const { return lastError_; }
+    QString LastError() const { return m_lastError; }
 
 private:
-    QString lastError_;
+    QString m_lastError;
 };

@@ -21,77 +21,77 @@ LinkFrame PollFrameFor(std::uint8_t unit)
 }
 
 LinkEngine::LinkEngine(const LinkProfile &profile)
-    : profile_(profile),
-      assembler_(profile.LengthTestFrom)
+    : m_profile(profile),
+      m_assembler(profile.LengthTestFrom)
 {
 }
 
 bool LinkEngine::Transmit(const LinkFrame &frame, bool noMerge, std::int64_t nowMs)
 {
     // A frame the link cannot send would leave it busy for ever.
-    if (frame.empty() || frame.size() > profile_.TxCapacity)
+    if (frame.empty() || frame.size() > m_profile.TxCapacity)
         return false;
     const MergeKey key = MergeKeyOf(frame);
     bool send = false;
-    if (!busy_) {
-        busy_ = true;
-        sendStart_ = nowMs;
+    if (!m_busy) {
+        m_busy = true;
+        m_sendStart = nowMs;
         send = Send(frame);
     } else if (noMerge) {
-        queue_.push_back(frame);
-    } else if (waiting_ && key == lastKey_ && MergeKeyOf(queue_[*waiting_]) == key) {
-        queue_[*waiting_] = frame;
+        m_queue.push_back(frame);
+    } else if (m_waiting && key == m_lastKey && MergeKeyOf(m_queue[*m_waiting]) == key) {
+        m_queue[*m_waiting] = frame;
     } else {
-        queue_.push_back(frame);
-        waiting_ = queue_.size() - 1;
+        m_queue.push_back(frame);
+        m_waiting = m_queue.size() - 1;
     }
-    lastKey_ = key;
+    m_lastKey = key;
     return send;
 }
 
 bool LinkEngine::SendNext(std::int64_t nowMs)
 {
-    if (queue_.empty()) {
+    if (m_queue.empty()) {
         // A frame handed over while the received one was being handled, with
         // the link idle before, has not been written yet: its busy period
         // goes on.
-        busy_ = sendPending_;
-        return sendPending_;
+        m_busy = m_sendPending;
+        return m_sendPending;
     }
-    sendStart_ = nowMs;
-    LinkFrame next = std::move(queue_.front());
-    queue_.pop_front();
-    if (waiting_) {
-        if (*waiting_ == 0)
-            waiting_.reset();
+    m_sendStart = nowMs;
+    LinkFrame next = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (m_waiting) {
+        if (*m_waiting == 0)
+            m_waiting.reset();
         else
-            --*waiting_;
+            --*m_waiting;
     }
     return Send(next);
 }
 
 std::optional<LinkFrame> LinkEngine::OnPollTimer()
 {
-    if (pollPaused_ || !queue_.empty() || busy_)
+    if (m_pollPaused || !m_queue.empty() || m_busy)
         return std::nullopt;
-    timeout_ = profile_.PollTimeout;
-    return PollFrameFor(static_cast<std::uint8_t>(pollUnitId_));
+    m_timeout = m_profile.PollTimeout;
+    return PollFrameFor(static_cast<std::uint8_t>(m_pollUnitId));
 }
 
 void LinkEngine::ClearQueue()
 {
-    queue_.clear();
-    waiting_.reset();
+    m_queue.clear();
+    m_waiting.reset();
 }
 
 std::vector<LinkFrame> LinkEngine::TakeUnsent()
 {
     std::vector<LinkFrame> out;
-    if (sendPending_) {
-        sendPending_ = false;
-        out.push_back(tx_);
+    if (m_sendPending) {
+        m_sendPending = false;
+        out.push_back(m_tx);
     }
-    for (LinkFrame &frame : queue_)
+    for (LinkFrame &frame : m_queue)
         out.push_back(std::move(frame));
     ClearQueue();
     return out;
@@ -99,21 +99,21 @@ std::vector<LinkFrame> LinkEngine::TakeUnsent()
 
 bool LinkEngine::Send(const LinkFrame &frame)
 {
-    if (frame.empty() || frame.size() > profile_.TxCapacity)
+    if (frame.empty() || frame.size() > m_profile.TxCapacity)
         return false;
-    tx_ = frame;
-    sendPending_ = true;
+    m_tx = frame;
+    m_sendPending = true;
     return true;
 }
 
 std::optional<LinkFrame> LinkEngine::TakePendingSend()
 {
-    if (!sendPending_)
+    if (!m_sendPending)
         return std::nullopt;
-    sendPending_ = false;
-    resendCount_ = 0;
-    awaiting_ = true;
-    return tx_;
+    m_sendPending = false;
+    m_resendCount = 0;
+    m_awaiting = true;
+    return m_tx;
 }
 
 LinkEngine::TimeoutAction LinkEngine::OnTimeout()
@@ -121,30 +121,30 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
     TimeoutAction action;
     // An idle link has nothing to resend: the last frame was answered or
     // given up.
-    if (!awaiting_ || tx_.empty())
+    if (!m_awaiting || m_tx.empty())
         return action;
-    if (profile_.GrantsUncountedResends && uncounted_ >= 1) {
-        --uncounted_;
+    if (m_profile.GrantsUncountedResends && m_uncounted >= 1) {
+        --m_uncounted;
         action.What = TimeoutAction::Resend;
-        action.Frame = tx_;
+        action.Frame = m_tx;
         return action;
     }
-    if (resendCount_ < retryLimit_) {
-        extraWaits_ = 0;
-        ++resendCount_;
+    if (m_resendCount < m_retryLimit) {
+        m_extraWaits = 0;
+        ++m_resendCount;
         action.What = TimeoutAction::Resend;
-        action.Frame = tx_;
+        action.Frame = m_tx;
         return action;
     }
-    if (extraWaits_ < profile_.SilentWaits) {
-        ++extraWaits_;
+    if (m_extraWaits < m_profile.SilentWaits) {
+        ++m_extraWaits;
         return action;
     }
     action.What = TimeoutAction::GiveUp;
-    action.UnitByte = tx_.size() > 3 ? tx_[3] : 0;
-    resendCount_ = 0;
-    tx_.clear();
-    awaiting_ = false;
+    action.UnitByte = m_tx.size() > 3 ? m_tx[3] : 0;
+    m_resendCount = 0;
+    m_tx.clear();
+    m_awaiting = false;
     return action;
 }
 
@@ -152,41 +152,41 @@ void LinkEngine::FrameDone()
 {
     // Any received frame answers the outstanding request. A frame handed over
     // but not yet written is no part of that exchange: it stays to be written.
-    if (awaiting_)
-        answered_ = tx_;
+    if (m_awaiting)
+        m_answered = m_tx;
     else
-        answered_.clear();
-    awaiting_ = false;
-    if (!sendPending_)
-        tx_.clear();
-    resendCount_ = 0;
+        m_answered.clear();
+    m_awaiting = false;
+    if (!m_sendPending)
+        m_tx.clear();
+    m_resendCount = 0;
 }
 
 void FrameAssembler::Feed(std::uint8_t byte, std::vector<LinkFrame> &frames)
 {
-    if (rx_.empty() && byte != FrameDle)
+    if (m_rx.empty() && byte != FrameDle)
         return;
-    if (rx_.size() == 1 && byte != FrameStx) {
+    if (m_rx.size() == 1 && byte != FrameStx) {
         // A 0x10 not followed by 0x02 starts nothing; only a 0x10 right
         // after it may be the start of the next frame.
         if (byte != FrameDle)
-            rx_.clear();
+            m_rx.clear();
         return;
     }
-    rx_.push_back(byte);
-    if (rx_.size() < 5)
+    m_rx.push_back(byte);
+    if (m_rx.size() < 5)
         return;
-    const std::size_t expected = std::size_t(rx_[4]) + 8;
-    if (rx_.size() >= lengthTestFrom_ && rx_.size() == expected) {
-        frames.push_back(std::move(rx_));
-        rx_.clear();
+    const std::size_t expected = std::size_t(m_rx[4]) + 8;
+    if (m_rx.size() >= m_lengthTestFrom && m_rx.size() == expected) {
+        frames.push_back(std::move(m_rx));
+        m_rx.clear();
         return;
     }
-    if (expected < lengthTestFrom_) {
+    if (expected < m_lengthTestFrom) {
         // A length this test can never complete (LEN 0): drop the start and
         // look for the next frame in what followed it.
-        LinkFrame rest(rx_.begin() + 1, rx_.end());
-        rx_.clear();
+        LinkFrame rest(m_rx.begin() + 1, m_rx.end());
+        m_rx.clear();
         for (std::uint8_t b : rest)
             Feed(b, frames);
     }
@@ -196,7 +196,7 @@ void LinkEngine::OnBytes(const std::uint8_t *data, std::size_t n, std::vector<Li
 {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t before = frames.size();
-        assembler_.Feed(data[i], frames);
+        m_assembler.Feed(data[i], frames);
         if (frames.size() != before)
             FrameDone();
     }
@@ -204,7 +204,7 @@ void LinkEngine::OnBytes(const std::uint8_t *data, std::size_t n, std::vector<Li
 
 std::uint32_t LinkEngine::RoundTripMs(std::int64_t nowMs) const
 {
-    const std::int64_t ms = nowMs - sendStart_;
+    const std::int64_t ms = nowMs - m_sendStart;
     constexpr std::int64_t cap = std::numeric_limits<std::uint32_t>::max();
     if (ms < 0)
         return 0;

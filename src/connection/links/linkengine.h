@@ -69,15 +69,15 @@ class FrameAssembler
 {
 public:
     explicit FrameAssembler(std::size_t lengthTestFrom)
-        : lengthTestFrom_(lengthTestFrom) {}
+        : m_lengthTestFrom(lengthTestFrom) {}
     // Feeds one byte; a completed frame is appended to `frames`.
     void Feed(std::uint8_t byte, std::vector<LinkFrame> &frames);
-    const LinkFrame &Partial() const { return rx_; }
-    void Clear() { rx_.clear(); }
+    const LinkFrame &Partial() const { return m_rx; }
+    void Clear() { m_rx.clear(); }
 
 private:
-    std::size_t lengthTestFrom_;
-    LinkFrame rx_;
+    std::size_t m_lengthTestFrom;
+    LinkFrame m_rx;
 };
 
 class LinkEngine
@@ -85,7 +85,7 @@ class LinkEngine
 public:
     explicit LinkEngine(const LinkProfile &profile);
 
-    const LinkProfile &Profile() const { return profile_; }
+    const LinkProfile &Profile() const { return m_profile; }
 
     // ---- send queue (GUI thread) ----
 
@@ -105,27 +105,27 @@ public:
     // frame, which the caller hands to Transmit with merging allowed.
     std::optional<LinkFrame> OnPollTimer();
 
-    bool Busy() const { return busy_; }
-    const std::deque<LinkFrame> &SendQueue() const { return queue_; }
-    std::optional<std::size_t> Waiting() const { return waiting_; }
-    int LastCode() const { return lastKey_.Code; }
+    bool Busy() const { return m_busy; }
+    const std::deque<LinkFrame> &SendQueue() const { return m_queue; }
+    std::optional<std::size_t> Waiting() const { return m_waiting; }
+    int LastCode() const { return m_lastKey.Code; }
     void ClearQueue();
     // Every frame handed over and not yet written, in the order it would
     // have gone out (the one about to be written first, then the queue);
     // they are no longer the link's to send.
     std::vector<LinkFrame> TakeUnsent();
 
-    bool PollPaused() const { return pollPaused_; }
-    void SetPollPaused(bool paused) { pollPaused_ = paused; }
-    int PollUnitId() const { return pollUnitId_; }
-    void SetPollUnitId(int unit) { pollUnitId_ = unit; }
+    bool PollPaused() const { return m_pollPaused; }
+    void SetPollPaused(bool paused) { m_pollPaused = paused; }
+    int PollUnitId() const { return m_pollUnitId; }
+    void SetPollUnitId(int unit) { m_pollUnitId = unit; }
 
     // ---- worker side ----
 
     // Loads a frame into the resend slot and marks it for writing. Empty
     // frames and frames longer than the link's capacity are not sent.
     bool Send(const LinkFrame &frame);
-    bool PendingSend() const { return sendPending_; }
+    bool PendingSend() const { return m_sendPending; }
     // The frame to write now; clears the resend count and starts waiting for
     // the reply.
     std::optional<LinkFrame> TakePendingSend();
@@ -145,7 +145,7 @@ public:
     // Feeds received bytes to the assembler; complete frames are appended to
     // `frames`. Each complete frame also ends the wait for a reply.
     void OnBytes(const std::uint8_t *data, std::size_t n, std::vector<LinkFrame> &frames);
-    const LinkFrame &RxFrame() const { return assembler_.Partial(); }
+    const LinkFrame &RxFrame() const { return m_assembler.Partial(); }
     // A whole frame that the transport found itself (a link whose frames
     // arrive whole): it ends the wait for a reply as a frame assembled by
     // OnBytes does, and leaves the assembler as it is.
@@ -154,46 +154,46 @@ public:
     // The request the frame just received ended the wait for: the frame
     // written last while its reply was outstanding; empty when no reply was
     // outstanding (after a give-up, or for a frame nobody asked for).
-    const LinkFrame &AnsweredRequest() const { return answered_; }
+    const LinkFrame &AnsweredRequest() const { return m_answered; }
 
     // Round-trip time of the frame just received, ms, capped to 32 bits.
     std::uint32_t RoundTripMs(std::int64_t nowMs) const;
 
-    int Timeout() const { return timeout_; }
-    void SetTimeout(int ms) { timeout_ = ms; }
-    int RetryLimit() const { return retryLimit_; }
-    void SetRetries(int count) { retryLimit_ = count; }
-    int UncountedResends() const { return uncounted_; }
-    void SetUncountedResends(int count) { uncounted_ = count; }
-    int ResendCount() const { return resendCount_; }
-    bool AwaitingReply() const { return awaiting_; }
-    bool HasResendFrame() const { return !tx_.empty(); }
-    int TxUnitByte() const { return tx_.size() > 3 ? tx_[3] : 0; }
+    int Timeout() const { return m_timeout; }
+    void SetTimeout(int ms) { m_timeout = ms; }
+    int RetryLimit() const { return m_retryLimit; }
+    void SetRetries(int count) { m_retryLimit = count; }
+    int UncountedResends() const { return m_uncounted; }
+    void SetUncountedResends(int count) { m_uncounted = count; }
+    int ResendCount() const { return m_resendCount; }
+    bool AwaitingReply() const { return m_awaiting; }
+    bool HasResendFrame() const { return !m_tx.empty(); }
+    int TxUnitByte() const { return m_tx.size() > 3 ? m_tx[3] : 0; }
 
 private:
     void FrameDone();
 
-    LinkProfile profile_;
+    LinkProfile m_profile;
 
     // queue
-    bool busy_ = false;
-    std::deque<LinkFrame> queue_;
-    std::optional<std::size_t> waiting_;
-    MergeKey lastKey_;
-    bool pollPaused_ = false;
-    int pollUnitId_ = 1;
-    std::int64_t sendStart_ = 0;
+    bool m_busy = false;
+    std::deque<LinkFrame> m_queue;
+    std::optional<std::size_t> m_waiting;
+    MergeKey m_lastKey;
+    bool m_pollPaused = false;
+    int m_pollUnitId = 1;
+    std::int64_t m_sendStart = 0;
 
     // resend slot and time-outs
-    LinkFrame tx_;
-    bool sendPending_ = false;
-    bool awaiting_ = false;
-    int timeout_ = DefaultReplyTimeout;
-    int retryLimit_ = DefaultRetryLimit;
-    int uncounted_ = 0;
-    int resendCount_ = 0;
-    int extraWaits_ = 0;
+    LinkFrame m_tx;
+    bool m_sendPending = false;
+    bool m_awaiting = false;
+    int m_timeout = DefaultReplyTimeout;
+    int m_retryLimit = DefaultRetryLimit;
+    int m_uncounted = 0;
+    int m_resendCount = 0;
+    int m_extraWaits = 0;
 
-    FrameAssembler assembler_;
-    LinkFrame answered_;
+    FrameAssembler m_assembler;
+    LinkFrame m_answered;
 };

@@ -7,22 +7,22 @@
 #include <mutex>
 
 LinkHost::Attachment::Attachment(LinkHost *host, LinkProc *link)
-    : host_(host),
-      link_(link)
+    : m_host(host),
+      m_link(link)
 {
-    if (host_) {
-        host_->link_ = link_;
-        host_->LinkChanged();
+    if (m_host) {
+        m_host->m_link = m_link;
+        m_host->LinkChanged();
     }
 }
 
 LinkHost::Attachment::~Attachment()
 {
-    if (!host_)
+    if (!m_host)
         return;
-    if (host_->link_ == link_)
-        host_->link_ = nullptr;
-    host_->LinkChanged();
+    if (m_host->m_link == m_link)
+        m_host->m_link = nullptr;
+    m_host->LinkChanged();
 }
 
 // The worker's side of a link over a host: Write hands the frame to the
@@ -31,28 +31,28 @@ class LinkHost::Port : public LinkPort
 {
 public:
     Port(LinkHost *host, LinkProc *link)
-        : host_(host),
-          link_(link),
-          outbox_(std::make_shared<Outbox>()) {}
+        : m_host(host),
+          m_link(link),
+          m_outbox(std::make_shared<Outbox>()) {}
 
     // Worker thread.
     void Write(const LinkFrame &frame, bool) override
     {
         {
-            std::lock_guard g(outbox_->m);
-            outbox_->frames.push_back(frame);
+            std::lock_guard g(m_outbox->m);
+            m_outbox->frames.push_back(frame);
         }
         QMetaObject::invokeMethod(
-            host_.data(), [host = host_, link = link_, outbox = outbox_] { WriteOut(*outbox, host, link); },
+            m_host.data(), [host = m_host, link = m_link, outbox = m_outbox] { WriteOut(*outbox, host, link); },
             Qt::QueuedConnection);
     }
 
     // GUI thread, after the worker has ended.
     void Flush(int ms) override
     {
-        WriteOut(*outbox_, host_, link_);
-        if (host_)
-            host_->FlushWrites(std::max(1, ms));
+        WriteOut(*m_outbox, m_host, m_link);
+        if (m_host)
+            m_host->FlushWrites(std::max(1, ms));
     }
 
 private:
@@ -71,20 +71,20 @@ private:
             std::lock_guard g(outbox.m);
             frames.swap(outbox.frames);
         }
-        if (!host || !link || host->link_ != link)
+        if (!host || !link || host->m_link != link)
             return;
         for (const LinkFrame &frame : frames)
             host->WriteLinkFrame(frame);
     }
 
-    const QPointer<LinkHost> host_;
-    const QPointer<LinkProc> link_;
-    const std::shared_ptr<Outbox> outbox_;
+    const QPointer<LinkHost> m_host;
+    const QPointer<LinkProc> m_link;
+    const std::shared_ptr<Outbox> m_outbox;
 };
 
 std::unique_ptr<LinkPort> LinkHost::Attachment::OpenPort() const
 {
-    if (!host_)
+    if (!m_host)
         return nullptr;
-    return std::make_unique<Port>(host_.data(), link_);
+    return std::make_unique<Port>(m_host.data(), m_link);
 }

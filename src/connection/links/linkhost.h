@@ -25,7 +25,7 @@ class LinkHost : public QObject
 {
     Q_OBJECT
 public:
-    bool HasLink() const { return !link_.isNull(); }
+    bool HasLink() const { return !m_link.isNull(); }
 
     // A link's hold on its host (GUI thread): made with the link, it makes
     // the link the one the host serves, replacing any other; destroyed with
@@ -44,8 +44,8 @@ public:
         std::unique_ptr<LinkPort> OpenPort() const;
 
     private:
-        QPointer<LinkHost> host_;
-        LinkProc *link_;
+        QPointer<LinkHost> m_host;
+        LinkProc *m_link;
     };
 
 protected:
@@ -53,7 +53,7 @@ protected:
         : QObject(parent) {}
 
     // The attached link, or null.
-    LinkProc *AttachedLink() const { return link_.data(); }
+    LinkProc *AttachedLink() const { return m_link.data(); }
     // Writes one frame of the attached link (GUI thread; only while a link
     // is attached).
     virtual void WriteLinkFrame(const LinkFrame &frame) = 0;
@@ -66,5 +66,5 @@ protected:
 private:
     class Port;
 
-    QPointer<LinkProc> link_;
+    QPointer<LinkProc> m_link;
 };

@@ -273,79 +273,79 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
 
 LinkProc::LinkProc(const LinkProfile &profile, QObject *parent)
     : QObject(parent),
-      shared_(std::make_shared<Shared>(profile))
+      m_shared(std::make_shared<Shared>(profile))
 {
-    shared_->owner = this;
-    pollTimer_.setSingleShot(false);
-    connect(&pollTimer_, &QTimer::timeout, this, &LinkProc::OnPollTimer);
+    m_shared->owner = this;
+    m_pollTimer.setSingleShot(false);
+    connect(&m_pollTimer, &QTimer::timeout, this, &LinkProc::OnPollTimer);
 }
 
 LinkProc::~LinkProc()
 {
     Close();
-    std::lock_guard g(shared_->m);
-    shared_->owner = nullptr;
+    std::lock_guard g(m_shared->m);
+    m_shared->owner = nullptr;
 }
 
 bool LinkProc::OpenPort(std::unique_ptr<LinkPort> port)
 {
-    if (worker_.joinable() || !port)
+    if (m_worker.joinable() || !port)
         return false;
     const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd < 0)
         return false;
     {
-        std::lock_guard g(shared_->m);
-        if (shared_->wakeFd >= 0)
-            ::close(shared_->wakeFd);
-        shared_->wakeFd = fd;
-        shared_->port = std::move(port);
-        shared_->stop = false;
-        shared_->finished = false;
-        shared_->rxPending.clear();
-        shared_->rxPendingBytes = 0;
-        shared_->running = true;
+        std::lock_guard g(m_shared->m);
+        if (m_shared->wakeFd >= 0)
+            ::close(m_shared->wakeFd);
+        m_shared->wakeFd = fd;
+        m_shared->port = std::move(port);
+        m_shared->stop = false;
+        m_shared->finished = false;
+        m_shared->rxPending.clear();
+        m_shared->rxPendingBytes = 0;
+        m_shared->running = true;
     }
     try {
-        worker_ = std::thread(&LinkProc::WorkerMain, shared_);
+        m_worker = std::thread(&LinkProc::WorkerMain, m_shared);
     } catch (const std::system_error &) {
-        std::lock_guard g(shared_->m);
-        shared_->running = false;
-        shared_->port.reset();
+        std::lock_guard g(m_shared->m);
+        m_shared->running = false;
+        m_shared->port.reset();
         return false;
     }
-    pollTimer_.start(pollInterval_);
+    m_pollTimer.start(m_pollInterval);
     return true;
 }
 
 void LinkProc::Close()
 {
-    pollTimer_.stop();
-    std::unique_lock lk(shared_->m);
-    if (!worker_.joinable()) {
-        shared_->engine.ClearQueue();
-        shared_->running = false;
+    m_pollTimer.stop();
+    std::unique_lock lk(m_shared->m);
+    if (!m_worker.joinable()) {
+        m_shared->engine.ClearQueue();
+        m_shared->running = false;
         return;
     }
-    shared_->flushLimit = closeTimeout_ / 2;
-    shared_->stop = true;
-    shared_->Wake();
-    shared_->cv.notify_all();
-    const bool ended = shared_->cv.wait_for(lk, std::chrono::milliseconds(closeTimeout_),
-                                            [this] { return shared_->finished; });
+    m_shared->flushLimit = m_closeTimeout / 2;
+    m_shared->stop = true;
+    m_shared->Wake();
+    m_shared->cv.notify_all();
+    const bool ended = m_shared->cv.wait_for(lk, std::chrono::milliseconds(m_closeTimeout),
+                                             [this] { return m_shared->finished; });
     if (ended) {
         lk.unlock();
-        worker_.join();
+        m_worker.join();
         std::unique_ptr<LinkPort> port;
         std::chrono::steady_clock::time_point deadline;
         {
-            std::lock_guard g(shared_->m);
+            std::lock_guard g(m_shared->m);
             // A worker that had ended on its own (a failed port) wrote
             // nothing and has let go of its port.
-            shared_->engine.ClearQueue();
-            port = std::move(shared_->port);
-            deadline = shared_->flushDeadline;
-            shared_->running = false;
+            m_shared->engine.ClearQueue();
+            port = std::move(m_shared->port);
+            deadline = m_shared->flushDeadline;
+            m_shared->running = false;
         }
         if (port) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -355,72 +355,72 @@ void LinkProc::Close()
         return;
     }
     // The worker is stuck: leave it what it uses and let it end on its own.
-    shared_->owner = nullptr;
-    shared_->running = false;
+    m_shared->owner = nullptr;
+    m_shared->running = false;
     lk.unlock();
-    worker_.detach();
-    auto fresh = std::make_shared<Shared>(shared_->engine.Profile());
+    m_worker.detach();
+    auto fresh = std::make_shared<Shared>(m_shared->engine.Profile());
     fresh->owner = this;
-    fresh->log = shared_->log;
-    shared_ = std::move(fresh);
+    fresh->log = m_shared->log;
+    m_shared = std::move(fresh);
     QMetaObject::invokeMethod(
         this, [this] { emit LinkStatus(LinkStatusStopTimeout, 0); }, Qt::QueuedConnection);
 }
 
 bool LinkProc::IsOpen() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->running;
+    std::lock_guard g(m_shared->m);
+    return m_shared->running;
 }
 
 void LinkProc::Transmit(const LinkFrame &frame, bool noMerge)
 {
-    std::unique_lock lk(shared_->m);
-    if (!shared_->running)
+    std::unique_lock lk(m_shared->m);
+    if (!m_shared->running)
         return;
-    if (shared_->engine.Transmit(frame, noMerge, NowMs()))
-        shared_->Wake();
+    if (m_shared->engine.Transmit(frame, noMerge, NowMs()))
+        m_shared->Wake();
     lk.unlock();
     // The idle poll comes PollInterval after the last frame handed over.
-    pollTimer_.start(pollInterval_);
+    m_pollTimer.start(m_pollInterval);
 }
 
 void LinkProc::Receive(const std::uint8_t *data, std::size_t n)
 {
-    std::lock_guard g(shared_->m);
-    if (!shared_->running || n == 0)
+    std::lock_guard g(m_shared->m);
+    if (!m_shared->running || n == 0)
         return;
-    const std::size_t room = ReceiveBacklogLimit - std::min(ReceiveBacklogLimit, shared_->rxPendingBytes);
+    const std::size_t room = ReceiveBacklogLimit - std::min(ReceiveBacklogLimit, m_shared->rxPendingBytes);
     n = std::min(n, room);
     if (n == 0)
         return;
-    if (shared_->rxPending.empty() || shared_->rxPending.back().whole)
-        shared_->rxPending.push_back({});
-    LinkFrame &bytes = shared_->rxPending.back().bytes;
+    if (m_shared->rxPending.empty() || m_shared->rxPending.back().whole)
+        m_shared->rxPending.push_back({});
+    LinkFrame &bytes = m_shared->rxPending.back().bytes;
     bytes.insert(bytes.end(), data, data + n);
-    shared_->rxPendingBytes += n;
-    shared_->Wake();
+    m_shared->rxPendingBytes += n;
+    m_shared->Wake();
 }
 
 void LinkProc::ReceiveFrame(const LinkFrame &frame)
 {
-    std::lock_guard g(shared_->m);
-    if (!shared_->running || frame.empty() ||
-        shared_->rxPendingBytes + frame.size() > ReceiveBacklogLimit)
+    std::lock_guard g(m_shared->m);
+    if (!m_shared->running || frame.empty() ||
+        m_shared->rxPendingBytes + frame.size() > ReceiveBacklogLimit)
         return;
-    shared_->rxPending.push_back({frame, true});
-    shared_->rxPendingBytes += frame.size();
-    shared_->Wake();
+    m_shared->rxPending.push_back({frame, true});
+    m_shared->rxPendingBytes += frame.size();
+    m_shared->Wake();
 }
 
 void LinkProc::OnPollTimer()
 {
     std::optional<LinkFrame> poll;
     {
-        std::lock_guard g(shared_->m);
-        if (!shared_->running)
+        std::lock_guard g(m_shared->m);
+        if (!m_shared->running)
             return;
-        poll = shared_->engine.OnPollTimer();
+        poll = m_shared->engine.OnPollTimer();
     }
     if (poll)
         Transmit(*poll, false);
@@ -428,97 +428,97 @@ void LinkProc::OnPollTimer()
 
 void LinkProc::SetTimeout(int ms)
 {
-    std::lock_guard g(shared_->m);
-    shared_->engine.SetTimeout(ms);
+    std::lock_guard g(m_shared->m);
+    m_shared->engine.SetTimeout(ms);
 }
 
 void LinkProc::SetRetries(int count)
 {
-    std::lock_guard g(shared_->m);
-    shared_->engine.SetRetries(count);
+    std::lock_guard g(m_shared->m);
+    m_shared->engine.SetRetries(count);
 }
 
 void LinkProc::SetUncountedResends(int count)
 {
-    std::lock_guard g(shared_->m);
-    shared_->engine.SetUncountedResends(count);
+    std::lock_guard g(m_shared->m);
+    m_shared->engine.SetUncountedResends(count);
 }
 
 void LinkProc::SetPollPaused(bool paused)
 {
-    std::lock_guard g(shared_->m);
-    shared_->engine.SetPollPaused(paused);
+    std::lock_guard g(m_shared->m);
+    m_shared->engine.SetPollPaused(paused);
 }
 
 void LinkProc::SetPollUnitId(int unit)
 {
-    std::lock_guard g(shared_->m);
-    shared_->engine.SetPollUnitId(unit);
+    std::lock_guard g(m_shared->m);
+    m_shared->engine.SetPollUnitId(unit);
 }
 
 void LinkProc::SetPollInterval(int ms)
 {
-    pollInterval_ = ms;
-    if (pollTimer_.isActive())
-        pollTimer_.start(pollInterval_);
+    m_pollInterval = ms;
+    if (m_pollTimer.isActive())
+        m_pollTimer.start(m_pollInterval);
 }
 
 void LinkProc::SetTrafficLog(TrafficLog *log)
 {
-    std::lock_guard g(shared_->m);
-    shared_->log = log;
+    std::lock_guard g(m_shared->m);
+    m_shared->log = log;
 }
 
 TrafficLog *LinkProc::Log() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->log;
+    std::lock_guard g(m_shared->m);
+    return m_shared->log;
 }
 
 bool LinkProc::Busy() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.Busy();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.Busy();
 }
 
 int LinkProc::Timeout() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.Timeout();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.Timeout();
 }
 
 int LinkProc::RetryLimit() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.RetryLimit();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.RetryLimit();
 }
 
 int LinkProc::UncountedResends() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.UncountedResends();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.UncountedResends();
 }
 
 bool LinkProc::FrameAwaitsHandOff() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->handoffSeq != 0 && !shared_->handoffDone && !shared_->stop;
+    std::lock_guard g(m_shared->m);
+    return m_shared->handoffSeq != 0 && !m_shared->handoffDone && !m_shared->stop;
 }
 
 std::uint64_t LinkProc::TimeoutsElapsed() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->timeoutsElapsed;
+    std::lock_guard g(m_shared->m);
+    return m_shared->timeoutsElapsed;
 }
 
 int LinkProc::LastCode() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.LastCode();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.LastCode();
 }
 
 std::size_t LinkProc::QueuedFrames() const
 {
-    std::lock_guard g(shared_->m);
-    return shared_->engine.SendQueue().size();
+    std::lock_guard g(m_shared->m);
+    return m_shared->engine.SendQueue().size();
 }

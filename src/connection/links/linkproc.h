@@ -110,9 +110,9 @@ public:
     void SetPollPaused(bool paused) override;
     void SetPollUnitId(int unit) override;
     void SetPollInterval(int ms);
-    int PollInterval() const { return pollInterval_; }
-    void SetCloseTimeout(int ms) { closeTimeout_ = ms; }
-    int CloseTimeout() const { return closeTimeout_; }
+    int PollInterval() const { return m_pollInterval; }
+    void SetCloseTimeout(int ms) { m_closeTimeout = ms; }
+    int CloseTimeout() const { return m_closeTimeout; }
     // The serial link's traffic lines go to this log (set it before Open);
     // the USB and network lines come from their controller and endpoint.
     void SetTrafficLog(TrafficLog *log);
@@ -147,9 +147,9 @@ private:
     static void WorkerMain(const std::shared_ptr<Shared> &s);
     void OnPollTimer();
 
-    std::shared_ptr<Shared> shared_;
-    std::thread worker_;
-    QTimer pollTimer_;
-    int pollInterval_ = DefaultPollInterval;
-    int closeTimeout_ = 5000;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_worker;
+    QTimer m_pollTimer;
+    int m_pollInterval = DefaultPollInterval;
+    int m_closeTimeout = 5000;
 };

@@ -61,30 +61,30 @@ QString BroadcastAddressFor(const QString &localAddress)
 
 bool ProcessorList::Add(quint32 ip)
 {
-    if (selected_ < 0 && entries_.empty()) {
-        entries_.push_back(ip);
-        selected_ = 0;
+    if (m_selected < 0 && m_entries.empty()) {
+        m_entries.push_back(ip);
+        m_selected = 0;
         return true;
     }
-    if (std::find(entries_.begin(), entries_.end(), ip) != entries_.end())
+    if (std::find(m_entries.begin(), m_entries.end(), ip) != m_entries.end())
         return false;
     // Read as a little-endian number, the stored value itself.
-    const auto at = std::find_if(entries_.begin(), entries_.end(), [ip](quint32 e) { return e >= ip; });
-    entries_.insert(at, ip);
-    selected_ = 0;
+    const auto at = std::find_if(m_entries.begin(), m_entries.end(), [ip](quint32 e) { return e >= ip; });
+    m_entries.insert(at, ip);
+    m_selected = 0;
     return true;
 }
 
 void ProcessorList::Select(int index)
 {
-    if (index >= 0 && std::size_t(index) < entries_.size())
-        selected_ = index;
+    if (index >= 0 && std::size_t(index) < m_entries.size())
+        m_selected = index;
 }
 
 void ProcessorList::Clear()
 {
-    entries_.clear();
-    selected_ = -1;
+    m_entries.clear();
+    m_selected = -1;
 }
 
 std::vector<DiscoveryDatagram> DiscoveryDatagrams(const QString &broadcastAddress)
@@ -104,56 +104,56 @@ std::vector<DiscoveryDatagram> DiscoveryDatagrams(const QString &broadcastAddres
 
 NetEndpoint::NetEndpoint(QObject *parent)
     : LinkHost(parent),
-      udp_(new QUdpSocket(this)),
-      tcp_(new QTcpSocket(this)),
-      deviceIp_(IpFromText(QString::fromLatin1(StartDeviceIp)))
+      m_udp(new QUdpSocket(this)),
+      m_tcp(new QTcpSocket(this)),
+      m_deviceIp(IpFromText(QString::fromLatin1(StartDeviceIp)))
 {
-    connect(udp_, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);
-    connect(tcp_, &QTcpSocket::readyRead, this, &NetEndpoint::OnTcpReadyRead);
-    connect(tcp_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+    connect(m_udp, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);
+    connect(m_tcp, &QTcpSocket::readyRead, this, &NetEndpoint::OnTcpReadyRead);
+    connect(m_tcp, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
         if (state == QAbstractSocket::ConnectingState)
             emit TcpConnecting();
         else if (state == QAbstractSocket::ConnectedState)
-            emit TcpConnected(tcp_->peerAddress().toString());
+            emit TcpConnected(m_tcp->peerAddress().toString());
     });
     // Socket errors are not shown; the link notices through its time-outs.
 }
 
 bool NetEndpoint::Bind(const QHostAddress &address, quint16 port)
 {
-    udp_->abort();
-    return udp_->bind(address, port);
+    m_udp->abort();
+    return m_udp->bind(address, port);
 }
 
 quint16 NetEndpoint::BoundPort() const
 {
-    return udp_->localPort();
+    return m_udp->localPort();
 }
 
 void NetEndpoint::SetPeerPorts(quint16 udpPort, quint16 tcpPort)
 {
-    peerUdpPort_ = udpPort;
-    peerTcpPort_ = tcpPort;
+    m_peerUdpPort = udpPort;
+    m_peerTcpPort = tcpPort;
 }
 
 void NetEndpoint::SetDeviceIp(quint32 ip)
 {
-    deviceIp_ = ip;
+    m_deviceIp = ip;
     emit DeviceIpChanged(ip);
 }
 
 void NetEndpoint::SetTcpActive(bool active)
 {
-    tcpActive_ = active;
-    tcp_->abort();
-    tcpStream_.Clear();
+    m_tcpActive = active;
+    m_tcp->abort();
+    m_tcpStream.Clear();
     if (active)
-        tcp_->connectToHost(HostAddressOf(deviceIp_), peerTcpPort_);
+        m_tcp->connectToHost(HostAddressOf(m_deviceIp), m_peerTcpPort);
 }
 
 bool NetEndpoint::TcpConnected() const
 {
-    return tcp_->state() == QAbstractSocket::ConnectedState;
+    return m_tcp->state() == QAbstractSocket::ConnectedState;
 }
 
 void NetEndpoint::GetLocalAddress()
@@ -175,79 +175,79 @@ void NetEndpoint::GetLocalAddress()
         if (done)
             break;
     }
-    localAddress_ = IpText(IpFromHostAddress(found));
-    broadcastAddress_ = BroadcastAddressFor(localAddress_);
+    m_localAddress = IpText(IpFromHostAddress(found));
+    m_broadcastAddress = BroadcastAddressFor(m_localAddress);
 }
 
 void NetEndpoint::SendDiscovery()
 {
-    for (const DiscoveryDatagram &d : DiscoveryDatagrams(broadcastAddress_))
-        udp_->writeDatagram(d.Bytes, QHostAddress(d.Address), d.Port);
+    for (const DiscoveryDatagram &d : DiscoveryDatagrams(m_broadcastAddress))
+        m_udp->writeDatagram(d.Bytes, QHostAddress(d.Address), d.Port);
     // Both endpoints aim at DeviceIp: the address is taken at every write
     // and connect.
 }
 
 void NetEndpoint::ClearProcessors()
 {
-    processors_.Clear();
+    m_processors.Clear();
     emit ProcessorsChanged();
 }
 
 void NetEndpoint::SelectProcessor(int index)
 {
-    if (index < 0 || std::size_t(index) >= processors_.Entries().size())
+    if (index < 0 || std::size_t(index) >= m_processors.Entries().size())
         return;
-    processors_.Select(index);
-    SetDeviceIp(processors_.Entries()[std::size_t(index)]);
+    m_processors.Select(index);
+    SetDeviceIp(m_processors.Entries()[std::size_t(index)]);
 }
 
 void NetEndpoint::NetWrite(const LinkFrame &frame)
 {
-    lastNetFrame_ = frame;
+    m_lastNetFrame = frame;
     const QByteArray bytes(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-    udp_->writeDatagram(bytes, HostAddressOf(deviceIp_), peerUdpPort_);
+    m_udp->writeDatagram(bytes, HostAddressOf(m_deviceIp), m_peerUdpPort);
     // A client still connecting would keep the bytes and send them late.
-    if (tcp_->state() == QAbstractSocket::ConnectedState)
-        tcp_->write(bytes);
-    if (log_ && HasLink())
-        log_->AddBytes(QStringLiteral("NET W "), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+    if (m_tcp->state() == QAbstractSocket::ConnectedState)
+        m_tcp->write(bytes);
+    if (m_log && HasLink())
+        m_log->AddBytes(QStringLiteral("NET W "), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }
 
 void NetEndpoint::FlushWrites(int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (tcp_->state() == QAbstractSocket::ConnectedState && tcp_->bytesToWrite() > 0 &&
+    while (m_tcp->state() == QAbstractSocket::ConnectedState && m_tcp->bytesToWrite() > 0 &&
            !deadline.hasExpired()) {
-        if (!tcp_->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+        if (!m_tcp->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
             break;
     }
 }
 
 void NetEndpoint::OnUdpReadyRead()
 {
-    while (udp_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = udp_->receiveDatagram(DatagramBufferSize);
+    while (m_udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = m_udp->receiveDatagram(DatagramBufferSize);
         const QByteArray data = datagram.data();
         const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
         const std::size_t n = std::size_t(data.size());
         const quint32 sender = IpFromHostAddress(datagram.senderAddress());
-        if (log_)
-            log_->AddBytes(QStringLiteral("UDP R "), bytes, ShownFrameBytes(bytes, n));
+        if (m_log)
+            m_log->AddBytes(QStringLiteral("UDP R "), bytes, ShownFrameBytes(bytes, n));
         if (!HasLink()) {
             if (sender == 0)
                 continue;
-            const bool first = processors_.Entries().empty();
-            if (processors_.Add(sender)) {
+            const bool first = m_processors.Entries().empty();
+            if (m_processors.Add(sender)) {
                 if (!first)
                     SetTcpActive(false);
                 emit ProcessorsChanged();
-                SetDeviceIp(processors_.Entries().front());
+                SetDeviceIp(m_processors.Entries().front());
             }
             continue;
         }
         // While linked, only the processor's own frames count, each datagram
         // one whole frame.
-        if (sender != deviceIp_ || n < 5 || n != std::size_t(bytes[4]) + 8)
+        if (sender != m_deviceIp || n < 5 || n != std::size_t(bytes[4]) + 8)
             continue;
         FrameAssembler datagramFrames(NetLinkProfile.LengthTestFrom);
         std::vector<LinkFrame> frames;
@@ -260,20 +260,20 @@ void NetEndpoint::OnUdpReadyRead()
 
 void NetEndpoint::OnTcpReadyRead()
 {
-    const QByteArray data = tcp_->readAll();
+    const QByteArray data = m_tcp->readAll();
     if (!HasLink())
         return; // nothing to resend for: no link
     const auto *bytes = reinterpret_cast<const std::uint8_t *>(data.constData());
     const std::size_t n = std::size_t(data.size());
-    if (log_)
-        log_->AddBytes(QStringLiteral("NET R "), bytes, ShownFrameBytes(bytes, n));
-    if (tcpStream_.Partial().empty() && n <= std::size_t(ShortTcpRead) && (n == 0 || bytes[0] != 0x10)) {
+    if (m_log)
+        m_log->AddBytes(QStringLiteral("NET R "), bytes, ShownFrameBytes(bytes, n));
+    if (m_tcpStream.Partial().empty() && n <= std::size_t(ShortTcpRead) && (n == 0 || bytes[0] != 0x10)) {
         RewriteLastFrame();
         return;
     }
     std::vector<LinkFrame> frames;
     for (std::size_t i = 0; i < n; ++i)
-        tcpStream_.Feed(bytes[i], frames);
+        m_tcpStream.Feed(bytes[i], frames);
     for (const LinkFrame &frame : frames) {
         if (!HasLink())
             break;
@@ -283,20 +283,20 @@ void NetEndpoint::OnTcpReadyRead()
 
 void NetEndpoint::RewriteLastFrame()
 {
-    if (lastNetFrame_.empty() || tcp_->state() != QAbstractSocket::ConnectedState)
+    if (m_lastNetFrame.empty() || m_tcp->state() != QAbstractSocket::ConnectedState)
         return;
-    tcp_->write(reinterpret_cast<const char *>(lastNetFrame_.data()), qint64(lastNetFrame_.size()));
-    if (log_)
-        log_->AddBytes(QStringLiteral("NET RW "), lastNetFrame_.data(),
-                       ShownFrameBytes(lastNetFrame_.data(), lastNetFrame_.size()));
+    m_tcp->write(reinterpret_cast<const char *>(m_lastNetFrame.data()), qint64(m_lastNetFrame.size()));
+    if (m_log)
+        m_log->AddBytes(QStringLiteral("NET RW "), m_lastNetFrame.data(),
+                        ShownFrameBytes(m_lastNetFrame.data(), m_lastNetFrame.size()));
 }
 
 // ---- LNetProc ----
 
 LNetProc::LNetProc(NetEndpoint *endpoint, QObject *parent)
     : LinkProc(NetLinkProfile, parent),
-      endpoint_(endpoint),
-      attachment_(endpoint, this)
+      m_endpoint(endpoint),
+      m_attachment(endpoint, this)
 {
 }
 
@@ -307,26 +307,26 @@ LNetProc::~LNetProc()
 
 bool LNetProc::Open()
 {
-    return OpenPort(attachment_.OpenPort());
+    return OpenPort(m_attachment.OpenPort());
 }
 
 bool LNetProc::Open(const LinkTarget &target)
 {
     const auto *net = std::get_if<NetTarget>(&target);
-    if (!net || !endpoint_)
+    if (!net || !m_endpoint)
         return false;
-    endsTcp_ = true;
+    m_endsTcp = true;
     if (net->Ip != 0)
-        endpoint_->SetDeviceIp(net->Ip);
+        m_endpoint->SetDeviceIp(net->Ip);
     if (!Open())
         return false;
-    endpoint_->SetTcpActive(true);
+    m_endpoint->SetTcpActive(true);
     return true;
 }
 
 void LNetProc::Close()
 {
     LinkProc::Close();
-    if (std::exchange(endsTcp_, false) && endpoint_)
-        endpoint_->SetTcpActive(false);
+    if (std::exchange(m_endsTcp, false) && m_endpoint)
+        m_endpoint->SetTcpActive(false);
 }

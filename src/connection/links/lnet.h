@@ -37,14 +37,14 @@ public:
     // Adds the sender of a datagram. Returns true when the list changed; the
     // first entry is then the selected one.
     bool Add(quint32 ip);
-    const std::vector<quint32> &Entries() const { return entries_; }
-    int Selected() const { return selected_; }
+    const std::vector<quint32> &Entries() const { return m_entries; }
+    int Selected() const { return m_selected; }
     void Select(int index);
     void Clear();
 
 private:
-    std::vector<quint32> entries_;
-    int selected_ = -1;
+    std::vector<quint32> m_entries;
+    int m_selected = -1;
 };
 
 // A datagram of the discovery.
@@ -81,7 +81,7 @@ public:
     // The processor's ports (39030 and 9761 unless changed).
     void SetPeerPorts(quint16 udpPort, quint16 tcpPort);
 
-    quint32 DeviceIp() const { return deviceIp_; }
+    quint32 DeviceIp() const { return m_deviceIp; }
     // DeviceIp := ip and retarget the UDP destination and the TCP client;
     // DeviceIpChanged follows.
     void SetDeviceIp(quint32 ip);
@@ -93,12 +93,12 @@ public:
     // The PC's own IPv4 address (the first address outside 127.0.0.0/8 of an
     // interface that is up, else 127.0.0.1) and its broadcast address.
     void GetLocalAddress();
-    QString LocalAddress() const { return localAddress_; }
-    QString BroadcastAddress() const { return broadcastAddress_; }
+    QString LocalAddress() const { return m_localAddress; }
+    QString BroadcastAddress() const { return m_broadcastAddress; }
     // Sends the discovery datagrams and retargets both endpoints at DeviceIp.
     void SendDiscovery();
 
-    const ProcessorList &Processors() const { return processors_; }
+    const ProcessorList &Processors() const { return m_processors; }
     // Empties the list (before a rescan).
     void ClearProcessors();
     // The user picked entry `index`: DeviceIp := that address.
@@ -108,7 +108,7 @@ public:
     // the last frame for a TCP re-write. GUI thread.
     void NetWrite(const LinkFrame &frame);
 
-    void SetTrafficLog(TrafficLog *log) { log_ = log; }
+    void SetTrafficLog(TrafficLog *log) { m_log = log; }
 
 signals:
     void ProcessorsChanged();
@@ -121,23 +121,23 @@ private:
     // The TCP client's buffered bytes go to the system before a link ends.
     void FlushWrites(int ms) override;
     // A new link, or none: a TCP stream half read belongs to no one.
-    void LinkChanged() override { tcpStream_.Clear(); }
+    void LinkChanged() override { m_tcpStream.Clear(); }
     void OnUdpReadyRead();
     void OnTcpReadyRead();
     void RewriteLastFrame();
 
-    QUdpSocket *udp_;
-    QTcpSocket *tcp_;
-    quint16 peerUdpPort_ = NetUdpPort;
-    quint16 peerTcpPort_ = NetTcpPort;
-    quint32 deviceIp_;
-    bool tcpActive_ = false;
-    QString localAddress_;
-    QString broadcastAddress_;
-    ProcessorList processors_;
-    LinkFrame lastNetFrame_;
-    FrameAssembler tcpStream_{NetLinkProfile.LengthTestFrom};
-    TrafficLog *log_ = nullptr;
+    QUdpSocket *m_udp;
+    QTcpSocket *m_tcp;
+    quint16 m_peerUdpPort = NetUdpPort;
+    quint16 m_peerTcpPort = NetTcpPort;
+    quint32 m_deviceIp;
+    bool m_tcpActive = false;
+    QString m_localAddress;
+    QString m_broadcastAddress;
+    ProcessorList m_processors;
+    LinkFrame m_lastNetFrame;
+    FrameAssembler m_tcpStream{NetLinkProfile.LengthTestFrom};
+    TrafficLog *m_log = nullptr;
 };
 
 // The network link: every frame goes out as a UDP datagram and a TCP write
@@ -165,7 +165,7 @@ public:
     void Close() override;
 
 private:
-    QPointer<NetEndpoint> endpoint_;
-    LinkHost::Attachment attachment_;
-    bool endsTcp_ = false; // Close ends the TCP client
+    QPointer<NetEndpoint> m_endpoint;
+    LinkHost::Attachment m_attachment;
+    bool m_endsTcp = false; // Close ends the TCP client
 };

@@ -101,19 +101,19 @@ class HidrawHandle : public HidHandle
 {
 public:
     HidrawHandle(int fd, int wake, std::size_t outputLength)
-        : fd_(fd),
-          wake_(wake),
-          outputLength_(outputLength) {}
+        : m_fd(fd),
+          m_wake(wake),
+          m_outputLength(outputLength) {}
     ~HidrawHandle() override
     {
-        ::close(wake_);
-        ::close(fd_);
+        ::close(m_wake);
+        ::close(m_fd);
     }
 
     int Write(const std::uint8_t *report, std::size_t n) override
     {
         for (;;) {
-            const ssize_t r = ::write(fd_, report, n);
+            const ssize_t r = ::write(m_fd, report, n);
             if (r >= 0)
                 return int(r);
             if (errno != EINTR)
@@ -123,7 +123,7 @@ public:
 
     int Read(std::uint8_t *buffer, std::size_t n, int timeoutMs) override
     {
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeoutMs);
         if (ready < 0)
             return errno == EINTR ? 0 : Fail(errno);
@@ -131,7 +131,7 @@ public:
             return 0;
         if (!(fds[0].revents & POLLIN))
             return (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) ? Fail(0) : 0;
-        const ssize_t r = ::read(fd_, buffer, n);
+        const ssize_t r = ::read(m_fd, buffer, n);
         if (r > 0)
             return int(r);
         if (r == 0)
@@ -142,23 +142,23 @@ public:
     void CancelRead() override
     {
         const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t r = ::write(wake_, &one, sizeof one);
+        [[maybe_unused]] const ssize_t r = ::write(m_wake, &one, sizeof one);
     }
 
-    std::size_t OutputReportLength() const override { return outputLength_; }
-    QString ReadErrorText() const override { return readError_; }
+    std::size_t OutputReportLength() const override { return m_outputLength; }
+    QString ReadErrorText() const override { return m_readError; }
 
 private:
     int Fail(int error)
     {
-        readError_ = error ? ErrnoText(error) : QStringLiteral("the device has gone");
+        m_readError = error ? ErrnoText(error) : QStringLiteral("the device has gone");
         return -1;
     }
 
-    const int fd_;
-    const int wake_; // readable once CancelRead has been called
-    const std::size_t outputLength_;
-    QString readError_; // the reader's own
+    const int m_fd;
+    const int m_wake; // readable once CancelRead has been called
+    const std::size_t m_outputLength;
+    QString m_readError; // the reader's own
 };
 
 } // namespace
@@ -198,22 +198,22 @@ public:
     SystemHidBackend()
     {
         hid_init();
-        udev_ = udev_new();
-        if (udev_) {
-            monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-            if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
-                             udev_monitor_enable_receiving(monitor_) < 0)) {
-                udev_monitor_unref(monitor_);
-                monitor_ = nullptr;
+        m_udev = udev_new();
+        if (m_udev) {
+            m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
+            if (m_monitor && (udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
+                              udev_monitor_enable_receiving(m_monitor) < 0)) {
+                udev_monitor_unref(m_monitor);
+                m_monitor = nullptr;
             }
         }
     }
     ~SystemHidBackend() override
     {
-        if (monitor_)
-            udev_monitor_unref(monitor_);
-        if (udev_)
-            udev_unref(udev_);
+        if (m_monitor)
+            udev_monitor_unref(m_monitor);
+        if (m_udev)
+            udev_unref(m_udev);
     }
 
     std::vector<HidDeviceInfo> Enumerate() override
@@ -241,14 +241,14 @@ public:
         return handle;
     }
 
-    int EventFd() override { return monitor_ ? udev_monitor_get_fd(monitor_) : -1; }
+    int EventFd() override { return m_monitor ? udev_monitor_get_fd(m_monitor) : -1; }
 
     void DrainEvents() override
     {
-        if (!monitor_)
+        if (!m_monitor)
             return;
         for (int i = 0; i < 256; ++i) {
-            udev_device *device = udev_monitor_receive_device(monitor_);
+            udev_device *device = udev_monitor_receive_device(m_monitor);
             if (!device)
                 break;
             udev_device_unref(device);
@@ -256,8 +256,8 @@ public:
     }
 
 private:
-    udev *udev_ = nullptr;
-    udev_monitor *monitor_ = nullptr;
+    udev *m_udev = nullptr;
+    udev_monitor *m_monitor = nullptr;
 };
 
 } // namespace
@@ -271,10 +271,10 @@ std::unique_ptr<HidBackend> CreateSystemHidBackend()
 
 UsbController::UsbController(std::unique_ptr<HidBackend> backend, QObject *parent)
     : LinkHost(parent),
-      backend_(std::move(backend))
+      m_backend(std::move(backend))
 {
-    rescan_.setInterval(DefaultRescanInterval);
-    connect(&rescan_, &QTimer::timeout, this, &UsbController::Enumerate);
+    m_rescan.setInterval(DefaultRescanInterval);
+    connect(&m_rescan, &QTimer::timeout, this, &UsbController::Enumerate);
 }
 
 UsbController::~UsbController()
@@ -285,36 +285,36 @@ UsbController::~UsbController()
 void UsbController::Start()
 {
     Enumerate();
-    const int fd = backend_->EventFd();
-    if (fd >= 0 && !notifier_) {
-        notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, [this] {
-            backend_->DrainEvents();
+    const int fd = m_backend->EventFd();
+    if (fd >= 0 && !m_notifier) {
+        m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+            m_backend->DrainEvents();
             Enumerate();
         });
     }
-    rescan_.start();
+    m_rescan.start();
 }
 
 void UsbController::SetRescanInterval(int ms)
 {
-    rescan_.setInterval(ms);
+    m_rescan.setInterval(ms);
 }
 
 void UsbController::Enumerate()
 {
-    const std::vector<HidDeviceInfo> devices = backend_->Enumerate();
+    const std::vector<HidDeviceInfo> devices = m_backend->Enumerate();
     auto listed = [&](const std::string &path) {
         return std::any_of(devices.begin(), devices.end(),
                            [&](const HidDeviceInfo &d) { return d.Path == path; });
     };
-    if (!devicePath_.empty() && !listed(devicePath_)) {
+    if (!m_devicePath.empty() && !listed(m_devicePath)) {
         CheckIn();
         emit DeviceUnplugged();
     }
-    if (!failedPath_.empty() && !listed(failedPath_))
-        failedPath_.clear();
-    if (!devicePath_.empty())
+    if (!m_failedPath.empty() && !listed(m_failedPath))
+        m_failedPath.clear();
+    if (!m_devicePath.empty())
         return;
     for (const HidDeviceInfo &info : devices) {
         if (info.VendorId != UsbVendorId || info.ProductId != UsbProductId)
@@ -328,23 +328,23 @@ void UsbController::Enumerate()
 
 bool UsbController::HasDevice() const
 {
-    return device_ != nullptr;
+    return m_device != nullptr;
 }
 
 void UsbController::ReopenDevice()
 {
     CheckIn();
-    failedPath_.clear();
+    m_failedPath.clear();
     Enumerate();
 }
 
 bool UsbController::CheckOut(const HidDeviceInfo &info)
 {
     QString error;
-    std::unique_ptr<HidHandle> handle = backend_->Open(info.Path, error);
+    std::unique_ptr<HidHandle> handle = m_backend->Open(info.Path, error);
     if (!handle) {
-        if (failedPath_ != info.Path) {
-            failedPath_ = info.Path;
+        if (m_failedPath != info.Path) {
+            m_failedPath = info.Path;
             emit DeviceOpenFailed(
                 QStringLiteral("The processor's USB device is attached but cannot be opened (%1). "
                                "Install packaging/60-orbilon-usb.rules into /usr/lib/udev/rules.d "
@@ -355,13 +355,13 @@ bool UsbController::CheckOut(const HidDeviceInfo &info)
     }
     std::shared_ptr<HidHandle> device(std::move(handle));
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    device_ = device;
-    devicePath_ = info.Path;
-    failedPath_.clear();
-    readerStop_ = stop;
+    m_device = device;
+    m_devicePath = info.Path;
+    m_failedPath.clear();
+    m_readerStop = stop;
     // The reader hands every input report to the GUI thread; it is joined
     // before the device is checked in, so `this` outlives it.
-    reader_ = std::thread([this, device, stop] {
+    m_reader = std::thread([this, device, stop] {
         std::uint8_t buffer[InputReportBuffer];
         while (!stop->load()) {
             const int n = device->Read(buffer, sizeof buffer, ReaderPollMs);
@@ -382,15 +382,15 @@ bool UsbController::CheckOut(const HidDeviceInfo &info)
 
 void UsbController::CheckIn()
 {
-    if (readerStop_)
-        readerStop_->store(true);
-    if (device_)
-        device_->CancelRead();
-    if (reader_.joinable())
-        reader_.join();
-    readerStop_.reset();
-    device_.reset();
-    devicePath_.clear();
+    if (m_readerStop)
+        m_readerStop->store(true);
+    if (m_device)
+        m_device->CancelRead();
+    if (m_reader.joinable())
+        m_reader.join();
+    m_readerStop.reset();
+    m_device.reset();
+    m_devicePath.clear();
 }
 
 void UsbController::OnReaderFailed(const QString &reason)
@@ -398,7 +398,7 @@ void UsbController::OnReaderFailed(const QString &reason)
     // An unplugged device fails its reads first: that is an unplug, not an
     // error to show.
     Enumerate();
-    if (devicePath_.empty())
+    if (m_devicePath.empty())
         return;
     CheckIn();
     emit ReadError(QStringLiteral("READ ERROR: ") + reason);
@@ -410,19 +410,19 @@ void UsbController::OnInputReport(const LinkFrame &report)
     const std::size_t n = ShownFrameBytes(report.data(), report.size());
     if (!HasLink())
         return;
-    if (log_)
-        log_->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
+    if (m_log)
+        m_log->AddBytes(UsbTrafficPrefix(false, 0), report.data(), n);
     AttachedLink()->Receive(report.data(), n);
 }
 
 void UsbController::UsbWrite(const LinkFrame &frame)
 {
-    if (!HasLink() || !device_ || frame.empty())
+    if (!HasLink() || !m_device || frame.empty())
         return;
-    const std::size_t length = std::max(device_->OutputReportLength(), frame.size());
+    const std::size_t length = std::max(m_device->OutputReportLength(), frame.size());
     LinkFrame report(1 + length, 0);
     std::copy(frame.begin(), frame.end(), report.begin() + 1);
-    device_->Write(report.data(), report.size());
-    if (log_)
-        log_->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
+    m_device->Write(report.data(), report.size());
+    if (m_log)
+        m_log->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }

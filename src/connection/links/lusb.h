@@ -104,7 +104,7 @@ public:
     // Checks the device in and out again.
     void ReopenDevice();
 
-    void SetTrafficLog(TrafficLog *log) { log_ = log; }
+    void SetTrafficLog(TrafficLog *log) { m_log = log; }
 
     // Writes one frame as an output report: report ID 0, the frame, then zero
     // filler up to the device's output report length. The USB link's worker
@@ -129,17 +129,17 @@ private:
     bool CheckOut(const HidDeviceInfo &info);
     void CheckIn();
 
-    std::unique_ptr<HidBackend> backend_;
-    QSocketNotifier *notifier_ = nullptr;
-    QTimer rescan_;
-    TrafficLog *log_ = nullptr;
-    std::string devicePath_;
-    std::string failedPath_;
+    std::unique_ptr<HidBackend> m_backend;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer m_rescan;
+    TrafficLog *m_log = nullptr;
+    std::string m_devicePath;
+    std::string m_failedPath;
 
     // The held device, shared with the reader.
-    std::shared_ptr<HidHandle> device_;
-    std::thread reader_;
-    std::shared_ptr<std::atomic<bool>> readerStop_;
+    std::shared_ptr<HidHandle> m_device;
+    std::thread m_reader;
+    std::shared_ptr<std::atomic<bool>> m_readerStop;
 };
 
 // The USB link: frames as HID output reports through the controller, bytes
@@ -153,14 +153,14 @@ class LUsbProc : public LinkProc
 public:
     explicit LUsbProc(UsbController *controller, QObject *parent = nullptr)
         : LinkProc(UsbLinkProfile, parent),
-          attachment_(controller, this)
+          m_attachment(controller, this)
     {
     }
     ~LUsbProc() override { Close(); }
 
     // Starts the link on the device the controller holds. False when already
     // open or there is no controller.
-    bool Open() { return OpenPort(attachment_.OpenPort()); }
+    bool Open() { return OpenPort(m_attachment.OpenPort()); }
     // A UsbTarget: Open().
     bool Open(const LinkTarget &target) override
     {
@@ -168,5 +168,5 @@ public:
     }
 
 private:
-    LinkHost::Attachment attachment_;
+    LinkHost::Attachment m_attachment;
 };

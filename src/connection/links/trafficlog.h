@@ -22,8 +22,8 @@ class TrafficLog : public QObject
 public:
     explicit TrafficLog(QObject *parent = nullptr);
 
-    bool Enabled() const { return enabled_.load(std::memory_order_relaxed); }
-    void SetEnabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
+    bool Enabled() const { return m_enabled.load(std::memory_order_relaxed); }
+    void SetEnabled(bool enabled) { m_enabled.store(enabled, std::memory_order_relaxed); }
 
     void Add(const QString &line);
 
@@ -38,7 +38,7 @@ signals:
     void LineAdded(const QString &line);
 
 private:
-    std::atomic<bool> enabled_{false};
+    std::atomic<bool> m_enabled{false};
 };
 
 // prefix + "%02X " for each of the n bytes, password bytes masked.

@@ -80,21 +80,21 @@ class BodyReader
 public:
     BodyReader(LUnitControl &unitControl, ByteSpan bytes)
         : UnitControl(unitControl),
-          Bytes(bytes) {}
+          m_bytes(bytes) {}
 
     // Stores the next n bytes; throws BodyEnded (storing nothing) when fewer are left.
     void Store(int n)
     {
-        if (Pos + size_t(n) > Bytes.size())
+        if (m_pos + size_t(n) > m_bytes.size())
             throw BodyEnded();
-        UnitControl.SetImageBytes(int(Pos) + PresetBodyFirst, Bytes.subspan(Pos, size_t(n)));
-        Pos += size_t(n);
+        UnitControl.SetImageBytes(int(m_pos) + PresetBodyFirst, m_bytes.subspan(m_pos, size_t(n)));
+        m_pos += size_t(n);
     }
 
 private:
     LUnitControl &UnitControl;
-    ByteSpan Bytes;
-    size_t Pos = 0;
+    ByteSpan m_bytes;
+    size_t m_pos = 0;
 };
 
 // Loads the body field by field; throws BodyEnded at the first missing byte.

@@ -35,12 +35,12 @@ MessageDialog::MessageDialog(const Names &names, const QSize &clientSize, Icon i
     Image1->setPixmap(style()->standardIcon(sp).pixmap(40, 40));
     Image1->setGeometry(12, (GroupBox1->height() - 40) / 2, 40, 40);
 
-    Message = new QLabel(GroupBox1);
-    Message->setObjectName(names.Message);
-    Message->setAlignment(Qt::AlignCenter);
-    Message->setWordWrap(true);
-    Message->setGeometry(60, 6, GroupBox1->width() - 68, GroupBox1->height() - 12);
-    Message->setText(names.Text);
+    m_message = new QLabel(GroupBox1);
+    m_message->setObjectName(names.Message);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setGeometry(60, 6, GroupBox1->width() - 68, GroupBox1->height() - 12);
+    m_message->setText(names.Text);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -49,10 +49,10 @@ MessageDialog::MessageDialog(const Names &names, const QSize &clientSize, Icon i
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
     if (!names.Cancel.isEmpty()) {
-        Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        Cancel->setObjectName(names.Cancel);
-        Cancel->setAutoDefault(false);
-        connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        m_cancel->setObjectName(names.Cancel);
+        m_cancel->setAutoDefault(false);
+        connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
     PlaceButtons();
 }
@@ -63,24 +63,24 @@ void MessageDialog::PlaceButtons()
     constexpr int gap = 16, bh = 30;
     const int w = width();
     const int top = height() - 44;
-    const int count = Cancel ? 2 : 1;
+    const int count = m_cancel ? 2 : 1;
     int bw = qMax(88, btnOK->sizeHint().width());
-    if (Cancel)
-        bw = qMax(bw, Cancel->sizeHint().width());
+    if (m_cancel)
+        bw = qMax(bw, m_cancel->sizeHint().width());
     bw = qMin(bw, (w - 20 - (count - 1) * gap) / count);
     const int left = (w - count * bw - (count - 1) * gap) / 2;
     btnOK->setGeometry(left, top, bw, bh);
-    if (Cancel)
-        Cancel->setGeometry(left + bw + gap, top, bw, bh);
+    if (m_cancel)
+        m_cancel->setGeometry(left + bw + gap, top, bw, bh);
 }
 
 void MessageDialog::SetTextKeys(const QString &caption, const QString &message, const QString &ok,
                                 const QString &cancel)
 {
-    CaptionKey = caption;
-    MessageKey = message;
-    OkKey = ok;
-    CancelKey = cancel;
+    m_captionKey = caption;
+    m_messageKey = message;
+    m_okKey = ok;
+    m_cancelKey = cancel;
 }
 
 bool MessageDialog::Confirm()
@@ -93,14 +93,14 @@ bool MessageDialog::Confirm()
 void MessageDialog::showEvent(QShowEvent *event)
 {
     // The texts follow the language chosen since the last time.
-    if (!CaptionKey.isEmpty())
-        setWindowTitle(GetLangText(CaptionKey));
-    if (!MessageKey.isEmpty())
-        Message->setText(GetLangText(MessageKey));
-    if (!OkKey.isEmpty())
-        btnOK->setText(GetLangText(OkKey));
-    if (Cancel && !CancelKey.isEmpty())
-        Cancel->setText(GetLangText(CancelKey));
+    if (!m_captionKey.isEmpty())
+        setWindowTitle(GetLangText(m_captionKey));
+    if (!m_messageKey.isEmpty())
+        m_message->setText(GetLangText(m_messageKey));
+    if (!m_okKey.isEmpty())
+        btnOK->setText(GetLangText(m_okKey));
+    if (m_cancel && !m_cancelKey.isEmpty())
+        m_cancel->setText(GetLangText(m_cancelKey));
     PlaceButtons();
     if (!event->spontaneous())
         CentreOnScreen(this);

@@ -36,9 +36,9 @@ public:
 protected:
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Image1 = nullptr;
-    QLabel *Message = nullptr;
+    QLabel *m_message = nullptr;
     QPushButton *btnOK = nullptr;
-    QPushButton *Cancel = nullptr;
+    QPushButton *m_cancel = nullptr;
 
     // Keys of the caption, the message and the buttons.
     void SetTextKeys(const QString &caption, const QString &message, const QString &ok,
@@ -48,5 +48,5 @@ protected:
 private:
     void PlaceButtons();
 
-    QString CaptionKey, MessageKey, OkKey, CancelKey;
+    QString m_captionKey, m_messageKey, m_okKey, m_cancelKey;
 };

@@ -23,7 +23,7 @@ QString ChannelNameText(const QByteArray &bytes)
 
 TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
     : ModalDialog(parent, NoBorderIconFlags()),
-      Host(host)
+      m_host(host)
 {
     setObjectName(QStringLiteral("fmChannelName"));
     setWindowTitle(QStringLiteral("Channel Name"));
@@ -67,7 +67,7 @@ void TfmChannelName::SetChannel(int channel)
 {
     if (channel < 0 || channel > 7)
         return;
-    Channel = channel;
+    m_channel = channel;
     lbChannel->setText(channel < 4 ? QStringLiteral("In") + QChar(u'A' + channel) + QStringLiteral(" :")
                                    : QStringLiteral("Out") + QChar(u'1' + channel - 4) + QStringLiteral(" :"));
 }
@@ -100,7 +100,7 @@ void TfmChannelName::btnOKClick()
     const QByteArray name = ChannelNameBytes(edName->text());
     edName->setText(ChannelNameText(name));
     QDialog::accept();
-    Host.ApplyChannelName(Channel, name);
+    m_host.ApplyChannelName(m_channel, name);
 }
 
 void TfmChannelName::bnCancelClick()

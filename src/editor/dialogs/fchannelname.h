@@ -26,7 +26,7 @@ public:
     // The channel being named: "In" and its letter, or "Out" and its digit,
     // followed by " :".
     void SetChannel(int channel);
-    int GetChannel() const { return Channel; }
+    int GetChannel() const { return m_channel; }
     // The current name (8-bit code page) without trailing blanks and
     // carriage returns, as plain text.
     void SetChannelName(const QByteArray &name);
@@ -45,6 +45,6 @@ private:
     QPushButton *btnOK = nullptr;
     QPushButton *bnCancel = nullptr;
 
-    ChannelHost &Host;
-    int Channel = 0;
+    ChannelHost &m_host;
+    int m_channel = 0;
 };

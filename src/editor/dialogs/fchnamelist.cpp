@@ -13,7 +13,7 @@
 
 TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
     : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Host(host)
+      m_host(host)
 {
     setObjectName(QStringLiteral("fmChNameList"));
     setWindowTitle(QStringLiteral("Channel Name List"));
@@ -45,7 +45,7 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
         // Plain text: no input method composes into the box.
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         edit->setGeometry(52, 18 + k * 48, 100, 26);
-        Boxes[size_t(ch)] = edit;
+        m_boxes[size_t(ch)] = edit;
     }
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -62,7 +62,7 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
 void TfmChNameList::showEvent(QShowEvent *event)
 {
     for (int ch = 0; ch < 8; ++ch)
-        Boxes[size_t(ch)]->setText(ChannelNameText(Host.GetChannelName(ch)));
+        m_boxes[size_t(ch)]->setText(ChannelNameText(m_host.GetChannelName(ch)));
     setWindowTitle(GetLangText(QStringLiteral("SID_CH_NAME_LIST")));
     btnOK->setText(GetLangText(QStringLiteral("SID_SET")));
     btnCancel->setText(GetLangText(QStringLiteral("SID_EXIT")));
@@ -74,14 +74,14 @@ void TfmChNameList::showEvent(QShowEvent *event)
 void TfmChNameList::btnOKClick()
 {
     for (int ch = 0; ch < 8; ++ch) {
-        QLineEdit *box = Boxes[size_t(ch)];
+        QLineEdit *box = m_boxes[size_t(ch)];
         const QByteArray typed = ChannelNameBytes(box->text());
         // Both in their cut 8-byte form, the stored one as the box showed it.
-        const QByteArray stored = ChannelNameBytes(ChannelNameText(Host.GetChannelName(ch)));
+        const QByteArray stored = ChannelNameBytes(ChannelNameText(m_host.GetChannelName(ch)));
         if (typed == stored)
             continue;
         box->setText(ChannelNameText(typed));
-        Host.ApplyChannelName(ch, typed);
+        m_host.ApplyChannelName(ch, typed);
     }
     QDialog::accept();
 }

@@ -28,9 +28,9 @@ private:
     QGroupBox *gbInChNameList = nullptr;
     QGroupBox *gbOutChNameList = nullptr;
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
-    std::array<QLineEdit *, 8> Boxes{};
+    std::array<QLineEdit *, 8> m_boxes{};
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 
-    ChannelHost &Host;
+    ChannelHost &m_host;
 };

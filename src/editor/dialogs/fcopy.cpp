@@ -26,7 +26,7 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
 
 TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
     : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Host(host)
+      m_host(host)
 {
     setObjectName(QStringLiteral("fmCopy"));
     setWindowTitle(QStringLiteral("Channel Copy"));
@@ -97,7 +97,7 @@ void TfmCopy::bnInChCopyClick(int tag)
     if (from < 0 || to < 0 || from == to)
         return;
     const int base = outputs ? 4 : 0;
-    Host.CopyChannel(base + from, base + to, true);
+    m_host.CopyChannel(base + from, base + to, true);
 }
 
 void TfmCopy::bnExitClick()

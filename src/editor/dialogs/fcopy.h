@@ -35,5 +35,5 @@ private:
     QPushButton *bnOutChCopy = nullptr;
     QPushButton *bnExit = nullptr;
 
-    ChannelHost &Host;
+    ChannelHost &m_host;
 };

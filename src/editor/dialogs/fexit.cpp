@@ -5,8 +5,8 @@ TfmExit::TfmExit(QWidget *parent)
                      QStringLiteral("Are you sure to quit ?")},
                     QSize(265, 174), Icon::Question, parent)
 {
-    lbExit = Message;
-    btnCancel = Cancel;
+    lbExit = m_message;
+    btnCancel = m_cancel;
     SetTextKeys(QStringLiteral("SID_INFO_TITLE"), QStringLiteral("SID_EXIT_QUIT"),
                 QStringLiteral("SID_EXIT_OK"), QStringLiteral("SID_EXIT_CANCEL"));
 }

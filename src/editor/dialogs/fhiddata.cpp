@@ -8,7 +8,7 @@
 
 TfmHidData::TfmHidData(TrafficLog *log, QWidget *parent)
     : QWidget(parent, Qt::Window),
-      log_(log)
+      m_log(log)
 {
     setObjectName(QStringLiteral("fmHidData"));
     setWindowTitle(QStringLiteral("Hid Data"));
@@ -26,8 +26,8 @@ TfmHidData::TfmHidData(TrafficLog *log, QWidget *parent)
     bnClear->setGeometry(8, 509, 75, 25);
     connect(bnClear, &QPushButton::clicked, this, &TfmHidData::bnClearClick);
 
-    if (log_)
-        connect(log_, &TrafficLog::LineAdded, this, &TfmHidData::AddLine);
+    if (m_log)
+        connect(m_log, &TrafficLog::LineAdded, this, &TfmHidData::AddLine);
 }
 
 void TfmHidData::AddLine(const QString &line)
@@ -49,14 +49,14 @@ void TfmHidData::showEvent(QShowEvent *event)
         const QRect owner = parentWidget()->window()->frameGeometry();
         move(owner.center() - rect().center());
     }
-    if (log_)
-        log_->SetEnabled(true);
+    if (m_log)
+        m_log->SetEnabled(true);
     QWidget::showEvent(event);
 }
 
 void TfmHidData::hideEvent(QHideEvent *event)
 {
-    if (log_)
-        log_->SetEnabled(false);
+    if (m_log)
+        m_log->SetEnabled(false);
     QWidget::hideEvent(event);
 }

@@ -28,5 +28,5 @@ private:
 
     QListWidget *hbHidData;
     QPushButton *bnClear;
-    TrafficLog *log_;
+    TrafficLog *m_log;
 };

@@ -11,7 +11,7 @@ TfmInformation::TfmInformation(QWidget *parent)
                      QStringLiteral("You Must Connect First !!")},
                     QSize(265, 174), Icon::Information, parent)
 {
-    lbMessage = Message;
+    lbMessage = m_message;
     // The message sits in a column 150 pixels wide beside the icon.
     lbMessage->setGeometry(70, 6, 150, GroupBox1->height() - 12);
     SetTextKeys(QStringLiteral("SID_INFO_TITLE"), QString(), QStringLiteral("SID_EXIT_OK"));
@@ -19,7 +19,7 @@ TfmInformation::TfmInformation(QWidget *parent)
 
 void TfmInformation::ShowInformation(const QString &key)
 {
-    MessageKey = key;
+    m_messageKey = key;
     if (isVisible()) {
         lbMessage->setText(GetLangText(key));
         return;
@@ -29,7 +29,7 @@ void TfmInformation::ShowInformation(const QString &key)
 
 void TfmInformation::showEvent(QShowEvent *event)
 {
-    if (!MessageKey.isEmpty())
-        lbMessage->setText(GetLangText(MessageKey));
+    if (!m_messageKey.isEmpty())
+        lbMessage->setText(GetLangText(m_messageKey));
     MessageDialog::showEvent(event);
 }

@@ -18,5 +18,5 @@ protected:
 
 private:
     QLabel *lbMessage;
-    QString MessageKey;
+    QString m_messageKey;
 };

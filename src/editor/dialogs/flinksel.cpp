@@ -40,7 +40,7 @@ constexpr int RowStep = 56;
 
 TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
     : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Host(host)
+      m_host(host)
 {
     setObjectName(QStringLiteral("fmLinkSel"));
     setWindowTitle(QStringLiteral("Link Selection"));
@@ -193,9 +193,9 @@ void TfmLinkSel::ApplyLinkFlags()
         if (!own)
             return;
         const bool leads = own->isChecked();
-        Host.UpdateOverlayButtons(ch, leads);
+        m_host.UpdateOverlayButtons(ch, leads);
         if (leads)
-            Host.UpdateLinkCaptions(ch, ch);
+            m_host.UpdateLinkCaptions(ch, ch);
     }
 }
 
@@ -208,7 +208,7 @@ void TfmLinkSel::ReapplyLinks()
                 if (!b)
                     return;
                 if (b->isChecked())
-                    Host.UpdateLinkCaptions(c, r);
+                    m_host.UpdateLinkCaptions(c, r);
             }
 }
 
@@ -228,21 +228,21 @@ void TfmLinkSel::bnSetClick()
                     continue;
                 const int bit = r - side;
                 word |= uint16_t(1u << bit);
-                if (!(Host.GetLinkWord(c) >> bit & 1u)) {
-                    Host.UpdateLinkCaptions(c, r);
-                    Host.CopyChannel(c, r, false);
+                if (!(m_host.GetLinkWord(c) >> bit & 1u)) {
+                    m_host.UpdateLinkCaptions(c, r);
+                    m_host.CopyChannel(c, r, false);
                     changed = true;
                 }
             }
-            if (Host.GetLinkWord(c) != word) {
-                Host.SetChannelLink(c, word);
+            if (m_host.GetLinkWord(c) != word) {
+                m_host.SetChannelLink(c, word);
                 changed = true;
             }
         }
     if (changed) {
-        Host.RereadAfterLink();
+        m_host.RereadAfterLink();
         ApplyLinkFlags();
-        Host.ShowGainPage();
+        m_host.ShowGainPage();
     }
     QDialog::accept();
 }
@@ -252,6 +252,6 @@ void TfmLinkSel::bnExitClick()
     // Clicks that were not applied are undone.
     if (SelectionChanged)
         for (int ch = 0; ch < 8; ++ch)
-            ShowLinkMask(ch, Host.GetLinkWord(ch));
+            ShowLinkMask(ch, m_host.GetLinkWord(ch));
     Close();
 }

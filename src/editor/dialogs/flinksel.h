@@ -54,6 +54,6 @@ private:
     QPushButton *bnSet = nullptr;
     QPushButton *bnExit = nullptr;
 
-    ChannelHost &Host;
+    ChannelHost &m_host;
     bool SelectionChanged = false;
 };

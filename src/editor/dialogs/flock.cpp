@@ -82,7 +82,7 @@ void ShowLockTexts(QDialog *d, QLabel *label, QPushButton *ok, QPushButton *canc
 
 TfmLockSetup::TfmLockSetup(Connection &connection, QWidget *parent)
     : QDialog(parent, NoBorderIconFlags()),
-      Conn(connection)
+      m_conn(connection)
 {
     setObjectName(QStringLiteral("fmLockSetup"));
     BuildLockForm(this, lblLockPassword, edName, btnOK, btnExit, "btnExit", QStringLiteral("Lock Password"), false);
@@ -93,7 +93,7 @@ TfmLockSetup::TfmLockSetup(Connection &connection, QWidget *parent)
     connect(&tmClose, &QTimer::timeout, this, &TfmLockSetup::tmCloseTimer);
     connect(btnOK, &QPushButton::clicked, this, &TfmLockSetup::RzBmpButton1Click);
     connect(btnExit, &QPushButton::clicked, this, &TfmLockSetup::btnExitClick);
-    connect(&Conn, &Connection::Acknowledged, this, &TfmLockSetup::OnAcknowledged);
+    connect(&m_conn, &Connection::Acknowledged, this, &TfmLockSetup::OnAcknowledged);
 }
 
 void TfmLockSetup::ShowModal()
@@ -116,17 +116,17 @@ void TfmLockSetup::showEvent(QShowEvent *event)
 
 void TfmLockSetup::RzBmpButton1Click()
 {
-    if (Waiting)
+    if (m_waiting)
         return;
-    if (!Conn.IsConnected()) {
+    if (!m_conn.IsConnected()) {
         // Nothing would be locked: say so and leave the choice to the user.
         emit InformationRequested(QStringLiteral("SID_INFO_CON_FIRST"));
         return;
     }
     const std::vector<uint8_t> password = PasswordBytes(edName->text());
-    Conn.SendCommand(CM_MCS_SET_LOCK(uint8_t(Conn.GetUnitId()), ByteSpan(password.data(), password.size())), true);
+    m_conn.SendCommand(CM_MCS_SET_LOCK(uint8_t(m_conn.GetUnitId()), ByteSpan(password.data(), password.size())), true);
     // The link closes once the processor has the lock frame.
-    Waiting = true;
+    m_waiting = true;
     btnOK->setEnabled(false);
     btnExit->setEnabled(false);
     tmClose.start();
@@ -135,7 +135,7 @@ void TfmLockSetup::RzBmpButton1Click()
 void TfmLockSetup::OnAcknowledged(int requestCode)
 {
     // Not inside the link's reply hand-off: the link is closed right after.
-    if (Waiting && requestCode == MCS_SET_LOCK)
+    if (m_waiting && requestCode == MCS_SET_LOCK)
         QTimer::singleShot(0, this, &TfmLockSetup::tmCloseTimer);
 }
 
@@ -152,19 +152,19 @@ void TfmLockSetup::ConnectionEnded()
 void TfmLockSetup::EndWait(bool disconnect)
 {
     tmClose.stop();
-    if (!Waiting)
+    if (!m_waiting)
         return;
-    Waiting = false;
+    m_waiting = false;
     btnOK->setEnabled(true);
     btnExit->setEnabled(true);
     if (disconnect)
-        Conn.Disconnect();
+        m_conn.Disconnect();
     QDialog::accept();
 }
 
 void TfmLockSetup::btnExitClick()
 {
-    if (Waiting)
+    if (m_waiting)
         return; // the lock frame is out: the wait ends in the disconnect
     QDialog::reject();
 }
@@ -179,7 +179,7 @@ void TfmLockSetup::reject()
 
 TfmLockPassWord::TfmLockPassWord(Connection &connection, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Conn(connection)
+      m_conn(connection)
 {
     setObjectName(QStringLiteral("fmLockPassWord"));
     setWindowTitle(QStringLiteral("UnLock"));
@@ -223,8 +223,8 @@ void TfmLockPassWord::showEvent(QShowEvent *event)
 void TfmLockPassWord::RzBmpButton1Click()
 {
     const std::vector<uint8_t> password = PasswordBytes(edName->text());
-    Conn.SendCommand(CM_MCS_PASS_SUBMIT(uint8_t(Conn.GetUnitId()), 0, ByteSpan(password.data(), password.size())),
-                     true);
+    m_conn.SendCommand(CM_MCS_PASS_SUBMIT(uint8_t(m_conn.GetUnitId()), 0, ByteSpan(password.data(), password.size())),
+                       true);
     CheckCount = 0;
     CheckResult = 255;
     tmCheck.start();
@@ -262,7 +262,7 @@ void TfmLockPassWord::tmCheckTimer()
 void TfmLockPassWord::tmCmdTimer()
 {
     tmCmd.stop();
-    Conn.SendCommand(CM_MCS_CMD(uint8_t(Conn.GetUnitId()), MCS_READ_ALL), false);
+    m_conn.SendCommand(CM_MCS_CMD(uint8_t(m_conn.GetUnitId()), MCS_READ_ALL), false);
     QDialog::accept();
 }
 
@@ -283,7 +283,7 @@ void TfmLockPassWord::bnCancelClick()
 {
     tmCheck.stop();
     tmCmd.stop();
-    Conn.Disconnect();
+    m_conn.Disconnect();
     QDialog::reject();
 }
 

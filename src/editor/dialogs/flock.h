@@ -34,7 +34,7 @@ public:
     void ShowModal();
     // The link is gone (the processor has what it was sent): the wait ends.
     void ConnectionEnded();
-    bool IsWaiting() const { return Waiting; }
+    bool IsWaiting() const { return m_waiting; }
 
     QTimer tmClose;
 
@@ -60,8 +60,8 @@ private:
     QPushButton *btnOK;
     QPushButton *btnExit;
 
-    Connection &Conn;
-    bool Waiting = false;
+    Connection &m_conn;
+    bool m_waiting = false;
 };
 
 // Asks for the password of a locked processor and submits it: accepted, the
@@ -101,7 +101,7 @@ private:
     QPushButton *btnOK;
     QPushButton *bnCancel;
 
-    Connection &Conn;
+    Connection &m_conn;
     int8_t CheckCount = 0;
     uint8_t CheckResult = 255;
 };

@@ -28,7 +28,7 @@ QString ScanLine(const QString &text, const QString &suffix)
 
 TfmNetwork::TfmNetwork(Connection &connection, QWidget *parent)
     : QDialog(parent, NoBorderIconFlags() | Qt::WindowStaysOnTopHint),
-      Conn(&connection)
+      m_conn(&connection)
 {
     setObjectName(QStringLiteral("fmNetwork"));
     setModal(true);
@@ -87,8 +87,8 @@ TfmNetwork::TfmNetwork(Connection &connection, QWidget *parent)
 
 TfmNetwork::~TfmNetwork()
 {
-    if (Conn)
-        Conn->Scan().SetView(nullptr);
+    if (m_conn)
+        m_conn->Scan().SetView(nullptr);
 }
 
 bool TfmNetwork::ShowModal()
@@ -96,7 +96,7 @@ bool TfmNetwork::ShowModal()
     if (isVisible())
         return false;
     // The scan may have found its processor before the deferred show.
-    if (Conn && Conn->Scan().IsConnectOk() && !Conn->Scan().IsScanning())
+    if (m_conn && m_conn->Scan().IsConnectOk() && !m_conn->Scan().IsScanning())
         return true;
     return exec() == QDialog::Accepted;
 }
@@ -114,14 +114,14 @@ void TfmNetwork::ResetScanProgress()
 
 void TfmNetwork::SetScanText(const QString &key, const QString &suffix)
 {
-    ScanKey = key;
-    ScanSuffix = suffix;
+    m_scanKey = key;
+    m_scanSuffix = suffix;
     ShowScanText();
 }
 
 void TfmNetwork::ShowScanText()
 {
-    lblScan->setText(ScanLine(ScanKey.isEmpty() ? QString() : GetLangText(ScanKey), ScanSuffix));
+    lblScan->setText(ScanLine(m_scanKey.isEmpty() ? QString() : GetLangText(m_scanKey), m_scanSuffix));
 }
 
 void TfmNetwork::SetAttemptText(const QString &text)
@@ -161,15 +161,15 @@ void TfmNetwork::CloseProgress()
 
 void TfmNetwork::btnOKClick()
 {
-    if (Conn)
-        Conn->StartScanClick();
+    if (m_conn)
+        m_conn->StartScanClick();
 }
 
 void TfmNetwork::btnExitClick()
 {
     // Demo: no further attempt, the attempt's link dropped, the editor offline.
-    if (Conn)
-        Conn->Scan().StopScan();
+    if (m_conn)
+        m_conn->Scan().StopScan();
     if (isVisible())
         done(QDialog::Rejected);
 }
@@ -194,7 +194,7 @@ void TfmNetwork::showEvent(QShowEvent *event)
     ShowScanText();
     if (!event->spontaneous())
         CentreOnScreen(this);
-    Shown = true;
+    m_shown = true;
     QDialog::showEvent(event);
 }
 
@@ -211,8 +211,8 @@ void TfmNetwork::PlaceButtons()
 void TfmNetwork::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (Shown && !event->spontaneous()) {
-        Shown = false;
+    if (m_shown && !event->spontaneous()) {
+        m_shown = false;
         emit FormClose();
     }
 }

@@ -85,7 +85,7 @@ private:
     QPushButton *btnExit;
     QPushButton *btnId;
 
-    QPointer<Connection> Conn;
-    QString ScanKey, ScanSuffix;
-    bool Shown = false;
+    QPointer<Connection> m_conn;
+    QString m_scanKey, m_scanSuffix;
+    bool m_shown = false;
 };

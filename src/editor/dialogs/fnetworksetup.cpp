@@ -34,7 +34,7 @@ QLineEdit *DigitBox(QWidget *parent, const char *name, const QString &text, QRec
 TfmNetworkSetup::TfmNetworkSetup(Connection &connection, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      Conn(connection)
+      m_conn(connection)
 {
     setObjectName(QStringLiteral("fmNetworkSetup"));
     setWindowTitle(QStringLiteral("Setting ID and IP"));
@@ -127,19 +127,19 @@ void TfmNetworkSetup::ShowModal()
 
 void TfmNetworkSetup::ShowDeviceId()
 {
-    edId->setText(QString::number(Conn.GetUnitId()));
+    edId->setText(QString::number(m_conn.GetUnitId()));
 }
 
 void TfmNetworkSetup::ShowDeviceIp()
 {
-    const uint32_t ip = Conn.GetDeviceIp();
+    const uint32_t ip = m_conn.GetDeviceIp();
     for (int k = 0; k < 4; ++k)
         edIp[size_t(k)]->setText(QString::number(AddressOctet(ip, k)));
 }
 
 QString TfmNetworkSetup::DeviceIpText() const
 {
-    return Connection::DeviceIpText(Conn.GetDeviceIp());
+    return Connection::DeviceIpText(m_conn.GetDeviceIp());
 }
 
 void TfmNetworkSetup::showEvent(QShowEvent *event)
@@ -210,9 +210,9 @@ void TfmNetworkSetup::bnSetClick()
         emit InformationRequested(QStringLiteral("SID_ID_NUMBER_ERROR"));
         ShowDeviceId();
     } else {
-        Conn.SetUnitId(*id);
+        m_conn.SetUnitId(*id);
         // Addressed to the new ID, which the editor uses from now on.
-        Conn.SendCommand(CM_MCS_CMD(uint8_t(Conn.GetUnitId()), MCS_SET_ID, uint8_t(*id)), true);
+        m_conn.SendCommand(CM_MCS_CMD(uint8_t(m_conn.GetUnitId()), MCS_SET_ID, uint8_t(*id)), true);
     }
     if (rbManualSetting->isChecked()) {
         std::array<int, 4> o{};
@@ -231,7 +231,7 @@ void TfmNetworkSetup::bnSetClick()
             ShowDeviceIp();
             return;
         }
-        Conn.SetDeviceIp(address);
+        m_conn.SetDeviceIp(address);
     }
     accept();
 }

@@ -63,5 +63,5 @@ private:
     QPushButton *bnSet;
     QPushButton *bnExit;
 
-    Connection &Conn;
+    Connection &m_conn;
 };

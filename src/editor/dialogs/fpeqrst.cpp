@@ -5,8 +5,8 @@ TfmPeqRst::TfmPeqRst(QWidget *parent)
                      QStringLiteral("Are you sure to RESET EQ ?")},
                     QSize(272, 174), Icon::Question, parent)
 {
-    lbReset = Message;
-    btnCancel = Cancel;
+    lbReset = m_message;
+    btnCancel = m_cancel;
     SetTextKeys(QStringLiteral("SID_PEQRST"), QStringLiteral("SID_PEQRST_RESET"),
                 QStringLiteral("SID_PEQRST_OK"), QStringLiteral("SID_PEQRST_CANCEL"));
 }

@@ -28,8 +28,8 @@ QString RowKey(bool store, int row)
 
 TfmPresetList::TfmPresetList(bool store, QWidget *parent)
     : QDialog(parent, NoBorderIconFlags()),
-      Store(store),
-      Names(size_t(store ? 30 : 31), DefaultPresetName)
+      m_store(store),
+      m_names(size_t(store ? 30 : 31), DefaultPresetName)
 {
     setObjectName(store ? QStringLiteral("fmStorePreset") : QStringLiteral("fmRecallPreset"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -41,7 +41,7 @@ TfmPresetList::TfmPresetList(bool store, QWidget *parent)
     lPresetSelect->setAlignment(Qt::AlignCenter);
     lPresetSelect->setGeometry(10, 6, 240, 22);
 
-    vledPresetName = new QTableWidget(int(Names.size()), 2, this);
+    vledPresetName = new QTableWidget(int(m_names.size()), 2, this);
     vledPresetName->setObjectName(QStringLiteral("vledPresetName"));
     vledPresetName->setGeometry(10, 32, 240, height() - 32 - 48);
     vledPresetName->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,7 +80,7 @@ TfmPresetList::TfmPresetList(bool store, QWidget *parent)
 void TfmPresetList::ShowRow(int row)
 {
     if (QTableWidgetItem *item = vledPresetName->item(row, 1))
-        item->setText(QStringLiteral("  ") + ShownPresetName(Names[size_t(row)], false));
+        item->setText(QStringLiteral("  ") + ShownPresetName(m_names[size_t(row)], false));
 }
 
 void TfmPresetList::SetPresetName(int row, const QByteArray &name)
@@ -89,13 +89,13 @@ void TfmPresetList::SetPresetName(int row, const QByteArray &name)
         return;
     QByteArray fixed = name.left(14);
     fixed.append(QByteArray(14 - fixed.size(), ' '));
-    Names[size_t(row)] = fixed;
+    m_names[size_t(row)] = fixed;
     ShowRow(row);
 }
 
 QByteArray TfmPresetList::PresetName(int row) const
 {
-    return row >= 0 && row < RowCount() ? Names[size_t(row)] : QByteArray();
+    return row >= 0 && row < RowCount() ? m_names[size_t(row)] : QByteArray();
 }
 
 void TfmPresetList::ShowModal()
@@ -107,7 +107,7 @@ void TfmPresetList::ShowModal()
 
 QString TfmPresetList::CaptionKey() const
 {
-    return Store ? QStringLiteral("SID_SAVE_PRESET") : QStringLiteral("SID_RECALL_PRESET");
+    return m_store ? QStringLiteral("SID_SAVE_PRESET") : QStringLiteral("SID_RECALL_PRESET");
 }
 
 void TfmPresetList::showEvent(QShowEvent *event)
@@ -124,13 +124,13 @@ void TfmPresetList::showEvent(QShowEvent *event)
 
 void TfmPresetList::vledPresetNameSelectCell(int row)
 {
-    if (!NameDialog || row < 0 || row >= RowCount())
+    if (!m_nameDialog || row < 0 || row >= RowCount())
         return;
-    NameDialog->SetPresetName(Names[size_t(row)]);
-    NameDialog->SetPresetIndex(row);
-    NameDialog->SetTitle(PresetTitle(Store, row));
-    NameDialog->SetStoreMode(Store);
-    NameDialog->ShowFor(this);
+    m_nameDialog->SetPresetName(m_names[size_t(row)]);
+    m_nameDialog->SetPresetIndex(row);
+    m_nameDialog->SetTitle(PresetTitle(m_store, row));
+    m_nameDialog->SetStoreMode(m_store);
+    m_nameDialog->ShowFor(this);
 }
 
 void TfmPresetList::bnCancelClick()
@@ -142,8 +142,8 @@ void TfmPresetList::bnCancelClick()
 void TfmPresetList::reject()
 {
     // Esc and the close box: as Cancel, and the name dialog goes with the list.
-    if (NameDialog && NameDialog->isVisible() && NameDialog->parentWidget() == this)
-        NameDialog->hide();
+    if (m_nameDialog && m_nameDialog->isVisible() && m_nameDialog->parentWidget() == this)
+        m_nameDialog->hide();
     bnCancelClick();
 }
 
@@ -151,9 +151,9 @@ void TfmPresetList::reject()
 
 TfmStoreName::TfmStoreName(Connection &connection, TfmStorePreset &store, TfmRecallPreset &recall)
     : QDialog(&store, NoBorderIconFlags()),
-      Conn(connection),
-      StoreList(store),
-      RecallList(recall)
+      m_conn(connection),
+      m_storeList(store),
+      m_recallList(recall)
 {
     setObjectName(QStringLiteral("fmStoreName"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -242,19 +242,19 @@ void TfmStoreName::btnOKClick()
     const QByteArray padded = PaddedPresetName(edName->text());
     edName->setText(AnsiToWide(padded));
     if (StoreMode) {
-        if (Conn.IsConnected())
-            StoreList.hide();
+        if (m_conn.IsConnected())
+            m_storeList.hide();
         hide();
-        StoreList.done(QDialog::Accepted);
-        Conn.StorePreset(PresetIndex, padded);
-        RecallList.SetPresetName(PresetIndex + 1, padded);
-        StoreList.SetPresetName(PresetIndex, padded);
+        m_storeList.done(QDialog::Accepted);
+        m_conn.StorePreset(PresetIndex, padded);
+        m_recallList.SetPresetName(PresetIndex + 1, padded);
+        m_storeList.SetPresetName(PresetIndex, padded);
     } else {
-        if (Conn.IsConnected())
-            RecallList.hide();
+        if (m_conn.IsConnected())
+            m_recallList.hide();
         hide();
-        RecallList.done(QDialog::Accepted);
-        Conn.RecallPreset(PresetIndex);
+        m_recallList.done(QDialog::Accepted);
+        m_conn.RecallPreset(PresetIndex);
     }
 }
 

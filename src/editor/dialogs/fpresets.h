@@ -24,10 +24,10 @@ public:
     // refused; a name is cut or completed with blanks to 14 bytes.
     void SetPresetName(int row, const QByteArray &name);
     QByteArray PresetName(int row) const;
-    int RowCount() const { return int(Names.size()); }
-    bool IsStoreList() const { return Store; }
+    int RowCount() const { return int(m_names.size()); }
+    bool IsStoreList() const { return m_store; }
 
-    void SetNameDialog(TfmStoreName *dialog) { NameDialog = dialog; }
+    void SetNameDialog(TfmStoreName *dialog) { m_nameDialog = dialog; }
     // Shows the list, window-modal, without a loop of its own.
     void ShowModal();
 
@@ -50,9 +50,9 @@ private:
     QTableWidget *vledPresetName;
     QPushButton *bnCancel;
 
-    bool Store;
-    std::vector<QByteArray> Names;
-    TfmStoreName *NameDialog = nullptr;
+    bool m_store;
+    std::vector<QByteArray> m_names;
+    TfmStoreName *m_nameDialog = nullptr;
 };
 
 class TfmStorePreset : public TfmPresetList
@@ -105,9 +105,9 @@ private:
     QPushButton *btnOK;
     QPushButton *bnCancel;
 
-    Connection &Conn;
-    TfmStorePreset &StoreList;
-    TfmRecallPreset &RecallList;
+    Connection &m_conn;
+    TfmStorePreset &m_storeList;
+    TfmRecallPreset &m_recallList;
     int PresetIndex = 0;
     bool StoreMode = false;
 };

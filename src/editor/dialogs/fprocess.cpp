@@ -30,15 +30,15 @@ TfmProcess::TfmProcess(QWidget *parent)
 
 void TfmProcess::SetStatusKey(const QString &key)
 {
-    StatusKey = key;
-    StatusSet = true;
+    m_statusKey = key;
+    m_statusSet = true;
     ShowStatus();
 }
 
 void TfmProcess::ShowStatus()
 {
-    if (StatusSet)
-        StatusBar->showMessage(StatusKey.isEmpty() ? QString() : GetLangText(StatusKey));
+    if (m_statusSet)
+        StatusBar->showMessage(m_statusKey.isEmpty() ? QString() : GetLangText(m_statusKey));
 }
 
 void TfmProcess::SetMaximum(int maximum)

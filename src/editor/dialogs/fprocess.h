@@ -38,6 +38,6 @@ private:
     QStatusBar *StatusBar;
     void ShowStatus();
 
-    QString StatusKey;
-    bool StatusSet = false;
+    QString m_statusKey;
+    bool m_statusSet = false;
 };

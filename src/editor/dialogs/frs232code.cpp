@@ -75,18 +75,18 @@ TfmRs232Code::TfmRs232Code(bool english, QWidget *parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    Scroll = new QScrollArea(this);
-    Scroll->setObjectName(QStringLiteral("sbHelpScroll"));
-    Scroll->setFrameShape(QFrame::NoFrame);
-    Scroll->setWidgetResizable(false);
-    Scroll->setFocusPolicy(Qt::NoFocus);
-    Scroll->viewport()->installEventFilter(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sbHelpScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->viewport()->installEventFilter(this);
 
-    Page = new QWidget;
-    Page->setObjectName(QStringLiteral("pnHelpPage"));
-    Page->setPalette(p);
-    Page->setAutoFillBackground(true);
-    RTFLabel = new QLabel(Page);
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("pnHelpPage"));
+    m_page->setPalette(p);
+    m_page->setAutoFillBackground(true);
+    RTFLabel = new QLabel(m_page);
     RTFLabel->setObjectName(QStringLiteral("RTFLabel"));
     RTFLabel->setTextFormat(Qt::RichText);
     RTFLabel->setWordWrap(true);
@@ -96,12 +96,12 @@ TfmRs232Code::TfmRs232Code(bool english, QWidget *parent)
     RTFLabel->setFixedHeight(RTFLabel->heightForWidth(630));
     RTFLabel->move(50, 24);
     // The example frame, byte by byte, below the text.
-    AdvOfficeImage1 = new QLabel(Page);
+    AdvOfficeImage1 = new QLabel(m_page);
     AdvOfficeImage1->setObjectName(QStringLiteral("AdvOfficeImage1"));
     AdvOfficeImage1->setPixmap(FramePicture());
     AdvOfficeImage1->setGeometry(50, RTFLabel->y() + RTFLabel->height() + 8, 630, AdvOfficeImage1->pixmap().height());
-    Page->resize(730, AdvOfficeImage1->y() + AdvOfficeImage1->height() + 24);
-    Scroll->setWidget(Page);
+    m_page->resize(730, AdvOfficeImage1->y() + AdvOfficeImage1->height() + 24);
+    m_scroll->setWidget(m_page);
 
     if (english)
         resize(754, 662);
@@ -131,16 +131,16 @@ void TfmRs232Code::resizeEvent(QResizeEvent *event)
 
 void TfmRs232Code::FormResize()
 {
-    Scroll->setGeometry(rect());
+    m_scroll->setGeometry(rect());
     const int left = ContentLeft(width());
     RTFLabel->move(left, RTFLabel->y());
     AdvOfficeImage1->move(left, AdvOfficeImage1->y());
-    Page->resize(std::max(left + RTFLabel->width() + 20, Scroll->viewport()->width()), Page->height());
+    m_page->resize(std::max(left + RTFLabel->width() + 20, m_scroll->viewport()->width()), m_page->height());
 }
 
 void TfmRs232Code::ScrollBy(bool vertical, int pixels)
 {
-    QScrollBar *bar = vertical ? Scroll->verticalScrollBar() : Scroll->horizontalScrollBar();
+    QScrollBar *bar = vertical ? m_scroll->verticalScrollBar() : m_scroll->horizontalScrollBar();
     bar->setValue(bar->value() + pixels);
 }
 
@@ -174,7 +174,7 @@ void TfmRs232Code::keyPressEvent(QKeyEvent *event)
 
 bool TfmRs232Code::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Scroll->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const int dy = wheel->angleDelta().y();
         if (dy != 0)

@@ -30,8 +30,8 @@ protected:
 private:
     // Left edge of the content for a window `width` pixels wide.
     static int ContentLeft(int width);
-    QScrollArea *Scroll = nullptr;
-    QWidget *Page = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_page = nullptr;
     QLabel *RTFLabel = nullptr;
     QLabel *AdvOfficeImage1 = nullptr;
     void FormResize();

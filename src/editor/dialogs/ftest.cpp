@@ -22,7 +22,7 @@ const std::array<const char *, 31> &TfmTest::SineFrequencies()
 
 TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
     : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      Host(host)
+      m_host(host)
 {
     setObjectName(QStringLiteral("fmTest"));
     setWindowTitle(QStringLiteral("Input Signal Select"));
@@ -52,7 +52,7 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
         d.Button->setObjectName(QLatin1String(d.Name));
         d.Button->setProperty("Tag", mode);
         d.Button->setGeometry(d.Geometry);
-        Modes[size_t(mode)] = d.Button;
+        m_modes[size_t(mode)] = d.Button;
         // Only the user's clicks send: a button switched on by program (the
         // refill, the frequency list) sends nothing of its own.
         QRadioButton *b = d.Button;
@@ -91,19 +91,19 @@ void TfmTest::ShowWorkMode(int mode, int sineIndex)
 {
     if (mode < 0 || mode > 3)
         return;
-    Modes[size_t(mode)]->setChecked(true);
+    m_modes[size_t(mode)]->setChecked(true);
     if (mode == 3 && sineIndex >= 0 && sineIndex < cbSineFreq->count())
         cbSineFreq->setCurrentIndex(sineIndex);
 }
 
 void TfmTest::Send(int mode, int index)
 {
-    Host.SendCommand(CM_MCS_WORK_MODE(uint8_t(Host.GetUnitId()), uint8_t(mode), uint8_t(index)), true, true);
+    m_host.SendCommand(CM_MCS_WORK_MODE(uint8_t(m_host.GetUnitId()), uint8_t(mode), uint8_t(index)), true, true);
 }
 
 void TfmTest::rbAnalogInClick(QObject *sender)
 {
-    if (Host.IsUpdating())
+    if (m_host.IsUpdating())
         return;
     auto *button = qobject_cast<QRadioButton *>(sender);
     if (!button)
@@ -113,7 +113,7 @@ void TfmTest::rbAnalogInClick(QObject *sender)
 
 void TfmTest::cbSineFreqSelect(int index)
 {
-    if (Host.IsUpdating() || index < 0)
+    if (m_host.IsUpdating() || index < 0)
         return;
     // Switching the sine on by program sends nothing: the choice goes out
     // once, as the sine at the chosen frequency.

@@ -39,7 +39,7 @@ private:
 
     QGroupBox *GroupBox1 = nullptr;
     // rbAnalogIn, rbPinkNoise, rbWhiteNoise, rbSineWave by work mode.
-    std::array<QRadioButton *, 4> Modes{};
+    std::array<QRadioButton *, 4> m_modes{};
     QRadioButton *rbAnalogIn = nullptr;
     QRadioButton *rbPinkNoise = nullptr;
     QRadioButton *rbWhiteNoise = nullptr;
@@ -47,5 +47,5 @@ private:
     QComboBox *cbSineFreq = nullptr;
     QPushButton *bnExit = nullptr;
 
-    LUnitHost &Host;
+    LUnitHost &m_host;
 };

@@ -21,18 +21,18 @@
 
 ChannelLinks::ChannelLinks(TfmMain &window)
     : QObject(&window),
-      W(window)
+      m_w(window)
 {
-    LinkSel = new TfmLinkSel(*this, &W);
-    Copy = new TfmCopy(*this, &W);
-    ChannelName = new TfmChannelName(*this, &W);
-    ChNameList = new TfmChNameList(*this, &W);
-    Test = new TfmTest(W.Conn(), &W);
-    CodeEnglish = new TfmRs232Code(true, &W);
+    m_linkSel = new TfmLinkSel(*this, &m_w);
+    m_copy = new TfmCopy(*this, &m_w);
+    m_channelName = new TfmChannelName(*this, &m_w);
+    m_chNameList = new TfmChNameList(*this, &m_w);
+    m_test = new TfmTest(m_w.Conn(), &m_w);
+    m_codeEnglish = new TfmRs232Code(true, &m_w);
     // Made like the original's second help window, and never shown.
-    Code = new TfmRs232Code(false, &W);
+    m_code = new TfmRs232Code(false, &m_w);
 
-    const MenuItems &menus = W.Menus();
+    const MenuItems &menus = m_w.Menus();
     const std::pair<QAction *, void (ChannelLinks::*)()> items[] = {
         {menus.Link, &ChannelLinks::LinkClick},
         {menus.Copy, &ChannelLinks::CopyClick},
@@ -43,7 +43,7 @@ ChannelLinks::ChannelLinks(TfmMain &window)
     for (const auto &[a, handler] : items)
         connect(a, &QAction::triggered, this, handler);
 
-    for (const MatrixRowControls &row : W.Ui().Matrix.Rows) {
+    for (const MatrixRowControls &row : m_w.Ui().Matrix.Rows) {
         // The hand-point cursor over a label that opens the name dialog.
         row.UserName->setCursor(Qt::PointingHandCursor);
         row.UserName->installEventFilter(this);
@@ -68,45 +68,45 @@ bool ChannelLinks::eventFilter(QObject *watched, QEvent *event)
 
 void ChannelLinks::LinkClick()
 {
-    if (LinkSel)
-        LinkSel->ShowModal();
+    if (m_linkSel)
+        m_linkSel->ShowModal();
 }
 
 void ChannelLinks::CopyClick()
 {
-    if (Copy)
-        Copy->ShowModal();
+    if (m_copy)
+        m_copy->ShowModal();
 }
 
 void ChannelLinks::ChNameListClick()
 {
-    if (ChNameList)
-        ChNameList->ShowModal();
+    if (m_chNameList)
+        m_chNameList->ShowModal();
 }
 
 void ChannelLinks::TestToneClick()
 {
-    if (Test)
-        Test->ShowModal();
+    if (m_test)
+        m_test->ShowModal();
 }
 
 void ChannelLinks::Rs232CodeClick()
 {
-    if (CodeEnglish)
-        CodeEnglish->ShowModal();
+    if (m_codeEnglish)
+        m_codeEnglish->ShowModal();
 }
 
 void ChannelLinks::lbMatrixChNameInAClick(QObject *sender)
 {
     auto *label = qobject_cast<QLabel *>(sender);
-    if (!label || !ChannelName)
+    if (!label || !m_channelName)
         return;
     const int channel = TagOf(label);
     if (channel < 0 || channel > 7)
         return;
-    ChannelName->SetChannel(channel);
-    ChannelName->SetChannelName(WideToAnsi(label->text()));
-    ChannelName->ShowModal();
+    m_channelName->SetChannel(channel);
+    m_channelName->SetChannelName(WideToAnsi(label->text()));
+    m_channelName->ShowModal();
 }
 
 // ---------------------------------------------------------------------------
@@ -114,45 +114,45 @@ void ChannelLinks::lbMatrixChNameInAClick(QObject *sender)
 
 uint16_t ChannelLinks::GetLinkWord(int channel)
 {
-    return W.Image().GetLinkWord(channel);
+    return m_w.Image().GetLinkWord(channel);
 }
 
 void ChannelLinks::SetChannelLink(int channel, uint16_t word)
 {
-    W.Image().SetLinkMask(channel, word);
+    m_w.Image().SetLinkMask(channel, word);
 }
 
 void ChannelLinks::CopyChannel(int from, int to, bool refresh)
 {
-    W.Conn().CopyChannel(from, to, refresh);
+    m_w.Conn().CopyChannel(from, to, refresh);
 }
 
 void ChannelLinks::UpdateLinkCaptions(int leader, int member)
 {
     if (member < 4 || member > 7 || leader < 4 || leader > 7)
         return; // the inputs have no page buttons
-    W.Bar().Page(member)->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
-                                                      : QString::number(member - 3) + QLatin1Char('=') +
-                                                            QString::number(leader - 3));
+    m_w.Bar().Page(member)->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
+                                                        : QString::number(member - 3) + QLatin1Char('=') +
+                                                              QString::number(leader - 3));
 }
 
 void ChannelLinks::RereadAfterLink()
 {
-    const bool online = W.Conn().IsOnline();
-    W.Conn().RereadAfterLink();
+    const bool online = m_w.Conn().IsOnline();
+    m_w.Conn().RereadAfterLink();
     if (online)
-        W.Bar().Link->setFocus();
+        m_w.Bar().Link->setFocus();
 }
 
 void ChannelLinks::UpdateOverlayButtons(int channel, bool leads)
 {
-    W.UpdateOverlayButtons(channel, leads);
+    m_w.UpdateOverlayButtons(channel, leads);
 }
 
 void ChannelLinks::ShowGainPage()
 {
-    TPageButton *gain = W.Bar().Page(10);
-    W.rzbMenuOut1Click(gain);
+    TPageButton *gain = m_w.Bar().Page(10);
+    m_w.rzbMenuOut1Click(gain);
     gain->setChecked(true);
 }
 
@@ -161,25 +161,25 @@ void ChannelLinks::ShowGainPage()
 
 QByteArray ChannelLinks::GetChannelName(int channel)
 {
-    const ByteSpan name = W.Image().GetName(channel);
+    const ByteSpan name = m_w.Image().GetName(channel);
     return QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size()));
 }
 
 void ChannelLinks::ApplyChannelName(int channel, const QByteArray &name)
 {
-    const MatrixRowControls *row = W.Ui().MatrixRow(channel);
+    const MatrixRowControls *row = m_w.Ui().MatrixRow(channel);
     if (!row)
         return;
     QLabel *label = row->UserName;
     // An output's page button carries its name as its tip.
-    QWidget *button = channel >= 4 ? W.Bar().Page(channel) : nullptr;
+    QWidget *button = channel >= 4 ? m_w.Bar().Page(channel) : nullptr;
     QByteArray bytes = name.left(8);
     bytes.append(QByteArray(8 - bytes.size(), '\0'));
     const QString text = DeviceNameToWide(reinterpret_cast<const uint8_t *>(bytes.constData()), 8, 8);
     if (button)
         button->setToolTip(text);
     label->setText(text);
-    W.Image().SetChannelName(channel, ByteSpan(reinterpret_cast<const uint8_t *>(bytes.constData()), 8));
+    m_w.Image().SetChannelName(channel, ByteSpan(reinterpret_cast<const uint8_t *>(bytes.constData()), 8));
 }
 
 // ---------------------------------------------------------------------------
@@ -188,27 +188,27 @@ void ChannelLinks::ApplyChannelName(int channel, const QByteArray &name)
 bool ChannelLinks::Refilling() const
 {
     // The start-up fill runs before the dialogs count as made.
-    return !W.IsFirstFill();
+    return !m_w.IsFirstFill();
 }
 
 void ChannelLinks::RefillLinkMask(int channel)
 {
-    if (LinkSel && Refilling())
-        LinkSel->ShowLinkMask(channel, GetLinkWord(channel));
+    if (m_linkSel && Refilling())
+        m_linkSel->ShowLinkMask(channel, GetLinkWord(channel));
 }
 
 void ChannelLinks::RefillLinks()
 {
-    if (!LinkSel || !Refilling())
+    if (!m_linkSel || !Refilling())
         return;
-    LinkSel->ApplyLinkFlags();
-    LinkSel->ReapplyLinks();
+    m_linkSel->ApplyLinkFlags();
+    m_linkSel->ReapplyLinks();
 }
 
 void ChannelLinks::RefillTestSignal()
 {
-    if (Test && Refilling())
-        Test->ShowWorkMode(W.Image().GetWorkMode(), W.Image().GetSineIndex());
+    if (m_test && Refilling())
+        m_test->ShowWorkMode(m_w.Image().GetWorkMode(), m_w.Image().GetSineIndex());
 }
 
 // ---------------------------------------------------------------------------
@@ -216,6 +216,6 @@ void ChannelLinks::RefillTestSignal()
 
 void TfmMain::UpdateOverlayButtons(int c, bool visible)
 {
-    if (Editor)
-        Editor->UpdateOverlayButtons(c, visible);
+    if (m_editor)
+        m_editor->UpdateOverlayButtons(c, visible);
 }

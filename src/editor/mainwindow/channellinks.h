@@ -59,13 +59,13 @@ private:
 
     bool Refilling() const;
 
-    TfmMain &W;
+    TfmMain &m_w;
     // The windows are the main window's children and live as long as it.
-    TfmLinkSel *LinkSel = nullptr;
-    TfmCopy *Copy = nullptr;
-    TfmChannelName *ChannelName = nullptr;
-    TfmChNameList *ChNameList = nullptr;
-    TfmTest *Test = nullptr;
-    TfmRs232Code *CodeEnglish = nullptr;
-    TfmRs232Code *Code = nullptr;
+    TfmLinkSel *m_linkSel = nullptr;
+    TfmCopy *m_copy = nullptr;
+    TfmChannelName *m_channelName = nullptr;
+    TfmChNameList *m_chNameList = nullptr;
+    TfmTest *m_test = nullptr;
+    TfmRs232Code *m_codeEnglish = nullptr;
+    TfmRs232Code *m_code = nullptr;
 };

@@ -14,14 +14,14 @@
 #include "editor/mainwindow/typedbox.h"
 
 CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings)
-    : W(window)
+    : m_w(window)
 {
     tmCompDisp.setSingleShot(true);
     tmCompDisp.setInterval(timings.CurveRedraw);
     connect(&tmCompDisp, &QTimer::timeout, this, &CompEditor::tmCompDispTimer);
 
     using Handler = void (CompEditor::*)(QObject *);
-    for (const DynamicsColumn &column : W.Ui().Comp.Columns) {
+    for (const DynamicsColumn &column : m_w.Ui().Comp.Columns) {
         const std::pair<TFader *, Handler> faders[] = {
             {column.Threshold.Fader, &CompEditor::isCompThresholdOut1Change},
             {column.Attack.Fader, &CompEditor::isCompAttackOut1Change},
@@ -63,14 +63,14 @@ bool CompEditor::eventFilter(QObject *watched, QEvent *event)
 
 void CompEditor::SetCompParam(int c, int kind, int value)
 {
-    CompressorRecord comp = W.Image().GetCompressor(c);
+    CompressorRecord comp = m_w.Image().GetCompressor(c);
     switch (kind) {
     case 0: {
-        const DynamicsColumn *column = W.Ui().CompColumn(c);
+        const DynamicsColumn *column = m_w.Ui().CompColumn(c);
         if (!column)
             return;
         TFader *fader = column->Threshold.Fader;
-        Connection &conn = W.Conn();
+        Connection &conn = m_w.Conn();
         const bool was = conn.IsUpdating();
         conn.SetUpdating(true);
         fader->SetPosition(value);
@@ -84,8 +84,8 @@ void CompEditor::SetCompParam(int c, int kind, int value)
     case 4: comp.Knee = uint8_t(value); break;
     default: break;
     }
-    if (!W.Conn().IsUpdating())
-        W.Image().SetCompressor(c, comp);
+    if (!m_w.Conn().IsUpdating())
+        m_w.Image().SetCompressor(c, comp);
 }
 
 void CompEditor::StartRedraw(int c)
@@ -94,13 +94,13 @@ void CompEditor::StartRedraw(int c)
     if (!tmCompDisp.isActive())
         tmCompDisp.start();
     CompDisplayChannel = c;
-    W.SetSelectedOutput(c);
+    m_w.SetSelectedOutput(c);
 }
 
 void CompEditor::FaderChange(QObject *sender, int kind)
 {
     auto *fader = qobject_cast<TFader *>(sender);
-    if (W.Conn().IsUpdating() || !fader)
+    if (m_w.Conn().IsUpdating() || !fader)
         return;
     const int c = TagOf(fader);
     if (c < 4 || c > 7)
@@ -108,28 +108,28 @@ void CompEditor::FaderChange(QObject *sender, int kind)
     StartRedraw(c);
     const int p = fader->Position();
     SetCompParam(c, kind, p);
-    W.ShowLinkedComp(c, kind, p);
+    m_w.ShowLinkedComp(c, kind, p);
 }
 
 void CompEditor::UpDownChanging(QObject *sender, int kind, int n)
 {
     auto *ud = qobject_cast<TUpDown *>(sender);
-    if (W.Conn().IsUpdating() || !ud || n < ud->Min() || n > ud->Max())
+    if (m_w.Conn().IsUpdating() || !ud || n < ud->Min() || n > ud->Max())
         return;
     const int c = TagOf(ud);
-    const DynamicsColumn *column = W.Ui().CompColumn(c);
+    const DynamicsColumn *column = m_w.Ui().CompColumn(c);
     if (!column)
         return;
     (kind == 3 ? column->Ratio : column->Knee).Box->setText(kind == 3 ? RatioText(n) : KneeText(n));
     StartRedraw(c);
     SetCompParam(c, kind, n);
-    W.ShowLinkedComp(c, kind, n);
+    m_w.ShowLinkedComp(c, kind, n);
 }
 
 void CompEditor::tmCompDispTimer()
 {
     tmCompDisp.stop();
-    W.DrawCompCurve(CompDisplayChannel);
+    m_w.DrawCompCurve(CompDisplayChannel);
     emit CurveDrawn(CompDisplayChannel);
 }
 
@@ -137,7 +137,7 @@ void CompEditor::isCompThresholdOut1MouseDown(QObject *sender)
 {
     const int c = TagOf(sender);
     if (c >= 4 && c <= 7)
-        W.DrawCompCurve(c);
+        m_w.DrawCompCurve(c);
 }
 
 // ---------------------------------------------------------------------------
@@ -146,7 +146,7 @@ void CompEditor::isCompThresholdOut1MouseDown(QObject *sender)
 void CompEditor::cvdCompThresholdOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     CommitThresholdBox(box, column->Threshold.Fader);
@@ -155,7 +155,7 @@ void CompEditor::cvdCompThresholdOut1Exit(QObject *sender)
 void CompEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     CommitTimeBox(box, ((*column).*kind).Fader);
@@ -164,7 +164,7 @@ void CompEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
 void CompEditor::cvdCompRatioOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     TUpDown *ud = column->Ratio.UpDown;
@@ -174,7 +174,7 @@ void CompEditor::cvdCompRatioOut1Exit(QObject *sender)
 void CompEditor::cvdCompKneeOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().CompColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     TUpDown *ud = column->Knee.UpDown;

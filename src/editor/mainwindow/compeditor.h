@@ -49,7 +49,7 @@ private:
     void StartRedraw(int channel);
     void tmCompDispTimer();
 
-    TfmMain &W;
+    TfmMain &m_w;
     QTimer tmCompDisp;
     int CompDisplayChannel = 4;
 };

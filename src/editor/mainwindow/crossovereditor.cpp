@@ -31,14 +31,14 @@ const CutControls *Cut(const TfmMain &w, int c, bool lowCut)
 // a refill) stays as stored until the user picks an entry.
 int TOutputEditor::SlopeCodeOf(int c, bool lowCut, bool fromList)
 {
-    const CutControls *cut = Cut(W, c, lowCut);
+    const CutControls *cut = Cut(m_w, c, lowCut);
     if (!cut)
         return 0;
     TComboBox *list = cut->Slope;
     if (cut->Bypass->Down())
         return 0;
     if (!fromList) {
-        const CrossoverRecord k = W.Image().GetCrossover(c);
+        const CrossoverRecord k = m_w.Image().GetCrossover(c);
         const int stored = lowCut ? k.HighPassSlope : k.LowPassSlope;
         if (stored > 10 && stored < SlopeCodeCount)
             return stored;
@@ -49,16 +49,16 @@ int TOutputEditor::SlopeCodeOf(int c, bool lowCut, bool fromList)
 
 void TOutputEditor::ShowCutSelection(int c, bool lowCut)
 {
-    if (Plot *plot = W.ChannelPlot(c))
+    if (Plot *plot = m_w.ChannelPlot(c))
         plot->ShowSelection(5, lowCut ? LowCutSlot : HighCutSlot, 0.0f, 0.0f, true);
 }
 
 void TOutputEditor::UpdateCutCurve(int c, bool lowCut)
 {
-    Plot *plot = W.ChannelPlot(c);
+    Plot *plot = m_w.ChannelPlot(c);
     if (!plot)
         return;
-    const CrossoverRecord k = W.Image().GetCrossover(c);
+    const CrossoverRecord k = m_w.Image().GetCrossover(c);
     BuildCutSections(*plot, lowCut, lowCut ? k.HighPassSlope : k.LowPassSlope,
                      float(IndexToFreq(lowCut ? k.HighPassFreq : k.LowPassFreq)));
     plot->DrawTotalCurve(c);
@@ -67,16 +67,16 @@ void TOutputEditor::UpdateCutCurve(int c, bool lowCut)
 void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
 {
     auto *bar = qobject_cast<TFader *>(sender);
-    if (!bar || W.Conn().IsUpdating())
+    if (!bar || m_w.Conn().IsUpdating())
         return;
     const int c = TagOf(bar);
-    const CutControls *cut = Cut(W, c, lowCut);
+    const CutControls *cut = Cut(m_w, c, lowCut);
     if (!cut)
         return;
     const int p = bar->Position();
     cut->Freq.Box->setText(EqFreqText(float(IndexToFreq(p))));
     const int slope = SlopeCodeOf(c, lowCut, false);
-    CrossoverRecord k = W.Image().GetCrossover(c);
+    CrossoverRecord k = m_w.Image().GetCrossover(c);
     if (lowCut) {
         k.HighPassSlope = uint8_t(slope);
         k.HighPassFreq = uint16_t(p);
@@ -84,13 +84,13 @@ void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
         k.LowPassSlope = uint8_t(slope);
         k.LowPassFreq = uint16_t(p);
     }
-    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
+    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
     if (!tmHpLpCurve.isActive())
         tmHpLpCurve.start();
     if (lowCut)
-        W.Image().SetHighPass(c, k);
+        m_w.Image().SetHighPass(c, k);
     else
-        W.Image().SetLowPass(c, k);
+        m_w.Image().SetLowPass(c, k);
 }
 
 void TOutputEditor::isLowCutFreqOut1Change(QObject *sender)
@@ -106,8 +106,8 @@ void TOutputEditor::tmHpLpCurveTimer()
 {
     tmHpLpCurve.stop();
     for (int c = 4; c <= 7; ++c) {
-        auto &cuts = PendingCuts[size_t(c - 4)];
-        Plot *plot = W.ChannelPlot(c);
+        auto &cuts = m_pendingCuts[size_t(c - 4)];
+        Plot *plot = m_w.ChannelPlot(c);
         bool drawn = false;
         for (int kind : {0, 1}) {
             PendingCut pending = cuts[size_t(kind)];
@@ -129,13 +129,13 @@ void TOutputEditor::tmHpLpCurveTimer()
 void TOutputEditor::CutControlChange(QObject *sender, bool lowCut)
 {
     const int c = TagOf(sender);
-    const CutControls *cut = Cut(W, c, lowCut);
-    Plot *plot = W.ChannelPlot(c);
+    const CutControls *cut = Cut(m_w, c, lowCut);
+    Plot *plot = m_w.ChannelPlot(c);
     if (!cut || !plot)
         return;
     const int p = cut->Freq.Fader->Position();
     const int slope = SlopeCodeOf(c, lowCut, true);
-    CrossoverRecord k = W.Image().GetCrossover(c);
+    CrossoverRecord k = m_w.Image().GetCrossover(c);
     if (lowCut) {
         k.HighPassFreq = uint16_t(p);
         k.HighPassSlope = uint8_t(slope);
@@ -144,15 +144,15 @@ void TOutputEditor::CutControlChange(QObject *sender, bool lowCut)
         k.LowPassSlope = uint8_t(slope);
     }
     // A redraw now replaces any that the bar left pending for this cut.
-    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {};
+    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {};
     BuildCutSections(*plot, lowCut, slope, IndexToFreq(p));
     ShowCutSelection(c, lowCut);
     plot->DrawTotalCurve(c);
     Repaint(c);
-    if (W.Conn().IsUpdating())
+    if (m_w.Conn().IsUpdating())
         return;
     if (lowCut)
-        W.Image().SetHighPass(c, k);
+        m_w.Image().SetHighPass(c, k);
     else
-        W.Image().SetLowPass(c, k);
+        m_w.Image().SetLowPass(c, k);
 }

@@ -40,7 +40,7 @@ void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
 void TfmMain::UpdatePeqCurves(int c)
 {
     Plot *plot = ChannelPlot(c);
-    const OutputPageControls *page = PageUi.Output(c);
+    const OutputPageControls *page = m_pageUi.Output(c);
     if (!plot || !page)
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -51,72 +51,72 @@ void TfmMain::UpdatePeqCurves(int c)
 
 void TfmMain::UpdateLowCutCurve(int c)
 {
-    Editor->UpdateCutCurve(c, true);
+    m_editor->UpdateCutCurve(c, true);
 }
 
 void TfmMain::UpdateHighCutCurve(int c)
 {
-    Editor->UpdateCutCurve(c, false);
+    m_editor->UpdateCutCurve(c, false);
 }
 
 void TfmMain::SelectFirstBands()
 {
-    Editor->SelectFirstBands();
+    m_editor->SelectFirstBands();
 }
 
 void TfmMain::ResetBandSelection()
 {
-    Editor->ResetBandSelection();
+    m_editor->ResetBandSelection();
 }
 
 void TfmMain::InvalidateOverlays(int channel)
 {
-    Editor->InvalidateOverlays(channel);
+    m_editor->InvalidateOverlays(channel);
 }
 
 void TfmMain::RefreshOutputOverlays(int c)
 {
-    Editor->RefreshOutputOverlays(c);
+    m_editor->RefreshOutputOverlays(c);
 }
 
 void TfmMain::RefreshGainOverlays()
 {
-    Editor->RefreshGainOverlays();
+    m_editor->RefreshGainOverlays();
 }
 
 void TfmMain::DrawCompCurve(int c)
 {
-    const DynamicsColumn *column = PageUi.CompColumn(c);
+    const DynamicsColumn *column = m_pageUi.CompColumn(c);
     if (!column)
         return;
     const TUpDown *ratio = column->Ratio.UpDown;
     const TransferCurve curve =
         CompTransfer(column->Threshold.Fader->Position(), column->Knee.UpDown->Position(), ratio->Position(), ratio->Max());
-    PageUi.Comp.Plot->SetPoints(curve.Points);
-    PageUi.Comp.Plot->SetDot(curve.Dot);
+    m_pageUi.Comp.Plot->SetPoints(curve.Points);
+    m_pageUi.Comp.Plot->SetDot(curve.Dot);
     const QString digit = QString::number(c - 3);
-    PageUi.Comp.Heading->setText(CompHeading(c));
-    PageUi.Comp.MeterHead->setText(QStringLiteral("Out ") + digit);
+    m_pageUi.Comp.Heading->setText(CompHeading(c));
+    m_pageUi.Comp.MeterHead->setText(QStringLiteral("Out ") + digit);
     SelectedOutput = c;
 }
 
 void TfmMain::DrawGateCurve(int c)
 {
-    const DynamicsColumn *column = PageUi.GateColumn(c);
+    const DynamicsColumn *column = m_pageUi.GateColumn(c);
     if (!column)
         return;
     const TransferCurve curve = GateTransfer(column->Threshold.Fader->Position());
-    PageUi.Gate.Plot->SetPoints(curve.Points);
-    PageUi.Gate.Plot->SetDot(curve.Dot);
+    m_pageUi.Gate.Plot->SetPoints(curve.Points);
+    m_pageUi.Gate.Plot->SetDot(curve.Dot);
     const QString letter = QString(QChar(u'A' + c));
-    PageUi.Gate.Heading->setText(GateHeading(c));
-    PageUi.Gate.MeterHead->setText(QStringLiteral("In ") + letter);
+    m_pageUi.Gate.Heading->setText(GateHeading(c));
+    m_pageUi.Gate.MeterHead->setText(QStringLiteral("In ") + letter);
     SelectedInput = c;
 }
 
 void TfmMain::DrawDelayLine(int c)
 {
-    const DelayLineControls *d = PageUi.DelayLine(c);
+    const DelayLineControls *d = m_pageUi.DelayLine(c);
     if (!d)
         return;
     QLabel *image = d->Handle, *line = d->Line, *time = d->Time;

@@ -12,9 +12,9 @@
 #include "editor/mainwindow/typedbox.h"
 
 DelayEditor::DelayEditor(TfmMain &window)
-    : W(window)
+    : m_w(window)
 {
-    for (const DelayLineControls &d : W.Ui().Delay.Lines) {
+    for (const DelayLineControls &d : m_w.Ui().Delay.Lines) {
         TFader *f = d.Delay.Fader;
         TValueBox *b = d.Delay.Box;
         connect(f, &TFader::Changed, this, [this, f] { isDelayOut1Change(f); });
@@ -51,10 +51,10 @@ bool DelayEditor::eventFilter(QObject *watched, QEvent *event)
 void DelayEditor::isDelayOut1Change(QObject *sender)
 {
     auto *fader = qobject_cast<TFader *>(sender);
-    if (W.Conn().IsUpdating() || !fader)
+    if (m_w.Conn().IsUpdating() || !fader)
         return;
     const int c = TagOf(fader);
-    const DelayLineControls *d = W.Ui().DelayLine(c);
+    const DelayLineControls *d = m_w.Ui().DelayLine(c);
     if (!d)
         return;
     TValueBox *box = d->Delay.Box;
@@ -62,21 +62,21 @@ void DelayEditor::isDelayOut1Change(QObject *sender)
     const int p = fader->Position();
     image->move(DelayImageLeft(p, line->width()), image->y());
     time->move(image->x() + image->width(), image->y() + image->height() / 4);
-    const QString text = DelayText(p, W.Image().GetDelayUnit());
+    const QString text = DelayText(p, m_w.Image().GetDelayUnit());
     box->setText(text);
     time->setText(text);
-    W.Image().SetDelay(c, uint16_t(p));
-    W.ShowLinkedDelay(c, p, image->x());
+    m_w.Image().SetDelay(c, uint16_t(p));
+    m_w.ShowLinkedDelay(c, p, image->x());
 }
 
 void DelayEditor::cvdDelayOut1Exit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DelayLineControls *d = box ? W.Ui().DelayLine(TagOf(box)) : nullptr;
+    const DelayLineControls *d = box ? m_w.Ui().DelayLine(TagOf(box)) : nullptr;
     if (!d)
         return;
     TFader *fader = d->Delay.Fader;
-    const int unit = W.Image().GetDelayUnit();
+    const int unit = m_w.Image().GetDelayUnit();
     const typed::Outcome outcome = typed::DelayTyped(BoxBytes(box), unit, fader->Position());
     box->clear();
     if (!outcome.Restore)
@@ -87,7 +87,7 @@ void DelayEditor::cvdDelayOut1Exit(QObject *sender)
 void DelayEditor::lbDelayLineInAMouseDown(QObject *sender, QPoint at)
 {
     auto *line = qobject_cast<QLabel *>(sender);
-    const DelayLineControls *d = line ? W.Ui().DelayLine(TagOf(line)) : nullptr;
+    const DelayLineControls *d = line ? m_w.Ui().DelayLine(TagOf(line)) : nullptr;
     if (d && InDelayGrabZone(at.x(), at.y(), d->Handle->x(), line->height()))
         DelayDrag = 1;
 }
@@ -101,7 +101,7 @@ void DelayEditor::lbDelayLineInAMouseMove(QObject *sender, QPoint at, bool butto
     // with the first move that holds no button: hovering edits nothing.
     if (DelayDrag == 1 && !buttonHeld)
         DelayDrag = 0;
-    const DelayLineControls *d = W.Ui().DelayLine(TagOf(line));
+    const DelayLineControls *d = m_w.Ui().DelayLine(TagOf(line));
     if (DelayDrag == 1) {
         if (!d)
             return;

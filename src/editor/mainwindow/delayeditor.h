@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TfmMain &W;
+    TfmMain &m_w;
     // 1 while a delay line is dragged, else 0.
     int DelayDrag = 0;
 };

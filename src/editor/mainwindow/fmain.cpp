@@ -44,8 +44,8 @@ TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent)
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, const EditorTimings &timings,
                  QWidget *parent)
     : QMainWindow(parent),
-      TestLinks(&links),
-      Timings(timings)
+      m_testLinks(&links),
+      m_timings(timings)
 {
     Construct(std::move(dialogs));
 }
@@ -53,72 +53,72 @@ TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, LinkFactory &links, con
 TfmMain::~TfmMain()
 {
     // The links go before the windows they report to.
-    if (Sess)
-        Sess->Shutdown();
-    delete Memo;
-    delete HidData;
+    if (m_sess)
+        m_sess->Shutdown();
+    delete m_memo;
+    delete m_hidData;
 }
 
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
-    Dlg = std::move(dialogs);
-    Host = std::make_unique<MainWindowHost>(*this, *Dlg);
-    Sess = TestLinks ? std::make_unique<EditorSession>(*Host, *TestLinks)
-                     : std::make_unique<EditorSession>(*Host);
+    m_dlg = std::move(dialogs);
+    m_host = std::make_unique<MainWindowHost>(*this, *m_dlg);
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(*m_host, *m_testLinks)
+                         : std::make_unique<EditorSession>(*m_host);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 
-    Scroll = new QScrollArea(this);
-    Scroll->setObjectName(QStringLiteral("sbMainScroll"));
-    Scroll->setWidgetResizable(false);
-    Scroll->setFrameShape(QFrame::NoFrame);
-    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sbMainScroll"));
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Tab goes to the controls; the area itself has nothing to show the focus by.
-    Scroll->setFocusPolicy(Qt::NoFocus);
-    Content = new QWidget;
-    Content->setObjectName(QStringLiteral("pnContent"));
-    Content->resize(DesignWidth, DesignHeight - 25);
-    Scroll->setWidget(Content);
-    setCentralWidget(Scroll);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("pnContent"));
+    m_content->resize(DesignWidth, DesignHeight - 25);
+    m_scroll->setWidget(m_content);
+    setCentralWidget(m_scroll);
 
     BuildMenu();
-    BuildBackground(Content);
-    BuildTopBar(Content);
-    BuildPresetBar(Content);
+    BuildBackground(m_content);
+    BuildTopBar(m_content);
+    BuildPresetBar(m_content);
     IndexControls();
     WireControls();
     WireStrips();
-    CompEd = std::make_unique<CompEditor>(*this, Timings);
-    GateEd = std::make_unique<GateEditor>(*this);
-    DelayEd = std::make_unique<DelayEditor>(*this);
-    MatrixEd = std::make_unique<MatrixEditor>(*this);
-    Menu = new MenuCommands(*this);
-    Menu->Wire();
-    Editor = new TOutputEditor(*this, Timings);
-    Editor->Wire();
-    ChannelEdit = new ChannelLinks(*this);
+    m_compEd = std::make_unique<CompEditor>(*this, m_timings);
+    m_gateEd = std::make_unique<GateEditor>(*this);
+    m_delayEd = std::make_unique<DelayEditor>(*this);
+    m_matrixEd = std::make_unique<MatrixEditor>(*this);
+    m_menu = new MenuCommands(*this);
+    m_menu->Wire();
+    m_editor = new TOutputEditor(*this, m_timings);
+    m_editor->Wire();
+    m_channelEdit = new ChannelLinks(*this);
 
-    Memo = new TfmMemo;
-    Memo->setObjectName(QStringLiteral("fmMemo"));
-    HidData = new TfmHidData(&Sess->Traffic());
-    HidData->setObjectName(QStringLiteral("fmHidData"));
-    Dlg->Attach(this, &Sess->Conn(), Memo, HidData);
+    m_memo = new TfmMemo;
+    m_memo->setObjectName(QStringLiteral("fmMemo"));
+    m_hidData = new TfmHidData(&m_sess->Traffic());
+    m_hidData->setObjectName(QStringLiteral("fmHidData"));
+    m_dlg->Attach(this, &m_sess->Conn(), m_memo, m_hidData);
     // The connect dialog closed, however: the link button and the Connect
     // menu answer again.
-    Dlg->OnConnectDialogClosed([this] {
+    m_dlg->OnConnectDialogClosed([this] {
         SetLinkButtonEnabled(true);
-        MenuUi.Connect->setEnabled(true);
+        m_menuUi.Connect->setEnabled(true);
     });
 }
 
 Connection &TfmMain::Conn()
 {
-    return Sess->Conn();
+    return m_sess->Conn();
 }
 LUnitControl &TfmMain::Image()
 {
-    return Sess->Image();
+    return m_sess->Image();
 }
 
 Plot *TfmMain::ChannelPlot(int channel) const
@@ -128,30 +128,30 @@ Plot *TfmMain::ChannelPlot(int channel) const
 
 QAction *TfmMain::Action(const QString &name) const
 {
-    return Actions.value(name, nullptr);
+    return m_actions.value(name, nullptr);
 }
 
 void TfmMain::IndexControls()
 {
-    Controls.clear();
-    for (QWidget *w : Content->findChildren<QWidget *>())
-        if (!w->objectName().isEmpty() && !Controls.contains(w->objectName()))
-            Controls.insert(w->objectName(), w);
+    m_controls.clear();
+    for (QWidget *w : m_content->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !m_controls.contains(w->objectName()))
+            m_controls.insert(w->objectName(), w);
 }
 
 QWidget *TfmMain::FindWidget(const QString &name)
 {
-    auto it = Controls.constFind(name);
-    if (it != Controls.constEnd())
+    auto it = m_controls.constFind(name);
+    if (it != m_controls.constEnd())
         return *it; // null once the control is gone
-    if (Missing.contains(name))
+    if (m_missing.contains(name))
         return nullptr;
     // The form is built once: a name not there at the first look stays missing.
-    QWidget *w = Content ? Content->findChild<QWidget *>(name) : nullptr;
+    QWidget *w = m_content ? m_content->findChild<QWidget *>(name) : nullptr;
     if (w)
-        Controls.insert(name, w);
+        m_controls.insert(name, w);
     else
-        Missing.insert(name);
+        m_missing.insert(name);
     return w;
 }
 
@@ -160,9 +160,9 @@ QWidget *TfmMain::FindWidget(const QString &name)
 
 void TfmMain::FormCreate()
 {
-    if (Created)
+    if (m_created)
         return;
-    Created = true;
+    m_created = true;
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     Conn().SetUnitId(1);
     ShowUnitId(1);
@@ -187,21 +187,21 @@ void TfmMain::FormCreate()
     const QScreen *shownOn = screen();
     resize(shownOn ? OpeningSize(shownOn->availableGeometry().size(),
                                  QSize(frame.left() + frame.right(), frame.top() + frame.bottom()),
-                                 Scroll->verticalScrollBar()->sizeHint().width())
+                                 m_scroll->verticalScrollBar()->sizeHint().width())
                    : QSize(DesignWidth, DesignHeight));
-    BarUi.Preset->move(BarUi.Preset->x(), 626);
+    m_barUi.Preset->move(m_barUi.Preset->x(), 626);
 
     for (int c = 4; c <= 7; ++c) {
-        LMyFFTDrawPhase *graph = PageUi.Output(c)->Graph;
+        LMyFFTDrawPhase *graph = m_pageUi.Output(c)->Graph;
         ChannelPlots[size_t(c)] = std::make_unique<Plot>(graph);
         SetTag(graph, c);
     }
-    ChannelPlots[9] = std::make_unique<Plot>(PageUi.Gain.Overview);
+    ChannelPlots[9] = std::make_unique<Plot>(m_pageUi.Gain.Overview);
     for (auto &p : ChannelPlots)
         if (p)
             p->SetPhaseMode(false);
 
-    Languages->StartInEnglish();
+    m_languages->StartInEnglish();
     ApplyWindowLanguage();
 
     FirstFill = true;
@@ -209,12 +209,12 @@ void TfmMain::FormCreate()
     ShowUnitParameters();
     FirstFill = false;
 
-    for (QWidget *g : {PageUi.Gain.GraphGroup, PageUi.Gain.ParamGroup}) {
+    for (QWidget *g : {m_pageUi.Gain.GraphGroup, m_pageUi.Gain.ParamGroup}) {
         g->show();
         g->raise();
     }
-    ShownFft = PageUi.Gain.GraphGroup;
-    ShownParam = PageUi.Gain.ParamGroup;
+    m_shownFft = m_pageUi.Gain.GraphGroup;
+    m_shownParam = m_pageUi.Gain.ParamGroup;
     DrawHeldGraphs();
     Conn().StartConnectLater();
 
@@ -222,13 +222,13 @@ void TfmMain::FormCreate()
     if (Plot *gain = ChannelPlots[9].get())
         gain->ShowCurve(4, CurveColorTable[4]);
 
-    PageUi.Comp.Plot->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
-    PageUi.Comp.Plot->SetDot({19.8, 20.4});
-    PageUi.Gate.Plot->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
-    PageUi.Gate.Plot->SetDot({-89.8, -90.4});
+    m_pageUi.Comp.Plot->SetPoints({{20, 20}, {-10, -10}, {-10, -10}, {-100, -100}});
+    m_pageUi.Comp.Plot->SetDot({19.8, 20.4});
+    m_pageUi.Gate.Plot->SetPoints({{20, 20}, {-90, -90}, {-90, -100}});
+    m_pageUi.Gate.Plot->SetDot({-89.8, -90.4});
 
-    Sess->StartUsb();
-    Sess->StartNetwork();
+    m_sess->StartUsb();
+    m_sess->StartNetwork();
 }
 
 // ---------------------------------------------------------------------------
@@ -237,12 +237,12 @@ void TfmMain::FormCreate()
 bool TfmMain::FormClose()
 {
     if (!QuitConfirmed)
-        QuitConfirmed = Dlg->ConfirmExit();
+        QuitConfirmed = m_dlg->ConfirmExit();
     if (!QuitConfirmed)
         return false;
-    Sess->Shutdown();
-    Memo->close();
-    HidData->close();
+    m_sess->Shutdown();
+    m_memo->close();
+    m_hidData->close();
     return true;
 }
 
@@ -266,14 +266,14 @@ void TfmMain::resizeEvent(QResizeEvent *event)
 
 void TfmMain::FormResize()
 {
-    if (!Content)
+    if (!m_content)
         return;
     // A scroll bar shows only in a direction that lacks room; the layout is
     // made for the room the bars leave.
-    const ScrollBars bars = ScrollBarsFor(size(), Scroll->verticalScrollBar()->sizeHint().width());
+    const ScrollBars bars = ScrollBarsFor(size(), m_scroll->verticalScrollBar()->sizeHint().width());
     const WindowLayout layout = LayoutFor(bars.LaidOut);
-    Scroll->setHorizontalScrollBarPolicy(bars.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    Scroll->setVerticalScrollBarPolicy(bars.Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scroll->setHorizontalScrollBarPolicy(bars.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(bars.Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (layout.ExtraHeight)
         ExtraHeight = *layout.ExtraHeight;
     for (const GeometryChange &c : layout.Changes)
@@ -282,16 +282,16 @@ void TfmMain::FormResize()
     // The content follows the room beyond the design size and keeps the
     // design size below it. In a direction that scrolls, the content keeps
     // the size of the layout in place, so that the bar reaches every control.
-    const QSize viewport = Scroll->viewport()->size();
-    const QRect used = Content->childrenRect();
-    Content->resize(std::max({viewport.width(), DesignWidth, bars.Horizontal ? used.right() + 1 : 0}),
-                    std::max({viewport.height(), DesignHeight - 25, bars.Vertical ? used.bottom() + 1 : 0}));
+    const QSize viewport = m_scroll->viewport()->size();
+    const QRect used = m_content->childrenRect();
+    m_content->resize(std::max({viewport.width(), DesignWidth, bars.Horizontal ? used.right() + 1 : 0}),
+                      std::max({viewport.height(), DesignHeight - 25, bars.Vertical ? used.bottom() + 1 : 0}));
 
-    for (const DelayLineControls &d : PageUi.Delay.Lines) {
+    for (const DelayLineControls &d : m_pageUi.Delay.Lines) {
         d.Handle->move(DelayImageLeft(d.Delay.Fader->Position(), d.Line->width()), d.Handle->y());
         d.Time->move(d.Handle->x() + 30, d.Handle->y() + d.Handle->height() / 4);
     }
-    if (Created)
+    if (m_created)
         for (int c = 0; c < 8; ++c)
             DrawDelayLine(c);
 }
@@ -301,41 +301,41 @@ void TfmMain::FormResize()
 
 void TfmMain::ShowOnline(const QString &linkText)
 {
-    BarUi.ShowIp->setText(linkText);
-    BarUi.Link->SetDown(true);
-    BarUi.Link->SetCaption(LinkCaption(true));
+    m_barUi.ShowIp->setText(linkText);
+    m_barUi.Link->SetDown(true);
+    m_barUi.Link->SetCaption(LinkCaption(true));
 }
 
 void TfmMain::ShowOffline()
 {
-    BarUi.Link->SetDown(false);
-    BarUi.Link->SetCaption(LinkCaption(false));
+    m_barUi.Link->SetDown(false);
+    m_barUi.Link->SetCaption(LinkCaption(false));
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
-    BarUi.ShowIp->setText(QStringLiteral("Disconnected"));
+    m_barUi.ShowIp->setText(QStringLiteral("Disconnected"));
 }
 
 void TfmMain::SetLinkButtonEnabled(bool enabled)
 {
-    BarUi.Link->setEnabled(enabled);
+    m_barUi.Link->setEnabled(enabled);
 }
 
 void TfmMain::SetConnectCaption(bool connected)
 {
-    MenuUi.Connected->setText(ConnectedCaption(connected));
+    m_menuUi.Connected->setText(ConnectedCaption(connected));
 }
 
 void TfmMain::ShowUnitId(int unitId)
 {
-    BarUi.ShowId->setText(QStringLiteral("ID : ") + QString::number(unitId));
+    m_barUi.ShowId->setText(QStringLiteral("ID : ") + QString::number(unitId));
 }
 
 void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
 {
-    BarUi.PresetNumber->setText(PresetNumberText(presetNumber));
-    BarUi.PresetName->setText(DeviceNameText(reinterpret_cast<const uint8_t *>(name.constData()), int(name.size()), 14));
+    m_barUi.PresetNumber->setText(PresetNumberText(presetNumber));
+    m_barUi.PresetName->setText(DeviceNameText(reinterpret_cast<const uint8_t *>(name.constData()), int(name.size()), 14));
 }
 
 void TfmMain::SetAddressListEnabled(bool enabled)
 {
-    BarUi.Address->setEnabled(enabled);
+    m_barUi.Address->setEnabled(enabled);
 }

@@ -156,9 +156,9 @@ public:
     void SetAddressListEnabled(bool enabled);
 
     // The pages' controls and the bars' controls, set when the form is built.
-    const PageControls &Ui() const { return PageUi; }
-    const BarControls &Bar() const { return BarUi; }
-    const MenuItems &Menus() const { return MenuUi; }
+    const PageControls &Ui() const { return m_pageUi; }
+    const BarControls &Bar() const { return m_barUi; }
+    const MenuItems &Menus() const { return m_menuUi; }
 
     // A named control of the window of kind T, or null: the named form, for
     // the window's layout table and for whoever drives the window from
@@ -171,25 +171,25 @@ public:
     template <class T>
     T *FindCh(const char *prefix, int channel);
 
-    EditorSession &Session() { return *Sess; }
+    EditorSession &Session() { return *m_sess; }
     Connection &Conn();
     LUnitControl &Image();
-    EditorDialogs &Dialogs() { return *Dlg; }
+    EditorDialogs &Dialogs() { return *m_dlg; }
     // The device dialogs and their menu commands; null while the window is
     // being built.
-    MenuCommands *Commands() const { return Menu; }
+    MenuCommands *Commands() const { return m_menu; }
     // Links, copies, channel names, the test signal and the protocol help.
-    ChannelLinks &Channels() { return *ChannelEdit; }
+    ChannelLinks &Channels() { return *m_channelEdit; }
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
-    TOutputEditor &Editing() { return *Editor; }
+    TOutputEditor &Editing() { return *m_editor; }
     void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
-    TfmMemo *fmMemo() const { return Memo; }
+    TfmMemo *fmMemo() const { return m_memo; }
     // The editing of the compressor page.
-    CompEditor &CompEdit() { return *CompEd; }
-    TfmHidData *fmHidData() const { return HidData; }
+    CompEditor &CompEdit() { return *m_compEd; }
+    TfmHidData *fmHidData() const { return m_hidData; }
 
 signals:
     // The user confirmed quitting; the links are closed.
@@ -222,38 +222,38 @@ private:
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);
 
-    std::unique_ptr<EditorDialogs> Dlg;
-    std::unique_ptr<MainWindowHost> Host;
-    std::unique_ptr<EditorSession> Sess;
+    std::unique_ptr<EditorDialogs> m_dlg;
+    std::unique_ptr<MainWindowHost> m_host;
+    std::unique_ptr<EditorSession> m_sess;
     // Destroyed before the session and the form they act on.
-    std::unique_ptr<CompEditor> CompEd;
-    std::unique_ptr<GateEditor> GateEd;
-    std::unique_ptr<DelayEditor> DelayEd;
-    std::unique_ptr<MatrixEditor> MatrixEd;
-    LinkFactory *TestLinks = nullptr;
-    EditorTimings Timings;
-    ChannelLinks *ChannelEdit = nullptr;
+    std::unique_ptr<CompEditor> m_compEd;
+    std::unique_ptr<GateEditor> m_gateEd;
+    std::unique_ptr<DelayEditor> m_delayEd;
+    std::unique_ptr<MatrixEditor> m_matrixEd;
+    LinkFactory *m_testLinks = nullptr;
+    EditorTimings m_timings;
+    ChannelLinks *m_channelEdit = nullptr;
 
-    QScrollArea *Scroll = nullptr;
-    QWidget *Content = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QWidget *rzgMain = nullptr;
     // The two groups on screen (a linked output shows its leader's).
-    QPointer<QWidget> ShownFft, ShownParam;
+    QPointer<QWidget> m_shownFft, m_shownParam;
     // Graphs whose drawing waits for their page (see DrawHeldGraphs).
-    QList<QPointer<LMyFFTDrawPhase>> HeldGraphs;
-    PageControls PageUi;
-    BarControls BarUi;
-    MenuItems MenuUi;
-    QHash<QString, QPointer<QWidget>> Controls;
-    QSet<QString> Missing;
-    QHash<QString, QAction *> Actions;
-    QActionGroup *WorkingGroup = nullptr;
-    LanguageMenu *Languages = nullptr;
-    MenuCommands *Menu = nullptr;
-    TfmMemo *Memo = nullptr;
-    TfmHidData *HidData = nullptr;
+    QList<QPointer<LMyFFTDrawPhase>> m_heldGraphs;
+    PageControls m_pageUi;
+    BarControls m_barUi;
+    MenuItems m_menuUi;
+    QHash<QString, QPointer<QWidget>> m_controls;
+    QSet<QString> m_missing;
+    QHash<QString, QAction *> m_actions;
+    QActionGroup *m_workingGroup = nullptr;
+    LanguageMenu *m_languages = nullptr;
+    MenuCommands *m_menu = nullptr;
+    TfmMemo *m_memo = nullptr;
+    TfmHidData *m_hidData = nullptr;
 
-    TOutputEditor *Editor = nullptr;
+    TOutputEditor *m_editor = nullptr;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
     int CurrentPage = 10;
     int SelectedOutput = 4;
@@ -262,7 +262,7 @@ private:
     int ExtraHeight = 0;
     bool FirstFill = false;
     bool QuitConfirmed = false;
-    bool Created = false;
+    bool m_created = false;
 };
 
 #include "editor/mainwindow/valuetexts.h"
@@ -279,17 +279,17 @@ class UpdatingScope
 {
 public:
     explicit UpdatingScope(Connection &c)
-        : Conn(&c) { Conn->SetUpdating(true); }
+        : m_conn(&c) { m_conn->SetUpdating(true); }
     ~UpdatingScope() { Release(); }
     void Release()
     {
-        if (Conn)
-            Conn->SetUpdating(false);
-        Conn = nullptr;
+        if (m_conn)
+            m_conn->SetUpdating(false);
+        m_conn = nullptr;
     }
     UpdatingScope(const UpdatingScope &) = delete;
     UpdatingScope &operator=(const UpdatingScope &) = delete;
 
 private:
-    Connection *Conn;
+    Connection *m_conn;
 };

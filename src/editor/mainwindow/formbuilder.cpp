@@ -65,14 +65,14 @@ void TfmMain::BuildMenu()
         auto *a = menu->addAction(caption);
         a->setObjectName(QLatin1String(name));
         a->setVisible(visible);
-        Actions.insert(QLatin1String(name), a);
+        m_actions.insert(QLatin1String(name), a);
         return a;
     };
     auto top = [this, bar](const char *name, const QString &caption, bool visible = true) {
         auto *a = bar->addAction(caption);
         a->setObjectName(QLatin1String(name));
         a->setVisible(visible);
-        Actions.insert(QLatin1String(name), a);
+        m_actions.insert(QLatin1String(name), a);
         return a;
     };
     auto submenu = [this, bar](const char *name, const QString &caption, bool visible = true) {
@@ -80,7 +80,7 @@ void TfmMain::BuildMenu()
         m->setObjectName(QLatin1String(name));
         m->menuAction()->setObjectName(QLatin1String(name));
         m->menuAction()->setVisible(visible);
-        Actions.insert(QLatin1String(name), m->menuAction());
+        m_actions.insert(QLatin1String(name), m->menuAction());
         return m;
     };
 
@@ -90,7 +90,7 @@ void TfmMain::BuildMenu()
             UpdatingScope updating(Conn());
             Conn().OpenPresetFile();
         }
-        for (const OutputPageControls &page : PageUi.Outputs)
+        for (const OutputPageControls &page : m_pageUi.Outputs)
             page.Graph->update();
     });
     connect(item(file, "Save", QStringLiteral("Save")), &QAction::triggered, this, [this] { Conn().SavePresetFile(); });
@@ -98,37 +98,37 @@ void TfmMain::BuildMenu()
     connect(item(file, "Upload", QStringLiteral("Upload")), &QAction::triggered, this, [this] { Conn().UploadAllPresets(); });
     connect(item(file, "Download", QStringLiteral("Download")), &QAction::triggered, this, [this] { Conn().DownloadUnitFile(); });
     file->addSeparator();
-    MenuUi.FactoryDefault = item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
-    item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false);                      // does nothing
+    m_menuUi.FactoryDefault = item(file, "FactoryDefault", QStringLiteral("Factory Default")); // with the device dialogs
+    item(file, "BlockDiagram", QStringLiteral("Block Diagram"), false);                        // does nothing
     file->addSeparator();
     connect(item(file, "Exit", QStringLiteral("Exit")), &QAction::triggered, this, [this] { close(); });
 
     QMenu *conn = submenu("Connect", QStringLiteral("Connect"));
-    MenuUi.Connect = conn->menuAction();
-    MenuUi.Connected = item(conn, "Connected", QStringLiteral("Connect"));
-    connect(MenuUi.Connected, &QAction::triggered, this, [this] { Conn().rzbMenuLinkClick(); });
-    MenuUi.ConnectHelp = item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
-    MenuUi.NetworkSetup = item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
+    m_menuUi.Connect = conn->menuAction();
+    m_menuUi.Connected = item(conn, "Connected", QStringLiteral("Connect"));
+    connect(m_menuUi.Connected, &QAction::triggered, this, [this] { Conn().rzbMenuLinkClick(); });
+    m_menuUi.ConnectHelp = item(conn, "ConnectHelp", QStringLiteral("Connect Help"), false); // does nothing
+    m_menuUi.NetworkSetup = item(conn, "NetworkSetup", QStringLiteral("Network Setup"));
     item(conn, "SettingID", QStringLiteral("Setting ID"), false); // does nothing
 
     QMenu *working = submenu("WorkingStatus", QStringLiteral("Working Status"), false);
-    WorkingGroup = new QActionGroup(this);
-    WorkingGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    m_workingGroup = new QActionGroup(this);
+    m_workingGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const char *statusNames[] = {"Memorize", "Forget", "U01"};
     for (int v = 0; v < 3; ++v) {
         QAction *a = item(working, statusNames[v], QLatin1String(statusNames[v]));
         a->setCheckable(true);
         SetTag(a, v); // the working status it stands for
-        WorkingGroup->addAction(a);
-        MenuUi.Working[size_t(v)] = a;
+        m_workingGroup->addAction(a);
+        m_menuUi.Working[size_t(v)] = a;
     }
 
-    MenuUi.Lock = top("Lock", QStringLiteral("Lock"));
-    MenuUi.LockSetup = item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
-    MenuUi.TestTone = top("TestTone", QStringLiteral("Test Tone"));
-    MenuUi.Link = top("Link", QStringLiteral("Link"));
-    MenuUi.Copy = top("Copy", QStringLiteral("Copy"));
-    MenuUi.ChNameList = top("ChNameList", QStringLiteral("Channel Names"), false);
+    m_menuUi.Lock = top("Lock", QStringLiteral("Lock"));
+    m_menuUi.LockSetup = item(conn, "LockSetup", QStringLiteral("Lock Setup"), false);
+    m_menuUi.TestTone = top("TestTone", QStringLiteral("Test Tone"));
+    m_menuUi.Link = top("Link", QStringLiteral("Link"));
+    m_menuUi.Copy = top("Copy", QStringLiteral("Copy"));
+    m_menuUi.ChNameList = top("ChNameList", QStringLiteral("Channel Names"), false);
 
     QMenu *language = submenu("LanguageSel", QStringLiteral("Language"));
     // The language menu's own class ticks and switches them.
@@ -137,16 +137,16 @@ void TfmMain::BuildMenu()
     for (const auto &[name, visible] : languages)
         item(language, name, QLatin1String(name), visible);
 
-    Languages = new LanguageMenu(this);
-    connect(Languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
+    m_languages = new LanguageMenu(this);
+    connect(m_languages, &LanguageMenu::languageChanged, this, &TfmMain::ApplyWindowLanguage);
 
     QMenu *help = submenu("Help", QStringLiteral("Help"), false);
-    MenuUi.Rs232Code = item(help, "Rs232Code", QStringLiteral("RS232 Code"));
-    connect(top("About", QStringLiteral("About")), &QAction::triggered, this, [this] { Dlg->ShowAbout(); });
+    m_menuUi.Rs232Code = item(help, "Rs232Code", QStringLiteral("RS232 Code"));
+    connect(top("About", QStringLiteral("About")), &QAction::triggered, this, [this] { m_dlg->ShowAbout(); });
     connect(top("MemoShow", QStringLiteral("Memo Show"), false), &QAction::triggered, this,
-            [this] { Dlg->ShowMemo(); });
+            [this] { m_dlg->ShowMemo(); });
     connect(top("HidData", QStringLiteral("HidData"), false), &QAction::triggered, this,
-            [this] { Dlg->ShowHidData(); });
+            [this] { m_dlg->ShowHidData(); });
 }
 
 void TfmMain::BuildBackground(QWidget *content)
@@ -191,20 +191,20 @@ void TfmMain::BuildTopBar(QWidget *content)
         b->SetLettering(d.Tag == 10 ? QColor(0, 255, 0) : QColor(Qt::white));
         if (d.Tag == 10)
             b->setChecked(true);
-        BarUi.Pages[size_t(d.Tag)] = b;
+        m_barUi.Pages[size_t(d.Tag)] = b;
         x += 88;
     }
     MakeLabel(bar, "lbIp", QStringLiteral("IP"), {810, 11, 28, 18});
-    auto *address = BarUi.Address = new TComboBox(bar);
+    auto *address = m_barUi.Address = new TComboBox(bar);
     address->setObjectName(QStringLiteral("rzcIpAddress"));
     address->setGeometry(840, 7, 130, 26);
     address->SetWheelBlocked(true);
     address->addItem(Connection::DeviceIpText(Conn().GetDeviceIp()));
-    auto *scan = BarUi.Scan = new QToolButton(bar);
+    auto *scan = m_barUi.Scan = new QToolButton(bar);
     scan->setObjectName(QStringLiteral("sbIpScan"));
     scan->setText(QStringLiteral("Scan"));
     scan->setGeometry(975, 7, 60, 26);
-    auto *link = BarUi.Link = new TToggleButton(bar);
+    auto *link = m_barUi.Link = new TToggleButton(bar);
     link->setObjectName(QStringLiteral("rzbMenuLink"));
     link->SetCaption(QStringLiteral("Offline"));
     link->setGeometry(1040, 6, 70, 28);
@@ -212,18 +212,18 @@ void TfmMain::BuildTopBar(QWidget *content)
     rzgMain = new QGroupBox(content);
     rzgMain->setObjectName(QStringLiteral("rzgMain"));
     rzgMain->setGeometry(4, 44, 1112, 629);
-    PageUi = CreatePages(rzgMain);
+    m_pageUi = CreatePages(rzgMain);
 }
 
 void TfmMain::BuildPresetBar(QWidget *content)
 {
     auto *bar = new QGroupBox(content);
-    BarUi.Preset = bar;
+    m_barUi.Preset = bar;
     bar->setObjectName(QStringLiteral("rzgPreset"));
     bar->setGeometry(10, 626, 1100, 44);
     MakeLabel(bar, "lPreset", QStringLiteral("Preset :"), {10, 13, 60, 18});
-    auto *num = BarUi.PresetNumber = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
-    auto *name = BarUi.PresetName = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
+    auto *num = m_barUi.PresetNumber = MakeLabel(bar, "lbPstNum", QStringLiteral("F00"), {72, 9, 48, 26});
+    auto *name = m_barUi.PresetName = MakeLabel(bar, "lbPstName", QString(), {124, 9, 170, 26});
     for (QLabel *l : {num, name}) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
@@ -232,38 +232,38 @@ void TfmMain::BuildPresetBar(QWidget *content)
         l->setPalette(p);
         l->setIndent(6);
     }
-    auto *store = BarUi.Store = new QPushButton(QStringLiteral("Store"), bar);
+    auto *store = m_barUi.Store = new QPushButton(QStringLiteral("Store"), bar);
     store->setObjectName(QStringLiteral("bStore"));
     store->setGeometry(310, 8, 80, 28);
-    auto *recall = BarUi.Recall = new QPushButton(QStringLiteral("Recall"), bar);
+    auto *recall = m_barUi.Recall = new QPushButton(QStringLiteral("Recall"), bar);
     recall->setObjectName(QStringLiteral("bRecall"));
     recall->setGeometry(396, 8, 80, 28);
     MakeLabel(bar, "lAddress", QStringLiteral("Address"), {690, 13, 80, 18});
-    BarUi.ShowIp = MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
-    BarUi.ShowId = MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
+    m_barUi.ShowIp = MakeLabel(bar, "lbShowIp", QStringLiteral("Disconnected"), {775, 13, 200, 18});
+    m_barUi.ShowId = MakeLabel(bar, "lbShowIdNumber", QStringLiteral("ID : 1"), {990, 13, 100, 18});
     bar->raise();
 }
 
 void TfmMain::WireControls()
 {
-    for (TPageButton *b : BarUi.Pages)
+    for (TPageButton *b : m_barUi.Pages)
         if (b)
             connect(b, &TPageButton::Clicked, this, [this, b] { rzbMenuOut1Click(b); });
-    connect(BarUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
-    for (TToggleButton *b : PageUi.Delay.Units)
+    connect(m_barUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
+    for (TToggleButton *b : m_pageUi.Delay.Units)
         connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
-    connect(BarUi.Address, &TComboBox::Chosen, this, [this](int index) {
-        if (NetEndpoint *net = Sess->Net())
+    connect(m_barUi.Address, &TComboBox::Chosen, this, [this](int index) {
+        if (NetEndpoint *net = m_sess->Net())
             net->SelectProcessor(index);
     });
-    if (NetEndpoint *net = Sess->Net())
+    if (NetEndpoint *net = m_sess->Net())
         connect(net, &NetEndpoint::ProcessorsChanged, this, [this, net] {
-            BarUi.Address->clear();
+            m_barUi.Address->clear();
             for (quint32 ip : net->Processors().Entries())
-                BarUi.Address->addItem(IpText(ip));
+                m_barUi.Address->addItem(IpText(ip));
         });
-    connect(BarUi.Scan, &QToolButton::clicked, this, [this] {
-        if (NetEndpoint *net = Sess->Net()) {
+    connect(m_barUi.Scan, &QToolButton::clicked, this, [this] {
+        if (NetEndpoint *net = m_sess->Net()) {
             net->ClearProcessors();
             net->SendDiscovery();
         }

@@ -12,14 +12,14 @@
 #include "editor/mainwindow/typedbox.h"
 
 GateEditor::GateEditor(TfmMain &window)
-    : W(window)
+    : m_w(window)
 {
     using Handler = void (GateEditor::*)(QObject *);
     const Handler changes[] = {&GateEditor::isGateThresholdInAChange, &GateEditor::isGateAttackInAChange,
                                &GateEditor::isGateReleaseInAChange, &GateEditor::isGateHoldInAChange};
     const Handler exits[] = {&GateEditor::cvdGateThresholdInAExit, &GateEditor::cvdGateAttackInAExit,
                              &GateEditor::cvdGateReleaseInAExit, &GateEditor::cvdGateHoldInAExit};
-    for (const DynamicsColumn &column : W.Ui().Gate.Columns) {
+    for (const DynamicsColumn &column : m_w.Ui().Gate.Columns) {
         for (int kind = 0; kind < 4; ++kind) {
             TFader *f = GateKind(column, kind).Fader;
             TValueBox *b = GateKind(column, kind).Box;
@@ -41,7 +41,7 @@ bool GateEditor::eventFilter(QObject *watched, QEvent *event)
 
 void GateEditor::SetGateParam(int c, int kind, int value)
 {
-    GateRecord gate = W.Image().GetGate(c);
+    GateRecord gate = m_w.Image().GetGate(c);
     switch (kind) {
     case 0: gate.Threshold = ThresholdPositionToValue(value); break;
     case 1: gate.Attack = uint16_t(value); break;
@@ -49,39 +49,39 @@ void GateEditor::SetGateParam(int c, int kind, int value)
     case 3: gate.Hold = uint16_t(value); break;
     default: break;
     }
-    if (!W.Conn().IsUpdating())
-        W.Image().SetGate(c, gate);
+    if (!m_w.Conn().IsUpdating())
+        m_w.Image().SetGate(c, gate);
 }
 
 void GateEditor::FaderChange(QObject *sender, int kind)
 {
     auto *fader = qobject_cast<TFader *>(sender);
-    if (W.Conn().IsUpdating() || !fader)
+    if (m_w.Conn().IsUpdating() || !fader)
         return;
     const int c = TagOf(fader);
-    const DynamicsColumn *column = W.Ui().GateColumn(c);
+    const DynamicsColumn *column = m_w.Ui().GateColumn(c);
     if (!column)
         return;
     const int p = fader->Position();
     GateKind(*column, kind).Box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
     // The curve, both headings and the large meter move to this input
     // together, so that the meter never shows under another input's name.
-    W.DrawGateCurve(c);
+    m_w.DrawGateCurve(c);
     SetGateParam(c, kind, p);
-    W.ShowLinkedGate(c, kind, p);
+    m_w.ShowLinkedGate(c, kind, p);
 }
 
 void GateEditor::isGateThresholdInAMouseDown(QObject *sender)
 {
     const int c = TagOf(sender);
     if (c >= 0 && c <= 3)
-        W.DrawGateCurve(c);
+        m_w.DrawGateCurve(c);
 }
 
 void GateEditor::cvdGateThresholdInAExit(QObject *sender)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().GateColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().GateColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     CommitThresholdBox(box, column->Threshold.Fader);
@@ -90,7 +90,7 @@ void GateEditor::cvdGateThresholdInAExit(QObject *sender)
 void GateEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
 {
     auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? W.Ui().GateColumn(TagOf(box)) : nullptr;
+    const DynamicsColumn *column = box ? m_w.Ui().GateColumn(TagOf(box)) : nullptr;
     if (!column)
         return;
     CommitTimeBox(box, ((*column).*kind).Fader);

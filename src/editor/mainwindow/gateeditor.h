@@ -46,5 +46,5 @@ private:
     void FaderChange(QObject *sender, int kind);
     void TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind);
 
-    TfmMain &W;
+    TfmMain &m_w;
 };

@@ -73,7 +73,7 @@ void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton
 {
     DragHandle = -1;
     const int c = TagOf(graph);
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page || button != Qt::LeftButton)
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -98,7 +98,7 @@ void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
         return;
     LastMousePoint = QPoint(x, y);
     const int c = TagOf(graph);
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -133,7 +133,7 @@ void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
 
 void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, double g)
 {
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page || r < 0 || r >= int(page->BandButtons.size()))
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -144,7 +144,7 @@ void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, doub
     peq->SetGainValue(r, g);
     button->SetDown(true);
     const bool b = peq->GetBypassValue(r);
-    PendingDrag[size_t(c - 4)] = {true, r, t, b, g, q, f};
+    m_pendingDrag[size_t(c - 4)] = {true, r, t, b, g, q, f};
     if (!tmMouseEqCurve.isActive())
         tmMouseEqCurve.start();
     PeqBandRecord band;
@@ -153,12 +153,12 @@ void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, doub
     band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
     band.Type = uint8_t(t);
     peq->SetNowIndex(r);
-    W.Image().SetPeqBand(c, r, band, b);
+    m_w.Image().SetPeqBand(c, r, band, b);
 }
 
 void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
 {
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     const CutControls &cut = lowCut ? page->LowCut : page->HighCut;
@@ -170,17 +170,17 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
     // Moving the bar runs its handler as a user move would (store and send).
     bar->SetPosition(std::clamp(FreqToIndex(f), 0, FreqIndexMax));
     const int slope = SlopeCodeOf(c, lowCut, false);
-    PendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(f)};
+    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(f)};
     if (!tmHpLpCurve.isActive())
         tmHpLpCurve.start();
     // The step sends the new frequency with the slope the image holds.
-    CrossoverRecord k = W.Image().GetCrossover(c);
+    CrossoverRecord k = m_w.Image().GetCrossover(c);
     if (lowCut) {
         k.HighPassFreq = uint16_t(bar->Position());
-        W.Image().SetHighPass(c, k);
+        m_w.Image().SetHighPass(c, k);
     } else {
         k.LowPassFreq = uint16_t(bar->Position());
-        W.Image().SetLowPass(c, k);
+        m_w.Image().SetLowPass(c, k);
     }
     if (peq->GetNowIndex() >= 0 && peq->GetNowIndex() < 7)
         peq->SetNowIndex(-1);
@@ -189,7 +189,7 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
 
 void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)
 {
-    if (const OutputPageControls *page = W.Ui().Output(TagOf(graph))) {
+    if (const OutputPageControls *page = m_w.Ui().Output(TagOf(graph))) {
         SetBoxColour(page->LowCut.Freq.Box, Qt::black, false);
         SetBoxColour(page->HighCut.Freq.Box, Qt::black, false);
     }
@@ -200,9 +200,9 @@ void TOutputEditor::tmMouseEqCurveTimer()
 {
     tmMouseEqCurve.stop();
     for (int c = 4; c <= 7; ++c) {
-        PendingBand p = PendingDrag[size_t(c - 4)];
-        PendingDrag[size_t(c - 4)] = {};
-        Plot *plot = W.ChannelPlot(c);
+        PendingBand p = m_pendingDrag[size_t(c - 4)];
+        m_pendingDrag[size_t(c - 4)] = {};
+        Plot *plot = m_w.ChannelPlot(c);
         if (!p.Set || !plot)
             continue;
         ShowBandControls(c, true, p.Q, p.Gain, p.Frequency);

@@ -13,11 +13,11 @@ class Builder
 {
 public:
     explicit Builder(std::vector<GeometryChange> &out)
-        : Out(out) {}
+        : m_out(out) {}
     GeometryChange &Add(const QString &name)
     {
-        Out.push_back(GeometryChange{name, {}, {}, {}, {}});
-        return Out.back();
+        m_out.push_back(GeometryChange{name, {}, {}, {}, {}});
+        return m_out.back();
     }
     void Left(const QString &n, int v) { Add(n).Left = v; }
     void Top(const QString &n, int v) { Add(n).Top = v; }
@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    std::vector<GeometryChange> &Out;
+    std::vector<GeometryChange> &m_out;
 };
 
 QString N(const char *prefix, const char *suffix = "")

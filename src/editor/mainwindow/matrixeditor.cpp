@@ -12,9 +12,9 @@
 #include "editor/mainwindow/session.h"
 
 MatrixEditor::MatrixEditor(TfmMain &window)
-    : W(window)
+    : m_w(window)
 {
-    const MatrixPageControls &matrix = W.Ui().Matrix;
+    const MatrixPageControls &matrix = m_w.Ui().Matrix;
     for (int k = 0; k < 4; ++k) {
         const int out = 4 + k;
         for (TToggleButton *b : matrix.Routes[size_t(k)])
@@ -35,7 +35,7 @@ MatrixEditor::MatrixEditor(TfmMain &window)
             {o.Mute, &MatrixEditor::lbMatrixHpLpInAClick},
         };
         for (const auto &[label, click] : blocks) {
-            BlockClicks.insert(label, click);
+            m_blockClicks.insert(label, click);
             label->installEventFilter(this);
         }
     }
@@ -48,7 +48,7 @@ bool MatrixEditor::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *e = static_cast<QMouseEvent *>(event);
         auto *label = qobject_cast<QLabel *>(watched);
-        const Click click = BlockClicks.value(watched, nullptr);
+        const Click click = m_blockClicks.value(watched, nullptr);
         if (label && e->button() == Qt::LeftButton && label->rect().contains(e->position().toPoint()) && click)
             (this->*click)(watched);
     }
@@ -57,11 +57,11 @@ bool MatrixEditor::eventFilter(QObject *watched, QEvent *event)
 
 void MatrixEditor::DrawMatrixLines(QPainter &painter)
 {
-    const TPaintBox *box = W.Ui().Matrix.Lines;
+    const TPaintBox *box = m_w.Ui().Matrix.Lines;
     std::array<uint16_t, 4> masks{};
     for (int j = 0; j < 4; ++j)
-        masks[size_t(j)] = W.Image().GetMatrix(4 + j);
-    for (const MatrixLine &l : MatrixLines(masks, box->width(), W.GetExtraHeight())) {
+        masks[size_t(j)] = m_w.Image().GetMatrix(4 + j);
+    for (const MatrixLine &l : MatrixLines(masks, box->width(), m_w.GetExtraHeight())) {
         painter.setPen(QPen(QColor(QRgb(l.Rgb)), 2));
         painter.drawLine(l.X1, l.Y1, l.X2, l.Y2);
     }
@@ -72,12 +72,12 @@ void MatrixEditor::rzbAMatrixOut1Click(QObject *sender, int channel)
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
-    uint16_t mask = W.Image().GetMatrix(channel);
+    uint16_t mask = m_w.Image().GetMatrix(channel);
     const uint16_t bit = uint16_t(1u << (TagOf(button) & 3));
     mask = button->Down() ? uint16_t(mask | bit) : uint16_t(mask & ~bit);
-    W.Image().SetMatrix(channel, mask);
+    m_w.Image().SetMatrix(channel, mask);
     // The repaint clears the box and draws the lines of the new routing.
-    W.Ui().Matrix.Lines->update();
+    m_w.Ui().Matrix.Lines->update();
 }
 
 void MatrixEditor::lbMatrixHpLpInAClick(QObject *sender)
@@ -90,11 +90,11 @@ void MatrixEditor::lbMatrixHpLpInAClick(QObject *sender)
 
 void MatrixEditor::ShowPage(int page)
 {
-    TPageButton *target = W.Bar().Page(page);
+    TPageButton *target = m_w.Bar().Page(page);
     if (!target)
         return;
     target->click(); // as the user's click: shows the page
     target->setChecked(true);
-    if (TPageButton *matrix = W.Bar().Page(MatrixPage); matrix != target)
+    if (TPageButton *matrix = m_w.Bar().Page(MatrixPage); matrix != target)
         matrix->setChecked(false);
 }

@@ -38,7 +38,7 @@ private:
     // Clicks the button of a page (4..12) as the user would.
     void ShowPage(int page);
 
-    TfmMain &W;
+    TfmMain &m_w;
     // The click handler of each block label.
-    QHash<const QObject *, Click> BlockClicks;
+    QHash<const QObject *, Click> m_blockClicks;
 };

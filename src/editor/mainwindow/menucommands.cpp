@@ -17,30 +17,30 @@
 
 MenuCommands::MenuCommands(TfmMain &window)
     : QObject(&window),
-      Window(window)
+      m_window(window)
 {
-    Connection &conn = Window.Conn();
-    NetworkSetup = new TfmNetworkSetup(conn, &Window);
-    StorePreset = new TfmStorePreset(&Window);
-    RecallPreset = new TfmRecallPreset(&Window);
-    StoreName = new TfmStoreName(conn, *StorePreset, *RecallPreset);
-    StorePreset->SetNameDialog(StoreName);
-    RecallPreset->SetNameDialog(StoreName);
-    LockSetup = new TfmLockSetup(conn, &Window);
-    LockPassWord = new TfmLockPassWord(conn, &Window);
-    Factory = new TfmFactory(&Window);
-    connect(Factory, &QDialog::accepted, this, [this] { Window.Conn().SendFactoryDefault(); });
-    auto inform = [this](const QString &key) { Window.Dialogs().ShowInformation(key); };
-    connect(NetworkSetup, &TfmNetworkSetup::InformationRequested, this, inform);
-    connect(LockSetup, &TfmLockSetup::InformationRequested, this, inform);
+    Connection &conn = m_window.Conn();
+    m_networkSetup = new TfmNetworkSetup(conn, &m_window);
+    m_storePreset = new TfmStorePreset(&m_window);
+    m_recallPreset = new TfmRecallPreset(&m_window);
+    m_storeName = new TfmStoreName(conn, *m_storePreset, *m_recallPreset);
+    m_storePreset->SetNameDialog(m_storeName);
+    m_recallPreset->SetNameDialog(m_storeName);
+    m_lockSetup = new TfmLockSetup(conn, &m_window);
+    m_lockPassWord = new TfmLockPassWord(conn, &m_window);
+    m_factory = new TfmFactory(&m_window);
+    connect(m_factory, &QDialog::accepted, this, [this] { m_window.Conn().SendFactoryDefault(); });
+    auto inform = [this](const QString &key) { m_window.Dialogs().ShowInformation(key); };
+    connect(m_networkSetup, &TfmNetworkSetup::InformationRequested, this, inform);
+    connect(m_lockSetup, &TfmLockSetup::InformationRequested, this, inform);
     // The conversation ends with the window: nothing the dialogs have under
     // way may reach it afterwards.
-    connect(&Window, &TfmMain::Closed, this, [this] {
-        LockSetup->tmClose.stop();
-        LockPassWord->tmCheck.stop();
-        LockPassWord->tmCmd.stop();
-        for (QWidget *d : std::initializer_list<QWidget *>{NetworkSetup, StoreName, StorePreset, RecallPreset,
-                                                           LockSetup, LockPassWord, Factory})
+    connect(&m_window, &TfmMain::Closed, this, [this] {
+        m_lockSetup->tmClose.stop();
+        m_lockPassWord->tmCheck.stop();
+        m_lockPassWord->tmCmd.stop();
+        for (QWidget *d : std::initializer_list<QWidget *>{m_networkSetup, m_storeName, m_storePreset, m_recallPreset,
+                                                           m_lockSetup, m_lockPassWord, m_factory})
             d->hide();
     });
 }
@@ -49,7 +49,7 @@ MenuCommands::~MenuCommands() = default;
 
 void MenuCommands::Wire()
 {
-    const MenuItems &menus = Window.Menus();
+    const MenuItems &menus = m_window.Menus();
     auto bind = [this](QAction *a, void (MenuCommands::*handler)()) {
         connect(a, &QAction::triggered, this, handler);
     };
@@ -62,14 +62,14 @@ void MenuCommands::Wire()
         connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
     for (int c = 0; c < 4; ++c) {
         // Clicks only: the refill sets the buttons without sending.
-        QRadioButton *a = Window.Ui().GainStrip(c)->SwitchA();
-        QRadioButton *b = Window.Ui().GainStrip(c)->SwitchB();
+        QRadioButton *a = m_window.Ui().GainStrip(c)->SwitchA();
+        QRadioButton *b = m_window.Ui().GainStrip(c)->SwitchB();
         connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
         connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
     }
-    connect(Window.Bar().Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
-    connect(Window.Bar().Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
-    if (NetEndpoint *net = Window.Session().Net())
+    connect(m_window.Bar().Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
+    connect(m_window.Bar().Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
+    if (NetEndpoint *net = m_window.Session().Net())
         connect(net, &NetEndpoint::DeviceIpChanged, this, [this] { ShowDeviceIp(); });
 }
 
@@ -78,40 +78,40 @@ void MenuCommands::Wire()
 
 void MenuCommands::NetworkSetupClick()
 {
-    Connection &conn = Window.Conn();
+    Connection &conn = m_window.Conn();
     const bool usb = conn.ActiveLinkKind() == LinkKind::Usb;
     // Over the serial port or the network the link itself uses the ID and
     // the address: they stay as they are while it is open.
     const bool serialOrNet = conn.HasLink() && !usb && conn.IsOnline();
-    NetworkSetup->ApplyLinkState(serialOrNet, usb);
-    NetworkSetup->ShowDeviceId();
-    NetworkSetup->ShowModal();
+    m_networkSetup->ApplyLinkState(serialOrNet, usb);
+    m_networkSetup->ShowDeviceId();
+    m_networkSetup->ShowModal();
 }
 
 void MenuCommands::FactoryDefaultClick()
 {
     // Offline, the conversation tells the user to connect first.
-    if (Window.Conn().FactoryDefaultClick() && !Factory->isVisible())
-        Factory->open();
+    if (m_window.Conn().FactoryDefaultClick() && !m_factory->isVisible())
+        m_factory->open();
 }
 
 void MenuCommands::LockClick()
 {
-    LockSetup->ShowModal();
+    m_lockSetup->ShowModal();
 }
 
 void MenuCommands::LockSetupClick()
 {
-    LockSetup->ShowModal();
+    m_lockSetup->ShowModal();
 }
 
 void MenuCommands::MemorizeClick(QAction *sender)
 {
     const int value = TagOf(sender);
-    for (QAction *a : Window.Menus().Working)
+    for (QAction *a : m_window.Menus().Working)
         a->setChecked(TagOf(a) == value);
-    Connection &conn = Window.Conn();
-    Window.Image().SetWorkingStatus(uint16_t(value));
+    Connection &conn = m_window.Conn();
+    m_window.Image().SetWorkingStatus(uint16_t(value));
     conn.SendCommand(CM_MCS_CMD(uint8_t(conn.GetUnitId()), MCS_WORKING_STATUS, uint8_t(value)), true);
     conn.SetLinkTimeout(conn.GetTimings().TransferReply);
 }
@@ -119,24 +119,24 @@ void MenuCommands::MemorizeClick(QAction *sender)
 // The setter sends nothing while the window is updating.
 void MenuCommands::rzrSwitchAInAClick(QObject *sender)
 {
-    Window.Image().SetInputSource(TagOf(sender), 0);
+    m_window.Image().SetInputSource(TagOf(sender), 0);
 }
 
 void MenuCommands::rzrSwitchBInAClick(QObject *sender)
 {
-    Window.Image().SetInputSource(TagOf(sender), 1);
+    m_window.Image().SetInputSource(TagOf(sender), 1);
 }
 
 void MenuCommands::bStoreClick()
 {
-    StorePreset->lPresetSelect->setText(QStringLiteral("Store Preset"));
-    StorePreset->ShowModal();
+    m_storePreset->lPresetSelect->setText(QStringLiteral("Store Preset"));
+    m_storePreset->ShowModal();
 }
 
 void MenuCommands::bRecallClick()
 {
-    RecallPreset->lPresetSelect->setText(QStringLiteral("Recall Preset"));
-    RecallPreset->ShowModal();
+    m_recallPreset->lPresetSelect->setText(QStringLiteral("Recall Preset"));
+    m_recallPreset->ShowModal();
 }
 
 // ---------------------------------------------------------------------------
@@ -144,38 +144,38 @@ void MenuCommands::bRecallClick()
 
 void MenuCommands::ShowUnlockPrompt()
 {
-    LockPassWord->ShowModal();
+    m_lockPassWord->ShowModal();
 }
 
 void MenuCommands::SetUnlockCheckResult(uint8_t result)
 {
-    LockPassWord->SetCheckResult(result);
+    m_lockPassWord->SetCheckResult(result);
 }
 
 void MenuCommands::SetRecallPresetName(int row, const ByteVector &name)
 {
-    RecallPreset->SetPresetName(row, QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())));
+    m_recallPreset->SetPresetName(row, QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())));
 }
 
 void MenuCommands::SetStorePresetName(int row, const ByteVector &name)
 {
-    StorePreset->SetPresetName(row, QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())));
+    m_storePreset->SetPresetName(row, QByteArray(reinterpret_cast<const char *>(name.data()), qsizetype(name.size())));
 }
 
 void MenuCommands::ShowDeviceId()
 {
-    if (NetworkSetup)
-        NetworkSetup->ShowDeviceId();
+    if (m_networkSetup)
+        m_networkSetup->ShowDeviceId();
 }
 
 void MenuCommands::ConnectionEnded()
 {
-    LockSetup->ConnectionEnded();
-    LockPassWord->ConnectionEnded();
+    m_lockSetup->ConnectionEnded();
+    m_lockPassWord->ConnectionEnded();
 }
 
 void MenuCommands::ShowDeviceIp()
 {
-    if (NetworkSetup)
-        NetworkSetup->ShowDeviceIp();
+    if (m_networkSetup)
+        m_networkSetup->ShowDeviceIp();
 }

@@ -53,13 +53,13 @@ private:
     void bStoreClick();
     void bRecallClick();
 
-    TfmMain &Window;
+    TfmMain &m_window;
     // The window's children: they live as long as it does.
-    TfmNetworkSetup *NetworkSetup = nullptr;
-    TfmStorePreset *StorePreset = nullptr;
-    TfmRecallPreset *RecallPreset = nullptr;
-    TfmStoreName *StoreName = nullptr;
-    TfmLockSetup *LockSetup = nullptr;
-    TfmLockPassWord *LockPassWord = nullptr;
-    TfmFactory *Factory = nullptr;
+    TfmNetworkSetup *m_networkSetup = nullptr;
+    TfmStorePreset *m_storePreset = nullptr;
+    TfmRecallPreset *m_recallPreset = nullptr;
+    TfmStoreName *m_storeName = nullptr;
+    TfmLockSetup *m_lockSetup = nullptr;
+    TfmLockPassWord *m_lockPassWord = nullptr;
+    TfmFactory *m_factory = nullptr;
 };

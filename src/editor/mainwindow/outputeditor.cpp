@@ -48,7 +48,7 @@ enum BarKind { BarFrequency = 0,
 
 TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
     : QObject(&window),
-      W(window)
+      m_w(window)
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
@@ -64,7 +64,7 @@ TOutputEditor::~TOutputEditor() = default;
 void TOutputEditor::Wire()
 {
     for (int c = 4; c <= 7; ++c) {
-        const OutputPageControls &page = *W.Ui().Output(c);
+        const OutputPageControls &page = *m_w.Ui().Output(c);
         TMyPEQAllpass *peq = page.Bands;
         peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
         peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
@@ -110,7 +110,7 @@ void TOutputEditor::Wire()
         connect(showGain, &QRadioButton::clicked, this, [this, showGain] { rbShowGainOut1Click(showGain); });
         connect(showPhase, &QRadioButton::clicked, this, [this, showPhase] { rbShowPhaseOut1Click(showPhase); });
     }
-    for (TToggleButton *b : W.Ui().Gain.ShowOutput)
+    for (TToggleButton *b : m_w.Ui().Gain.ShowOutput)
         connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow1GainClick(b); });
 }
 
@@ -147,7 +147,7 @@ bool TOutputEditor::eventFilter(QObject *watched, QEvent *event)
 
 void TOutputEditor::Repaint(int c)
 {
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (page && page->Graph->AutoRedraw())
         page->Graph->UpdateCurvePage();
 }
@@ -157,14 +157,14 @@ void TOutputEditor::Repaint(int c)
 
 void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz)
 {
-    if (W.Conn().IsUpdating())
+    if (m_w.Conn().IsUpdating())
         return;
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
     TValueBox *freqBox = page->EqFreq.Box, *bwBox = page->EqBw.Box, *gainBox = page->EqGain.Box;
-    UpdatingScope updating(W.Conn());
+    UpdatingScope updating(m_w.Conn());
     freq->SetPosition(FreqToIndex(freqHz));
     freq->setEnabled(enabled);
     freqBox->setText(EqFreqText(freqHz));
@@ -178,14 +178,14 @@ void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainD
 
 void TOutputEditor::FocusFreqBox(int c)
 {
-    if (const OutputPageControls *page = W.Ui().Output(c))
+    if (const OutputPageControls *page = m_w.Ui().Output(c))
         page->EqFreq.Box->setFocus(Qt::OtherFocusReason);
 }
 
 void TOutputEditor::DrawBand(int c, int r)
 {
-    Plot *plot = W.ChannelPlot(c);
-    const OutputPageControls *page = W.Ui().Output(c);
+    Plot *plot = m_w.ChannelPlot(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!plot || !page || !IsBandRow(r))
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -200,8 +200,8 @@ void TOutputEditor::DrawBand(int c, int r)
 
 void TOutputEditor::SelectBand(int c, int r, bool focus)
 {
-    Plot *plot = W.ChannelPlot(c);
-    const OutputPageControls *page = W.Ui().Output(c);
+    Plot *plot = m_w.ChannelPlot(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!plot || !page || !IsBandRow(r))
         return;
     TMyPEQAllpass *peq = page->Bands;
@@ -234,7 +234,7 @@ void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)
     const int r = peq->GetNowIndex();
     if (!IsBandRow(r))
         return;
-    if (const OutputPageControls *page = W.Ui().Output(c))
+    if (const OutputPageControls *page = m_w.Ui().Output(c))
         page->BandButtons[size_t(r)]->SetDown(true);
     SelectBand(c, r, false);
 }
@@ -242,7 +242,7 @@ void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)
 void TOutputEditor::SelectFirstBands()
 {
     for (int c = 4; c <= 7; ++c) {
-        W.Ui().Output(c)->BandButtons[0]->SetDown(true);
+        m_w.Ui().Output(c)->BandButtons[0]->SetDown(true);
         SelectBand(c, 0, false);
     }
 }
@@ -250,12 +250,12 @@ void TOutputEditor::SelectFirstBands()
 void TOutputEditor::ResetBandSelection()
 {
     for (int c = 4; c <= 7; ++c) {
-        TMyPEQAllpass *peq = W.Ui().Output(c)->Bands;
+        TMyPEQAllpass *peq = m_w.Ui().Output(c)->Bands;
         ShowBandControls(c, false, 0.4, 0.0, 19.7);
         peq->SetNowIndex(15);
         peq->SetNowIndex(-1);
-        PendingEq[size_t(c - 4)] = {};
-        Plot *plot = W.ChannelPlot(c);
+        m_pendingEq[size_t(c - 4)] = {};
+        Plot *plot = m_w.ChannelPlot(c);
         if (!plot)
             continue;
         plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
@@ -270,10 +270,10 @@ void TOutputEditor::ResetBandSelection()
 void TOutputEditor::BarChanged(QObject *sender, int kind)
 {
     auto *bar = qobject_cast<TFader *>(sender);
-    if (!bar || W.Conn().IsUpdating())
+    if (!bar || m_w.Conn().IsUpdating())
         return;
     const int c = TagOf(bar);
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     TValueBox *box = (kind == BarFrequency ? page->EqFreq : kind == BarQ ? page->EqBw
@@ -289,7 +289,7 @@ void TOutputEditor::BarChanged(QObject *sender, int kind)
         return;
     }
     const int p = bar->Position();
-    PendingBars &pending = PendingEq[size_t(c - 4)];
+    PendingBars &pending = m_pendingEq[size_t(c - 4)];
     switch (kind) {
     case BarFrequency:
         box->setText(EqFreqText(float(IndexToFreq(p))));
@@ -325,9 +325,9 @@ void TOutputEditor::tmEqCurveTimer()
 {
     tmEqCurve.stop();
     for (int c = 4; c <= 7; ++c) {
-        PendingBars pending = PendingEq[size_t(c - 4)];
-        PendingEq[size_t(c - 4)] = {};
-        TMyPEQAllpass *peq = W.Ui().Output(c)->Bands;
+        PendingBars pending = m_pendingEq[size_t(c - 4)];
+        m_pendingEq[size_t(c - 4)] = {};
+        TMyPEQAllpass *peq = m_w.Ui().Output(c)->Bands;
         const int r = peq->GetNowIndex();
         if (!IsBandRow(r))
             continue;
@@ -336,7 +336,7 @@ void TOutputEditor::tmEqCurveTimer()
         const int count = int(pending.Frequency.has_value()) + int(pending.QIndex.has_value()) +
                           int(pending.Gain.has_value());
         int written = 0;
-        auto hold = [&] { HoldPanelChange = ++written < count; };
+        auto hold = [&] { m_holdPanelChange = ++written < count; };
         if (pending.Frequency) {
             hold();
             peq->SetFreqValue(r, *pending.Frequency);
@@ -349,7 +349,7 @@ void TOutputEditor::tmEqCurveTimer()
             hold();
             peq->SetGainValue(r, *pending.Gain);
         }
-        HoldPanelChange = false;
+        m_holdPanelChange = false;
         if (count > 0)
             emit CurveDrawn(c);
     }
@@ -358,7 +358,7 @@ void TOutputEditor::tmEqCurveTimer()
 void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
 {
     const int c = TagOf(sender);
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     if (!IsBandRow(page->Bands->GetNowIndex()))
@@ -403,7 +403,7 @@ void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
 
 void TOutputEditor::peqPeqOut1Change(QObject *sender)
 {
-    if (DragHandle != -1 || HoldPanelChange)
+    if (DragHandle != -1 || m_holdPanelChange)
         return;
     auto *peq = qobject_cast<TMyPEQAllpass *>(sender);
     if (!peq)
@@ -413,8 +413,8 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     // Only the seven band rows of an output are ever stored or sent.
     if (!IsBandRow(r) || c < 4 || c > 7)
         return;
-    TToggleButton *button = W.Ui().Output(c)->BandButtons[size_t(r)];
-    Plot *plot = W.ChannelPlot(c);
+    TToggleButton *button = m_w.Ui().Output(c)->BandButtons[size_t(r)];
+    Plot *plot = m_w.ChannelPlot(c);
     if (!plot)
         return;
     const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r);
@@ -422,11 +422,11 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     const int type = peq->GetTypeValue(r);
     const bool bypass = peq->GetBypassValue(r);
 
-    const PeqBandRecord stored = W.Image().GetPeqBand(c, r);
+    const PeqBandRecord stored = m_w.Image().GetPeqBand(c, r);
     const bool typeChanged = stored.Type != type;
     if (KeepsAnyQ(type)) {
         if (typeChanged) {
-            const PeqBandRecord d = W.Image().GetDefaultPeqBand(c, r);
+            const PeqBandRecord d = m_w.Image().GetDefaultPeqBand(c, r);
             const double dq = QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)];
             if (q != dq) {
                 q = dq;
@@ -448,7 +448,7 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     band.GainIndex = uint16_t(std::clamp(GainToIndex(gain), 0, GainIndexMax));
     band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
     band.Type = uint8_t(type);
-    if (W.Conn().IsUpdating())
+    if (m_w.Conn().IsUpdating())
         return;
 
     button->SetDown(true);
@@ -457,7 +457,7 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     plot->ShowSelection(type, r, float(gain), float(q), true);
     plot->DrawTotalCurve(c);
     Repaint(c);
-    W.Image().SetPeqBand(c, r, band, bypass);
+    m_w.Image().SetPeqBand(c, r, band, bypass);
     ShowBandControls(c, true, q, gain, freq);
 }
 
@@ -467,12 +467,12 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
 void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
 {
     const int c = TagOf(sender);
-    const OutputPageControls *page = W.Ui().Output(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
     if (!page)
         return;
     LMyFFTDrawPhase *graph = page->Graph;
-    uint16_t m = W.Image().GetEqBypassMask(c);
-    const uint16_t g = W.GetLinkGroupMask(c);
+    uint16_t m = m_w.Image().GetEqBypassMask(c);
+    const uint16_t g = m_w.GetLinkGroupMask(c);
     const int x = graph->width() / 3, y = graph->height() / 4;
     constexpr TColor BtnFace = 0xFF00000F;
     uint8_t state;
@@ -485,15 +485,15 @@ void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
         m |= uint16_t(g & 0xF);
         state = 1;
     }
-    W.Image().SetEqBypassMask(c, m);
+    m_w.Image().SetEqBypassMask(c, m);
     graph->UpdateCurvePage();
-    W.Conn().SendCommand(CM_MCS_CMD(uint8_t(W.Conn().GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
+    m_w.Conn().SendCommand(CM_MCS_CMD(uint8_t(m_w.Conn().GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
 }
 
 void TOutputEditor::vrbEqResetOut1Click(QObject *sender)
 {
     const int c = TagOf(sender);
-    if (W.Dialogs().ConfirmPeqReset(c))
+    if (m_w.Dialogs().ConfirmPeqReset(c))
         ResetPeqToDefault(c);
 }
 
@@ -503,7 +503,7 @@ void TOutputEditor::vrbEqShowAllOut1Click(QObject *sender)
     if (!button)
         return;
     const int c = TagOf(button);
-    if (const OutputPageControls *page = W.Ui().Output(c)) {
+    if (const OutputPageControls *page = m_w.Ui().Output(c)) {
         page->Graph->SetParameterDisplay(button->Down());
         page->Graph->UpdateCurvePage();
         page->GraphGroup->update();
@@ -512,15 +512,15 @@ void TOutputEditor::vrbEqShowAllOut1Click(QObject *sender)
 
 void TOutputEditor::ResetPeqToDefault(int c)
 {
-    const OutputPageControls *page = W.Ui().Output(c);
-    Plot *plot = W.ChannelPlot(c);
+    const OutputPageControls *page = m_w.Ui().Output(c);
+    Plot *plot = m_w.ChannelPlot(c);
     if (!page || !plot)
         return;
     TMyPEQAllpass *peq = page->Bands;
     for (int b = BandRows - 1; b >= 0; --b) {
-        const PeqBandRecord d = W.Image().GetDefaultPeqBand(c, b);
-        W.Conn().SendCommand(CM_MCS_PEQ(uint8_t(W.Conn().GetUnitId()), uint8_t(c), uint8_t(b), d, false), true,
-                             true);
+        const PeqBandRecord d = m_w.Image().GetDefaultPeqBand(c, b);
+        m_w.Conn().SendCommand(CM_MCS_PEQ(uint8_t(m_w.Conn().GetUnitId()), uint8_t(c), uint8_t(b), d, false), true,
+                               true);
         peq->SetNowIndex(b);
         const double gain = double(IndexToGain(d.GainIndex));
         const int type = std::min<int>(d.Type, int(PeqTypeToFilterType.size()) - 1);

@@ -131,12 +131,12 @@ private:
     void tmMouseEqCurveTimer();
     void tmHpLpCurveTimer();
 
-    TfmMain &W;
+    TfmMain &m_w;
     // One-shot: each redraws what its edits left pending.
     QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
-    std::array<PendingBars, 4> PendingEq{};
-    std::array<PendingBand, 4> PendingDrag{};
-    std::array<std::array<PendingCut, 2>, 4> PendingCuts{};
+    std::array<PendingBars, 4> m_pendingEq{};
+    std::array<PendingBand, 4> m_pendingDrag{};
+    std::array<std::array<PendingCut, 2>, 4> m_pendingCuts{};
     int DragHandle = -1;
     QPoint LastMousePoint{0, 0};
     // Per output page, the outputs whose curves changed since the page
@@ -145,5 +145,5 @@ private:
     // The outputs whose curves the Gain page may show (bit = channel).
     uint16_t GainOverlayEnabled = 0;
     // True while the bar timer writes all but the last pending value.
-    bool HoldPanelChange = false;
+    bool m_holdPanelChange = false;
 };

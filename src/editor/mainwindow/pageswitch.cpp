@@ -23,21 +23,21 @@ bool TfmMain::PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&pa
         fft = controls.GraphGroup;
         param = controls.ParamGroup;
     };
-    if (const OutputPageControls *output = PageUi.Output(page))
+    if (const OutputPageControls *output = m_pageUi.Output(page))
         groups(*output);
     else if (page == 8)
-        groups(PageUi.Comp);
+        groups(m_pageUi.Comp);
     else if (page == 9)
-        groups(PageUi.Delay);
+        groups(m_pageUi.Delay);
     else if (page == 10)
-        groups(PageUi.Gain);
+        groups(m_pageUi.Gain);
     else if (page == 11)
-        groups(PageUi.Matrix);
+        groups(m_pageUi.Matrix);
     else if (page == 12)
-        groups(PageUi.Gate);
+        groups(m_pageUi.Gate);
     else
         return false;
-    button = BarUi.Page(page);
+    button = m_barUi.Page(page);
     return true;
 }
 
@@ -84,7 +84,7 @@ void TfmMain::rzbMenuOut1Click(QObject *sender)
             plot->HideCurve(TotalSlot);
             plot->ShowCurve(TotalSlot, CurveColorTable[size_t(t)]);
         }
-        const OutputPageControls &shown = *PageUi.Output(page);
+        const OutputPageControls &shown = *m_pageUi.Output(page);
         shown.Graph->UpdateCurvePage();
         const QString label = QStringLiteral("Out") + QString::number(t - 3);
         shown.ChannelName->setText(label);
@@ -94,15 +94,15 @@ void TfmMain::rzbMenuOut1Click(QObject *sender)
     clicked->setChecked(true);
 
     // Hide what is shown, which for a linked output is its leader's page.
-    for (QWidget *shown : {ShownFft.data(), ShownParam.data(), oldFft, oldParam})
+    for (QWidget *shown : {m_shownFft.data(), m_shownParam.data(), oldFft, oldParam})
         if (shown && shown != newFft && shown != newParam)
             shown->hide();
     newParam->show();
     newFft->show();
     newParam->raise();
     newFft->raise();
-    ShownFft = newFft;
-    ShownParam = newParam;
+    m_shownFft = newFft;
+    m_shownParam = newParam;
     DrawHeldGraphs();
 
     if (t == 10)

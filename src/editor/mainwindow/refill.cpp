@@ -50,8 +50,8 @@ class GraphBatch
 {
 public:
     GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held)
-        : Window(w),
-          StillHeld(held)
+        : m_window(w),
+          m_stillHeld(held)
     {
         for (const OutputPageControls &page : w.Ui().Outputs)
             Hold(page.Graph);
@@ -59,11 +59,11 @@ public:
     }
     ~GraphBatch()
     {
-        for (LMyFFTDrawPhase *g : Held) {
-            if (g->isVisibleTo(&Window))
+        for (LMyFFTDrawPhase *g : m_held) {
+            if (g->isVisibleTo(&m_window))
                 g->SetAutoRedraw(true);
-            else if (!StillHeld.contains(g))
-                StillHeld.append(g);
+            else if (!m_stillHeld.contains(g))
+                m_stillHeld.append(g);
         }
     }
     GraphBatch(const GraphBatch &) = delete;
@@ -74,30 +74,30 @@ private:
     {
         if (g && g->AutoRedraw()) {
             g->SetAutoRedraw(false);
-            Held.push_back(g);
+            m_held.push_back(g);
         }
     }
-    TfmMain &Window;
-    QList<QPointer<LMyFFTDrawPhase>> &StillHeld;
-    std::vector<LMyFFTDrawPhase *> Held;
+    TfmMain &m_window;
+    QList<QPointer<LMyFFTDrawPhase>> &m_stillHeld;
+    std::vector<LMyFFTDrawPhase *> m_held;
 };
 
 } // namespace
 
 void TfmMain::ShowUnitParameters()
 {
-    GraphBatch batch(*this, HeldGraphs);
+    GraphBatch batch(*this, m_heldGraphs);
     // No band selected while the controls fill.
     ResetBandSelection();
     UpdatingScope updating(Conn());
     LUnitControl &image = Image();
 
     // The preset's number and name.
-    BarUi.PresetNumber->setText(PresetNumberText(Conn().GetCurrentPreset()));
-    BarUi.PresetName->setText(NameOf(image.GetPresetName(), 14));
+    m_barUi.PresetNumber->setText(PresetNumberText(Conn().GetCurrentPreset()));
+    m_barUi.PresetName->setText(NameOf(image.GetPresetName(), 14));
 
     // Every output's curve on the Gain page.
-    Editor->EnableGainOverlays();
+    m_editor->EnableGainOverlays();
 
     // The channel strips.
     for (int c = 0; c < 4; ++c)
@@ -109,7 +109,7 @@ void TfmMain::ShowUnitParameters()
     // lines.
     ApplyDelayUnit(image.GetDelayUnit());
     Channels().RefillTestSignal();
-    PageUi.Matrix.Lines->update();
+    m_pageUi.Matrix.Lines->update();
     Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
@@ -132,13 +132,13 @@ void TfmMain::ShowUnitParameters()
 
 void TfmMain::DrawHeldGraphs()
 {
-    for (auto it = HeldGraphs.begin(); it != HeldGraphs.end();) {
+    for (auto it = m_heldGraphs.begin(); it != m_heldGraphs.end();) {
         LMyFFTDrawPhase *g = *it;
         if (!g) {
-            it = HeldGraphs.erase(it);
+            it = m_heldGraphs.erase(it);
         } else if (g->isVisibleTo(this)) {
             g->SetAutoRedraw(true);
-            it = HeldGraphs.erase(it);
+            it = m_heldGraphs.erase(it);
         } else {
             ++it;
         }
@@ -148,9 +148,9 @@ void TfmMain::DrawHeldGraphs()
 void TfmMain::RefillInput(int c)
 {
     LUnitControl &image = Image();
-    PageUi.MatrixRow(c)->UserName->setText(NameOf(image.GetName(c), 8));
+    m_pageUi.MatrixRow(c)->UserName->setText(NameOf(image.GetName(c), 8));
 
-    const TChannelStrip &strip = *PageUi.GainStrip(c);
+    const TChannelStrip &strip = *m_pageUi.GainStrip(c);
     if (Conn().GetInputSwitchStatus() != 0) {
         const bool digital = image.GetInputSource(c) != 0;
         strip.SwitchB()->setChecked(digital);
@@ -162,7 +162,7 @@ void TfmMain::RefillInput(int c)
     strip.Box()->setText(GainText(gain->Position()));
 
     const GateRecord gate = image.GetGate(c);
-    const DynamicsColumn &column = *PageUi.GateColumn(c);
+    const DynamicsColumn &column = *m_pageUi.GateColumn(c);
     column.Threshold.Fader->SetPosition(ThresholdValueToPosition(gate.Threshold));
     column.Threshold.Box->setText(ThresholdText(column.Threshold.Fader->Position()));
     const std::pair<int, int> times[] = {{1, gate.Attack}, {2, gate.Release}, {3, gate.Hold}};
@@ -186,15 +186,15 @@ void TfmMain::RefillOutput(int c)
 {
     LUnitControl &image = Image();
     // The output's name on the matrix and its page button.
-    const OutputPageControls &page = *PageUi.Output(c);
+    const OutputPageControls &page = *m_pageUi.Output(c);
     const QString name = NameOf(image.GetName(c), 8);
-    PageUi.MatrixRow(c)->UserName->setText(name);
-    BarUi.Page(c)->setToolTip(name);
+    m_pageUi.MatrixRow(c)->UserName->setText(name);
+    m_barUi.Page(c)->setToolTip(name);
 
     // Its routing.
     const uint16_t routing = image.GetMatrix(c);
     for (int j = 0; j < 4; ++j)
-        PageUi.Matrix.Routes[size_t(c - 4)][size_t(j)]->SetDown((routing >> j) & 1);
+        m_pageUi.Matrix.Routes[size_t(c - 4)][size_t(j)]->SetDown((routing >> j) & 1);
 
     // Its low and high cut.
     const CrossoverRecord cut = image.GetCrossover(c);
@@ -236,7 +236,7 @@ void TfmMain::RefillOutput(int c)
 
     // Its compressor.
     const CompressorRecord comp = image.GetCompressor(c);
-    const DynamicsColumn &column = *PageUi.CompColumn(c);
+    const DynamicsColumn &column = *m_pageUi.CompColumn(c);
     TFader *cThreshold = column.Threshold.Fader;
     TValueBox *cThresholdBox = column.Threshold.Box;
     TUpDown *ratio = column.Ratio.UpDown;
@@ -261,7 +261,7 @@ void TfmMain::RefillOutput(int c)
         DrawCompCurve(4);
 
     // Its gain.
-    const TChannelStrip &backup = *PageUi.GainStrip(c);
+    const TChannelStrip &backup = *m_pageUi.GainStrip(c);
     TFader *gain = page.Strip->Fader();
     TFader *gainBackup = backup.Fader();
     TValueBox *gainBox = page.Strip->Box();
@@ -280,7 +280,7 @@ void TfmMain::RefillOutput(int c)
     phaseBackup->SetCaption(phase->Caption());
 
     // Its delay.
-    const DelayLineControls &line = *PageUi.DelayLine(c);
+    const DelayLineControls &line = *m_pageUi.DelayLine(c);
     TFader *delay = line.Delay.Fader;
     QLabel *delayImage = line.Handle;
     QLabel *delayLine = line.Line;
@@ -305,9 +305,9 @@ void TfmMain::RefillOutput(int c)
 
 void TfmMain::ApplyDelayUnit(int unit)
 {
-    if (unit < 0 || unit >= int(PageUi.Delay.Units.size()))
+    if (unit < 0 || unit >= int(m_pageUi.Delay.Units.size()))
         return; // a unit without a button changes nothing
-    TToggleButton *button = PageUi.Delay.Units[size_t(unit)];
+    TToggleButton *button = m_pageUi.Delay.Units[size_t(unit)];
     button->SetDown(true);
     rzbUnit0Click(button);
 }
@@ -318,7 +318,7 @@ void TfmMain::rzbUnit0Click(QObject *sender)
     if (!button)
         return;
     const int unit = TagOf(button);
-    for (const DelayLineControls &line : PageUi.Delay.Lines) {
+    for (const DelayLineControls &line : m_pageUi.Delay.Lines) {
         line.Delay.Box->setText(DelayText(line.Delay.Fader->Position(), unit));
         line.Time->setText(line.Delay.Box->text());
     }
@@ -328,8 +328,8 @@ void TfmMain::rzbUnit0Click(QObject *sender)
 
 void TfmMain::ApplyWorkingStatus(int status)
 {
-    for (QAction *a : MenuUi.Working)
+    for (QAction *a : m_menuUi.Working)
         a->setChecked(false);
-    if (status >= 0 && status < int(MenuUi.Working.size()))
-        MenuUi.Working[size_t(status)]->setChecked(true);
+    if (status >= 0 && status < int(m_menuUi.Working.size()))
+        m_menuUi.Working[size_t(status)]->setChecked(true);
 }

@@ -10,39 +10,39 @@
 
 EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
     : QObject(parent),
-      Log(std::make_unique<TrafficLog>())
+      m_log(std::make_unique<TrafficLog>())
 {
-    Controller = std::make_unique<UsbController>(CreateSystemHidBackend());
-    Controller->SetTrafficLog(Log.get());
-    Endpoint = std::make_unique<NetEndpoint>();
-    Endpoint->SetTrafficLog(Log.get());
-    RealLinks = std::make_unique<ProcLinkFactory>(Controller.get(), Endpoint.get());
-    RealLinks->SetTrafficLog(Log.get());
-    Conversation = std::make_unique<Connection>(host, *RealLinks);
+    m_controller = std::make_unique<UsbController>(CreateSystemHidBackend());
+    m_controller->SetTrafficLog(m_log.get());
+    m_endpoint = std::make_unique<NetEndpoint>();
+    m_endpoint->SetTrafficLog(m_log.get());
+    m_realLinks = std::make_unique<ProcLinkFactory>(m_controller.get(), m_endpoint.get());
+    m_realLinks->SetTrafficLog(m_log.get());
+    m_conversation = std::make_unique<Connection>(host, *m_realLinks);
     // A processor found by the discovery becomes the one to connect to.
-    connect(Endpoint.get(), &NetEndpoint::DeviceIpChanged, this, [this](quint32 ip) {
-        if (Conversation)
-            Conversation->UseDeviceIp(ip);
+    connect(m_endpoint.get(), &NetEndpoint::DeviceIpChanged, this, [this](quint32 ip) {
+        if (m_conversation)
+            m_conversation->UseDeviceIp(ip);
     });
     // The connect dialog follows the network attempt's TCP client.
-    connect(Endpoint.get(), &NetEndpoint::TcpConnecting, this, [this] {
-        if (Conversation)
-            Conversation->Scan().NetConnecting();
+    connect(m_endpoint.get(), &NetEndpoint::TcpConnecting, this, [this] {
+        if (m_conversation)
+            m_conversation->Scan().NetConnecting();
     });
-    connect(Endpoint.get(), qOverload<const QString &>(&NetEndpoint::TcpConnected), this, [this](const QString &address) {
-        if (Conversation)
-            Conversation->Scan().NetConnected(address);
+    connect(m_endpoint.get(), qOverload<const QString &>(&NetEndpoint::TcpConnected), this, [this](const QString &address) {
+        if (m_conversation)
+            m_conversation->Scan().NetConnected(address);
     });
-    connect(Controller.get(), &UsbController::DeviceUnplugged, this, [this] {
-        if (Conversation)
-            Conversation->UsbDeviceUnplugged();
+    connect(m_controller.get(), &UsbController::DeviceUnplugged, this, [this] {
+        if (m_conversation)
+            m_conversation->UsbDeviceUnplugged();
     });
 }
 
 EditorSession::EditorSession(ConnectionHost &host, LinkFactory &links, QObject *parent)
     : QObject(parent),
-      Log(std::make_unique<TrafficLog>()),
-      Conversation(std::make_unique<Connection>(host, links))
+      m_log(std::make_unique<TrafficLog>()),
+      m_conversation(std::make_unique<Connection>(host, links))
 {
 }
 
@@ -53,24 +53,24 @@ EditorSession::~EditorSession()
 
 bool EditorSession::StartNetwork()
 {
-    if (!Endpoint)
+    if (!m_endpoint)
         return false;
-    const bool bound = Endpoint->Bind();
-    Endpoint->SetPeerPorts(NetUdpPort, NetTcpPort);
-    Endpoint->GetLocalAddress();
-    Endpoint->SetDeviceIp(Conversation ? Conversation->GetDeviceIp() : Endpoint->DeviceIp());
-    Endpoint->SendDiscovery();
+    const bool bound = m_endpoint->Bind();
+    m_endpoint->SetPeerPorts(NetUdpPort, NetTcpPort);
+    m_endpoint->GetLocalAddress();
+    m_endpoint->SetDeviceIp(m_conversation ? m_conversation->GetDeviceIp() : m_endpoint->DeviceIp());
+    m_endpoint->SendDiscovery();
     return bound;
 }
 
 void EditorSession::StartUsb()
 {
-    if (Controller)
-        Controller->Start();
+    if (m_controller)
+        m_controller->Start();
 }
 
 void EditorSession::Shutdown()
 {
     // The conversation's end closes its links: serial, USB, network.
-    Conversation.reset();
+    m_conversation.reset();
 }

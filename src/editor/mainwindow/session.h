@@ -30,12 +30,12 @@ public:
     EditorSession(ConnectionHost &host, LinkFactory &links, QObject *parent = nullptr);
     ~EditorSession() override;
 
-    Connection &Conn() { return *Conversation; }
-    LUnitControl &Image() { return Conversation->GetUnitControl(); }
-    TrafficLog &Traffic() { return *Log; }
+    Connection &Conn() { return *m_conversation; }
+    LUnitControl &Image() { return m_conversation->GetUnitControl(); }
+    TrafficLog &Traffic() { return *m_log; }
     // Null in a session without them.
-    NetEndpoint *Net() const { return Endpoint.get(); }
-    UsbController *Usb() const { return Controller.get(); }
+    NetEndpoint *Net() const { return m_endpoint.get(); }
+    UsbController *Usb() const { return m_controller.get(); }
 
     // Binds the UDP endpoint, points the endpoints at the processor's
     // default address and sends the discovery. Nothing without an endpoint.
@@ -48,9 +48,9 @@ public:
     void Shutdown();
 
 private:
-    std::unique_ptr<TrafficLog> Log;
-    std::unique_ptr<UsbController> Controller;
-    std::unique_ptr<NetEndpoint> Endpoint;
-    std::unique_ptr<ProcLinkFactory> RealLinks;
-    std::unique_ptr<Connection> Conversation;
+    std::unique_ptr<TrafficLog> m_log;
+    std::unique_ptr<UsbController> m_controller;
+    std::unique_ptr<NetEndpoint> m_endpoint;
+    std::unique_ptr<ProcLinkFactory> m_realLinks;
+    std::unique_ptr<Connection> m_conversation;
 };

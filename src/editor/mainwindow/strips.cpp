@@ -29,7 +29,7 @@ bool IsOutput(int c)
 
 void TfmMain::WireStrips()
 {
-    for (TChannelStrip *s : PageUi.Gain.Strips) {
+    for (TChannelStrip *s : m_pageUi.Gain.Strips) {
         TFader *f = s->Fader();
         TToggleButton *mute = s->Mute();
         TToggleButton *phase = s->Phase();
@@ -37,7 +37,7 @@ void TfmMain::WireStrips()
         connect(mute, &TToggleButton::Clicked, this, [this, mute] { rzbMuteBackupInAClick(mute); });
         connect(phase, &TToggleButton::Clicked, this, [this, phase] { rzbPhaseBackupInAClick(phase); });
     }
-    for (const OutputPageControls &page : PageUi.Outputs) {
+    for (const OutputPageControls &page : m_pageUi.Outputs) {
         TFader *f = page.Strip->Fader();
         TToggleButton *mute = page.Strip->Mute();
         TToggleButton *phase = page.Strip->Phase();
@@ -62,10 +62,10 @@ void TfmMain::isGainBackupInAChange(QObject *sender)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    TChannelStrip *strip = PageUi.GainStrip(c);
+    TChannelStrip *strip = m_pageUi.GainStrip(c);
     if (!strip)
         return;
-    if (const OutputPageControls *page = PageUi.Output(c)) {
+    if (const OutputPageControls *page = m_pageUi.Output(c)) {
         // The mirror's own handler runs too: one move stores and sends the step twice, by design.
         page->Strip->Fader()->SetPosition(p);
         strip->Box()->setText(GainText(p));
@@ -84,10 +84,10 @@ void TfmMain::isGainOut1Change(QObject *sender)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    const OutputPageControls *page = PageUi.Output(c);
+    const OutputPageControls *page = m_pageUi.Output(c);
     if (!page)
         return;
-    TChannelStrip *backup = PageUi.GainStrip(c);
+    TChannelStrip *backup = m_pageUi.GainStrip(c);
     // The mirror's own handler runs too: one move stores and sends the step twice, by design.
     backup->Fader()->SetPosition(p);
     page->Strip->Box()->setText(GainText(p));
@@ -106,7 +106,7 @@ void TfmMain::rzbMuteBackupInAClick(QObject *sender)
         return;
     const int c = TagOf(button);
     const bool down = button->Down();
-    if (const OutputPageControls *page = PageUi.Output(c))
+    if (const OutputPageControls *page = m_pageUi.Output(c))
         page->Strip->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
@@ -121,7 +121,7 @@ void TfmMain::rzbMuteOut1Click(QObject *sender)
     if (!IsOutput(c))
         return;
     const bool down = button->Down();
-    PageUi.GainStrip(c)->Mute()->SetDown(down);
+    m_pageUi.GainStrip(c)->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
 }
@@ -134,7 +134,7 @@ void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
     const int c = TagOf(button);
     const bool down = button->Down();
     TToggleButton *mirror = nullptr;
-    if (const OutputPageControls *page = PageUi.Output(c)) {
+    if (const OutputPageControls *page = m_pageUi.Output(c)) {
         mirror = page->Strip->Phase();
         mirror->SetDown(down);
     }
@@ -153,7 +153,7 @@ void TfmMain::rzbPhaseOut1Click(QObject *sender)
     const int c = TagOf(button);
     if (!IsOutput(c))
         return;
-    TToggleButton *mirror = PageUi.GainStrip(c)->Phase();
+    TToggleButton *mirror = m_pageUi.GainStrip(c)->Phase();
     const bool down = button->Down();
     mirror->SetDown(down);
     button->SetCaption(PhaseCaption(down));
@@ -175,10 +175,10 @@ void TfmMain::ShowLinkedGain(int channel, int position)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        TChannelStrip *strip = PageUi.GainStrip(c);
+        TChannelStrip *strip = m_pageUi.GainStrip(c);
         if (!strip)
             return;
-        if (const OutputPageControls *page = PageUi.Output(c)) {
+        if (const OutputPageControls *page = m_pageUi.Output(c)) {
             page->Strip->Box()->setText(text);
             page->Strip->Fader()->SetPosition(position);
         }
@@ -199,7 +199,7 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
             continue;
         const int c = 4 + k;
         DrawDelayLine(c);
-        const DelayLineControls &d = *PageUi.DelayLine(c);
+        const DelayLineControls &d = *m_pageUi.DelayLine(c);
         d.Handle->move(imageLeft, d.Handle->y());
         d.Time->move(d.Handle->x() + d.Handle->width(), d.Time->y());
         d.Line->setText(DelayDashes(imageLeft));
@@ -219,7 +219,7 @@ void TfmMain::ShowLinkedComp(int channel, int kind, int value)
         const int c = 4 + k;
         if (!(m & (1u << k)) || (kind >= 3 && c == channel))
             continue;
-        const DynamicsColumn &column = *PageUi.CompColumn(c);
+        const DynamicsColumn &column = *m_pageUi.CompColumn(c);
         switch (kind) {
         case 0:
         case 1:
@@ -250,7 +250,7 @@ void TfmMain::ShowLinkedGate(int channel, int kind, int value)
     for (int c = 0; c < 4; ++c) {
         if (!(m & (1u << c)))
             continue;
-        const FaderControls &f = GateKind(*PageUi.GateColumn(c), kind);
+        const FaderControls &f = GateKind(*m_pageUi.GateColumn(c), kind);
         f.Fader->SetPosition(value);
         f.Box->setText(kind == 0 ? ThresholdText(value) : GateTimeText(value));
     }
@@ -265,10 +265,10 @@ void TfmMain::ShowLinkedPolarity(int channel, bool inverted)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        TChannelStrip *strip = PageUi.GainStrip(c);
+        TChannelStrip *strip = m_pageUi.GainStrip(c);
         if (!strip)
             return;
-        if (const OutputPageControls *page = PageUi.Output(c)) {
+        if (const OutputPageControls *page = m_pageUi.Output(c)) {
             page->Strip->Phase()->SetDown(inverted);
             page->Strip->Phase()->SetCaption(caption);
         }
@@ -285,10 +285,10 @@ void TfmMain::ShowLinkedMute(int channel, bool muted)
         if (!(m & (1u << k)))
             continue;
         const int c = base + k;
-        TChannelStrip *strip = PageUi.GainStrip(c);
+        TChannelStrip *strip = m_pageUi.GainStrip(c);
         if (!strip)
             return;
-        if (const OutputPageControls *page = PageUi.Output(c))
+        if (const OutputPageControls *page = m_pageUi.Output(c))
             page->Strip->Mute()->SetDown(muted);
         strip->Mute()->SetDown(muted);
     }
@@ -301,16 +301,16 @@ void TfmMain::ShowLevels(const LevelReading &levels)
 {
     for (int c = 0; c < 8; ++c) {
         const int count = levels.Segments[size_t(c)];
-        TChannelStrip *strip = PageUi.GainStrip(c);
+        TChannelStrip *strip = m_pageUi.GainStrip(c);
         if (!IsOutput(c)) {
             strip->Level()->SetPosition(count);
-            PageUi.GateColumn(c)->Level->SetPosition(count);
+            m_pageUi.GateColumn(c)->Level->SetPosition(count);
             if (c == SelectedInput)
-                PageUi.Gate.Level->SetPosition(count);
+                m_pageUi.Gate.Level->SetPosition(count);
             continue;
         }
-        const DynamicsColumn &comp = *PageUi.CompColumn(c);
-        const TChannelStrip &own = *PageUi.Output(c)->Strip;
+        const DynamicsColumn &comp = *m_pageUi.CompColumn(c);
+        const TChannelStrip &own = *m_pageUi.Output(c)->Strip;
         comp.Level->SetPosition(count);
         strip->Level()->SetPosition(count);
         own.Level()->SetPosition(count);
@@ -318,8 +318,8 @@ void TfmMain::ShowLevels(const LevelReading &levels)
         comp.Limit->SetPosition(lamp);
         strip->Limit()->SetPosition(lamp);
         if (c == SelectedOutput) {
-            PageUi.Comp.Limit->SetPosition(lamp);
-            PageUi.Comp.Level->SetPosition(count);
+            m_pageUi.Comp.Limit->SetPosition(lamp);
+            m_pageUi.Comp.Level->SetPosition(count);
         }
     }
 }
@@ -327,26 +327,26 @@ void TfmMain::ShowLevels(const LevelReading &levels)
 void TfmMain::ClearLevels()
 {
     for (int c = 0; c < 8; ++c) {
-        TChannelStrip *strip = PageUi.GainStrip(c);
+        TChannelStrip *strip = m_pageUi.GainStrip(c);
         if (IsOutput(c)) {
-            const DynamicsColumn &comp = *PageUi.CompColumn(c);
-            const TChannelStrip &own = *PageUi.Output(c)->Strip;
+            const DynamicsColumn &comp = *m_pageUi.CompColumn(c);
+            const TChannelStrip &own = *m_pageUi.Output(c)->Strip;
             for (LProgressBar *m : {own.Level(), strip->Level(), comp.Level, own.Limit(), strip->Limit(),
                                     comp.Limit})
                 m->SetPosition(0);
         } else {
-            for (LProgressBar *m : {strip->Level(), PageUi.GateColumn(c)->Level})
+            for (LProgressBar *m : {strip->Level(), m_pageUi.GateColumn(c)->Level})
                 m->SetPosition(0);
         }
     }
-    for (LProgressBar *m : {PageUi.Gate.Level, PageUi.Comp.Level, PageUi.Comp.Limit})
+    for (LProgressBar *m : {m_pageUi.Gate.Level, m_pageUi.Comp.Level, m_pageUi.Comp.Limit})
         m->SetPosition(0);
 }
 
 void TfmMain::ShowInputSwitch(bool selectable)
 {
     for (int c = 0; c < 4; ++c) {
-        const TChannelStrip &strip = *PageUi.GainStrip(c);
+        const TChannelStrip &strip = *m_pageUi.GainStrip(c);
         QRadioButton *a = strip.SwitchA();
         QRadioButton *b = strip.SwitchB();
         QLabel *label = strip.Title();

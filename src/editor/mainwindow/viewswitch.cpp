@@ -23,8 +23,8 @@ void TOutputEditor::RefreshOutputOverlays(int c)
 {
     if (c < 4 || c > 7)
         return;
-    Plot *plot = W.ChannelPlot(c);
-    const OutputPageControls &page = *W.Ui().Output(c);
+    Plot *plot = m_w.ChannelPlot(c);
+    const OutputPageControls &page = *m_w.Ui().Output(c);
     if (!plot)
         return;
     uint16_t &changed = OverlayChanged[size_t(c - 4)];
@@ -36,7 +36,7 @@ void TOutputEditor::RefreshOutputOverlays(int c)
         if (!(changed & (1u << k)))
             continue;
         changed &= uint16_t(~(1u << k));
-        Plot *other = W.ChannelPlot(k);
+        Plot *other = m_w.ChannelPlot(k);
         if (!other)
             continue;
         const int slot = OverlaySlot + (k - 4);
@@ -55,18 +55,18 @@ void TOutputEditor::EnableGainOverlays()
 
 void TOutputEditor::RefreshGainOverlays()
 {
-    Plot *gainPlot = W.ChannelPlot(9);
+    Plot *gainPlot = m_w.ChannelPlot(9);
     if (!gainPlot)
         return;
     for (int k = 4; k <= 7; ++k)
-        if (Plot *out = W.ChannelPlot(k))
+        if (Plot *out = m_w.ChannelPlot(k))
             gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
     for (int k = 4; k <= 7; ++k) {
-        TPowerButton *button = W.Ui().Gain.ShowOutput[size_t(k - 4)];
+        TPowerButton *button = m_w.Ui().Gain.ShowOutput[size_t(k - 4)];
         if (button->Down() && (GainOverlayEnabled & (1u << k)))
             gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     }
-    LMyFFTDrawPhase *graph = W.Ui().Gain.Overview;
+    LMyFFTDrawPhase *graph = m_w.Ui().Gain.Overview;
     if (graph && graph->AutoRedraw())
         graph->UpdateCurvePage();
 }
@@ -77,14 +77,14 @@ void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
     if (!button)
         return;
     const int k = TagOf(button);
-    Plot *plot = W.ChannelPlot(c);
+    Plot *plot = m_w.ChannelPlot(c);
     if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
         return;
     OverlayChanged[size_t(c - 4)] &= uint16_t(~(1u << k));
     const int slot = OverlaySlot + (k - 4);
     if (button->Down()) {
         // A curve switched on shows the other output's total as it is now.
-        if (Plot *other = W.ChannelPlot(k))
+        if (Plot *other = m_w.ChannelPlot(k))
             plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
         plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     } else {
@@ -96,15 +96,15 @@ void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
 void TOutputEditor::vrbShow1GainClick(QObject *sender)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
-    Plot *gainPlot = W.ChannelPlot(9);
-    LMyFFTDrawPhase *graph = W.Ui().Gain.Overview;
+    Plot *gainPlot = m_w.ChannelPlot(9);
+    LMyFFTDrawPhase *graph = m_w.Ui().Gain.Overview;
     if (!button || !gainPlot)
         return;
     const int k = TagOf(button);
     if (k < 4 || k > 7)
         return;
     if (button->Down()) {
-        if (Plot *out = W.ChannelPlot(k))
+        if (Plot *out = m_w.ChannelPlot(k))
             gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
         gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     } else {
@@ -118,24 +118,24 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
 {
     if (c < 4 || c > 7)
         return;
-    TToggleButton *gainButton = W.Ui().Gain.ShowOutput[size_t(c - 4)];
+    TToggleButton *gainButton = m_w.Ui().Gain.ShowOutput[size_t(c - 4)];
     gainButton->setVisible(visible);
     if (!visible) {
         gainButton->SetDown(false);
         GainOverlayEnabled &= uint16_t(~(1u << c));
-        if (Plot *gainPlot = W.ChannelPlot(9))
+        if (Plot *gainPlot = m_w.ChannelPlot(9))
             gainPlot->HideCurve(c);
     }
     for (int i = 4; i <= 7; ++i) {
         if (i == c)
             continue;
         // The switch of output c on page i.
-        TToggleButton *b = W.Ui().Output(i)->ShowOutput[size_t(c - 4)];
+        TToggleButton *b = m_w.Ui().Output(i)->ShowOutput[size_t(c - 4)];
         b->setVisible(visible);
         if (!visible) {
             b->SetDown(false);
             OverlayChanged[size_t(i - 4)] &= uint16_t(~(1u << c));
-            if (Plot *plot = W.ChannelPlot(i))
+            if (Plot *plot = m_w.ChannelPlot(i))
                 plot->HideCurve(OverlaySlot + (c - 4));
         }
     }
@@ -144,11 +144,11 @@ void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
 void TOutputEditor::SwitchView(QObject *sender, bool phase)
 {
     const int c = TagOf(sender);
-    Plot *plot = W.ChannelPlot(c);
+    Plot *plot = m_w.ChannelPlot(c);
     if (!plot || c < 4 || c > 7 || plot->IsPhaseMode() == phase)
         return;
     plot->SetPhaseMode(phase);
-    const OutputPageControls &page = *W.Ui().Output(c);
+    const OutputPageControls &page = *m_w.Ui().Output(c);
     LMyFFTDrawPhase *graph = page.Graph;
     TMyPEQAllpass *peq = page.Bands;
     QWidget *group = page.GraphGroup;
@@ -164,9 +164,9 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
         colour(self, QColor(255, 255, 0));
     colour(other, QColor(192, 192, 192));
     // Every band and cut is recalculated in the new unit.
-    W.UpdatePeqCurves(c);
-    W.UpdateLowCutCurve(c);
-    W.UpdateHighCutCurve(c);
+    m_w.UpdatePeqCurves(c);
+    m_w.UpdateLowCutCurve(c);
+    m_w.UpdateHighCutCurve(c);
     graph->SetNumHorzGrid(phase ? 7 : 11);
     graph->SetYLabel(phase ? QString() : QStringLiteral("dB"));
     graph->SetYLabelScale(phase ? 10.0 : 1.0);

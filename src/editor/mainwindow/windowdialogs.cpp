@@ -26,135 +26,135 @@ WindowDialogs::~WindowDialogs() = default;
 
 void WindowDialogs::Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData)
 {
-    Window = window;
-    Memo = memo;
-    HidData = hidData;
-    Exit = new TfmExit(window);
-    Factory = new TfmFactory(window);
-    Information = new TfmInformation(window);
-    Process = new TfmProcess(window);
-    About = new TfmAbout(window);
-    PeqRst = new TfmPeqRst(window);
-    PeqRst->setObjectName(QStringLiteral("fmPeqRst"));
+    m_window = window;
+    m_memo = memo;
+    m_hidData = hidData;
+    m_exit = new TfmExit(window);
+    m_factory = new TfmFactory(window);
+    m_information = new TfmInformation(window);
+    m_process = new TfmProcess(window);
+    m_about = new TfmAbout(window);
+    m_peqRst = new TfmPeqRst(window);
+    m_peqRst->setObjectName(QStringLiteral("fmPeqRst"));
     if (connection) {
-        Network = new TfmNetwork(*connection, window);
-        QObject::connect(Network, &TfmNetwork::CloseProgressRequested, Process, &TfmProcess::CloseProcess);
+        m_network = new TfmNetwork(*connection, window);
+        QObject::connect(m_network, &TfmNetwork::CloseProgressRequested, m_process, &TfmProcess::CloseProcess);
     }
 }
 
 void WindowDialogs::OnConnectDialogClosed(const std::function<void()> &closed)
 {
-    if (Network && Window)
-        QObject::connect(Network, &TfmNetwork::FormClose, Window.data(), closed);
+    if (m_network && m_window)
+        QObject::connect(m_network, &TfmNetwork::FormClose, m_window.data(), closed);
 }
 
 bool WindowDialogs::ConfirmExit()
 {
-    return Exit && Exit->Confirm();
+    return m_exit && m_exit->Confirm();
 }
 
 bool WindowDialogs::ConfirmFactoryDefault()
 {
-    return Factory && Factory->Confirm();
+    return m_factory && m_factory->Confirm();
 }
 
 void WindowDialogs::ShowInformation(const QString &key)
 {
-    if (Information)
-        Information->ShowInformation(key);
+    if (m_information)
+        m_information->ShowInformation(key);
 }
 
 void WindowDialogs::SetProgressText(const QString &key)
 {
-    if (Process)
-        Process->SetStatusKey(key);
+    if (m_process)
+        m_process->SetStatusKey(key);
 }
 
 void WindowDialogs::SetProgressMaximum(int maximum)
 {
-    if (Process)
-        Process->SetMaximum(maximum);
+    if (m_process)
+        m_process->SetMaximum(maximum);
 }
 
 void WindowDialogs::SetProgressPosition(int position)
 {
-    if (Process)
-        Process->SetPosition(position);
+    if (m_process)
+        m_process->SetPosition(position);
 }
 
 void WindowDialogs::ShowProgress(bool modal)
 {
-    if (Process)
-        Process->ShowProcess(modal);
+    if (m_process)
+        m_process->ShowProcess(modal);
 }
 
 void WindowDialogs::CloseProgress()
 {
-    if (Process)
-        Process->CloseProcess();
+    if (m_process)
+        m_process->CloseProcess();
 }
 
 void WindowDialogs::ShowConnectDialog()
 {
-    if (Network)
-        Network->ShowModal();
+    if (m_network)
+        m_network->ShowModal();
 }
 
 void WindowDialogs::HideConnectDialog()
 {
-    if (Network)
-        Network->HideDialog();
+    if (m_network)
+        m_network->HideDialog();
 }
 
 bool WindowDialogs::IsConnectDialogVisible() const
 {
-    return Network && Network->isVisible();
+    return m_network && m_network->isVisible();
 }
 
 void WindowDialogs::ResetScanProgress()
 {
-    if (Network)
-        Network->ResetScanProgress();
+    if (m_network)
+        m_network->ResetScanProgress();
 }
 
 QString WindowDialogs::ChooseSaveFile(FileKind kind)
 {
     const QString title = GetLangText(kind == FileKind::Preset ? QStringLiteral("SID_SAVE") : QStringLiteral("SID_SAVE_UNIT"));
-    return QFileDialog::getSaveFileName(Window, title, QString(), FilterOf(kind));
+    return QFileDialog::getSaveFileName(m_window, title, QString(), FilterOf(kind));
 }
 
 QString WindowDialogs::ChooseOpenFile(FileKind kind)
 {
     const QString title = GetLangText(kind == FileKind::Preset ? QStringLiteral("SID_OPEN") : QStringLiteral("SID_OPEN_UNIT"));
-    return QFileDialog::getOpenFileName(Window, title, QString(), FilterOf(kind));
+    return QFileDialog::getOpenFileName(m_window, title, QString(), FilterOf(kind));
 }
 
 void WindowDialogs::ShowMemo()
 {
-    if (Memo) {
-        Memo->show();
-        Memo->raise();
+    if (m_memo) {
+        m_memo->show();
+        m_memo->raise();
     }
 }
 
 void WindowDialogs::ShowHidData()
 {
-    if (HidData) {
-        HidData->show();
-        HidData->raise();
+    if (m_hidData) {
+        m_hidData->show();
+        m_hidData->raise();
     }
 }
 
 void WindowDialogs::ShowAbout()
 {
-    if (About)
-        About->ShowModal();
+    if (m_about)
+        m_about->ShowModal();
 }
 
 bool WindowDialogs::ConfirmPeqReset(int channel)
 {
-    if (!PeqRst)
+    if (!m_peqRst)
         return false;
-    PeqRst->SetChannel(channel);
-    return PeqRst->Confirm();
+    m_peqRst->SetChannel(channel);
+    return m_peqRst->Confirm();
 }

@@ -45,14 +45,14 @@ public:
     bool ConfirmPeqReset(int channel) override;
 
 private:
-    QPointer<QWidget> Window;
-    QPointer<TfmMemo> Memo;
-    QPointer<TfmHidData> HidData;
-    QPointer<TfmExit> Exit;
-    QPointer<TfmFactory> Factory;
-    QPointer<TfmInformation> Information;
-    QPointer<TfmProcess> Process;
-    QPointer<TfmNetwork> Network;
-    QPointer<TfmAbout> About;
-    QPointer<TfmPeqRst> PeqRst;
+    QPointer<QWidget> m_window;
+    QPointer<TfmMemo> m_memo;
+    QPointer<TfmHidData> m_hidData;
+    QPointer<TfmExit> m_exit;
+    QPointer<TfmFactory> m_factory;
+    QPointer<TfmInformation> m_information;
+    QPointer<TfmProcess> m_process;
+    QPointer<TfmNetwork> m_network;
+    QPointer<TfmAbout> m_about;
+    QPointer<TfmPeqRst> m_peqRst;
 };

@@ -8,134 +8,134 @@
 
 void MainWindowHost::ShowInformation(const QString &key)
 {
-    Dialogs.ShowInformation(key);
+    m_dialogs.ShowInformation(key);
 }
 void MainWindowHost::SetProgressText(const QString &key)
 {
-    Dialogs.SetProgressText(key);
+    m_dialogs.SetProgressText(key);
 }
 void MainWindowHost::SetProgressMaximum(int maximum)
 {
-    Dialogs.SetProgressMaximum(maximum);
+    m_dialogs.SetProgressMaximum(maximum);
 }
 void MainWindowHost::SetProgressPosition(int position)
 {
-    Dialogs.SetProgressPosition(position);
+    m_dialogs.SetProgressPosition(position);
 }
 void MainWindowHost::ShowProgress(bool modal)
 {
-    Dialogs.ShowProgress(modal);
+    m_dialogs.ShowProgress(modal);
 }
 void MainWindowHost::CloseProgress()
 {
-    Dialogs.CloseProgress();
+    m_dialogs.CloseProgress();
 }
 
 void MainWindowHost::ShowUnlockPrompt()
 {
     // The prompt is modal: never open it inside the reply handler that asks.
-    QTimer::singleShot(0, &Window, [this] {
-        if (MenuCommands *m = Window.Commands())
+    QTimer::singleShot(0, &m_window, [this] {
+        if (MenuCommands *m = m_window.Commands())
             m->ShowUnlockPrompt();
     });
 }
 
 void MainWindowHost::SetUnlockCheckResult(uint8_t result)
 {
-    if (MenuCommands *m = Window.Commands())
+    if (MenuCommands *m = m_window.Commands())
         m->SetUnlockCheckResult(result);
 }
 void MainWindowHost::ShowUnitParameters()
 {
-    Window.ShowUnitParameters();
+    m_window.ShowUnitParameters();
 }
 void MainWindowHost::ShowLevels(const LevelReading &levels)
 {
-    Window.ShowLevels(levels);
+    m_window.ShowLevels(levels);
 }
 void MainWindowHost::ClearLevels()
 {
-    Window.ClearLevels();
+    m_window.ClearLevels();
 }
 void MainWindowHost::ShowInputSwitch(bool selectable)
 {
-    Window.ShowInputSwitch(selectable);
+    m_window.ShowInputSwitch(selectable);
 }
 QString MainWindowHost::ChooseSaveFile(FileKind kind)
 {
-    return Dialogs.ChooseSaveFile(kind);
+    return m_dialogs.ChooseSaveFile(kind);
 }
 QString MainWindowHost::ChooseOpenFile(FileKind kind)
 {
-    return Dialogs.ChooseOpenFile(kind);
+    return m_dialogs.ChooseOpenFile(kind);
 }
 void MainWindowHost::ResetBandSelection()
 {
-    Window.ResetBandSelection();
+    m_window.ResetBandSelection();
 }
 void MainWindowHost::ShowOnline(const QString &linkText)
 {
-    Window.ShowOnline(linkText);
+    m_window.ShowOnline(linkText);
 }
 void MainWindowHost::ShowOffline()
 {
-    Window.ShowOffline();
-    if (MenuCommands *m = Window.Commands())
+    m_window.ShowOffline();
+    if (MenuCommands *m = m_window.Commands())
         m->ConnectionEnded();
 }
 void MainWindowHost::SetAddressListEnabled(bool enabled)
 {
-    Window.SetAddressListEnabled(enabled);
+    m_window.SetAddressListEnabled(enabled);
 }
 void MainWindowHost::SetLinkButtonEnabled(bool enabled)
 {
-    Window.SetLinkButtonEnabled(enabled);
+    m_window.SetLinkButtonEnabled(enabled);
 }
 void MainWindowHost::SetConnectCaption(bool connected)
 {
-    Window.SetConnectCaption(connected);
+    m_window.SetConnectCaption(connected);
 }
 void MainWindowHost::SetMainWindowEnabled(bool enabled)
 {
-    Window.setEnabled(enabled);
+    m_window.setEnabled(enabled);
 }
 void MainWindowHost::ShowUnitId(int unitId)
 {
-    Window.ShowUnitId(unitId);
-    if (MenuCommands *m = Window.Commands())
+    m_window.ShowUnitId(unitId);
+    if (MenuCommands *m = m_window.Commands())
         m->ShowDeviceId();
 }
 void MainWindowHost::ShowPresetLabels(int presetNumber, const QByteArray &name)
 {
-    Window.ShowPresetLabels(presetNumber, name);
+    m_window.ShowPresetLabels(presetNumber, name);
 }
 void MainWindowHost::InvalidateOverlays(int channel)
 {
-    Window.InvalidateOverlays(channel);
+    m_window.InvalidateOverlays(channel);
 }
 void MainWindowHost::SetRecallPresetName(int row, const ByteVector &name)
 {
-    if (MenuCommands *m = Window.Commands())
+    if (MenuCommands *m = m_window.Commands())
         m->SetRecallPresetName(row, name);
 }
 void MainWindowHost::SetStorePresetName(int row, const ByteVector &name)
 {
-    if (MenuCommands *m = Window.Commands())
+    if (MenuCommands *m = m_window.Commands())
         m->SetStorePresetName(row, name);
 }
 void MainWindowHost::ShowConnectDialog()
 {
-    Dialogs.ShowConnectDialog();
+    m_dialogs.ShowConnectDialog();
 }
 void MainWindowHost::HideConnectDialog()
 {
-    Dialogs.HideConnectDialog();
+    m_dialogs.HideConnectDialog();
 }
 bool MainWindowHost::IsConnectDialogVisible() const
 {
-    return Dialogs.IsConnectDialogVisible();
+    return m_dialogs.IsConnectDialogVisible();
 }
 void MainWindowHost::ResetScanProgress()
 {
-    Dialogs.ResetScanProgress();
+    m_dialogs.ResetScanProgress();
 }

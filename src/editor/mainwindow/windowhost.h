@@ -11,8 +11,8 @@ class MainWindowHost : public ConnectionHost
 {
 public:
     MainWindowHost(TfmMain &window, EditorDialogs &dialogs)
-        : Window(window),
-          Dialogs(dialogs) {}
+        : m_window(window),
+          m_dialogs(dialogs) {}
 
     void ShowInformation(const QString &key) override;
     void SetProgressText(const QString &key) override;
@@ -46,6 +46,6 @@ public:
     void ResetScanProgress() override;
 
 private:
-    TfmMain &Window;
-    EditorDialogs &Dialogs;
+    TfmMain &m_window;
+    EditorDialogs &m_dialogs;
 };

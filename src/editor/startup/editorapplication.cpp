@@ -20,7 +20,7 @@ EditorApplication::EditorApplication(int &argc, char **argv)
     setDesktopFileName(QStringLiteral("orbilon-editor"));
     setWindowIcon(ProgramIcon());
     theme::ApplyToApplication();
-    Reporter = MessageBoxReporter();
+    m_reporter = MessageBoxReporter();
 }
 
 EditorApplication::ExceptionReporter EditorApplication::MessageBoxReporter()
@@ -37,7 +37,7 @@ QString EditorApplication::UnknownExceptionText()
 
 void EditorApplication::SetExceptionReporter(ExceptionReporter reporter)
 {
-    Reporter = std::move(reporter);
+    m_reporter = std::move(reporter);
 }
 
 bool EditorApplication::notify(QObject *receiver, QEvent *event)
@@ -57,16 +57,16 @@ void EditorApplication::Report(const QString &message)
 {
     // One box at a time: an exception while a box is up (or about to come up)
     // goes to the log.
-    if (Reporting || !Reporter) {
+    if (m_reporting || !m_reporter) {
         qCritical("Unhandled exception: %s", qPrintable(message));
         return;
     }
-    Reporting = true;
+    m_reporting = true;
     // The box comes up once the failed event handler is left, so that its
     // loop never runs inside a paint or a half-finished handler.
     QTimer::singleShot(0, this, [this, message] {
-        const auto done = qScopeGuard([this] { Reporting = false; });
-        if (Reporter)
-            Reporter(message);
+        const auto done = qScopeGuard([this] { m_reporting = false; });
+        if (m_reporter)
+            m_reporter(message);
     });
 }

@@ -31,6 +31,6 @@ public:
 private:
     void Report(const QString &message);
 
-    ExceptionReporter Reporter;
-    bool Reporting = false;
+    ExceptionReporter m_reporter;
+    bool m_reporting = false;
 };

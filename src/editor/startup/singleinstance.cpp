@@ -16,7 +16,7 @@ constexpr int WaitMs = 1000;
 
 SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
     : QObject(parent),
-      Name(serverName)
+      m_name(serverName)
 {
 }
 
@@ -35,7 +35,7 @@ QString SingleInstance::DefaultServerName()
 bool SingleInstance::AskPrimaryToRaise()
 {
     QLocalSocket socket;
-    socket.connectToServer(Name);
+    socket.connectToServer(m_name);
     if (!socket.waitForConnected(WaitMs))
         return false;
     socket.write(RaiseMessage);
@@ -49,14 +49,14 @@ bool SingleInstance::AskPrimaryToRaise()
 
 bool SingleInstance::TryBecomePrimary()
 {
-    if (Server)
+    if (m_server)
         return true;
     if (AskPrimaryToRaise())
         return false;
 
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(Name)) {
+    if (!server->listen(m_name)) {
         // Nobody answered, so a socket left by an editor that crashed is in
         // the way. Unless another start has just become the first meanwhile,
         // take its place.
@@ -64,22 +64,22 @@ bool SingleInstance::TryBecomePrimary()
             delete server;
             return false;
         }
-        QLocalServer::removeServer(Name);
-        if (!server->listen(Name)) {
+        QLocalServer::removeServer(m_name);
+        if (!server->listen(m_name)) {
             // No socket at all: run without the guard rather than not at all.
             qWarning("Single-instance guard unavailable: %s", qPrintable(server->errorString()));
             delete server;
             return true;
         }
     }
-    Server = server;
-    connect(Server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
     return true;
 }
 
 void SingleInstance::AcceptConnections()
 {
-    while (QLocalSocket *socket = Server->nextPendingConnection()) {
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             const QByteArray request = socket->readAll();

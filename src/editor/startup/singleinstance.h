@@ -24,7 +24,7 @@ public:
     // forward). Blocks for at most about two seconds.
     bool TryBecomePrimary();
 
-    bool IsPrimary() const { return Server != nullptr; }
+    bool IsPrimary() const { return m_server != nullptr; }
 
 signals:
     // A later start asked this editor to come forward.
@@ -34,8 +34,8 @@ private:
     bool AskPrimaryToRaise();
     void AcceptConnections();
 
-    QString Name;
-    QLocalServer *Server = nullptr;
+    QString m_name;
+    QLocalServer *m_server = nullptr;
 };
 
 // Brings a window to the front: restores it when minimised, raises and
