@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config qt6-base-dev libqt6serialport6-dev
+PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev
           libhidapi-dev libudev-dev libgtest-dev libgmock-dev fonts-dejavu-core
           fonts-wqy-microhei
           iproute2 util-linux locales clang libclang-rt-14-dev clang-tidy clang-format)
