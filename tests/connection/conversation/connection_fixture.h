@@ -111,6 +111,32 @@ protected:
         return host.Calls.count("progress closed") > closed;
     }
 
+    // Whether an acknowledgement of a request a transfer step can wait for
+    // now leads anywhere: a frame sent, a progress step, a dialog, a refill.
+    // Each such request is acknowledged once, as the processor would.
+    bool AnAcknowledgementAdvances()
+    {
+        FakeLink *current = links.Last(); // none once the link has ended
+        const size_t sent = current ? current->Log.size() : 0;
+        const size_t positions = host.Positions.size();
+        const qsizetype calls = host.Calls.size();
+        const int refills = host.Refills;
+        for (int code : {int(MCS_PRESETNAME), int(MCS_STORE_PRESET), int(MCS_RECALL_PRESET), int(MCS_SELECT_PRESET),
+                         int(MCS_WRITE_EEPROM), int(MCS_FACTORY_DEFAULT), int(MCS_COPY_CHANNEL), int(MCS_POLL)})
+            conn.OnDeviceReply(ReplyFrame(1, MCS_ACK), 0, code);
+        return (current && current->Log.size() != sent) || host.Positions.size() != positions ||
+               host.Calls.size() != calls || host.Refills != refills;
+    }
+
+    // Whether the conversation still counts a transfer as under way: a
+    // disconnect then closes its progress. Leaves the editor offline.
+    bool DisconnectClosesAProgress()
+    {
+        const qsizetype closed = host.Calls.count("progress closed");
+        conn.Disconnect();
+        return host.Calls.count("progress closed") > closed;
+    }
+
     void Online(LinkKind kind = LinkKind::Com)
     {
         Start(kind);

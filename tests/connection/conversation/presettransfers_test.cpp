@@ -22,11 +22,14 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     EXPECT_EQ(conn.GetCurrentPreset(), 5);
     EXPECT_EQ(host.PresetLabel, "U05 Stage         ");
     EXPECT_FALSE(LevelsPolled());
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::StoreNameSent);
-    // A poll's acknowledgement arriving first changes nothing.
+    // A poll's acknowledgement arriving first sends nothing; the name's
+    // acknowledgement still sends the store after it.
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::StoreNameSent);
     EXPECT_EQ(link->Log.size(), from + 1);
+    Drain(1);
+    ASSERT_EQ(link->Log.size(), from + 2);
+    EXPECT_EQ(link->Log.back().Code(), MCS_STORE_PRESET);
+    EXPECT_EQ(host.Positions.back(), 1);
     Drain();
     ASSERT_EQ(link->Log.size(), from + 3);
     EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_PRESETNAME, ByteVector{'S', 't', 'a', 'g', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}));
@@ -34,7 +37,7 @@ TEST_F(ConnectionTest, StoreRunsNameThenStoreThenPoll)
     EXPECT_TRUE(link->Log[from + 1].NoMerge);
     EXPECT_EQ(link->Log[from + 2].Frame, RequestFrame(1, MCS_POLL));
     EXPECT_FALSE(link->Log[from + 2].NoMerge);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
+    EXPECT_FALSE(AnAcknowledgementAdvances()); // the store is over
     EXPECT_EQ(host.Positions.back(), 2);
     EXPECT_EQ(host.ProgressMax, 2);
     EXPECT_TRUE(conn.GetUnitControl().IsSlotUsed(4));
@@ -93,7 +96,8 @@ class OfflineRequests : public ConnectionTest, public ::testing::WithParamInterf
 TEST_P(OfflineRequests, AskForAConnectionAndLeaveNothingPending)
 {
     GetParam().action(conn);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
+    EXPECT_FALSE(AnAcknowledgementAdvances());
+    EXPECT_FALSE(DisconnectClosesAProgress()); // no transfer counts as under way
     Until([&] { return !host.Infos.isEmpty(); });
     EXPECT_EQ(host.Infos, QStringList{"SID_INFO_CON_FIRST"});
     // The next connection's first acknowledgement stores nothing.
