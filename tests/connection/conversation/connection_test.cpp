@@ -157,11 +157,11 @@ TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
     Start();
     Drain();
     EXPECT_EQ(Codes(), (std::vector<uint8_t>{MCS_CONNECT, MCS_GET_MODEL, MCS_GET_STATUS}));
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Locked);
-    // An idle poll's acknowledgement does not clear the lock state.
+    // An idle poll's acknowledgement neither goes on with the read nor clears
+    // the lock state: the prompt still comes from its timer.
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
     link->Deliver(ReplyFrame(1, MCS_ACK), -1);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Locked);
+    EXPECT_EQ(link->Log.size(), 3u);
     EXPECT_FALSE(host.Calls.contains("unlock prompt"));
     Until([&] { return host.Calls.contains("unlock prompt"); });
     EXPECT_TRUE(host.Calls.contains("unlock prompt"));
@@ -182,10 +182,12 @@ TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)
     Online();
     const size_t before = link->Log.size();
     conn.StorePreset(0, "x");
-    const PendingOperation pending = conn.GetPendingOperation();
     link->Deliver(ReplyFrame(2, MCS_ACK), MCS_PRESETNAME);
-    EXPECT_EQ(conn.GetPendingOperation(), pending);
     EXPECT_EQ(link->Log.size(), before + 1);
+    // The store still waits for its own unit's acknowledgement of the name.
+    link->Deliver(ReplyFrame(1, MCS_ACK), MCS_PRESETNAME);
+    ASSERT_EQ(link->Log.size(), before + 2);
+    EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_STORE_PRESET, {1}));
     EXPECT_NE(links.Last(), nullptr); // ended a moment later, not inside the reply handler
     Until([&] { return links.Last() == nullptr; });
     // The connect dialog is visible in this host: the attempt's link is ended.
@@ -367,17 +369,19 @@ TEST_F(ConnectionTest, CopyAndLinkChangeReReadTheProcessor)
     Online();
     size_t from = link->Log.size();
     conn.CopyChannel(0, 2, true);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Reread);
     EXPECT_EQ(link->Log[from].Frame, RequestFrame(1, MCS_COPY_CHANNEL, {0, 2}));
+    // Only the copy's own acknowledgement starts the re-read.
+    link->Deliver(ReplyFrame(1, MCS_ACK), MCS_POLL);
+    EXPECT_EQ(link->Log.size(), from + 1);
     Drain();
     EXPECT_EQ(Codes(from).size(), 1u + 1 + 1 + 30 + 9 + 1);
     EXPECT_EQ(Codes(from)[1], MCS_READ_ALL);
 
     from = link->Log.size();
     conn.CopyChannel(4, 5, false);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     Drain();
     EXPECT_EQ(Codes(from), std::vector<uint8_t>{MCS_COPY_CHANNEL});
+    EXPECT_FALSE(AnAcknowledgementAdvances());
 
     from = link->Log.size();
     conn.RereadAfterLink();
@@ -428,12 +432,14 @@ TEST_F(ConnectionTest, AcknowledgementsOfOtherRequestsDoNotAdvance)
     conn.RecallPreset(3);
     for (int code : {int(MCS_POLL), int(MCS_GAIN), int(MCS_GET_LEVELS)})
         link->Deliver(ReplyFrame(1, MCS_ACK), code);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::Recall);
     EXPECT_EQ(link->Log.size(), from + 1);
     link->Deliver(ReplyFrame(1, MCS_ACK), MCS_RECALL_PRESET);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
+    ASSERT_EQ(link->Log.size(), from + 2);
     EXPECT_EQ(link->Log.back().Frame, RequestFrame(1, MCS_READ_BLOCK, {0}));
     EXPECT_EQ(link->Timeouts.back(), 5000);
+    // The recall's step is over: a second acknowledgement reads nothing more.
+    EXPECT_FALSE(AnAcknowledgementAdvances());
+    EXPECT_EQ(link->Log.size(), from + 2);
 }
 
 TEST_F(ConnectionTest, NothingPendingSurvivesADisconnect)
@@ -441,8 +447,9 @@ TEST_F(ConnectionTest, NothingPendingSurvivesADisconnect)
     Online();
     conn.StorePreset(1, "A");
     conn.Disconnect();
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
     EXPECT_FALSE(conn.IsOnline());
+    EXPECT_FALSE(AnAcknowledgementAdvances());
+    EXPECT_FALSE(DisconnectClosesAProgress());
     Online();
     for (size_t i = 0; i < link->Log.size(); ++i)
         EXPECT_NE(link->Log[i].Code(), MCS_STORE_PRESET);
