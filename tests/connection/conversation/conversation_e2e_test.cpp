@@ -209,6 +209,19 @@ protected:
 
     int Seen() { return int(sim->Frames().size()); }
 
+    // Waits until the processor has taken the closing poll of a store into
+    // `preset` (1 to 30) asked for after frame `from`.
+    bool WaitStored(int from, uint8_t preset)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QStringList got = sim->Frames().mid(from);
+                const qsizetype store = got.indexOf(F(MCS_STORE_PRESET, {preset}));
+                return store >= 0 && got.indexOf(F(MCS_POLL), store + 1) > store;
+            },
+            5000);
+    }
+
     // Whether the level poll runs: with its interval cut short, the
     // processor's level replies reach the meters. The interval is put back
     // after.
@@ -302,7 +315,7 @@ TEST_F(ConversationE2E, StoreRecallAndFactoryDefault)
     ASSERT_TRUE(WaitRead());
     int from = Seen();
     conn.StorePreset(4, "Stage");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
+    ASSERT_TRUE(WaitStored(from, 5));
     Settle();
     ExpectFrames(from, {F(MCS_PRESETNAME, {'S', 't', 'a', 'g', 'e', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '}),
                         F(MCS_STORE_PRESET, {5}), F(MCS_POLL)});
@@ -326,10 +339,11 @@ TEST_F(ConversationE2E, UploadAllWritesTheUnitFileAndDownloadWritesItBack)
     QTemporaryDir dir;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitRead());
+    const int stores = Seen();
     conn.StorePreset(1, "Two");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
+    ASSERT_TRUE(WaitStored(stores, 2));
     conn.StorePreset(6, "Seven");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
+    ASSERT_TRUE(WaitStored(stores, 7));
     Settle();
 
     host.SaveName = dir.filePath("rack");
@@ -512,17 +526,21 @@ TEST_F(ConversationE2E, LinkLostMidTransfer)
     conn.SetTimings(t);
     ASSERT_TRUE(Start({"--silent-after", "60"}));
     ASSERT_TRUE(WaitRead());
+    const int stores = Seen();
     conn.StorePreset(0, "A");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
+    ASSERT_TRUE(WaitStored(stores, 1));
     conn.StorePreset(1, "B");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return conn.GetPendingOperation() == PendingOperation::None; }, 5000));
+    ASSERT_TRUE(WaitStored(stores, 2));
     host.DialogVisible = false; // closed since the connection passed the model check
     conn.UploadAllPresets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Calls.contains("connect dialog"); }, 10000));
     EXPECT_FALSE(conn.HasLink());
     EXPECT_FALSE(conn.IsOnline());
     EXPECT_FALSE(host.ProgressOpen);
-    EXPECT_EQ(conn.GetPendingOperation(), PendingOperation::None);
+    // No transfer counts as under way: another disconnect closes no progress.
+    const qsizetype closed = host.Calls.count("progress closed");
+    conn.Disconnect();
+    EXPECT_EQ(host.Calls.count("progress closed"), closed);
     Spin(50); // past the delay of the unit file's writing: the upload wrote none
     EXPECT_FALSE(host.Calls.contains("unit file chooser"));
 }
