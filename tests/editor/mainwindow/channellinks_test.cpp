@@ -167,12 +167,16 @@ TEST_F(ChannelWindow, OnlineCopySendsTheCommandAndTheAnswerRereads)
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Frame, convtest::RequestFrame(1, MCS_COPY_CHANNEL, {0, 2}));
     EXPECT_TRUE(links.Last()->Log[from].NoMerge);
-    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::Reread);
+    // Only the copy's own acknowledgement starts the re-read.
+    links.Last()->Deliver(convtest::ReplyFrame(1, MCS_ACK), MCS_POLL);
+    EXPECT_EQ(Mark(), from + 1);
     Drain();
     EXPECT_EQ(CodesFrom(from)[1], MCS_READ_ALL);
+    // A copy without the refresh: its acknowledgement reads nothing.
     from = Mark();
     C().CopyChannel(4, 5, false);
-    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::None);
+    Drain();
+    EXPECT_EQ(CodesFrom(from), std::vector<uint8_t>{MCS_COPY_CHANNEL});
 }
 
 // Output 2 leads output 4; output 1 is copied onto output 2 offline through
@@ -219,7 +223,11 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(log[from + 1].Frame, convtest::RequestFrame(1, MCS_LINK, {4, 3}));
     EXPECT_EQ(log[from + 2].Frame, convtest::RequestFrame(1, MCS_LINK, {5, 0}));
     EXPECT_EQ(log[from + 3].Frame, convtest::RequestFrame(1, MCS_POLL));
-    EXPECT_EQ(w->Conn().GetPendingOperation(), PendingOperation::Reread);
+    // The copy's and the link words' acknowledgements do not start the
+    // re-read: the poll's does.
+    for (int code : {int(MCS_COPY_CHANNEL), int(MCS_LINK)})
+        links.Last()->Deliver(convtest::ReplyFrame(1, MCS_ACK), code);
+    EXPECT_EQ(log.size(), from + 4);
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
 
