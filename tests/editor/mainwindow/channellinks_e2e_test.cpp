@@ -40,17 +40,21 @@ protected:
             throw std::runtime_error(name);
         return f;
     }
-    // The processor was read again after frame `from`: the read-all, the
-    // nine blocks, the closing poll, and then the levels are asked again.
+    // The processor was read again after frame `from`: after the last copy
+    // and link request the read-all, the nine blocks, the closing poll, and
+    // then the levels are asked again.
     bool ReadDone(int from)
     {
         return QTest::qWaitFor(
             [&] {
                 const QStringList codes = CodesOf(sim->Frames().mid(from));
+                const qsizetype readAll = codes.indexOf(QStringLiteral("22"));
+                const qsizetype change =
+                    std::max(codes.lastIndexOf(QStringLiteral("2A")), codes.lastIndexOf(QStringLiteral("3B")));
                 const qsizetype last = codes.lastIndexOf(QStringLiteral("27"));
                 const qsizetype poll = codes.indexOf(QStringLiteral("12"), last);
-                return codes.contains(QStringLiteral("22")) && codes.count(QStringLiteral("27")) >= 9 && poll > last &&
-                       codes.indexOf(QStringLiteral("40"), poll) > poll && w->Conn().GetPendingOperation() == PendingOperation::None;
+                return readAll > change && codes.count(QStringLiteral("27")) >= 9 && last > readAll && poll > last &&
+                       codes.indexOf(QStringLiteral("40"), poll) > poll;
             },
             15000);
     }
