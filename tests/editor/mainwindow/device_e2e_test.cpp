@@ -33,33 +33,31 @@ protected:
     {
         return int(FramesSince(from, [](const QString &code) { return code == QLatin1String(LevelsCode); }).size());
     }
-    // Since frame `from`, a level request came after every other request: the
-    // levels run again once a read or a transfer has ended, so one left over
-    // from before it does not count.
-    bool LevelsAfterTheRest(int from)
+    // Since frame `from`, a request of the transfer came, then its closing
+    // poll, then a level request: the levels run again only once a read or a
+    // transfer has ended, and every one of them ends with that poll, so a
+    // level request left over from before it does not count.
+    bool EndedWithPollThenLevels(int from)
     {
         const QStringList frames = sim->Frames();
-        int lastLevel = -1, lastOther = -1;
+        int lastLevel = -1, lastPoll = -1, lastOther = -1;
         for (int i = from; i < frames.size(); ++i) {
             const QString code = CodeOf(frames[i]);
             if (code == QLatin1String(LevelsCode))
                 lastLevel = i;
-            else if (code != QLatin1String(PollCode))
+            else if (code == QLatin1String(PollCode))
+                lastPoll = i;
+            else
                 lastOther = i;
         }
-        return lastLevel > lastOther;
+        return lastOther >= 0 && lastPoll > lastOther && lastLevel > lastPoll;
     }
-    // The full read or a transfer has ended: nothing pending and the levels
-    // asked for again.
-    bool Settled(int ms = 20000)
+    // The full read or the transfer asked for after frame `from` has ended.
+    bool Settled(int from, int ms = 20000)
     {
-        const int from = int(sim->Frames().size());
-        return QTest::qWaitFor(
-            [&] {
-                return w->Conn().IsOnline() && w->Conn().GetPendingOperation() == PendingOperation::None && LevelsAfterTheRest(from);
-            },
-            ms);
+        return QTest::qWaitFor([&] { return w->Conn().IsOnline() && EndedWithPollThenLevels(from); }, ms);
     }
+    int Seen() { return int(sim->Frames().size()); }
     QString TextOf(const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
     void Submit(TfmLockPassWord *d, const QString &password)
     {
@@ -83,43 +81,48 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     OpenMessageBox(unlock)->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(unlock->isVisible());
 
+    int from = Seen();
     Submit(unlock, QStringLiteral("ab12"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !unlock->isVisible(); }, 5000));
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled(from));
     // Both submits went out and were logged, neither password in clear.
     EXPECT_EQ(logged.filter(QStringLiteral("COM W 10 02 00 01 06 2D 00 ** ** ** ** 10 03 **")).size(), 2);
     EXPECT_TRUE(logged.filter(QStringLiteral("41 42 31 32")).isEmpty());
     EXPECT_TRUE(logged.filter(QStringLiteral("5A 5A 00 00")).isEmpty());
 
     // Store the current setting as U03 under a name with a "%".
+    from = Seen();
     w->findChild<QPushButton *>(QStringLiteral("bStore"))->click();
     ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
     TfmStoreName *name = Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
     ASSERT_TRUE(name->isVisible());
     QTest::keyClicks(Child<QLineEdit>(name, QStringLiteral("edName")), QStringLiteral("E2E 50%"));
     QTest::keyClick(Child<QLineEdit>(name, QStringLiteral("edName")), Qt::Key_Return);
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled(from));
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
 
     // Recall the factory preset, then U03: its name comes back with it.
+    from = Seen();
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
     ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 0);
     Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled(from));
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
+    from = Seen();
     w->findChild<QPushButton *>(QStringLiteral("bRecall"))->click();
     ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
     Child<QPushButton>(name, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled(from));
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("U03"));
     EXPECT_TRUE(TextOf("lbPstName").startsWith(QStringLiteral("E2E 50%")));
 
     // The lists forget the name; a full read brings it back from the processor.
     Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->SetPresetName(3, "x");
     Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->SetPresetName(2, "x");
+    from = Seen();
     w->Conn().SendCommand(CM_MCS_CMD(uint8_t(w->Conn().GetUnitId()), MCS_READ_ALL), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3) != "x             "; }, 10000));
-    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(Settled(from));
     EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3), QByteArray("E2E 50%       "));
     EXPECT_EQ(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->PresetName(2), QByteArray("E2E 50%       "));
 }
