@@ -158,7 +158,6 @@ public:
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
-    PendingOperation GetPendingOperation() const { return m_pendingStep; }
     int GetCurrentPreset() const { return m_state.CurrentPreset; }
     int GetInputSwitchStatus() const { return m_state.InputSwitchStatus; }
 
