@@ -130,7 +130,6 @@ void CompEditor::tmCompDispTimer()
 {
     tmCompDisp.stop();
     m_w.DrawCompCurve(CompDisplayChannel);
-    emit CurveDrawn(CompDisplayChannel);
 }
 
 void CompEditor::isCompThresholdOut1MouseDown(QObject *sender)

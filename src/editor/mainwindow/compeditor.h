@@ -35,10 +35,6 @@ public:
     // A press on a fader, a box or a name label plots that output.
     void isCompThresholdOut1MouseDown(QObject *sender);
 
-signals:
-    // The deferred redraw drew the curve of `channel`.
-    void CurveDrawn(int channel);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -187,8 +187,6 @@ public:
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
     TfmMemo *fmMemo() const { return m_memo; }
-    // The editing of the compressor page.
-    CompEditor &CompEdit() { return *m_compEd; }
     TfmHidData *fmHidData() const { return m_hidData; }
 
 signals:

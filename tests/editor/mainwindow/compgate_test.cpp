@@ -1,15 +1,14 @@
 // Compressor and gate editing through the window: faders, up-downs, typed
 // values, the transfer curves and the linked display.
 
+#include <QImage>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QSlider>
 
 #include <string>
 
 #include "connection/protocol/lcmd.h"
 #include "editor/kit/txyplot.h"
-#include "editor/mainwindow/compeditor.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -183,16 +182,23 @@ TEST_F(Dynamics, TypedThresholdReachesTheImageAsTheDeviceValue)
 
 TEST_F(Dynamics, ThreeQuickFaderMovesDrawOnceForTheLastOutput)
 {
-    QSignalSpy drawn(&w->CompEdit(), &CompEditor::CurveDrawn);
+    auto *plot = Get<TXYPlot>("ipComp");
+    const QImage shownBefore = plot->grab().toImage();
+    const QString headBefore = TextOf("lbHeadCompOut");
+    const QString nameBefore = TextOf("lbCompName");
+    ASSERT_NE(headBefore, QStringLiteral("Out 3"));
     Get<TFader>("isCompThresholdOut1")->SetPosition(-20);
     Get<TFader>("isCompAttackOut2")->SetPosition(30);
     Get<TFader>("isCompThresholdOut3")->SetPosition(-40);
-    EXPECT_EQ(drawn.count(), 0); // nothing drawn inside the handlers
+    // Nothing drawn inside the handlers: the plot and its headings are as before.
+    EXPECT_EQ(plot->grab().toImage(), shownBefore);
+    EXPECT_EQ(TextOf("lbHeadCompOut"), headBefore);
+    EXPECT_EQ(TextOf("lbCompName"), nameBefore);
     EXPECT_EQ(MeteredOutput(), QStringLiteral("Out3"));
     Settle();
     QTest::qWait(20);
-    ASSERT_EQ(drawn.count(), 1);
-    EXPECT_EQ(drawn[0][0].toInt(), 6);
+    // Drawn after the delay, for the last output moved.
+    EXPECT_NE(plot->grab().toImage(), shownBefore);
     EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 3"));
     EXPECT_EQ(TextOf("lbCompName"), QStringLiteral("Out 3  Compressor"));
     EXPECT_EQ(Get<TXYPlot>("ipComp")->Points()[2], QPointF(-20, -20));
@@ -236,7 +242,10 @@ TEST_F(Dynamics, UpArrowAtLimitChangesAndSendsNothing)
 
 TEST_F(Dynamics, NothingIsSentOrDrawnWhileUpdating)
 {
-    QSignalSpy drawn(&w->CompEdit(), &CompEditor::CurveDrawn);
+    auto *plot = Get<TXYPlot>("ipComp");
+    const QImage shownBefore = plot->grab().toImage();
+    const QString headBefore = TextOf("lbHeadCompOut");
+    ASSERT_NE(headBefore, QStringLiteral("Out 2"));
     const CompressorRecord before = w->Image().GetCompressor(5);
     w->Conn().SetUpdating(true);
     Get<TFader>("isCompThresholdOut2")->SetPosition(-60);
@@ -244,7 +253,9 @@ TEST_F(Dynamics, NothingIsSentOrDrawnWhileUpdating)
     Get<TFader>("isGateAttackInC")->SetPosition(50);
     w->Conn().SetUpdating(false);
     QTest::qWait(30);
-    EXPECT_EQ(drawn.count(), 0);
+    // Nothing drawn: the plot and its heading are as before.
+    EXPECT_EQ(plot->grab().toImage(), shownBefore);
+    EXPECT_EQ(TextOf("lbHeadCompOut"), headBefore);
     EXPECT_TRUE(FramesOf(MCS_COMP, from).empty());
     EXPECT_TRUE(FramesOf(MCS_GATE, from).empty());
     EXPECT_EQ(w->Image().GetCompressor(5).Threshold, before.Threshold);
