@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,29 @@ inline double InkRatio(const QImage &image, const QRect &area)
         for (int x = r.left(); x <= r.right(); ++x)
             best = std::max(best, Ratio(image.pixel(x, y), ground));
     return best;
+}
+
+// The colour a control's lettering shows in, read off a grab of it: inside
+// its frame, corners and focus ring, the pixel that stands out most from
+// the ground at the start of its own row (the ground may run as a gradient
+// from top to bottom; a caption is centred, clear of that start).
+inline QColor Lettering(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    const QRect r = Pixels(image, control->rect().adjusted(3, 3, -3, -3));
+    QRgb ink = 0;
+    double best = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb ground = image.pixel(r.left(), y);
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const double ratio = Ratio(image.pixel(x, y), ground);
+            if (ratio > best) {
+                best = ratio;
+                ink = image.pixel(x, y) | 0xff000000u;
+            }
+        }
+    }
+    return QColor(ink);
 }
 
 // Pixels whose colour differs from the other picture's by more

@@ -82,7 +82,6 @@ public:
     explicit TPageButton(QWidget *parent = nullptr);
 
     void SetLettering(const QColor &colour);
-    QColor Lettering() const { return m_lettering; }
     void SetCaption(const QString &caption) { setText(caption); }
     QString Caption() const { return text(); }
 

@@ -17,6 +17,7 @@
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
+#include "support/screenprobe.h"
 
 namespace {
 
@@ -379,8 +380,9 @@ TEST(TPageButton, OneRadioGroupEmittingClicked)
     EXPECT_TRUE(b->isChecked());
     EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(spy.count(), 1);
+    b->SetCaption(QStringLiteral("Out1")); // lettering to be seen
     b->SetLettering(QColor(0, 255, 0));
-    EXPECT_EQ(b->Lettering(), QColor(0, 255, 0));
+    EXPECT_EQ(screenprobe::Lettering(b), QColor(0, 255, 0));
 }
 
 // ---- combo box: only the user's choice ----

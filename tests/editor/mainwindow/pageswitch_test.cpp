@@ -3,6 +3,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "window_fixture.h"
+#include "support/screenprobe.h"
 
 using namespace wintest;
 
@@ -49,8 +50,8 @@ TEST_F(PageSwitch, ShowsOnlyTheNewPageAndLettersItsButton)
     Click("rzbMenuComp");
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuComp"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftComp", "rzgParamComp"}));
-    EXPECT_EQ(Get<TPageButton>("rzbMenuComp")->Lettering(), QColor(0, 255, 0));
-    EXPECT_EQ(Get<TPageButton>("rzbMenuGain")->Lettering(), QColor(Qt::white));
+    EXPECT_EQ(screenprobe::Lettering(Get<TPageButton>("rzbMenuComp")), QColor(0, 255, 0));
+    EXPECT_EQ(screenprobe::Lettering(Get<TPageButton>("rzbMenuGain")), QColor(Qt::white));
     Click("rzbMenuOut3");
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuOut3"));
     EXPECT_EQ(Shown(), (QStringList{"rzgFftOut3", "rzgParamOut3"}));

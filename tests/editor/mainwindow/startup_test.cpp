@@ -11,6 +11,7 @@
 #include "editor/kit/txyplot.h"
 #include "editor/mainwindow/layout.h"
 #include "window_fixture.h"
+#include "support/screenprobe.h"
 
 using namespace wintest;
 
@@ -131,8 +132,8 @@ TEST_F(WindowTest, OnlyTheGainPageIsVisibleAtStart)
     }
     EXPECT_TRUE(Get<QWidget>("rzgFftGain")->isVisible());
     EXPECT_TRUE(Get<QWidget>("rzgParamGain")->isVisible());
-    EXPECT_EQ(Get<TPageButton>("rzbMenuGain")->Lettering(), QColor(0, 255, 0));
-    EXPECT_EQ(Get<TPageButton>("rzbMenuOut1")->Lettering(), QColor(Qt::white));
+    EXPECT_EQ(screenprobe::Lettering(Get<TPageButton>("rzbMenuGain")), QColor(0, 255, 0));
+    EXPECT_EQ(screenprobe::Lettering(Get<TPageButton>("rzbMenuOut1")), QColor(Qt::white));
 }
 
 TEST_F(WindowTest, SeedsTheTransferPlots)

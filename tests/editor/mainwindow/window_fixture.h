@@ -22,6 +22,7 @@
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
+#include "support/screenprobe.h"
 
 namespace wintest {
 
@@ -198,8 +199,9 @@ protected:
         for (TPageButton *b : Get<QWidget>("rzgFunction")->findChildren<TPageButton *>()) {
             if (b->isChecked())
                 down << b->objectName();
-            if (b->Lettering() != QColor(Qt::white))
-                lime << b->objectName() + ":" + b->Lettering().name();
+            const QColor lettering = screenprobe::Lettering(b);
+            if (lettering != QColor(Qt::white))
+                lime << b->objectName() + ":" + lettering.name();
         }
         if (down.size() == 1 && lime == QStringList{down[0] + ":#00ff00"})
             return down[0];
