@@ -77,6 +77,14 @@ void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton
     if (!page || button != Qt::LeftButton)
         return;
     TMyPEQAllpass *peq = page->Bands;
+    // A press on a band's handle leaves the band table as a click on another
+    // control does, while no handle is held yet: a box there confirms (and
+    // sends) its value for its own row before the pressed band is selected.
+    for (int i = 0; i < 7; ++i)
+        if (HandleTest(graph, peq, i, x, y, 1.0)) {
+            LeaveBandTable(c);
+            break;
+        }
     for (int i = HandleSlotTop; i >= 0; --i) {
         if (i >= 7 && i != LowCutSlot && i != HighCutSlot)
             continue; // no handle there

@@ -4,6 +4,7 @@
 
 #include "editor/mainwindow/outputeditor.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -182,6 +183,20 @@ void TOutputEditor::FocusFreqBox(int c)
         page->EqFreq.Box->setFocus(Qt::OtherFocusReason);
 }
 
+void TOutputEditor::LeaveBandTable(int c)
+{
+    const OutputPageControls *page = m_w.Ui().Output(c);
+    QWidget *focus = QApplication::focusWidget();
+    if (!page || !focus || !page->Bands->isAncestorOf(focus))
+        return;
+    // Losing the focus, a box of the table confirms its value for its own
+    // row, which selects that row for now; the caller then selects the band
+    // the user chose.
+    FocusFreqBox(c);
+    if (focus->hasFocus())
+        focus->clearFocus();
+}
+
 void TOutputEditor::DrawBand(int c, int r)
 {
     Plot *plot = m_w.ChannelPlot(c);
@@ -222,7 +237,10 @@ void TOutputEditor::rzbEq1Out1Click(QObject *sender)
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
-    SelectBand(button->GroupIndex() - 1, TagOf(button), true);
+    const int c = button->GroupIndex() - 1;
+    LeaveBandTable(c);
+    button->SetDown(true);
+    SelectBand(c, TagOf(button), true);
 }
 
 void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)

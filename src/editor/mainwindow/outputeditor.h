@@ -111,6 +111,10 @@ private:
 
     void ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz);
     void FocusFreqBox(int c);
+    // When the keyboard focus is in output c's band table, takes it out
+    // first, so that a box there confirms its value before another band is
+    // selected: the band the user pressed is then the one the keys edit.
+    void LeaveBandTable(int c);
     // Selects band `row` of output c: its values on the bars and in the
     // boxes, its selection on the graph; `focus` puts the caret in the
     // frequency box.

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -156,6 +157,44 @@ inline std::vector<double> Lines(const QImage &image, const QColor &colour, int 
         i = j + 1;
     }
     return out;
+}
+
+// The centre of the densest patch of exactly `colour` in the image: a handle
+// is a thick ring or box about 11 pixels across, while a curve or a text in
+// the same colour is a thin line. Among equally dense windows, their mean.
+// (-1, -1) when the colour is nowhere.
+inline QPoint DrawnCentre(const QImage &shot, QRgb colour)
+{
+    const QImage img = shot.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    // Summed-area table of the colour's pixels.
+    std::vector<int> sum(size_t((w + 1) * (h + 1)), 0);
+    auto at = [&](int x, int y) -> int & { return sum[size_t(y * (w + 1) + x)]; };
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            at(x + 1, y + 1) = at(x, y + 1) + at(x + 1, y) - at(x, y) + ((line[x] & 0xFFFFFF) == (colour & 0xFFFFFF));
+    }
+    constexpr int R = 5; // an 11 x 11 window
+    int best = 0;
+    long sx = 0, sy = 0, n = 0;
+    for (int y = R; y + R < h; ++y)
+        for (int x = R; x + R < w; ++x) {
+            const int count = at(x + R + 1, y + R + 1) - at(x - R, y + R + 1) - at(x + R + 1, y - R) + at(x - R, y - R);
+            if (count > best) {
+                best = count;
+                sx = sy = n = 0;
+            }
+            if (count == best && count > 0) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    // A thin line never fills a third of the window.
+    if (n == 0 || best < 40)
+        return {-1, -1};
+    return {int(sx / n), int(sy / n)};
 }
 
 } // namespace screenprobe
