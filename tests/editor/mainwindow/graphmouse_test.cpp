@@ -114,6 +114,88 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"FarRight", INT_MAX, 1807, 0.0, 0.0, 20158.737}),
     [](const auto &i) { return std::string(i.param.name); });
 
+// The drag's gain at the sizes users see. Row k of a page H rows high spans
+// the dB values hi = 18 - 36k/H (its top edge) down to lo = 18 - 36(k+1)/H,
+// one dB lower for a band below 0 dB. The step takes a whole dB the row holds,
+// else the tenth nearest the row's middle, else (a row narrower than a tenth
+// that holds none) its middle cut toward zero. The rows marked "whole dB
+// first" also hold a tenth nearer their middle than the whole dB, so the
+// order of the two tries decides them.
+struct RowCase
+{
+    const char *name;
+    int height;  // the plot page's rows
+    int row;     // the pointer's row below the page's top edge
+    double gain; // the band's gain before the step
+    double wantGain;
+};
+void PrintTo(const RowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DragRowRule : public ::testing::TestWithParam<RowCase>
+{
+};
+
+TEST_P(DragRowRule, RoundestGainOfThePointersRow)
+{
+    const RowCase &c = GetParam();
+    GraphMapping m = Page(1009, c.height);
+    m.Left = 51;
+    m.Top = 10;
+    EXPECT_NEAR(DragGain(m, m.Top + c.row, -c.gain), c.wantGain, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DragRowRule,
+    ::testing::Values(
+        // The design size (1124 x 727): a page of 229 rows here, 36/229 =
+        // 0.1572 dB a row.
+        // Row 89: 18 - 3204/229 = 4.0087 down to 18 - 3240/229 = 3.8515,
+        // middle 3.9301; holds 3.9 and 4.0, 3.9 the nearer: whole dB first.
+        RowCase{"DesignWholeDbAtTheTop", 229, 89, 0.0, 4.0},
+        // Row 139: -3.8515 down to -4.0087, middle -3.9301; holds -3.9 and
+        // -4.0: whole dB first.
+        RowCase{"DesignWholeDbAtTheBottom", 229, 139, 0.0, -4.0},
+        // The same row for a band at -6 dB, one dB lower: -4.8515 down to
+        // -5.0087, middle -4.9301; holds -4.9 and -5.0: whole dB first.
+        RowCase{"DesignBandBelowZeroWholeDb", 229, 139, -6.0, -5.0},
+        // Row 95: 18 - 3420/229 = 3.0655 down to 18 - 3456/229 = 2.9083;
+        // holds 3.0 alone.
+        RowCase{"DesignWholeDbAlone", 229, 95, 0.0, 3.0},
+        // Row 114: 0.0786 down to -0.0786; holds 0.0 alone.
+        RowCase{"DesignZero", 229, 114, 0.0, 0.0},
+        // Row 90: 3.8515 down to 3.6943, middle 3.7729; holds 3.7 and 3.8,
+        // no whole dB: 3.8, the nearer.
+        RowCase{"DesignTwoTenthsTheNearer", 229, 90, 0.0, 3.8},
+        // Row 91: 3.6943 down to 18 - 3312/229 = 3.5371; holds 3.6 alone.
+        RowCase{"DesignOneTenth", 229, 91, 0.0, 3.6},
+        // Row 0: 18 down to 17.84, held at +12: 12.0.
+        RowCase{"DesignAboveTheTopStopsAt12", 229, 0, 0.0, 12.0},
+        // A small graph: 130 rows, 36/130 = 0.2769 dB a row.
+        // Row 54: 18 - 1944/130 = 3.0462 down to 18 - 1980/130 = 2.7692,
+        // middle 2.9077; holds 2.8, 2.9 and 3.0, 2.9 the nearest: whole dB
+        // first.
+        RowCase{"SmallWholeDbAtTheTop", 130, 54, 0.0, 3.0},
+        // Row 72: 18 - 2592/130 = -1.9385 down to 18 - 2628/130 = -2.2154,
+        // middle -2.0769; holds -2.0, -2.1 and -2.2, -2.1 the nearest: whole
+        // dB first.
+        RowCase{"SmallWholeDbBelowZero", 130, 72, 0.0, -2.0},
+        // Row 55: 2.7692 down to 18 - 2016/130 = 2.4923, middle 2.6308;
+        // holds 2.5, 2.6 and 2.7, no whole dB: 2.6, the nearest.
+        RowCase{"SmallThreeTenthsTheNearest", 130, 55, 0.0, 2.6},
+        // The large window (1424 x 1000): 502 rows, 36/502 = 0.0717 dB a row.
+        // Row 209: 18 - 7524/502 = 3.0120 down to 18 - 7560/502 = 2.9402;
+        // holds 3.0.
+        RowCase{"LargeWholeDb", 502, 209, 0.0, 3.0},
+        // Row 212: 18 - 7632/502 = 2.7968 down to 18 - 7668/502 = 2.7251;
+        // holds no tenth: its middle 2.7610 cut toward zero, 2.7.
+        RowCase{"LargeNoTenthCutTowardZero", 502, 212, 0.0, 2.7},
+        // Row 289: -2.7251 down to -2.7968, middle -2.7610: -2.7.
+        RowCase{"LargeNoTenthBelowZeroCutTowardZero", 502, 289, 0.0, -2.7}),
+    [](const auto &i) { return std::string(i.param.name); });
+
 class GraphMouse : public EditTest
 {
 protected:
