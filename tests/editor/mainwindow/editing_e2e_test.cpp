@@ -197,9 +197,12 @@ TEST_P(BandKeysE2E, ArrowKeyStepsTheBandPressedOnTheGraph)
         ASSERT_EQ(Received("33", from), QStringList{band2});
     }
 
-    // Band 1's handle where the user sees it: the densest patch of its red.
-    const QPoint handle = screenprobe::DrawnCentre(graph->grab().toImage(), qRgb(255, 0, 0));
-    ASSERT_GE(handle.x(), 0) << "band 1's handle not found in the picture";
+    // Band 1's handle where the user sees it: the densest patch of its red,
+    // in the graph's logical pixels.
+    const QImage shot = graph->grab().toImage();
+    const QPoint drawn = screenprobe::DrawnCentre(shot, qRgb(255, 0, 0));
+    ASSERT_GE(drawn.x(), 0) << "band 1's handle not found in the picture";
+    const QPoint handle = (QPointF(drawn) / shot.devicePixelRatio()).toPoint();
     QTest::mouseClick(graph, Qt::LeftButton, Qt::NoModifier, handle);
     ASSERT_TRUE(BandButton(1)->Down());
     const int beforeKey = AllIn();
