@@ -163,4 +163,52 @@ INSTANTIATE_TEST_SUITE_P(
         Scene{"ParameterTextsOfNeighbours", -0.5, 1, true, -1.0, true}),
     [](const auto &info) { return info.param.name; });
 
+// A small graph crowded with bands, each with its white texts: not every
+// text finds a free place. The selected band's texts still stand whole, on
+// the ground, wherever another text lies under them.
+TEST(HighDensityCrowdedGraph, SelectedTextsStandOnTheGround)
+{
+    Graph g(200, 110);
+    for (int k = 0; k < 7; ++k)
+        g.band(k, 0, -2.0 - k, 1000.0 * std::pow(Step, k), 1.0 + 0.1 * k);
+    g.plot.DrawTotalCurve(4);
+    g.plot.ShowSelection(0, 3, -5.0f, 1.3f, true);
+    g.control.SetParameterDisplay(true);
+    (void)g.control.grab();
+    g.texts.clear();
+    g.control.UpdateCurvePage();
+    const QImage shot = devicepixels::Grab(g.control);
+    const int r = devicepixels::Ratio(shot);
+    QDir().mkpath(ORBILON_SCREENSHOT_DIR);
+    shot.save(QString::fromStdString(ORBILON_SCREENSHOT_DIR "/labels-crowded-x" + std::to_string(r) + ".png"));
+    const QStringList selected{QStringLiteral("Q:1.30"), QStringLiteral("1.07KHz"), QStringLiteral("-5.0dB")};
+    std::vector<Alone> mine, others;
+    for (const SeenText &t : g.on(QStringLiteral("plot"))) {
+        const bool isMine = selected.contains(t.text) && (mine.size() < 3);
+        (isMine ? mine : others)
+            .push_back(DrawAlone(t, isMine ? QColor(Qt::yellow) : QColor(Qt::white), g.control.PlotRect().topLeft(),
+                                 g.control.size(), r));
+    }
+    ASSERT_EQ(mine.size(), 3u);
+    int under = 0;
+    for (const Alone &a : mine) {
+        const QRect box = a.ink.adjusted(-r, -r, r, r);
+        for (const Alone &b : others) {
+            const QRect common = b.ink & box;
+            for (int y = common.top(); y <= common.bottom(); ++y)
+                for (int x = common.left(); x <= common.right(); ++x) {
+                    const int alpha = qAlpha(b.coverage.pixel(x, y));
+                    if (alpha < 160 || qAlpha(a.coverage.pixel(x, y)) > 0)
+                        continue;
+                    ++under;
+                    const QColor c = shot.pixelColor(x, y);
+                    EXPECT_LT(std::min({c.red(), c.green(), c.blue()}), alpha * 85 / 100)
+                        << "\"" << b.seen.text.toStdString() << "\" shows through \"" << a.seen.text.toStdString()
+                        << "\" at " << x << "," << y;
+                }
+        }
+    }
+    EXPECT_GT(under, 0) << "the scene crowds no text under the selected band's";
+}
+
 } // namespace
