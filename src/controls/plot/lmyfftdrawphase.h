@@ -319,13 +319,25 @@ private:
     void VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const;
     // Asks for the area to be copied to the screen at the next paint.
     void CopyToScreen(const QRect &area);
-    void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts);
-    void PaintBlocks(canvas::Canvas &c);
-    void PaintSelection(canvas::Canvas &c);
+    // Where the handle labels, the white parameter texts and the selected
+    // band's texts are written, so that none is drawn through another: a
+    // shift from the handle's own place for each label and each band's texts,
+    // and which of them stand on a backing of the ground. `drawnPos` is a
+    // block being drawn as `drawnKind` before its kind is stored.
+    struct LabelLayout
+    {
+        std::array<QPoint, BlockCount> label{}, params{};
+        std::array<bool, BlockCount> labelBacked{}, paramsBacked{};
+        std::vector<bool> selectionBacked; // one per text line
+    };
+    LabelLayout PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
+    void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts, const LabelLayout &layout);
+    void PaintBlocks(canvas::Canvas &c, const LabelLayout &layout);
+    void PaintSelection(canvas::Canvas &c, const LabelLayout &layout);
     void PaintLine(canvas::Canvas &c, bool dashed);
     void PaintText(canvas::Canvas &c);
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
-                         TColor colour);
+                         TColor colour, QPoint shift = QPoint(), const std::vector<bool> &backed = {});
     void PaintFill(int n, bool outlineWholePath);
     // The selected band's filled curve on the plot page, kept while what it is
     // built from stays the same: every overlay pass blends it again.

@@ -7,11 +7,61 @@
 #include <cmath>
 #include <cstring>
 
+#include <QFontMetrics>
+#include <QHash>
+
+#include "controls/plot/labelplacement.h"
 #include "controls/plot/lmyfftdrawphase_style.h"
 #include "controls/plot/rasteriser.h"
 
 using plotmath::Pixel;
 using namespace plotstyle;
+
+namespace {
+
+// The pixels a text in the font of that size inks when written with its
+// top-left corner at (x, y). Kept: the same numbers and texts come back on
+// every pass.
+QRect InkBox(int size, int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return QRect();
+    static QHash<std::pair<int, QString>, QRect> measured;
+    const std::pair<int, QString> key(size, text);
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        if (measured.size() > 1024)
+            measured.clear();
+        const QFontMetrics fm(canvas::fontFromSize(DefaultFontName, size));
+        it = measured.insert(key, fm.tightBoundingRect(text).translated(0, fm.ascent()));
+    }
+    return it->translated(x, y);
+}
+
+// A handle: its 6 x 6 box drawn with the wide pen.
+QRect MarkBox(int sx, int sy)
+{
+    return QRect(sx - 5, sy - 5, 11, 11);
+}
+
+// The ground behind a text, with the gap kept around it.
+void BackText(canvas::Canvas &c, TColor ground, int size, int x, int y, const QString &text)
+{
+    const QRect r = labelplacement::WithGap(InkBox(size, x, y, text));
+    if (!r.isEmpty())
+        c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ground);
+}
+
+QString BlockLabel(int pos, int kind)
+{
+    if (kind == 2)
+        return QStringLiteral("LPF");
+    if (kind == 3)
+        return QStringLiteral("HPF");
+    return QString::number(pos + 1);
+}
+
+} // namespace
 
 // --- band handles ---------------------------------------------------------------
 
@@ -52,12 +102,97 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockY[i] = y;
     m_blockColour[i] = colour;
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false); });
+    const LabelLayout layout = PlaceLabels(pos, kind);
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); });
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
 }
 
-void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts)
+LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
+{
+    LabelLayout layout;
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const QRect page(0, 0, w, h);
+    // The selected band's texts keep their places; the handles too.
+    std::vector<QRect> fixed;
+    if (m_curveDisplay) {
+        const int sx = Pixel(ScreenX(m_selectedX)), sy = Pixel(ScreenY(m_selectedGain));
+        for (const plotmath::ParamText &t :
+             plotmath::ParameterTexts(m_selectedType, m_selectedGain, m_selectedFrequency, m_selectedQ))
+            fixed.push_back(InkBox(8, sx - 20, sy + t.dy, t.text));
+    }
+    const std::size_t selectionLines = fixed.size();
+    struct Shown
+    {
+        int pos, kind, sx, sy;
+    };
+    std::vector<Shown> shown;
+    for (int pos = 0; pos < BlockCount; ++pos) {
+        const auto i = std::size_t(pos);
+        const int kind = pos == drawnPos ? drawnKind : m_blockKind[i];
+        if ((pos != drawnPos && m_blockHidden[i]) || kind < 0 || kind > 3)
+            continue;
+        const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+        if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+            continue;
+        shown.push_back({pos, kind, sx, sy});
+        fixed.push_back(MarkBox(sx, sy));
+    }
+    // Then the handle labels, then the other bands' texts, each clear of all
+    // that comes before it.
+    std::vector<labelplacement::Label> labels;
+    std::vector<int> owner;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const Shown &b = shown[k];
+        const int own = int(selectionLines + k);
+        if (b.kind <= 1)
+            labels.push_back({InkBox(11, b.sx - 3, b.sy - 23, BlockLabel(b.pos, b.kind)), own});
+        else
+            labels.push_back({InkBox(8, b.sx - 8, b.sy - 20, BlockLabel(b.pos, b.kind)), own});
+        owner.push_back(b.pos);
+    }
+    const std::size_t blockLabels = labels.size();
+    if (m_parameterDisplay)
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+            const Shown &b = shown[k];
+            const auto i = std::size_t(b.pos);
+            if (b.kind != 1 || (m_selectedX == m_blockX[i] && m_selectedGain == m_blockY[i]))
+                continue;
+            QRect box;
+            for (const plotmath::ParamText &t :
+                 plotmath::ParameterTexts(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i],
+                                          float(m_blockFrequency[i]), m_blockQ[i]))
+                box |= InkBox(8, b.sx - 20, b.sy + t.dy, t.text);
+            if (box.isEmpty())
+                continue;
+            labels.push_back({box, int(selectionLines + k)});
+            owner.push_back(b.pos);
+        }
+    const std::vector<labelplacement::Placed> placed = labelplacement::Place(fixed, labels, page);
+    std::vector<QRect> others;
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto i = std::size_t(owner[k]);
+        if (k < blockLabels) {
+            layout.label[i] = placed[k].shift;
+            layout.labelBacked[i] = !placed[k].clear;
+        } else {
+            layout.params[i] = placed[k].shift;
+            layout.paramsBacked[i] = !placed[k].clear;
+        }
+        others.push_back(labels[k].box.translated(placed[k].shift));
+    }
+    // The selected band's texts stand on the ground wherever another text
+    // could not be moved clear of them.
+    layout.selectionBacked.resize(selectionLines);
+    for (std::size_t k = 0; k < selectionLines; ++k)
+        layout.selectionBacked[k] = std::any_of(others.begin(), others.end(), [&](const QRect &o) {
+            return labelplacement::Meets(fixed[k], o, page);
+        });
+    return layout;
+}
+
+void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts,
+                                 const LabelLayout &layout)
 {
     const auto i = std::size_t(pos);
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
@@ -75,24 +210,31 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     if (kind == 0 || kind == 1) {
         shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
         c.setFont(canvas::fontFromSize(DefaultFontName, 11), White);
-        c.textOut(sx - 3, sy - 23, QString::number(pos + 1));
+        const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
+        if (layout.labelBacked[i])
+            BackText(c, m_color, 11, at.x(), at.y(), BlockLabel(pos, kind));
+        c.textOut(at.x(), at.y(), BlockLabel(pos, kind));
         if (kind == 1 && withTexts && m_parameterDisplay &&
             (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
             WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
-                            float(m_blockFrequency[i]), m_blockQ[i], White);
+                            float(m_blockFrequency[i]), m_blockQ[i], White, layout.params[i],
+                            std::vector<bool>(3, layout.paramsBacked[i]));
     } else if (kind == 2 || kind == 3) {
         shape(stamps::Shape::Rectangle);
         c.setFont(canvas::fontFromSize(DefaultFontName, 8), White);
-        c.textOut(sx - 8, sy - 20, kind == 2 ? QStringLiteral("LPF") : QStringLiteral("HPF"));
+        const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
+        if (layout.labelBacked[i])
+            BackText(c, m_color, 8, at.x(), at.y(), BlockLabel(pos, kind));
+        c.textOut(at.x(), at.y(), BlockLabel(pos, kind));
     }
     c.setPen(m_blockColour[i], 1);
 }
 
-void LMyFFTDrawPhase::PaintBlocks(canvas::Canvas &c)
+void LMyFFTDrawPhase::PaintBlocks(canvas::Canvas &c, const LabelLayout &layout)
 {
     for (int pos = 0; pos < BlockCount; ++pos)
         if (!m_blockHidden[std::size_t(pos)])
-            PaintBlock(c, pos, m_blockKind[std::size_t(pos)], 5, true);
+            PaintBlock(c, pos, m_blockKind[std::size_t(pos)], 5, true, layout);
 }
 
 void LMyFFTDrawPhase::SetParameterDisplay(bool on)
@@ -105,19 +247,25 @@ void LMyFFTDrawPhase::SetParameterDisplay(bool on)
 
 void LMyFFTDrawPhase::BlockPaint()
 {
-    PaintOnPlotPage([this](canvas::Canvas &c) { PaintBlocks(c); });
+    const LabelLayout layout = PlaceLabels();
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlocks(c, layout); });
 }
 
 // --- selected band ------------------------------------------------------------
 
 void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency,
-                                      double q, TColor colour)
+                                      double q, TColor colour, QPoint shift, const std::vector<bool> &backed)
 {
-    const int sx = Pixel(ScreenX(x)), sy = Pixel(ScreenY(gain));
+    const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
     c.setPen(colour, 1);
     c.setFont(canvas::fontFromSize(DefaultFontName, 8), colour);
-    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+    std::size_t line = 0;
+    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q)) {
+        if (line < backed.size() && backed[line])
+            BackText(c, m_color, 8, sx - 20, sy + t.dy, t.text);
         c.textOut(sx - 20, sy + t.dy, t.text);
+        ++line;
+    }
 }
 
 void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -263,15 +411,16 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
-    PaintOnPlotPage([this](canvas::Canvas &c) { PaintSelection(c); });
+    const LabelLayout layout = PlaceLabels();
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintSelection(c, layout); });
 }
 
-void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c)
+void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c, const LabelLayout &layout)
 {
     if (!m_curveDisplay)
         return;
     WriteParamTexts(c, m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ,
-                    m_selectedColour);
+                    m_selectedColour, QPoint(), layout.selectionBacked);
     PaintFill(MaxCurvePoints, false);
 }
 
@@ -332,11 +481,12 @@ void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
 
 void LMyFFTDrawPhase::PaintOverlays()
 {
-    PaintOnPlotPage([this](canvas::Canvas &c) {
-        PaintBlocks(c);
+    const LabelLayout layout = PlaceLabels();
+    PaintOnPlotPage([&](canvas::Canvas &c) {
+        PaintBlocks(c, layout);
         if (m_lineOn)
             PaintLine(c, false);
         PaintText(c);
-        PaintSelection(c);
+        PaintSelection(c, layout);
     });
 }

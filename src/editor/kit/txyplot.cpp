@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/common/theme.h"
@@ -139,8 +140,15 @@ void TXYPlot::paintEvent(QPaintEvent *)
         p.drawPath(path);
     }
     if (m_dot) {
-        p.setPen(QPen(m_dotColour, 3));
+        // The dot reaches DotRadius + half its pen from its middle; near an
+        // edge (the highest threshold) it is held inside the frame, whole.
+        constexpr double DotRadius = 3.5, DotPen = 3.0, Reach = DotRadius + DotPen / 2 + 1;
+        QPointF at = ToPixel(*m_dot);
+        if (a.width() > 2 * Reach && a.height() > 2 * Reach)
+            at = QPointF(std::clamp(at.x(), a.left() + Reach, a.right() - Reach),
+                         std::clamp(at.y(), a.top() + Reach, a.bottom() - Reach));
+        p.setPen(QPen(m_dotColour, DotPen));
         p.setBrush(m_dotColour);
-        p.drawEllipse(ToPixel(*m_dot), 3.5, 3.5);
+        p.drawEllipse(at, DotRadius, DotRadius);
     }
 }

@@ -8,6 +8,7 @@
 #include "controls/common/theme.h"
 #include "editor/kit/txyplot.h"
 #include "editor/kit/xyaxis.h"
+#include "support/devicepixels.h"
 
 namespace {
 
@@ -100,6 +101,70 @@ TEST(TPaintBox, OwnerDrawsThroughPaint)
     });
     const QImage image = box.grab().toImage();
     EXPECT_EQ(image.pixelColor(60, 14), QColor(128, 0, 128));
+}
+
+// The compressor's dot, from a grab (run again at ratio 2): at the highest
+// threshold it is as whole as anywhere else, inside the plot's frame, and
+// elsewhere it stays on its threshold, where the grid lines of that level
+// cross.
+TEST(HighDensityTransferPlot, DotStaysWholeInTheCorner)
+{
+    const QColor dotColour(255, 127, 128);
+    struct Shot
+    {
+        QRect dot;  // the device pixels in the dot's own colour
+        int pixels; // how many
+        QImage image;
+    };
+    auto shoot = [&](double threshold, bool withDot) {
+        TXYPlot plot;
+        plot.resize(800, 230);
+        if (withDot) {
+            plot.SetPoints({{20, threshold}, {threshold, threshold}, {threshold, threshold}, {-100, -100}});
+            plot.SetDot({threshold + 0.2, threshold - 0.4});
+        }
+        plot.show();
+        Shot s{QRect(), 0, devicepixels::Grab(plot)};
+        for (int y = 0; y < s.image.height(); ++y)
+            for (int x = 0; x < s.image.width(); ++x)
+                if (s.image.pixel(x, y) == dotColour.rgb()) {
+                    s.dot |= QRect(x, y, 1, 1);
+                    ++s.pixels;
+                }
+        return s;
+    };
+    const Shot open = shoot(-40, true), corner = shoot(20, true), empty = shoot(-40, false);
+    const int r = devicepixels::Ratio(open.image);
+    ASSERT_GT(open.pixels, 10 * r * r);
+    // As whole as in the open, give or take where its middle falls within a
+    // point.
+    EXPECT_LE(std::abs(corner.dot.width() - open.dot.width()), r);
+    EXPECT_LE(std::abs(corner.dot.height() - open.dot.height()), r);
+    EXPECT_GE(corner.pixels * 10, open.pixels * 8);
+    // The frame in the empty plot: the rightmost column and the topmost row in
+    // the frame's colour.
+    const QRect frame = devicepixels::Where(empty.image, [](QRgb c) { return c == theme::Frame.rgb(); });
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_LT(corner.dot.right(), frame.right() - r + 1);
+    EXPECT_GT(corner.dot.top(), frame.top() + r - 1);
+    // Elsewhere the dot keeps its place: the grid lines of -40 dB cross
+    // within two points of its middle. Read along a row just under the top
+    // edge and a column just right of the left edge, off every grid line: the
+    // columns of -80, -60, -40, -20 dB (0 dB is drawn brighter) and the rows of
+    // 10, -10, -20, -30, -40 dB and on.
+    const QRgb grid = theme::Grid.rgb();
+    std::vector<int> columns, rows;
+    for (const devicepixels::Span &s :
+         devicepixels::Runs(empty.image, frame.top() + 3 * r, true, [grid](QRgb c) { return c == grid; }))
+        columns.push_back(s.from);
+    for (const devicepixels::Span &s :
+         devicepixels::Runs(empty.image, frame.left() + 3 * r, false, [grid](QRgb c) { return c == grid; }))
+        rows.push_back(s.from);
+    ASSERT_GE(columns.size(), 4u);
+    ASSERT_GE(rows.size(), 10u);
+    const QPoint crossing(columns[2], rows[4]);
+    EXPECT_LE(std::abs(open.dot.center().x() - crossing.x()), 2 * r);
+    EXPECT_LE(std::abs(open.dot.center().y() - crossing.y()), 2 * r);
 }
 
 } // namespace
