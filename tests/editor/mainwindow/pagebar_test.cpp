@@ -36,19 +36,29 @@ protected:
 
     QWidget *Bar() { return Get<QWidget>(QStringLiteral("rzgFunction")); }
 
-    // The page buttons that show a focus mark in a grab of the bar: a ring
-    // of the focus colour that runs round nearly the whole button.
+    // Whether an area (logical pixels) of a grab shows a focus mark: a ring
+    // of the focus colour that runs round nearly all of it.
+    static bool Ringed(const QImage &image, const QRect &logical)
+    {
+        const QRect area = screenprobe::Pixels(image, logical);
+        const QRect ring = screenprobe::LargestBlobWhere(
+            image, [](const QColor &c) { return screenprobe::ShadeOf(c, FocusBlue, 12); }, area);
+        return ring.width() >= area.width() * 8 / 10 && ring.height() >= area.height() * 8 / 10;
+    }
+    bool Ringed(const char *control)
+    {
+        QWidget *c = Get<QWidget>(QLatin1String(control));
+        return Ringed(c->grab().toImage(), c->rect());
+    }
+
+    // The page buttons that show a focus mark in a grab of the bar.
     QStringList Marked()
     {
         const QImage image = Bar()->grab().toImage();
         QStringList out;
-        for (const char *name : BarOrder) {
-            const QRect area = screenprobe::Pixels(image, Get<QWidget>(QLatin1String(name))->geometry());
-            const QRect ring = screenprobe::LargestBlobWhere(
-                image, [](const QColor &c) { return screenprobe::ShadeOf(c, FocusBlue, 12); }, area);
-            if (ring.width() >= area.width() * 8 / 10 && ring.height() >= area.height() * 8 / 10)
+        for (const char *name : BarOrder)
+            if (Ringed(image, Get<QWidget>(QLatin1String(name))->geometry()))
                 out << QLatin1String(name);
-        }
         return out;
     }
 
@@ -94,6 +104,20 @@ TEST_F(PageBarOnScreen, MouseClickMarksThePressedButtonOnly)
     // Pressing the page already shown marks it as well.
     QTest::mouseClick(Get<QWidget>(QStringLiteral("rzbMenuMatrix")), Qt::LeftButton);
     EXPECT_EQ(Marked(), QStringList{QStringLiteral("rzbMenuMatrix")});
+}
+
+TEST_F(PageBarOnScreen, MouseClickOnOtherButtonsTakesTheMarkFromTheBar)
+{
+    QTest::mouseClick(Get<QWidget>(QStringLiteral("rzbMenuGain")), Qt::LeftButton);
+    for (const char *name : {"rzbMuteBackupInA", "rzbPhaseBackupOut2", "sbIpScan"}) {
+        ASSERT_FALSE(Ringed(name)) << name;
+        QTest::mouseClick(Get<QWidget>(QLatin1String(name)), Qt::LeftButton);
+        EXPECT_TRUE(Ringed(name)) << name;
+        EXPECT_EQ(Marked(), QStringList()) << name;
+        QTest::mouseClick(Get<QWidget>(QStringLiteral("rzbMenuGain")), Qt::LeftButton);
+        EXPECT_FALSE(Ringed(name)) << name;
+        EXPECT_EQ(Marked(), QStringList{QStringLiteral("rzbMenuGain")}) << name;
+    }
 }
 
 TEST_F(PageBarOnScreen, TabReachesTheBarOnceAtTheShownPage)
