@@ -1,7 +1,10 @@
 #include "editor/kit/buttons.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 #include "controls/common/theme.h"
 
@@ -30,7 +33,9 @@ TToggleButton::TToggleButton(QWidget *parent)
     : QAbstractButton(parent),
       m_downColour(theme::Accent)
 {
-    setFocusPolicy(Qt::TabFocus);
+    // A press with the mouse takes the keyboard's focus, so that the focus
+    // mark stays where the user last pressed.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, &TToggleButton::onClick);
 }
@@ -188,9 +193,88 @@ TPageButton::TPageButton(QWidget *parent)
 {
     setCheckable(true);
     setAutoExclusive(true);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     connect(this, &QAbstractButton::clicked, this, &TPageButton::Clicked);
+    connect(this, &QAbstractButton::toggled, this, &TPageButton::settleTabStop);
+    settleTabStop();
+}
+
+// The buttons of the group from left to right.
+QList<TPageButton *> TPageButton::groupInOrder() const
+{
+    QList<TPageButton *> group;
+    if (!parentWidget())
+        return {const_cast<TPageButton *>(this)};
+    group = parentWidget()->findChildren<TPageButton *>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(group.begin(), group.end(), [](const TPageButton *a, const TPageButton *b) {
+        return a->x() < b->x();
+    });
+    return group;
+}
+
+// Only one button of the group takes the Tab: the one with the focus, or
+// else the checked one (the first while none is checked).
+void TPageButton::settleTabStop()
+{
+    const QList<TPageButton *> group = groupInOrder();
+    if (group.isEmpty())
+        return;
+    TPageButton *stop = nullptr;
+    for (TPageButton *b : group)
+        if (b->hasFocus())
+            stop = b;
+    for (TPageButton *b : group)
+        if (!stop && b->isChecked())
+            stop = b;
+    if (!stop)
+        stop = group.front();
+    for (TPageButton *b : group)
+        b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TPageButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    settleTabStop();
+}
+
+void TPageButton::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    settleTabStop();
+}
+
+void TPageButton::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        step = 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QList<TPageButton *> group = groupInOrder();
+    group.removeIf([this](const TPageButton *b) { return b != this && (!b->isVisible() || !b->isEnabled()); });
+    const qsizetype at = group.indexOf(this);
+    if (at < 0 || group.size() < 2)
+        return;
+    const qsizetype next = (at + step + group.size()) % group.size();
+    group[next]->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 void TPageButton::SetLettering(const QColor &colour)

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
-// A toggle button with a down state.
+// A toggle button with a down state. A press with the mouse gives it the
+// keyboard's focus, as Tab does.
 //
 // A user click (mouse, Space, or click()) first changes Down() by the group
 // rules and then emits Clicked(). Group index 0: the click flips the state.
@@ -75,6 +76,12 @@ protected:
 // A lettered page button of the top bar. The page buttons under one parent
 // form one radio group (auto-exclusive, checkable); the lettering colour is
 // set by the page switch (lime for the shown page, white for the others).
+//
+// A press with the mouse gives the button the keyboard's focus. The group is
+// one stop of the Tab chain: the button with the focus, or else the checked
+// one. The arrow keys move the focus along the group (left and up to the
+// previous button, right and down to the next, round from one end to the
+// other) without clicking; Space, Return or Enter clicks the button.
 class TPageButton : public QAbstractButton
 {
     Q_OBJECT
@@ -92,7 +99,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QList<TPageButton *> groupInOrder() const;
+    void settleTabStop();
+
     QColor m_lettering{Qt::white};
 };

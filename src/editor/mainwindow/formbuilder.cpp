@@ -203,6 +203,7 @@ void TfmMain::BuildTopBar(QWidget *content)
     auto *scan = m_barUi.Scan = new QToolButton(bar);
     scan->setObjectName(QStringLiteral("sbIpScan"));
     scan->setText(QStringLiteral("Scan"));
+    scan->setFocusPolicy(Qt::StrongFocus); // the focus mark follows the press
     scan->setGeometry(975, 7, 60, 26);
     auto *link = m_barUi.Link = new TToggleButton(bar);
     link->setObjectName(QStringLiteral("rzbMenuLink"));
