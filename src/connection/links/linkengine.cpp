@@ -146,6 +146,7 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
     }
     action.What = TimeoutAction::GiveUp;
     action.UnitByte = m_tx.size() > 3 ? m_tx[3] : 0;
+    action.Code = m_tx.size() > 5 ? m_tx[5] : -1;
     m_resendCount = 0;
     m_tx.clear();
     m_awaiting = false;

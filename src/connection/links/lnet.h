@@ -132,6 +132,7 @@ private:
     quint16 m_peerTcpPort = NetTcpPort;
     quint32 m_deviceIp;
     bool m_tcpActive = false;
+    bool m_tcpReached = false; // the TCP client is, or was until its error, connected
     QString m_localAddress;
     QString m_broadcastAddress;
     ProcessorList m_processors;
