@@ -133,14 +133,15 @@ NetEndpoint::NetEndpoint(QObject *parent)
         else
             qCInfo(lcLinks).noquote() << line;
     });
-    // A UDP endpoint that cannot bind, or fails while a link uses it, is a
-    // fault; a discovery datagram with no route is not.
+    // A UDP endpoint that cannot bind, or fails on a link the processor has
+    // answered, is at fault; a datagram with no route to where a search or a
+    // discovery sends it is not.
     connect(m_udp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         const QString line = QStringLiteral("network: UDP port %1: %2 (socket error %3)")
                                  .arg(m_udp->localPort())
                                  .arg(m_udp->errorString())
                                  .arg(int(error));
-        if (HasLink() || m_udp->state() != QAbstractSocket::BoundState)
+        if (m_linkHeard || m_udp->state() != QAbstractSocket::BoundState)
             qCWarning(lcLinks).noquote() << line;
         else
             qCInfo(lcLinks).noquote() << line;
@@ -290,8 +291,10 @@ void NetEndpoint::OnUdpReadyRead()
         std::vector<LinkFrame> frames;
         for (std::size_t i = 0; i < n; ++i)
             datagramFrames.Feed(bytes[i], frames);
-        for (const LinkFrame &frame : frames)
+        for (const LinkFrame &frame : frames) {
+            m_linkHeard = true;
             AttachedLink()->ReceiveFrame(frame);
+        }
     }
 }
 
@@ -318,6 +321,7 @@ void NetEndpoint::OnTcpReadyRead()
     for (const LinkFrame &frame : frames) {
         if (!HasLink())
             break;
+        m_linkHeard = true;
         AttachedLink()->ReceiveFrame(frame);
     }
 }
