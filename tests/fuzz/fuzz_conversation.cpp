@@ -322,6 +322,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static char name[] = "fuzz_conversation";
     static char *qtArgv[] = {name, nullptr};
     static QCoreApplication app(qtArgc, qtArgv);
+    // Faulty replies are what this target feeds: their log lines are made
+    // (and so fuzzed) but not printed.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     fuzz::WriteSeeds(*argc, *argv, Seeds());
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "connection/conversation/connection.h"
+#include "connection/conversation/conversationlog.h"
 #include "connection/conversation/replybytes.h"
 #include "connection/links/lnet.h"
 
@@ -10,6 +11,41 @@ bool PassesFraming(const ByteVector &frame)
     const size_t n = frame.size();
     return n >= 8 && frame[0] == FrameDle && frame[1] == FrameStx && frame[n - 3] == FrameDle &&
            frame[n - 2] == FrameEtx;
+}
+
+// The link a log line speaks of: its kind and its port or address.
+QString WhereOf(std::optional<LinkKind> kind, const QString &portName, uint32_t ip)
+{
+    switch (kind.value_or(LinkKind::Net)) {
+    case LinkKind::Com:
+        return QStringLiteral("serial port ") + portName;
+    case LinkKind::Usb:
+        return QStringLiteral("USB");
+    case LinkKind::Net:
+        break;
+    }
+    return kind ? QStringLiteral("network ") + IpText(ip) : QStringLiteral("no link");
+}
+
+QString Hex2(int value)
+{
+    return QString::asprintf("0x%02X", unsigned(value & 0xFF));
+}
+
+QString LinkStatusText(int code)
+{
+    switch (code) {
+    case LinkStatusNoReply:
+        return QStringLiteral("no reply after the resends");
+    case LinkStatusArmFailed:
+        return QStringLiteral("the port wait could not start");
+    case LinkStatusStopTimeout:
+        return QStringLiteral("the link's worker did not stop");
+    case LinkStatusWaitFailed:
+        return QStringLiteral("the port failed");
+    default:
+        return QStringLiteral("status %1").arg(code);
+    }
 }
 
 } // namespace
@@ -207,12 +243,36 @@ void Connection::SetPending(PendingOperation operation, int awaitedCode)
 void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestCode)
 {
     Q_UNUSED(ms);
+    const QString where = WhereOf(ActiveLinkKind(), ComPortName, DeviceIp);
     // A frame that fails the framing check carries no trustworthy code.
-    if (!PassesFraming(frame))
+    if (!PassesFraming(frame)) {
+        qCWarning(lcConversation).noquote()
+            << QStringLiteral("%1: a frame of %2 bytes (length byte %3) fails the framing check; dropped")
+                   .arg(where)
+                   .arg(frame.size())
+                   .arg(frame.size() > 4 ? QString::number(frame[4]) : QStringLiteral("missing"));
         return;
+    }
     const LCmd reply(frame, true);
+    // The processor's frames carry a check byte, which the editor does not
+    // insist on: the frame is used as it came, and the mismatch logged.
+    uint8_t check = 0;
+    for (size_t i = 0; i + 1 < frame.size(); ++i)
+        check ^= frame[i];
+    if (check != frame.back())
+        qCWarning(lcConversation).noquote()
+            << QStringLiteral("%1: reply %2 from unit %3 (%4 bytes) has check byte %5 where %6 is due; used as received")
+                   .arg(where, Hex2(reply.Code))
+                   .arg(reply.Unit)
+                   .arg(frame.size())
+                   .arg(Hex2(frame.back()), Hex2(check));
 
     if ((ComLink || NetLink) && reply.Unit != UnitId) {
+        qCInfo(lcConversation).noquote()
+            << QStringLiteral("%1: reply %2 comes from unit %3 while the editor addresses unit %4; ignored")
+                   .arg(where, Hex2(reply.Code))
+                   .arg(reply.Unit)
+                   .arg(UnitId);
         tmComScan.start();
         return;
     }
@@ -231,8 +291,15 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
         return;
     try {
         handler(reply.Unit, reply.Data);
-    } catch (const ReplyTooShort &) {
+    } catch (const ReplyTooShort &missing) {
         // The handler stopped at the first missing byte; what it did stays done.
+        qCWarning(lcConversation).noquote()
+            << QStringLiteral("%1: reply %2 from unit %3 carries %4 data bytes, too few for its handler%5; "
+                              "the handler stopped there")
+                   .arg(where, Hex2(reply.Code))
+                   .arg(reply.Unit)
+                   .arg(reply.Data.size())
+                   .arg(missing.Needed() > 0 ? QStringLiteral(" (it reads %1)").arg(missing.Needed()) : QString());
     }
 }
 
@@ -267,6 +334,9 @@ void Connection::OnLinkStatus(int code, int param)
         m_scanLogic.ConnectResult(false);
     }
     if (m_state.DeviceConnected) {
+        qCWarning(lcConversation).noquote() << QStringLiteral("%1: the link broke (%2); the editor goes offline")
+                                                   .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp),
+                                                        LinkStatusText(code));
         Disconnect();
         m_host.ResetScanProgress();
         m_scanLogic.LinkBroken();
@@ -447,6 +517,9 @@ void Connection::tmLinkBrokenTimer()
     tmLinkBroken.stop();
     if (!ActiveLink())
         return;
+    qCWarning(lcConversation).noquote()
+        << QStringLiteral("%1: the link broke (the processor's USB device was unplugged); the editor goes offline")
+               .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp));
     Disconnect();
     m_host.ResetScanProgress();
     m_scanLogic.LinkBroken();

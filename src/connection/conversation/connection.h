@@ -118,11 +118,17 @@ struct ConnectionTimings
 };
 
 // A reply shorter than its handler reads: the handler stops at that byte.
+// Needed: how many data bytes the handler reads, when it says (else 0).
 class ReplyTooShort : public std::out_of_range
 {
 public:
-    ReplyTooShort()
-        : std::out_of_range("reply too short") {}
+    explicit ReplyTooShort(size_t needed = 0)
+        : std::out_of_range("reply too short"),
+          m_needed(needed) {}
+    size_t Needed() const { return m_needed; }
+
+private:
+    size_t m_needed;
 };
 
 class Connection : public QObject, public ScanTarget, public LinkEvents, public LUnitHost, private ConversationCore

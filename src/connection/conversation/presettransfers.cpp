@@ -3,8 +3,31 @@
 #include <QFile>
 
 #include "connection/conversation/connection.h"
+#include "connection/conversation/conversationlog.h"
 #include "connection/conversation/handshake.h"
 #include "connection/conversation/replybytes.h"
+
+namespace {
+
+// Logs why a file chosen for loading was refused: it could not be read, its
+// length is wrong, or it does not begin with the file mark.
+void LogRefusedFile(const char *kind, const QFile &file, bool opened, const QByteArray &head, bool lengthOk,
+                    const QString &lengthRule)
+{
+    QString why;
+    if (!opened)
+        why = file.errorString();
+    else if (!lengthOk)
+        why = QStringLiteral("%1 bytes, %2").arg(file.size()).arg(lengthRule);
+    else if (head.left(FileMagicSize) != QByteArray(FileMagic, FileMagicSize))
+        why = QStringLiteral("it does not begin with %1").arg(QString::fromLatin1(FileMagic));
+    else
+        why = QStringLiteral("its contents cannot be loaded");
+    qCWarning(lcConversation).noquote()
+        << QStringLiteral("%1 file \"%2\" refused: %3").arg(QString::fromLatin1(kind), file.fileName(), why);
+}
+
+} // namespace
 
 PresetTransfers::PresetTransfers(ConversationCore &core, Handshake &reader, QObject *parent)
     : QObject(parent),
@@ -288,9 +311,12 @@ void PresetTransfers::OpenPresetFile()
     m_core.Window().ResetBandSelection();
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
         bytes = file.read(PresetFileSize + 1);
     if (!IsPresetFile(bytes)) {
+        LogRefusedFile("preset", file, opened, bytes, bytes.size() == PresetFileSize,
+                       QStringLiteral("a preset file has %1").arg(PresetFileSize));
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
         return;
     }
@@ -332,10 +358,13 @@ void PresetTransfers::DownloadUnitFile()
         return;
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
         bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
     UnitFileContents contents;
     if (!ReadUnitFile(bytes, contents)) {
+        LogRefusedFile("unit", file, opened, bytes, bytes.size() >= UnitFileMinimum,
+                       QStringLiteral("a unit file has at least %1").arg(UnitFileMinimum));
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
         return;
     }

@@ -10,12 +10,12 @@
 inline uint8_t At(const ByteVector &data, size_t i)
 {
     if (i >= data.size())
-        throw ReplyTooShort();
+        throw ReplyTooShort(i + 1);
     return data[i];
 }
 
 inline void Need(const ByteVector &data, size_t count)
 {
     if (data.size() < count)
-        throw ReplyTooShort();
+        throw ReplyTooShort(count);
 }

@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
 
 namespace {
@@ -62,6 +63,8 @@ public:
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return true;
+            if (n < 0)
+                m_failure = QString::fromLocal8Bit(std::strerror(errno));
             return n == 0; // 0: nothing more; an error: the port is gone
         }
         return true;
@@ -107,11 +110,13 @@ public:
 
     bool DeliverFrames() const override { return m_fullSpeed; }
     bool ReportsFailures() const override { return true; }
+    QString FailureText() const override { return m_failure; }
 
 private:
     int m_fd;
     bool m_fullSpeed;
     TrafficLog *m_log;
+    QString m_failure;
 };
 
 } // namespace
@@ -122,7 +127,14 @@ LCommProc::LCommProc(QObject *parent)
 bool LCommProc::Open(const LinkTarget &target)
 {
     const auto *serial = std::get_if<SerialTarget>(&target);
-    return serial && Open(serial->Path);
+    if (!serial)
+        return false;
+    if (Open(serial->Path))
+        return true;
+    // Every search tries each port the system lists, most of which hold no
+    // processor: a port that cannot be opened is no fault of its own.
+    qCInfo(lcLinks).noquote() << QStringLiteral("serial port: %1").arg(m_lastError);
+    return false;
 }
 
 bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parity, int stopBits)
@@ -132,6 +144,7 @@ bool LCommProc::Open(const QString &path, unsigned baud, int byteSize, int parit
         m_lastError = QStringLiteral("The link is already open.");
         return false;
     }
+    SetWhere(QStringLiteral("serial port ") + path);
     speed_t speed;
     if (!SpeedOf(baud, speed) || byteSize < 5 || byteSize > 8 || parity < NoParity ||
         parity > EvenParity || (stopBits != 1 && stopBits != 2) || path.isEmpty()) {

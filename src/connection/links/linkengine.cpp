@@ -51,12 +51,16 @@ bool LinkEngine::Transmit(const LinkFrame &frame, bool noMerge, std::int64_t now
 
 bool LinkEngine::SendNext(std::int64_t nowMs)
 {
+    // A frame handed over while the received one was being handled, with the
+    // link idle before, has not been written yet: its busy period goes on,
+    // and the frames queued behind it wait for its reply.
+    if (m_sendPending) {
+        m_busy = true;
+        return true;
+    }
     if (m_queue.empty()) {
-        // A frame handed over while the received one was being handled, with
-        // the link idle before, has not been written yet: its busy period
-        // goes on.
-        m_busy = m_sendPending;
-        return m_sendPending;
+        m_busy = false;
+        return false;
     }
     m_sendStart = nowMs;
     LinkFrame next = std::move(m_queue.front());
@@ -142,6 +146,7 @@ LinkEngine::TimeoutAction LinkEngine::OnTimeout()
     }
     action.What = TimeoutAction::GiveUp;
     action.UnitByte = m_tx.size() > 3 ? m_tx[3] : 0;
+    action.Code = m_tx.size() > 5 ? m_tx[5] : -1;
     m_resendCount = 0;
     m_tx.clear();
     m_awaiting = false;

@@ -137,6 +137,7 @@ public:
                     GiveUp } What = None;
         LinkFrame Frame;  // Resend: the frame to write again
         int UnitByte = 0; // GiveUp: byte 3 of the frame given up
+        int Code = -1;    // GiveUp: byte 5 (the command code) of that frame
     };
     // One reply time-out elapsed without any event. Time-outs count only
     // while a reply is outstanding.

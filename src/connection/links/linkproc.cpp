@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
 
 namespace {
@@ -24,6 +26,22 @@ std::int64_t NowMs()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A request given up after its resends. An unanswered MCS_CONNECT is a connect
+// attempt that found no processor on this port, which every search meets.
+void LogGiveUp(const QString &where, const LinkEngine &engine, const LinkEngine::TimeoutAction &action)
+{
+    const QString line = QStringLiteral("%1: no reply to command %2 for unit %3 after %4 resend(s), time-out %5 ms; "
+                                        "the request is given up")
+                             .arg(where, QString::asprintf("0x%02X", unsigned(action.Code & 0xFF)))
+                             .arg(action.UnitByte)
+                             .arg(engine.RetryLimit())
+                             .arg(engine.Timeout());
+    if (action.Code == MCS_CONNECT)
+        qCInfo(lcLinks).noquote() << line;
+    else
+        qCWarning(lcLinks).noquote() << line;
 }
 } // namespace
 
@@ -114,6 +132,7 @@ struct LinkProc::Shared
     std::chrono::steady_clock::time_point flushDeadline;
     LinkProc *owner = nullptr; // cleared when the link object goes
     TrafficLog *log = nullptr;
+    QString where = QStringLiteral("link"); // its kind and port or address, for the log
 };
 
 void LinkProc::Shared::HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
@@ -224,16 +243,21 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
         if (r < 0) {
             if (err == EINTR)
                 continue;
-            if (s->port->ReportsFailures())
+            if (s->port->ReportsFailures()) {
+                qCWarning(lcLinks).noquote() << QStringLiteral("%1: waiting on the port failed (%2); the link stops")
+                                                    .arg(s->where, QString::fromLocal8Bit(std::strerror(err)));
                 s->PostStatus(LinkStatusArmFailed, 0);
+            }
             break;
         }
         if (r == 0) {
             const LinkEngine::TimeoutAction action = s->engine.OnTimeout();
             if (action.What == LinkEngine::TimeoutAction::Resend)
                 s->Write(lk, action.Frame, true);
-            else if (action.What == LinkEngine::TimeoutAction::GiveUp)
+            else if (action.What == LinkEngine::TimeoutAction::GiveUp) {
+                LogGiveUp(s->where, s->engine, action);
                 s->PostStatus(LinkStatusNoReply, action.UnitByte);
+            }
             ++s->timeoutsElapsed;
             continue;
         }
@@ -251,8 +275,14 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
                 s->Consume(lk, s, chunk);
             chunk.clear();
             if (!ok || (fds[1].revents & POLLHUP)) {
-                if (s->port->ReportsFailures() && !s->stop)
+                if (s->port->ReportsFailures() && !s->stop) {
+                    QString why = s->port->FailureText();
+                    if (why.isEmpty())
+                        why = (fds[1].revents & POLLHUP) ? QStringLiteral("hang-up") : QStringLiteral("port error");
+                    qCWarning(lcLinks).noquote()
+                        << QStringLiteral("%1: the port failed (%2); the link stops").arg(s->where, why);
                     s->PostStatus(LinkStatusWaitFailed, s->engine.TxUnitByte());
+                }
                 break;
             }
         }
@@ -355,6 +385,10 @@ void LinkProc::Close()
         return;
     }
     // The worker is stuck: leave it what it uses and let it end on its own.
+    qCWarning(lcLinks).noquote() << QStringLiteral("%1: the link's worker did not end within %2 ms of closing; "
+                                                   "it is left to end on its own")
+                                        .arg(m_shared->where)
+                                        .arg(m_closeTimeout);
     m_shared->owner = nullptr;
     m_shared->running = false;
     lk.unlock();
@@ -362,6 +396,7 @@ void LinkProc::Close()
     auto fresh = std::make_shared<Shared>(m_shared->engine.Profile());
     fresh->owner = this;
     fresh->log = m_shared->log;
+    fresh->where = m_shared->where;
     m_shared = std::move(fresh);
     QMetaObject::invokeMethod(
         this, [this] { emit LinkStatus(LinkStatusStopTimeout, 0); }, Qt::QueuedConnection);
@@ -467,6 +502,18 @@ void LinkProc::SetTrafficLog(TrafficLog *log)
 {
     std::lock_guard g(m_shared->m);
     m_shared->log = log;
+}
+
+void LinkProc::SetWhere(const QString &where)
+{
+    std::lock_guard g(m_shared->m);
+    m_shared->where = where;
+}
+
+QString LinkProc::Where() const
+{
+    std::lock_guard g(m_shared->m);
+    return m_shared->where;
 }
 
 TrafficLog *LinkProc::Log() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -41,6 +42,8 @@ public:
     virtual bool DeliverFrames() const { return true; }
     // Whether a failed wait or read is reported (status 1 or 6).
     virtual bool ReportsFailures() const { return false; }
+    // Why the last ReadAvailable failed, when the port knows.
+    virtual QString FailureText() const { return {}; }
 };
 
 // One link to the processor: a LinkEngine, one worker thread, the idle poll
@@ -141,6 +144,9 @@ protected:
     // open, the port is null or the worker cannot start.
     bool OpenPort(std::unique_ptr<LinkPort> port);
     TrafficLog *Log() const;
+    // The link's kind and port or address, as its log lines name it.
+    void SetWhere(const QString &where);
+    QString Where() const;
 
 private:
     struct Shared;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
 
 namespace {
@@ -117,6 +118,34 @@ NetEndpoint::NetEndpoint(QObject *parent)
             emit TcpConnected(m_tcp->peerAddress().toString());
     });
     // Socket errors are not shown; the link notices through its time-outs.
+    // They are logged: a TCP connect that fails is what a search meets where
+    // no processor answers, an error on a connection that stood is a fault.
+    connect(m_tcp, &QTcpSocket::connected, this, [this] { m_tcpReached = true; });
+    connect(m_tcp, &QTcpSocket::disconnected, this, [this] { m_tcpReached = false; });
+    connect(m_tcp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        const QString line = QStringLiteral("network: TCP %1 port %2: %3 (socket error %4)")
+                                 .arg(IpText(m_deviceIp))
+                                 .arg(m_peerTcpPort)
+                                 .arg(m_tcp->errorString())
+                                 .arg(int(error));
+        if (m_tcpReached)
+            qCWarning(lcLinks).noquote() << line;
+        else
+            qCInfo(lcLinks).noquote() << line;
+    });
+    // A UDP endpoint that cannot bind, or fails on a link the processor has
+    // answered, is at fault; a datagram with no route to where a search or a
+    // discovery sends it is not.
+    connect(m_udp, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        const QString line = QStringLiteral("network: UDP port %1: %2 (socket error %3)")
+                                 .arg(m_udp->localPort())
+                                 .arg(m_udp->errorString())
+                                 .arg(int(error));
+        if (m_linkHeard || m_udp->state() != QAbstractSocket::BoundState)
+            qCWarning(lcLinks).noquote() << line;
+        else
+            qCInfo(lcLinks).noquote() << line;
+    });
 }
 
 bool NetEndpoint::Bind(const QHostAddress &address, quint16 port)
@@ -247,14 +276,25 @@ void NetEndpoint::OnUdpReadyRead()
         }
         // While linked, only the processor's own frames count, each datagram
         // one whole frame.
-        if (sender != m_deviceIp || n < 5 || n != std::size_t(bytes[4]) + 8)
+        if (sender != m_deviceIp)
             continue;
+        if (n < 5 || n != std::size_t(bytes[4]) + 8) {
+            qCWarning(lcLinks).noquote()
+                << QStringLiteral("network %1: a UDP datagram of %2 bytes is not one frame (%3); not passed to the link")
+                       .arg(IpText(sender))
+                       .arg(n)
+                       .arg(n < 5 ? QStringLiteral("too short for a length byte")
+                                  : QStringLiteral("its length byte promises %1").arg(std::size_t(bytes[4]) + 8));
+            continue;
+        }
         FrameAssembler datagramFrames(NetLinkProfile.LengthTestFrom);
         std::vector<LinkFrame> frames;
         for (std::size_t i = 0; i < n; ++i)
             datagramFrames.Feed(bytes[i], frames);
-        for (const LinkFrame &frame : frames)
+        for (const LinkFrame &frame : frames) {
+            m_linkHeard = true;
             AttachedLink()->ReceiveFrame(frame);
+        }
     }
 }
 
@@ -268,6 +308,10 @@ void NetEndpoint::OnTcpReadyRead()
     if (m_log)
         m_log->AddBytes(QStringLiteral("NET R "), bytes, ShownFrameBytes(bytes, n));
     if (m_tcpStream.Partial().empty() && n <= std::size_t(ShortTcpRead) && (n == 0 || bytes[0] != 0x10)) {
+        qCInfo(lcLinks).noquote()
+            << QStringLiteral("network %1: a TCP read of %2 bytes holds no frame; the last frame is written again")
+                   .arg(IpText(m_deviceIp))
+                   .arg(n);
         RewriteLastFrame();
         return;
     }
@@ -277,6 +321,7 @@ void NetEndpoint::OnTcpReadyRead()
     for (const LinkFrame &frame : frames) {
         if (!HasLink())
             break;
+        m_linkHeard = true;
         AttachedLink()->ReceiveFrame(frame);
     }
 }
@@ -307,6 +352,8 @@ LNetProc::~LNetProc()
 
 bool LNetProc::Open()
 {
+    if (m_endpoint)
+        SetWhere(QStringLiteral("network ") + IpText(m_endpoint->DeviceIp()));
     return OpenPort(m_attachment.OpenPort());
 }
 

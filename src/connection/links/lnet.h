@@ -121,7 +121,11 @@ private:
     // The TCP client's buffered bytes go to the system before a link ends.
     void FlushWrites(int ms) override;
     // A new link, or none: a TCP stream half read belongs to no one.
-    void LinkChanged() override { m_tcpStream.Clear(); }
+    void LinkChanged() override
+    {
+        m_tcpStream.Clear();
+        m_linkHeard = false;
+    }
     void OnUdpReadyRead();
     void OnTcpReadyRead();
     void RewriteLastFrame();
@@ -132,6 +136,8 @@ private:
     quint16 m_peerTcpPort = NetTcpPort;
     quint32 m_deviceIp;
     bool m_tcpActive = false;
+    bool m_tcpReached = false; // the TCP client is, or was until its error, connected
+    bool m_linkHeard = false;  // the processor has sent the present link a frame
     QString m_localAddress;
     QString m_broadcastAddress;
     ProcessorList m_processors;

@@ -17,6 +17,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
 
 namespace {
@@ -309,6 +310,8 @@ void UsbController::Enumerate()
                            [&](const HidDeviceInfo &d) { return d.Path == path; });
     };
     if (!m_devicePath.empty() && !listed(m_devicePath)) {
+        qCInfo(lcLinks).noquote() << QStringLiteral("USB: the processor's device %1 has gone")
+                                         .arg(QString::fromStdString(m_devicePath));
         CheckIn();
         emit DeviceUnplugged();
     }
@@ -345,6 +348,7 @@ bool UsbController::CheckOut(const HidDeviceInfo &info)
     if (!handle) {
         if (m_failedPath != info.Path) {
             m_failedPath = info.Path;
+            qCWarning(lcLinks).noquote() << QStringLiteral("USB: the processor's device cannot be opened: %1").arg(error);
             emit DeviceOpenFailed(
                 QStringLiteral("The processor's USB device is attached but cannot be opened (%1). "
                                "Install packaging/60-orbilon-usb.rules into /usr/lib/udev/rules.d "
@@ -400,6 +404,8 @@ void UsbController::OnReaderFailed(const QString &reason)
     Enumerate();
     if (m_devicePath.empty())
         return;
+    qCWarning(lcLinks).noquote() << QStringLiteral("USB: reading the processor's device %1 failed: %2")
+                                        .arg(QString::fromStdString(m_devicePath), reason);
     CheckIn();
     emit ReadError(QStringLiteral("READ ERROR: ") + reason);
 }
@@ -422,7 +428,13 @@ void UsbController::UsbWrite(const LinkFrame &frame)
     const std::size_t length = std::max(m_device->OutputReportLength(), frame.size());
     LinkFrame report(1 + length, 0);
     std::copy(frame.begin(), frame.end(), report.begin() + 1);
-    m_device->Write(report.data(), report.size());
+    if (m_device->Write(report.data(), report.size()) < 0) {
+        const int error = errno;
+        qCWarning(lcLinks).noquote() << QStringLiteral("USB: writing a %1-byte output report (command %2) failed: %3")
+                                            .arg(report.size())
+                                            .arg(QString::asprintf("0x%02X", unsigned(frame.size() > 5 ? frame[5] : 0)))
+                                            .arg(ErrnoText(error));
+    }
     if (m_log)
         m_log->AddBytes(UsbTrafficPrefix(true, 0), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }

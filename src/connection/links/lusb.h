@@ -155,6 +155,7 @@ public:
         : LinkProc(UsbLinkProfile, parent),
           m_attachment(controller, this)
     {
+        SetWhere(QStringLiteral("USB"));
     }
     ~LUsbProc() override { Close(); }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "connection/protocol/protocollog.h"
+
 QString FileNameForWrite(const QString &chosen, FileKind kind)
 {
     const QString lower = kind == FileKind::Preset ? QStringLiteral(".prs") : QStringLiteral(".unt");
@@ -227,11 +229,16 @@ bool ReadUnitFile(const QByteArray &bytes, UnitFileContents &out)
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&file] {
+        qCWarning(lcProtocol).noquote()
+            << QStringLiteral("file \"%1\" not written: %2").arg(file.fileName(), file.errorString());
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return failed();
     }
-    return file.commit();
+    return file.commit() || failed();
 }

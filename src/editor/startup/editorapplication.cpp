@@ -9,6 +9,7 @@
 #include "connection/protocol/constants.h"
 #include "controls/common/theme.h"
 #include "editor/startup/programicon.h"
+#include "editor/startup/startuplog.h"
 
 EditorApplication::EditorApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -55,12 +56,10 @@ bool EditorApplication::notify(QObject *receiver, QEvent *event)
 
 void EditorApplication::Report(const QString &message)
 {
-    // One box at a time: an exception while a box is up (or about to come up)
-    // goes to the log.
-    if (m_reporting || !m_reporter) {
-        qCritical("Unhandled exception: %s", qPrintable(message));
+    // Every exception goes to the log; one box at a time shows it.
+    qCCritical(lcStartup).noquote() << QStringLiteral("an event handler ended with an exception: %1").arg(message);
+    if (m_reporting || !m_reporter)
         return;
-    }
     m_reporting = true;
     // The box comes up once the failed event handler is left, so that its
     // loop never runs inside a paint or a half-finished handler.

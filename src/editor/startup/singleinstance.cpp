@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "editor/startup/startuplog.h"
+
 namespace {
 const QByteArray RaiseMessage = "raise\n";
 const QByteArray RaisedReply = "ok\n";
@@ -67,7 +69,8 @@ bool SingleInstance::TryBecomePrimary()
         QLocalServer::removeServer(m_name);
         if (!server->listen(m_name)) {
             // No socket at all: run without the guard rather than not at all.
-            qWarning("Single-instance guard unavailable: %s", qPrintable(server->errorString()));
+            qCWarning(lcStartup).noquote()
+                << QStringLiteral("single-instance guard unavailable: %1").arg(server->errorString());
             delete server;
             return true;
         }

@@ -273,6 +273,19 @@ inline ConnectionTimings FastTimings()
     return t;
 }
 
+// FastTimings with reply time-outs long enough for a loaded machine, for a
+// conversation over a real link.
+inline ConnectionTimings PatientTimings()
+{
+    ConnectionTimings t = FastTimings();
+    t.ShortReply = 5000;
+    t.NetReply = 5000;
+    t.LongReply = 5000;
+    t.StatusReply = 5000;
+    t.TransferReply = 5000;
+    return t;
+}
+
 inline ScanTimings FastScanTimings()
 {
     return {1, 1, 1, 60000, 60000};

@@ -145,14 +145,9 @@ protected:
 
     void SetUp() override
     {
-        ConnectionTimings t = FastTimings();
-        // Reply time-outs long enough for a loaded machine, where a resend
-        // would break the exact frame lists; the lost-link test shortens its own.
-        t.ShortReply = 5000;
-        t.NetReply = 5000;
-        t.LongReply = 5000;
-        t.StatusReply = 5000;
-        t.TransferReply = 5000;
+        // A resend would break the exact frame lists; the lost-link test
+        // shortens its own time-outs.
+        ConnectionTimings t = PatientTimings();
         // The editor's own pause before it closes a link after its goodbye:
         // the goodbye queued in a reply's handling goes out in that time.
         t.Disconnect = ConnectionTimings().Disconnect;

@@ -91,8 +91,9 @@ TEST(LinkEngineQueue, FrameAfterTheWaitingOneWasSentIsAppended)
 {
     LinkEngine engine(SerialLinkProfile);
     engine.Transmit(MakeFrame(1, Gain, {4, 1, 0}), false, 0);
+    ASSERT_TRUE(engine.TakePendingSend().has_value());        // the worker writes it
     engine.Transmit(MakeFrame(1, Gain, {4, 2, 0}), false, 0); // queued, waiting
-    ASSERT_TRUE(engine.SendNext(0));                          // the waiting frame leaves
+    ASSERT_TRUE(engine.SendNext(0));                          // its reply: the waiting frame leaves
     EXPECT_FALSE(engine.Waiting().has_value());
     engine.Transmit(MakeFrame(1, Gain, {4, 3, 0}), false, 0);
     ASSERT_EQ(engine.SendQueue().size(), 1u);
@@ -289,6 +290,17 @@ TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
     EXPECT_FALSE(handler.Transmit(second, false, 0)); // queued behind the first
     ASSERT_EQ(handler.SendQueue().size(), 1u);
     EXPECT_EQ(handler.OnTimeout().Frame, first);
+
+    // Two handed over after such a stray frame, before the worker has moved
+    // on from it: the first is written, the second waits for its reply.
+    LinkEngine two(SerialLinkProfile);
+    two.OnBytes(stray.data(), stray.size(), frames);
+    ASSERT_TRUE(two.Transmit(first, true, 0));
+    EXPECT_FALSE(two.Transmit(second, true, 0));
+    EXPECT_TRUE(two.SendNext(0));
+    EXPECT_EQ(two.TakePendingSend(), first);
+    ASSERT_EQ(two.SendQueue().size(), 1u);
+    EXPECT_EQ(two.SendQueue().front(), second);
 }
 
 // ---- idle poll ----

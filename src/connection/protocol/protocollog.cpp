@@ -1,0 +1,3 @@
+#include "connection/protocol/protocollog.h"
+
+Q_LOGGING_CATEGORY(lcProtocol, "orbilon.protocol", QtWarningMsg)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The protocol layer's log: files that cannot be written.
+// Warnings are on; the levels below them are off unless turned on
+// (QT_LOGGING_RULES="orbilon.protocol=true" turns every level on).
+Q_DECLARE_LOGGING_CATEGORY(lcProtocol)

@@ -1,0 +1,3 @@
+#include "editor/startup/startuplog.h"
+
+Q_LOGGING_CATEGORY(lcStartup, "orbilon.startup", QtWarningMsg)
