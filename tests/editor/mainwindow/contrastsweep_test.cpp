@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -104,13 +105,17 @@ QString Plain(QString text)
     return text.remove(QLatin1Char('&')).trimmed();
 }
 
+// A text `control` draws at `inControl`; an item view draws on its
+// viewport (`surface`), which covers the view.
 void Add(std::vector<ShownText> &out, QWidget *window, const QWidget *control, const QString &text,
-         const QRect &inControl)
+         const QRect &inControl, const QWidget *surface = nullptr)
 {
+    if (!surface)
+        surface = control;
     if (Plain(text).isEmpty())
         return;
-    const QRect area = Shown(window, control, inControl);
-    if (area.width() < 3 || area.height() < 3 || !OnTop(window, control, area.center()))
+    const QRect area = Shown(window, surface, inControl);
+    if (area.width() < 3 || area.height() < 3 || !OnTop(window, surface, area.center()))
         return;
     out.push_back({Describe(control, text), area, !control->isEnabled()});
 }
@@ -123,7 +128,7 @@ std::vector<ShownText> TextsOf(QWidget *window)
     QList<QWidget *> all = window->findChildren<QWidget *>();
     all.prepend(window);
     for (QWidget *c : all) {
-        if (!c->isVisible() || c->visibleRegion().isEmpty())
+        if (!c->isVisible())
             continue;
         QStyle *style = c->style();
         if (auto *l = qobject_cast<QLabel *>(c)) {
@@ -181,7 +186,7 @@ std::vector<ShownText> TextsOf(QWidget *window)
                 const QRect r = h->orientation() == Qt::Horizontal ? QRect(at, 0, size, h->height())
                                                                    : QRect(0, at, h->width(), size);
                 const QString text = h->model()->headerData(s, h->orientation()).toString();
-                Add(out, window, h, text, r.translated(h->viewport()->pos()).adjusted(2, 2, -2, -2));
+                Add(out, window, h, text, r.adjusted(2, 2, -2, -2), h->viewport());
             }
         } else if (auto *v = qobject_cast<QAbstractItemView *>(c)) {
             if (!v->model())
@@ -192,7 +197,7 @@ std::vector<ShownText> TextsOf(QWidget *window)
                     const QRect r = v->visualRect(i) & v->viewport()->rect();
                     if (r.isEmpty())
                         continue;
-                    Add(out, window, v, i.data().toString(), r.translated(v->viewport()->pos()).adjusted(1, 1, -1, -1));
+                    Add(out, window, v, i.data().toString(), r.adjusted(1, 1, -1, -1), v->viewport());
                 }
         } else if (auto *t = qobject_cast<QTabBar *>(c)) {
             for (int i = 0; i < t->count(); ++i)
@@ -201,10 +206,14 @@ std::vector<ShownText> TextsOf(QWidget *window)
             for (QAction *a : m->actions())
                 if (a->isVisible())
                     Add(out, window, m, a->text(), m->actionGeometry(a));
+        } else if (auto *menu = qobject_cast<QMenu *>(c)) {
+            for (QAction *a : menu->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    Add(out, window, menu, a->text(), menu->actionGeometry(a));
         } else if (auto *bar = qobject_cast<QStatusBar *>(c)) {
             Add(out, window, bar, bar->currentMessage(), bar->rect().adjusted(2, 2, -2, -2));
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(c)) {
-            Add(out, window, p, p->toPlainText(), p->viewport()->geometry());
+            Add(out, window, p, p->toPlainText(), p->viewport()->rect(), p->viewport());
         } else if (auto *xy = qobject_cast<TXYPlot *>(c)) {
             // The scale figures below and left of the plotted area and the
             // "dB" in its corner.
@@ -358,6 +367,32 @@ TEST_P(ContrastSweep, EveryTextOfEveryPageReads)
         if (QByteArray(page) == "rzbMenuGain" || QByteArray(page).startsWith("rzbMenuOut")) {
             EXPECT_GT(n.Graphs, 10) << page;
         }
+        // The entries of every drop-down list of the page, as its open list
+        // shows them.
+        for (QComboBox *combo : w->findChildren<QComboBox *>()) {
+            if (!combo->isVisible() || combo->visibleRegion().isEmpty() || combo->count() == 0)
+                continue;
+            combo->showPopup();
+            QCoreApplication::processEvents();
+            QWidget *list = combo->view()->window();
+            Count entries;
+            short_ << Unreadable(list, QLatin1String(GetParam().Item) + QStringLiteral(" ") + QLatin1String(page) + QStringLiteral(" list of ") + combo->objectName(),
+                                 &entries);
+            EXPECT_GT(entries.Controls, 0) << combo->objectName().toStdString();
+            combo->hidePopup();
+        }
+    }
+    // The menus' items.
+    for (QAction *title : w->menuBar()->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || !title->isVisible())
+            continue;
+        menu->popup(w->mapToGlobal(w->menuBar()->actionGeometry(title).bottomLeft()));
+        QCoreApplication::processEvents();
+        Count items;
+        short_ << Unreadable(menu, QLatin1String(GetParam().Item) + QStringLiteral(" menu ") + title->text(), &items);
+        EXPECT_GT(items.Controls, 0) << title->text().toStdString();
+        menu->hide();
     }
     EXPECT_TRUE(short_.isEmpty()) << short_.join(QLatin1Char('\n')).toStdString();
 }
