@@ -39,6 +39,7 @@
 #include "editor/dialogs/fpeqrst.h"
 #include "editor/dialogs/fprocess.h"
 #include "editor/kit/txyplot.h"
+#include "editor/pages/channelstrip.h"
 #include "support/screenprobe.h"
 #include "window_fixture.h"
 
@@ -206,6 +207,10 @@ std::vector<ShownText> TextsOf(QWidget *window)
             for (QAction *a : m->actions())
                 if (a->isVisible())
                     Add(out, window, m, a->text(), m->actionGeometry(a));
+        } else if (qobject_cast<TChannelStrip *>(c->parentWidget()) && c->metaObject() == &QWidget::staticMetaObject &&
+                   c->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            // A strip's fader scale: its figures right of the ticks.
+            Add(out, window, c, QStringLiteral("fader scale"), c->rect().adjusted(6, 0, 0, 0));
         } else if (auto *menu = qobject_cast<QMenu *>(c)) {
             for (QAction *a : menu->actions())
                 if (a->isVisible() && !a->isSeparator())
