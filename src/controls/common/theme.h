@@ -17,7 +17,7 @@ inline const QColor Panel{0x26, 0x2a, 0x31};    // raised panels, strips
 inline const QColor Well{0x10, 0x12, 0x16};     // recessed fields, plots
 inline const QColor Frame{0x45, 0x4b, 0x55};    // outlines
 inline const QColor Text{0xe6, 0xe8, 0xeb};     // ordinary lettering
-inline const QColor DimText{0x9a, 0xa1, 0xab};  // captions, scale labels
+inline const QColor DimText{0xc0, 0xc5, 0xcc};  // captions, scale labels
 inline const QColor GreyText{0x8a, 0x90, 0x99}; // lettering of a greyed control
 inline const QColor Value{0x7c, 0xe3, 0xff};    // numbers in value boxes
 inline const QColor Accent{0xff, 0xa5, 0x2e};   // a button that is down
@@ -29,6 +29,11 @@ inline const QColor Grid{0x33, 0x38, 0x40};     // plot grid
 // greyed field, the light blue of a name box).
 inline const QColor InkText{0x10, 0x10, 0x10};
 inline const QColor GreyInkText{0x40, 0x40, 0x40};
+
+// The contrast a lettering colour is given against its ground. The thin,
+// anti-aliased strokes of a small text never reach their nominal colour;
+// with this margin what is drawn of them still reads at 4.5 : 1.
+inline constexpr double GlyphContrast = 6.0;
 
 // The contrast ratio of two colours by their relative luminance (1 to 21).
 double Contrast(const QColor &a, const QColor &b);

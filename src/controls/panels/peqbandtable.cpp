@@ -251,7 +251,7 @@ void PeqBandTable::colourRow(int row, const QColor &colour)
     for (QWidget *w : {static_cast<QWidget *>(r.freq), static_cast<QWidget *>(r.q),
                        static_cast<QWidget *>(r.gain)}) {
         QPalette p = w->palette();
-        p.setColor(QPalette::Text, theme::Readable(colour, p.color(QPalette::Base), MinTextContrast));
+        p.setColor(QPalette::Text, theme::Readable(colour, p.color(QPalette::Base), theme::GlyphContrast));
         w->setPalette(p);
     }
 }

@@ -38,8 +38,6 @@ public:
 
     static constexpr TColor HighlightColor = 45056;  // green 176
     static constexpr TColor BypassedColor = 8421631; // red 255, green 128, blue 128
-    // A row's figures read at this contrast ratio or better against their box.
-    static constexpr double MinTextContrast = 4.5;
     static constexpr int TitleHeight = 13;
     static constexpr int BoxHeight = 21;
     static constexpr int NewWidth = 490;

@@ -52,7 +52,7 @@ TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
                                                                                                  "QPushButton[linkButton=\"true\"] { background-color: rgb(236, 238, 242); color: rgb(40, 40, 40);"
                                                                                                  " border: 1px solid rgb(120, 128, 140); border-radius: 3px; font-weight: bold; }"
                                                                                                  "QPushButton[linkButton=\"true\"]:focus { border: 2px solid %1; }"
-                                                                                                 "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(30, 150, 60); color: white;"
+                                                                                                 "QPushButton[linkButton=\"true\"]:checked { background-color: rgb(24, 120, 48); color: white;"
                                                                                                  " border: 1px solid rgb(10, 90, 30); }"
                                                                                                  "QPushButton[linkButton=\"true\"]:checked:focus { border: 2px solid %1; }"
                                                                                                  "QPushButton[linkButton=\"true\"]:disabled { background-color: rgb(200, 200, 200);"

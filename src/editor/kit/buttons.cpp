@@ -178,9 +178,11 @@ void TPowerButton::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(lens.center().x(), lens.top() + d * 0.16),
                QPointF(lens.center().x(), lens.center().y()));
 
+    // Dimmer while off, and readable on the key either way.
     QColor letters = FontColor();
     if (!on)
         letters = letters.darker(125);
+    letters = theme::Readable(letters, theme::Panel.lighter(125), theme::GlyphContrast);
     p.setPen(isEnabled() ? letters : theme::GreyText);
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());

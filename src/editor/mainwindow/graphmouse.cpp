@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "connection/protocol/conversions.h"
+#include "controls/common/theme.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
@@ -192,7 +193,8 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
     }
     if (peq->GetNowIndex() >= 0 && peq->GetNowIndex() < 7)
         peq->SetNowIndex(-1);
-    SetBoxColour(box, QColor(0, 0x80, 0), true);
+    // Green, as light as the box's dark ground needs.
+    SetBoxColour(box, theme::Readable(QColor(0, 0x80, 0), theme::Panel, theme::GlyphContrast), true);
 }
 
 void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)

@@ -130,7 +130,8 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
         auto *in = new RowPanel(g, ChannelName(QStringLiteral("plMatrix"), k), k,
                                 QRect(50, top, 340, RowHeight));
         MatrixRowControls &inRow = m_controls.Rows[size_t(k)];
-        inRow.UserName = nameBlock(in, k, 0, 70, 0, 58, inputColour(k).lighter(170));
+        inRow.UserName = nameBlock(in, k, 0, 70, 0, 58,
+                                   theme::Readable(inputColour(k).lighter(170), theme::Well, theme::GlyphContrast));
         inRow.Gain = block(in, QStringLiteral("Gain"), k, QStringLiteral("GAIN"), 80, 60);
         inRow.Gate = block(in, QStringLiteral("Gate"), k, QStringLiteral("GATE"), 146, 60);
         inRow.Phase = block(in, QStringLiteral("Phase"), k, QStringLiteral("PHASE"), 213, 60);
@@ -163,7 +164,9 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
             auto *b = new TToggleButton(column);
             b->setObjectName(QStringLiteral("rzb%1Matrix").arg(QChar(u'A' + j)) + ChannelSuffix(c));
             b->SetCaption(ChannelSuffix(j));
-            b->SetDownColor(inputColour(j).lighter(190));
+            // Light enough that the dark lettering of a key that is down reads.
+            b->SetDownColor(theme::Readable(inputColour(j).lighter(190), QColor(0x12, 0x12, 0x12),
+                                            theme::GlyphContrast));
             b->setGeometry(24, 32 + 58 * j, 210, 46);
             SetTag(b, j);
             m_controls.Routes[size_t(k)][size_t(j)] = b;

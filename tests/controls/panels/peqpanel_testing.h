@@ -10,6 +10,8 @@
 #include "support/defaultlocale.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDir>
 #include <QFocusEvent>
 #include <QImage>
@@ -130,6 +132,20 @@ inline bool showsColour(const QImage &shot, const QWidget *child, const QColor &
     return false;
 }
 
+// Whether a child shows green lettering: a pixel whose green stands well
+// above its red and blue (black, grey and white lettering have none).
+inline bool showsGreen(const QImage &shot, const QWidget *child, int inset = 2)
+{
+    const QRect r = child->geometry().adjusted(inset, inset, -inset, -inset).intersected(shot.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.green() >= 60 && c.green() - std::max(c.red(), c.blue()) >= 50)
+                return true;
+        }
+    return false;
+}
+
 } // namespace peqtest
 
 namespace peqtest {
@@ -155,13 +171,13 @@ inline void dressForScreenshot(PeqBandTable *panel)
 inline void expectDressedPicture(const QImage &shot, const PeqBandTable *panel)
 {
     ASSERT_EQ(shot.size(), QSize(536, 270));
-    const QColor green = canvas::toQColor(45056), white(Qt::white);
+    const QColor white(Qt::white);
     for (int row = 0; row < 7; ++row) {
         const std::string at = "row " + std::to_string(row);
         EXPECT_TRUE(showsColour(shot, NumberLabel(panel, row), canvas::toQColor(BandColorTable[std::size_t(row)]), 40))
             << at;
-        EXPECT_EQ(showsColour(shot, FreqBox(panel, row), green, 40), row == 2) << at;
-        EXPECT_EQ(showsColour(shot, GainBox(panel, row), green, 40), row == 2) << at;
+        EXPECT_EQ(showsGreen(shot, FreqBox(panel, row)), row == 2) << at;
+        EXPECT_EQ(showsGreen(shot, GainBox(panel, row)), row == 2) << at;
         const QRect box = FreqBox(panel, row)->geometry();
         EXPECT_EQ(shot.pixelColor(box.left() + 3, box.center().y()), white) << at;
     }

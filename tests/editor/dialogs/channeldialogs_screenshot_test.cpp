@@ -2,6 +2,8 @@
 // English and German, with what a user sees on them probed.
 
 #include <QAbstractButton>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +64,7 @@ QColor At(const QImage &shot, QWidget *dialog, QWidget *w, QPoint p)
 
 bool Greenish(const QColor &c)
 {
-    return c.green() > 120 && c.red() < 80 && c.blue() < 100;
+    return c.green() > 100 && c.green() - std::max(c.red(), c.blue()) > 50;
 }
 
 class ChannelDialogPictures : public ::testing::TestWithParam<const char *>

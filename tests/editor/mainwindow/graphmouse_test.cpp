@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -223,6 +224,12 @@ protected:
         QCoreApplication::sendEvent(g, &e);
     }
     void Release(QPoint p) { QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, p); }
+    // How a box's lettering reads off a grab of it.
+    static screenprobe::TextReading Lettering(QWidget *box)
+    {
+        return screenprobe::ReadText(box->grab().toImage(), box->rect().adjusted(3, 3, -3, -3));
+    }
+    static bool Green(QRgb c) { return qGreen(c) >= 60 && qGreen(c) - std::max(qRed(c), qBlue(c)) >= 50; }
     LMyFFTDrawPhase *g = nullptr;
 };
 
@@ -325,7 +332,7 @@ TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
     EXPECT_EQ(FramesSince(from).size(), 2u);
     auto frames = FramesOf(MCS_HIGH_PASS, from);
     EXPECT_EQ(frames.size(), 2u);
-    EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+    EXPECT_TRUE(Green(Lettering(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))).Ink));
     const int bar = Bar("isLowCutFreqOut", 4)->Position();
     EXPECT_GT(bar, 20);
     from = Mark();
@@ -337,6 +344,25 @@ TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
     Release(At(LowCutSlot, 60));
     EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // still the selected band
+}
+
+// While a cut is dragged its frequency box letters in green, and the green
+// of the drawn figures reads on the box's dark ground.
+TEST_F(GraphMouse, DraggedCutsFrequencyReadsInGreen)
+{
+    for (const auto &[slot, box] : {std::pair{LowCutSlot, "cvdLowCutFreqOut1"}, std::pair{HighCutSlot, "cvdHighCutFreqOut1"}}) {
+        auto *b = Get<TValueBox>(QLatin1String(box));
+        EXPECT_FALSE(Green(Lettering(b).Ink)) << box;
+        Press(At(slot));
+        Move(At(slot, slot == LowCutSlot ? 60 : -60));
+        const screenprobe::TextReading r = Lettering(b);
+        EXPECT_TRUE(Green(r.Ink)) << box << ": " << QColor(r.Ink).name().toStdString();
+        EXPECT_GE(r.Ratio, 4.5) << box << ": " << QColor(r.Ink).name().toStdString() << " on "
+                                << QColor(r.Ground).name().toStdString();
+        Release(At(slot, slot == LowCutSlot ? 60 : -60));
+        EXPECT_FALSE(Green(Lettering(b).Ink)) << box;
+        Settle();
+    }
 }
 
 TEST_F(GraphMouse, PhaseViewDragsTheSameWay)

@@ -139,8 +139,9 @@ TEST_P(BandRows, EveryRowReadsAgainstItsBox)
             {"type", In(table, TypeList(table, row), 3).adjusted(0, 0, -TypeList(table, row)->width() / 3, 0)},
             {"bypass", In(table, BypassButton(table, row), 3)},
         };
+        // Read by the core of the drawn glyphs, not by their strongest pixel.
         for (const auto &part : parts)
-            EXPECT_GE(InkRatio(shot, part.area), 4.5) << "row " << row + 1 << ", " << part.what;
+            EXPECT_GE(screenprobe::ReadText(shot, part.area).Ratio, 4.5) << "row " << row + 1 << ", " << part.what;
     }
 }
 
