@@ -36,11 +36,11 @@ public:
           m_outbox(std::make_shared<Outbox>()) {}
 
     // Worker thread.
-    void Write(const LinkFrame &frame, bool) override
+    void Write(const LinkFrame &frame, bool resend) override
     {
         {
             std::lock_guard g(m_outbox->m);
-            m_outbox->frames.push_back(frame);
+            m_outbox->frames.push_back({frame, resend});
         }
         QMetaObject::invokeMethod(
             m_host.data(), [host = m_host, link = m_link, outbox = m_outbox] { WriteOut(*outbox, host, link); },
@@ -59,22 +59,27 @@ private:
     // Frames handed over by the worker, not yet written.
     struct Outbox
     {
+        struct Entry
+        {
+            LinkFrame frame;
+            bool resend = false;
+        };
         std::mutex m;
-        std::deque<LinkFrame> frames;
+        std::deque<Entry> frames;
     };
 
     // Writes what the outbox holds while the link is the host's (GUI thread).
     static void WriteOut(Outbox &outbox, const QPointer<LinkHost> &host, const QPointer<LinkProc> &link)
     {
-        std::deque<LinkFrame> frames;
+        std::deque<Outbox::Entry> frames;
         {
             std::lock_guard g(outbox.m);
             frames.swap(outbox.frames);
         }
         if (!host || !link || host->m_link != link)
             return;
-        for (const LinkFrame &frame : frames)
-            host->WriteLinkFrame(frame);
+        for (const Outbox::Entry &e : frames)
+            host->WriteLinkFrame(e.frame, e.resend);
     }
 
     const QPointer<LinkHost> m_host;
