@@ -1,6 +1,7 @@
 #include "connection/links/linkhost.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <algorithm>
 #include <deque>
@@ -45,6 +46,20 @@ public:
         QMetaObject::invokeMethod(
             m_host.data(), [host = m_host, link = m_link, outbox = m_outbox] { WriteOut(*outbox, host, link); },
             Qt::QueuedConnection);
+    }
+
+    // The link's own thread, which is the host's: the frame is written at
+    // once, after what the worker handed over before it.
+    bool WriteNow(const LinkFrame &frame) override
+    {
+        if (!m_host || QThread::currentThread() != m_host->thread())
+            return false;
+        {
+            std::lock_guard g(m_outbox->m);
+            m_outbox->frames.push_back({frame, false});
+        }
+        WriteOut(*m_outbox, m_host, m_link);
+        return true;
     }
 
     // GUI thread, after the worker has ended.

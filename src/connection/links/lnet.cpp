@@ -181,6 +181,7 @@ void NetEndpoint::WriteWaitingTcp()
         m_tcpWaiting.pop_front();
         m_tcp->write(reinterpret_cast<const char *>(frame.data()), qint64(frame.size()));
     }
+    m_tcp->flush();
 }
 
 void NetEndpoint::GetLocalAddress()
@@ -237,6 +238,9 @@ void NetEndpoint::NetWrite(const LinkFrame &frame, bool resend)
     case QAbstractSocket::ConnectedState:
         WriteWaitingTcp();
         m_tcp->write(bytes);
+        // The socket would pass its buffer to the system only at the event
+        // loop's next pass; the frame goes now.
+        m_tcp->flush();
         break;
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
@@ -330,6 +334,7 @@ void NetEndpoint::RewriteLastFrame()
     if (m_lastNetFrame.empty() || m_tcp->state() != QAbstractSocket::ConnectedState)
         return;
     m_tcp->write(reinterpret_cast<const char *>(m_lastNetFrame.data()), qint64(m_lastNetFrame.size()));
+    m_tcp->flush();
     if (m_log)
         m_log->AddBytes(QStringLiteral("NET RW "), m_lastNetFrame.data(),
                         ShownFrameBytes(m_lastNetFrame.data(), m_lastNetFrame.size()));

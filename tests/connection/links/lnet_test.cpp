@@ -223,6 +223,23 @@ TEST(NetLink, FramesHandedOverWhileTcpOpensAreWrittenOnceItIsOpenInOrderAndOnce)
     EXPECT_EQ(f.peer->UdpFrames(), (std::vector<LinkFrame>{ConnectFrame, ConnectFrame, ModelFrame, PollFrame}));
 }
 
+TEST(NetLink, AFrameForAnIdleLinkIsOnBothPathsWhenTransmitReturns)
+{
+    NetFixture f;
+    ASSERT_TRUE(f.Start({.answer = false}));
+    LNetProc link(&f.endpoint);
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(60000); // no resend while the test runs
+    ASSERT_TRUE(WaitUntil([&] { return link.WorkerWaits(); }));
+    link.Transmit(PollFrame, false);
+    // Without a pass of this thread's event loop: the peer's sockets are
+    // read directly.
+    ASSERT_TRUE(f.peer->Udp().waitForReadyRead(2000));
+    EXPECT_EQ(f.peer->UdpFrames(), std::vector<LinkFrame>{PollFrame});
+    ASSERT_TRUE(f.peer->Client()->waitForReadyRead(2000));
+    EXPECT_EQ(f.peer->TcpFrames(), std::vector<LinkFrame>{PollFrame});
+}
+
 TEST(NetLink, FramesWaitingForATcpConnectionThatFailsOrIsLeftAreNeverWrittenToALaterOne)
 {
     struct Case
