@@ -87,8 +87,10 @@ public:
 
     bool IsOpen() const;
 
-    // Hands a frame to the link: sent at once when the link is idle, else
-    // queued behind the outstanding reply. Merging: a frame replaces the
+    // Hands a frame to the link: sent at once when the link is idle (written
+    // here, before Transmit returns, while the worker sleeps and the port
+    // takes it at once; else by the worker), else queued behind the
+    // outstanding reply. Merging: a frame replaces the
     // waiting queued frame when both set the same parameter and the frame
     // handed over just before set it too, unless noMerge. Frames handed to a
     // link that is not open vanish.
