@@ -74,7 +74,24 @@ public:
     {
         if (!resend && m_log)
             m_log->AddBytes(QStringLiteral("COM W "), frame);
-        std::size_t done = 0;
+        WriteFrom(frame, 0);
+    }
+
+    // Only when the port's output buffer takes the frame at once.
+    bool WriteNow(const LinkFrame &frame) override
+    {
+        const ssize_t n = ::write(m_fd, frame.data(), frame.size());
+        if (n <= 0)
+            return false;
+        if (m_log)
+            m_log->AddBytes(QStringLiteral("COM W "), frame);
+        WriteFrom(frame, std::size_t(n));
+        return true;
+    }
+
+    // The frame's bytes from `done` on.
+    void WriteFrom(const LinkFrame &frame, std::size_t done)
+    {
         // The port is non-blocking; a full output buffer gets a short grace.
         for (int tries = 0; done < frame.size() && tries < 20; ++tries) {
             const ssize_t n = ::write(m_fd, frame.data() + done, frame.size() - done);

@@ -126,6 +126,8 @@ public:
     // frames and frames longer than the link's capacity are not sent.
     bool Send(const LinkFrame &frame);
     bool PendingSend() const { return m_sendPending; }
+    // The frame that TakePendingSend would hand out (valid while PendingSend).
+    const LinkFrame &PendingFrame() const { return m_tx; }
     // The frame to write now; clears the resend count and starts waiting for
     // the reply.
     std::optional<LinkFrame> TakePendingSend();

@@ -1,6 +1,7 @@
 #include "connection/links/linkhost.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <algorithm>
 #include <deque>
@@ -36,15 +37,29 @@ public:
           m_outbox(std::make_shared<Outbox>()) {}
 
     // Worker thread.
-    void Write(const LinkFrame &frame, bool) override
+    void Write(const LinkFrame &frame, bool resend) override
     {
         {
             std::lock_guard g(m_outbox->m);
-            m_outbox->frames.push_back(frame);
+            m_outbox->frames.push_back({frame, resend});
         }
         QMetaObject::invokeMethod(
             m_host.data(), [host = m_host, link = m_link, outbox = m_outbox] { WriteOut(*outbox, host, link); },
             Qt::QueuedConnection);
+    }
+
+    // The link's own thread, which is the host's: the frame is written at
+    // once, after what the worker handed over before it.
+    bool WriteNow(const LinkFrame &frame) override
+    {
+        if (!m_host || QThread::currentThread() != m_host->thread())
+            return false;
+        {
+            std::lock_guard g(m_outbox->m);
+            m_outbox->frames.push_back({frame, false});
+        }
+        WriteOut(*m_outbox, m_host, m_link);
+        return true;
     }
 
     // GUI thread, after the worker has ended.
@@ -59,22 +74,27 @@ private:
     // Frames handed over by the worker, not yet written.
     struct Outbox
     {
+        struct Entry
+        {
+            LinkFrame frame;
+            bool resend = false;
+        };
         std::mutex m;
-        std::deque<LinkFrame> frames;
+        std::deque<Entry> frames;
     };
 
     // Writes what the outbox holds while the link is the host's (GUI thread).
     static void WriteOut(Outbox &outbox, const QPointer<LinkHost> &host, const QPointer<LinkProc> &link)
     {
-        std::deque<LinkFrame> frames;
+        std::deque<Outbox::Entry> frames;
         {
             std::lock_guard g(outbox.m);
             frames.swap(outbox.frames);
         }
         if (!host || !link || host->m_link != link)
             return;
-        for (const LinkFrame &frame : frames)
-            host->WriteLinkFrame(frame);
+        for (const Outbox::Entry &e : frames)
+            host->WriteLinkFrame(e.frame, e.resend);
     }
 
     const QPointer<LinkHost> m_host;

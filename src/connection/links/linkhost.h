@@ -55,8 +55,8 @@ protected:
     // The attached link, or null.
     LinkProc *AttachedLink() const { return m_link.data(); }
     // Writes one frame of the attached link (GUI thread; only while a link
-    // is attached).
-    virtual void WriteLinkFrame(const LinkFrame &frame) = 0;
+    // is attached); resend is true for the worker's resends.
+    virtual void WriteLinkFrame(const LinkFrame &frame, bool resend) = 0;
     // Called after a link was attached or detached.
     virtual void LinkChanged() {}
     // Waits at most ms for the frames written so far to leave (a link is

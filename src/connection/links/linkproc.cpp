@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <system_error>
+#include <utility>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -95,6 +96,31 @@ struct LinkProc::Shared
             Write(lk, frame, false);
         }
     }
+    // Transmit on the link's own thread, with a frame to write and the link
+    // idle before: while the worker sleeps in its wait, waking it only to
+    // write would put its wake-up between the edit and the wire, so the frame
+    // goes out from here when the port takes it at once. The worker is woken
+    // all the same and starts its wait again, so that the reply time-out
+    // runs from this write. False: the worker writes the frame.
+    bool WriteFromOwner(std::unique_lock<std::mutex> &lk)
+    {
+        if (!waiting || ownerWriting || !engine.PendingSend())
+            return false;
+        const LinkFrame frame = engine.PendingFrame();
+        LinkPort *p = port.get();
+        // The worker takes no step until this write is done.
+        ownerWriting = true;
+        lk.unlock();
+        const bool written = p->WriteNow(frame);
+        lk.lock();
+        ownerWriting = false;
+        if (written) {
+            (void)engine.TakePendingSend();
+            ownerWrote = true;
+        }
+        cv.notify_all();
+        return written;
+    }
     void HandOff(std::unique_lock<std::mutex> &lk, std::shared_ptr<Shared> self,
                  const LinkFrame &frame, std::uint32_t roundTrip, const LinkFrame &request);
     // Received bytes through the assembler, or one whole frame.
@@ -123,6 +149,9 @@ struct LinkProc::Shared
     bool running = false; // open: from Open until the worker ends or Close
     bool stop = false;
     bool finished = false;
+    bool waiting = false;      // the worker sleeps in its wait
+    bool ownerWriting = false; // the link's own thread writes a frame
+    bool ownerWrote = false;   // it wrote one since the worker's wait began
     std::deque<RxChunk> rxPending;
     std::size_t rxPendingBytes = 0;
     std::uint64_t handoffSeq = 0;
@@ -234,12 +263,20 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
         const int timeout = std::max(1, s->engine.Timeout());
         const int fd = s->port->PollFd();
         pollfd fds[2] = {{s->wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};
+        s->waiting = true;
+        s->ownerWrote = false;
         lk.unlock();
         const int r = ::poll(fds, fd >= 0 ? 2 : 1, timeout);
         const int err = errno;
         lk.lock();
+        s->cv.wait(lk, [&s] { return !s->ownerWriting; });
+        s->waiting = false;
         if (s->stop)
             break;
+        // A frame written by the link's own thread during this wait has its
+        // reply time-out from its write on: the wait starts again.
+        if (r == 0 && std::exchange(s->ownerWrote, false))
+            continue;
         if (r < 0) {
             if (err == EINTR)
                 continue;
@@ -413,8 +450,10 @@ void LinkProc::Transmit(const LinkFrame &frame, bool noMerge)
     std::unique_lock lk(m_shared->m);
     if (!m_shared->running)
         return;
-    if (m_shared->engine.Transmit(frame, noMerge, NowMs()))
+    if (m_shared->engine.Transmit(frame, noMerge, NowMs())) {
+        m_shared->WriteFromOwner(lk);
         m_shared->Wake();
+    }
     lk.unlock();
     // The idle poll comes PollInterval after the last frame handed over.
     m_pollTimer.start(m_pollInterval);
@@ -550,6 +589,12 @@ bool LinkProc::FrameAwaitsHandOff() const
 {
     std::lock_guard g(m_shared->m);
     return m_shared->handoffSeq != 0 && !m_shared->handoffDone && !m_shared->stop;
+}
+
+bool LinkProc::WorkerWaits() const
+{
+    std::lock_guard g(m_shared->m);
+    return m_shared->waiting;
 }
 
 std::uint64_t LinkProc::TimeoutsElapsed() const

@@ -15,8 +15,9 @@ class TrafficLog;
 
 // The transport under a link: the serial port itself (lcomm.h), or the port
 // of a host that owns the transport on the GUI thread (linkhost.h). Used by
-// the link's worker thread only, but for Flush, which the link calls on its
-// own thread once the worker has ended.
+// the link's worker thread, but for WriteNow, which the link calls on its own
+// thread while the worker waits, and Flush, which it calls there once the
+// worker has ended.
 class LinkPort
 {
 public:
@@ -32,6 +33,14 @@ public:
     }
     // Writes one frame; resend is true for the worker's resends.
     virtual void Write(const LinkFrame &frame, bool resend) = 0;
+    // Writes one new frame on the link's own thread, when the port can take
+    // it there without waiting; false when nothing was written (the worker
+    // then writes it).
+    virtual bool WriteNow(const LinkFrame &frame)
+    {
+        (void)frame;
+        return false;
+    }
     // The link is closing and its worker has ended: what was written, the
     // closing writes among it, goes out in order; waits at most ms for it to
     // leave. Called on the link's own thread, while the port is still open.
@@ -81,8 +90,10 @@ public:
 
     bool IsOpen() const;
 
-    // Hands a frame to the link: sent at once when the link is idle, else
-    // queued behind the outstanding reply. Merging: a frame replaces the
+    // Hands a frame to the link: sent at once when the link is idle (written
+    // here, before Transmit returns, while the worker sleeps and the port
+    // takes it at once; else by the worker), else queued behind the
+    // outstanding reply. Merging: a frame replaces the
     // waiting queued frame when both set the same parameter and the frame
     // handed over just before set it too, unless noMerge. Frames handed to a
     // link that is not open vanish.
@@ -130,6 +141,8 @@ public:
     std::uint64_t TimeoutsElapsed() const;
     // A received frame waits for the GUI thread to take it.
     bool FrameAwaitsHandOff() const;
+    // The worker sleeps in its wait for the reply time-out or an event.
+    bool WorkerWaits() const;
     int LastCode() const;
     std::size_t QueuedFrames() const;
 

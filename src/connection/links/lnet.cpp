@@ -111,12 +111,7 @@ NetEndpoint::NetEndpoint(QObject *parent)
 {
     connect(m_udp, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);
     connect(m_tcp, &QTcpSocket::readyRead, this, &NetEndpoint::OnTcpReadyRead);
-    connect(m_tcp, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
-        if (state == QAbstractSocket::ConnectingState)
-            emit TcpConnecting();
-        else if (state == QAbstractSocket::ConnectedState)
-            emit TcpConnected(m_tcp->peerAddress().toString());
-    });
+    connect(m_tcp, &QTcpSocket::stateChanged, this, &NetEndpoint::OnTcpStateChanged);
     // Socket errors are not shown; the link notices through its time-outs.
     // They are logged: a TCP connect that fails is what a search meets where
     // no processor answers, an error on a connection that stood is a fault.
@@ -174,6 +169,8 @@ void NetEndpoint::SetDeviceIp(quint32 ip)
 void NetEndpoint::SetTcpActive(bool active)
 {
     m_tcpActive = active;
+    // What waited for the old connection is no part of a new one.
+    m_tcpWaiting.clear();
     m_tcp->abort();
     m_tcpStream.Clear();
     if (active)
@@ -183,6 +180,37 @@ void NetEndpoint::SetTcpActive(bool active)
 bool NetEndpoint::TcpConnected() const
 {
     return m_tcp->state() == QAbstractSocket::ConnectedState;
+}
+
+void NetEndpoint::OnTcpStateChanged(QAbstractSocket::SocketState state)
+{
+    switch (state) {
+    case QAbstractSocket::ConnectingState:
+        emit TcpConnecting();
+        break;
+    case QAbstractSocket::ConnectedState:
+        WriteWaitingTcp();
+        emit TcpConnected(m_tcp->peerAddress().toString());
+        break;
+    case QAbstractSocket::HostLookupState:
+        break;
+    default:
+        // The connection failed or ended: its waiting copies go nowhere.
+        m_tcpWaiting.clear();
+        break;
+    }
+}
+
+void NetEndpoint::WriteWaitingTcp()
+{
+    if (m_tcp->state() != QAbstractSocket::ConnectedState)
+        return;
+    while (!m_tcpWaiting.empty()) {
+        const LinkFrame frame = std::move(m_tcpWaiting.front());
+        m_tcpWaiting.pop_front();
+        m_tcp->write(reinterpret_cast<const char *>(frame.data()), qint64(frame.size()));
+    }
+    m_tcp->flush();
 }
 
 void NetEndpoint::GetLocalAddress()
@@ -230,20 +258,40 @@ void NetEndpoint::SelectProcessor(int index)
     SetDeviceIp(m_processors.Entries()[std::size_t(index)]);
 }
 
-void NetEndpoint::NetWrite(const LinkFrame &frame)
+void NetEndpoint::NetWrite(const LinkFrame &frame, bool resend)
 {
     m_lastNetFrame = frame;
     const QByteArray bytes(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
     m_udp->writeDatagram(bytes, HostAddressOf(m_deviceIp), m_peerUdpPort);
-    // A client still connecting would keep the bytes and send them late.
-    if (m_tcp->state() == QAbstractSocket::ConnectedState)
+    switch (m_tcp->state()) {
+    case QAbstractSocket::ConnectedState:
+        WriteWaitingTcp();
         m_tcp->write(bytes);
+        // The socket would pass its buffer to the system only at the event
+        // loop's next pass; the frame goes now.
+        m_tcp->flush();
+        break;
+    case QAbstractSocket::HostLookupState:
+    case QAbstractSocket::ConnectingState:
+        // The socket would keep bytes written now, but lose them when the
+        // connect fails and send them on whatever connection comes next: the
+        // copy waits here for this connection instead. A resend of the frame
+        // that still waits is that same copy.
+        if (!(resend && !m_tcpWaiting.empty() && m_tcpWaiting.back() == frame))
+            m_tcpWaiting.push_back(frame);
+        break;
+    default:
+        break; // no connection is being opened
+    }
     if (m_log && HasLink())
         m_log->AddBytes(QStringLiteral("NET W "), frame.data(), ShownFrameBytes(frame.data(), frame.size()));
 }
 
 void NetEndpoint::FlushWrites(int ms)
 {
+    // The link is closing: copies still waiting for the connection to open
+    // are not written to it later.
+    m_tcpWaiting.clear();
     QDeadlineTimer deadline(ms);
     while (m_tcp->state() == QAbstractSocket::ConnectedState && m_tcp->bytesToWrite() > 0 &&
            !deadline.hasExpired()) {
@@ -331,6 +379,7 @@ void NetEndpoint::RewriteLastFrame()
     if (m_lastNetFrame.empty() || m_tcp->state() != QAbstractSocket::ConnectedState)
         return;
     m_tcp->write(reinterpret_cast<const char *>(m_lastNetFrame.data()), qint64(m_lastNetFrame.size()));
+    m_tcp->flush();
     if (m_log)
         m_log->AddBytes(QStringLiteral("NET RW "), m_lastNetFrame.data(),
                         ShownFrameBytes(m_lastNetFrame.data(), m_lastNetFrame.size()));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "connection/links/linkhost.h"
@@ -104,9 +106,14 @@ public:
     // The user picked entry `index`: DeviceIp := that address.
     void SelectProcessor(int index);
 
-    // The frame as a UDP datagram and a TCP write (while connected); kept as
-    // the last frame for a TCP re-write. GUI thread.
-    void NetWrite(const LinkFrame &frame);
+    // The frame as a UDP datagram and a TCP write; kept as the last frame
+    // for a TCP re-write. While the TCP client is still opening its
+    // connection, the TCP copy waits and is written once the connection is
+    // open, in order with the frames after it; a resend of the frame still
+    // waiting adds no second copy. Copies still waiting when the connection
+    // fails, is closed or restarted, or the link changes are dropped. GUI
+    // thread.
+    void NetWrite(const LinkFrame &frame, bool resend = false);
 
     void SetTrafficLog(TrafficLog *log) { m_log = log; }
 
@@ -117,15 +124,21 @@ signals:
     void TcpConnected(const QString &remoteAddress);
 
 private:
-    void WriteLinkFrame(const LinkFrame &frame) override { NetWrite(frame); }
-    // The TCP client's buffered bytes go to the system before a link ends.
+    void WriteLinkFrame(const LinkFrame &frame, bool resend) override { NetWrite(frame, resend); }
+    // The TCP client's buffered bytes go to the system before a link ends;
+    // copies still waiting for the connection to open are dropped.
     void FlushWrites(int ms) override;
-    // A new link, or none: a TCP stream half read belongs to no one.
+    // A new link, or none: a TCP stream half read and the TCP copies not yet
+    // written belong to no one.
     void LinkChanged() override
     {
         m_tcpStream.Clear();
+        m_tcpWaiting.clear();
         m_linkHeard = false;
     }
+    void OnTcpStateChanged(QAbstractSocket::SocketState state);
+    // Writes the TCP copies that waited for the connection to open.
+    void WriteWaitingTcp();
     void OnUdpReadyRead();
     void OnTcpReadyRead();
     void RewriteLastFrame();
@@ -142,6 +155,7 @@ private:
     QString m_broadcastAddress;
     ProcessorList m_processors;
     LinkFrame m_lastNetFrame;
+    std::deque<LinkFrame> m_tcpWaiting; // TCP copies handed over while the connection opens
     FrameAssembler m_tcpStream{NetLinkProfile.LengthTestFrom};
     TrafficLog *m_log = nullptr;
 };

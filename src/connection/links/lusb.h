@@ -123,7 +123,7 @@ signals:
     void ReadError(const QString &message);
 
 private:
-    void WriteLinkFrame(const LinkFrame &frame) override { UsbWrite(frame); }
+    void WriteLinkFrame(const LinkFrame &frame, bool) override { UsbWrite(frame); }
     void OnInputReport(const LinkFrame &report);
     void OnReaderFailed(const QString &reason);
     bool CheckOut(const HidDeviceInfo &info);

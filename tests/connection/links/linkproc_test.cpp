@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "connection/links/lcomm.h"
 #include "connection/links/linkproc.h"
@@ -111,6 +112,93 @@ public:
 private:
     std::shared_ptr<std::vector<LinkFrame>> written_;
 };
+
+// Records every write with the thread it ran on; takes writes on the link's
+// own thread when told so.
+class ThreadPort : public LinkPort
+{
+public:
+    struct Entry
+    {
+        LinkFrame frame;
+        bool now = false; // through WriteNow
+        bool resend = false;
+        std::thread::id thread;
+    };
+    ThreadPort(std::shared_ptr<std::vector<Entry>> written, std::shared_ptr<std::mutex> m, bool takesNow)
+        : written_(std::move(written)),
+          m_(std::move(m)),
+          takesNow_(takesNow) {}
+    void Write(const LinkFrame &frame, bool resend) override
+    {
+        std::lock_guard g(*m_);
+        written_->push_back({frame, false, resend, std::this_thread::get_id()});
+    }
+    bool WriteNow(const LinkFrame &frame) override
+    {
+        if (!takesNow_)
+            return false;
+        std::lock_guard g(*m_);
+        written_->push_back({frame, true, false, std::this_thread::get_id()});
+        return true;
+    }
+
+private:
+    std::shared_ptr<std::vector<ThreadPort::Entry>> written_;
+    std::shared_ptr<std::mutex> m_;
+    bool takesNow_;
+};
+
+TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsStillResent)
+{
+    // MCS_POLL to unit 1, written out by hand.
+    const LinkFrame poll{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+    struct Case
+    {
+        const char *name;
+        bool takesNow; // the port takes the frame on the caller's thread
+    };
+    for (const Case &c : {Case{"port takes it at once", true}, Case{"port cannot", false}}) {
+        SCOPED_TRACE(c.name);
+        auto written = std::make_shared<std::vector<ThreadPort::Entry>>();
+        auto m = std::make_shared<std::mutex>();
+        const auto count = [&] {
+            std::lock_guard g(*m);
+            return written->size();
+        };
+        ProbeLink link;
+        Recorder rec;
+        rec.Attach(link);
+        ASSERT_TRUE(link.OpenWith(std::make_unique<ThreadPort>(written, m, c.takesNow)));
+        link.SetRetries(1);
+        link.SetTimeout(60000);
+        ASSERT_TRUE(WaitUntil([&] { return link.WorkerWaits(); }));
+        link.SetTimeout(20); // read at the worker's next wait
+        link.Transmit(poll, false);
+        if (c.takesNow) {
+            // Written before Transmit returned, on this thread.
+            ASSERT_GE(count(), 1u);
+            EXPECT_TRUE(written->front().now);
+            EXPECT_EQ(written->front().thread, std::this_thread::get_id());
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return count() == 1u; }));
+            EXPECT_FALSE(written->front().now);
+            EXPECT_NE(written->front().thread, std::this_thread::get_id());
+        }
+        // No answer: one resend by the worker, then the give-up; the frame
+        // is written nowhere else.
+        ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
+        link.Close();
+        std::lock_guard g(*m);
+        ASSERT_EQ(written->size(), 2u);
+        EXPECT_EQ(written->at(0).frame, poll);
+        EXPECT_FALSE(written->at(0).resend);
+        EXPECT_EQ(written->at(1).frame, poll);
+        EXPECT_TRUE(written->at(1).resend);
+        EXPECT_NE(written->at(1).thread, std::this_thread::get_id());
+        EXPECT_EQ(rec.statuses, (std::vector<std::pair<int, int>>{{int(LinkStatusNoReply), 1}}));
+    }
+}
 
 TEST(LinkClose, FrameHandedOverJustBeforeCloseIsWritten)
 {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -193,6 +196,123 @@ TEST(NetLink, TcpDataWithoutALinkIsIgnored)
     next.Transmit(model, true);
     ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() >= 2; }));
     EXPECT_EQ(f.peer->TcpFrames(), (std::vector<LinkFrame>{Request(MCS_POLL), model}));
+}
+
+// ---- frames handed over while the TCP connection opens ----
+
+// The frames of these tests, written out by hand.
+const LinkFrame PollFrame{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+const LinkFrame ConnectFrame{0x10, 0x02, 0x00, 0x01, 0x01, 0x10, 0x10, 0x03, 0x11};
+const LinkFrame ModelFrame{0x10, 0x02, 0x00, 0x01, 0x01, 0x13, 0x10, 0x03, 0x12};
+
+TEST(NetLink, FramesHandedOverWhileTcpOpensAreWrittenOnceItIsOpenInOrderAndOnce)
+{
+    NetFixture f;
+    ASSERT_TRUE(f.Start({.answer = false}, false));
+    f.endpoint.SetTcpActive(true);
+    ASSERT_FALSE(f.endpoint.TcpConnected()); // still opening: no event handled yet
+    f.endpoint.NetWrite(ConnectFrame);
+    f.endpoint.NetWrite(ConnectFrame, true); // the worker's resend of the same frame
+    f.endpoint.NetWrite(ModelFrame);
+    ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() >= 2 && f.peer->UdpFrames().size() >= 3; }));
+    f.endpoint.NetWrite(PollFrame);
+    ASSERT_TRUE(WaitUntil([&] { return f.peer->TcpFrames().size() >= 3; }));
+    Settle(50);
+    EXPECT_EQ(f.peer->TcpFrames(), (std::vector<LinkFrame>{ConnectFrame, ModelFrame, PollFrame}));
+    // The UDP copies went at once, each as it was handed over.
+    EXPECT_EQ(f.peer->UdpFrames(), (std::vector<LinkFrame>{ConnectFrame, ConnectFrame, ModelFrame, PollFrame}));
+}
+
+TEST(NetLink, AFrameForAnIdleLinkIsOnBothPathsWhenTransmitReturns)
+{
+    NetFixture f;
+    ASSERT_TRUE(f.Start({.answer = false}));
+    LNetProc link(&f.endpoint);
+    ASSERT_TRUE(link.Open());
+    link.SetTimeout(60000); // no resend while the test runs
+    ASSERT_TRUE(WaitUntil([&] { return link.WorkerWaits(); }));
+    link.Transmit(PollFrame, false);
+    // Without a pass of this thread's event loop: the peer's sockets are
+    // read directly.
+    ASSERT_TRUE(f.peer->Udp().waitForReadyRead(2000));
+    EXPECT_EQ(f.peer->UdpFrames(), std::vector<LinkFrame>{PollFrame});
+    ASSERT_TRUE(f.peer->Client()->waitForReadyRead(2000));
+    EXPECT_EQ(f.peer->TcpFrames(), std::vector<LinkFrame>{PollFrame});
+}
+
+TEST(NetLink, FramesWaitingForATcpConnectionThatFailsOrIsLeftAreNeverWrittenToALaterOne)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(NetFixture &)> end; // ends the opening connection
+    };
+    const std::vector<Case> cases = {
+        {"refused", [](NetFixture &f) {
+             // Nobody listens on the port the client opens.
+             QTcpServer gone;
+             ASSERT_TRUE(gone.listen(LoopbackAddress(2), 0));
+             const quint16 port = gone.serverPort();
+             gone.close();
+             f.endpoint.SetPeerPorts(f.peer->UdpPort(), port);
+             f.endpoint.SetTcpActive(true);
+             f.endpoint.NetWrite(ConnectFrame);
+             ASSERT_TRUE(WaitUntil([&] { return f.endpoint.findChild<QTcpSocket *>()->state() ==
+                                                QAbstractSocket::UnconnectedState; }));
+             f.endpoint.SetPeerPorts(f.peer->UdpPort(), f.peer->TcpPort());
+         }},
+        {"restarted", [](NetFixture &f) {
+             f.endpoint.SetTcpActive(true);
+             f.endpoint.NetWrite(ConnectFrame);
+         }},
+        {"closed", [](NetFixture &f) {
+             f.endpoint.SetTcpActive(true);
+             f.endpoint.NetWrite(ConnectFrame);
+             f.endpoint.SetTcpActive(false);
+             Settle(30);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NetFixture f;
+        ASSERT_TRUE(f.Start({.answer = false}, false));
+        c.end(f);
+        ASSERT_FALSE(HasFatalFailure());
+        f.endpoint.SetTcpActive(true);
+        ASSERT_TRUE(WaitUntil([&] { return f.endpoint.TcpConnected() && f.peer->Client(); }));
+        f.endpoint.NetWrite(ModelFrame);
+        ASSERT_TRUE(WaitUntil([&] { return !f.peer->TcpFrames().empty(); }));
+        Settle(50);
+        EXPECT_EQ(f.peer->TcpFrames(), (std::vector<LinkFrame>{ModelFrame}));
+    }
+}
+
+TEST(NetLink, AFrameOfALinkClosedWhileTcpOpensIsNotWrittenOnceItIsOpen)
+{
+    NetFixture f;
+    ASSERT_TRUE(f.Start({.answer = false}, false));
+    {
+        LNetProc link(&f.endpoint);
+        ASSERT_TRUE(link.Open());
+        link.SetTimeout(60000); // no resend while the test runs
+        f.endpoint.SetTcpActive(true);
+        ASSERT_FALSE(f.endpoint.TcpConnected());
+        // Handed over and closed before the connection is open: the close
+        // writes it (UDP) and it must not reach the connection later.
+        link.Transmit(ConnectFrame, true);
+        link.Close();
+        ASSERT_FALSE(f.endpoint.TcpConnected());
+        ASSERT_EQ(f.peer->UdpFrames().size(), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return f.peer->UdpFrames().size() == 1u; }));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return f.endpoint.TcpConnected() && f.peer->Client(); }));
+    LNetProc next(&f.endpoint);
+    ASSERT_TRUE(next.Open());
+    next.SetTimeout(60000);
+    next.Transmit(ModelFrame, true);
+    ASSERT_TRUE(WaitUntil([&] { return !f.peer->TcpFrames().empty(); }));
+    Settle(50);
+    EXPECT_EQ(f.peer->TcpFrames(), (std::vector<LinkFrame>{ModelFrame}));
 }
 
 #ifdef ORBILON_PROCSIM_PATH
