@@ -280,19 +280,22 @@ void PresetTransfers::SavePresetFile()
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
-void PresetTransfers::OpenPresetFile()
+FileRefusal PresetTransfers::OpenPresetFile()
 {
     const QString path = m_core.Window().ChooseOpenFile(FileKind::Preset);
     if (path.isEmpty())
-        return;
+        return {};
     m_core.Window().ResetBandSelection();
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(PresetFileSize + 1);
-    if (!IsPresetFile(bytes)) {
+    // Every field is checked before any of it is stored or sent: a file with a
+    // value the processor never holds is refused whole.
+    const FileRefusal refusal = CheckPresetFile(bytes);
+    if (refusal) {
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
-        return;
+        return refusal;
     }
     bool &updating = m_core.Flags().Updating;
     const bool wasUpdating = updating;
@@ -305,6 +308,7 @@ void PresetTransfers::OpenPresetFile()
         m_core.SetFileLoad(FileLoadState::AwaitingLevels);
         m_core.ProgressModalLater();
     }
+    return {};
 }
 
 void PresetTransfers::SaveUnitFile()
@@ -323,24 +327,27 @@ void PresetTransfers::tmUploadTimer()
     m_core.StartLevelsAfterPause();
 }
 
-void PresetTransfers::DownloadUnitFile()
+FileRefusal PresetTransfers::DownloadUnitFile()
 {
     if (!RequireConnected())
-        return;
+        return {};
     const QString path = m_core.Window().ChooseOpenFile(FileKind::Unit);
     if (path.isEmpty())
-        return;
+        return {};
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
+    // Every slot that would be written is checked before the factory default
+    // that starts the transfer: a refused file sends nothing at all.
     UnitFileContents contents;
-    if (!ReadUnitFile(bytes, contents)) {
+    const FileRefusal refusal = ReadCheckedUnitFile(bytes, contents);
+    if (refusal) {
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
-        return;
+        return refusal;
     }
     if (!m_core.Flags().DeviceConnected)
-        return; // the link went while the file was chosen
+        return {}; // the link went while the file was chosen
     UnitFile = contents;
     DownloadSlot = 1;
     m_core.StopLevels();
@@ -354,4 +361,5 @@ void PresetTransfers::DownloadUnitFile()
     m_core.Window().SetProgressPosition(0);
     m_core.Window().SetProgressMaximum(UnitFile.DownloadableCount());
     m_core.Window().ShowProgress(false);
+    return {};
 }
