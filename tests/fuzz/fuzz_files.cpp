@@ -1,7 +1,9 @@
 // Preset and unit files into the parameter image: a preset body is stored
 // byte for byte up to the first field it cannot complete, nothing else of the
 // image changes, every record sent is a well-formed frame, and a unit file's
-// complete slots come back unchanged when it is written again.
+// complete slots come back unchanged when it is written again; the range
+// check of either file names a field inside the file or accepts it, and an
+// accepted unit file reads as without the check.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -65,8 +67,27 @@ void CheckPresetLoad(const uint8_t *body, size_t size)
     }
 }
 
+void CheckRanges(const QByteArray &bytes)
+{
+    const FileRefusal preset = CheckPresetFile(bytes);
+    const bool shapeRefused = preset.Fault == FileFault::Length || preset.Fault == FileFault::Magic;
+    FUZZ_CHECK(shapeRefused == !IsPresetFile(bytes));
+    if (preset.Fault == FileFault::OutOfRange)
+        FUZZ_CHECK(preset.FileOffset >= FileMagicSize && preset.FileOffset < FileMagicSize + PresetBodySize);
+    UnitFileContents checked;
+    const FileRefusal unit = ReadCheckedUnitFile(bytes, checked);
+    if (unit.Fault == FileFault::OutOfRange)
+        FUZZ_CHECK(unit.Slot >= 1 && unit.Slot <= SlotCount && unit.FileOffset < bytes.size());
+    if (!unit) {
+        UnitFileContents plain;
+        FUZZ_CHECK(ReadUnitFile(bytes, plain));
+        FUZZ_CHECK(plain.Slots == checked.Slots && plain.Info == checked.Info);
+    }
+}
+
 void CheckUnitFile(const QByteArray &bytes)
 {
+    CheckRanges(bytes);
     UnitFileContents contents;
     const bool read = ReadUnitFile(bytes, contents);
     FUZZ_CHECK(read == (bytes.size() >= UnitFileMinimum && bytes.startsWith(QByteArray(FileMagic, FileMagicSize))));
@@ -126,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QByteArray file = AsBytes(data + 1, size - 1);
     if (data[0] % 2 == 0) {
+        CheckRanges(file);
         if (IsPresetFile(file))
             CheckPresetLoad(data + 1 + FileMagicSize, PresetBodySize);
         else

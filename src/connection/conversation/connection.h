@@ -202,8 +202,8 @@ public:
     // Menu: the confirmation is the window's; this tells whether to show it.
     bool FactoryDefaultClick() { return m_transfers.FactoryDefaultClick(); }
     void SavePresetFile() { m_transfers.SavePresetFile(); }
-    void OpenPresetFile() { m_transfers.OpenPresetFile(); }
-    void DownloadUnitFile() { m_transfers.DownloadUnitFile(); }
+    FileRefusal OpenPresetFile() { return m_transfers.OpenPresetFile(); }
+    FileRefusal DownloadUnitFile() { return m_transfers.DownloadUnitFile(); }
     void SaveUnitFile() { m_transfers.SaveUnitFile(); }
 
     // ---- channel copy and link re-read ----

@@ -11,18 +11,18 @@ namespace {
 
 // Logs why a file chosen for loading was refused: it could not be read, its
 // length is wrong, or it does not begin with the file mark.
-void LogRefusedFile(const char *kind, const QFile &file, bool opened, const QByteArray &head, bool lengthOk,
+void LogRefusedFile(const char *kind, const QFile &file, bool opened, const FileRefusal &refusal,
                     const QString &lengthRule)
 {
     QString why;
     if (!opened)
         why = file.errorString();
-    else if (!lengthOk)
+    else if (refusal.Fault == FileFault::Length)
         why = QStringLiteral("%1 bytes, %2").arg(file.size()).arg(lengthRule);
-    else if (head.left(FileMagicSize) != QByteArray(FileMagic, FileMagicSize))
+    else if (refusal.Fault == FileFault::Magic)
         why = QStringLiteral("it does not begin with %1").arg(QString::fromLatin1(FileMagic));
     else
-        why = QStringLiteral("its contents cannot be loaded");
+        why = refusal.Describe();
     qCWarning(lcConversation).noquote()
         << QStringLiteral("%1 file \"%2\" refused: %3").arg(QString::fromLatin1(kind), file.fileName(), why);
 }
@@ -303,22 +303,24 @@ void PresetTransfers::SavePresetFile()
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_SAVE"));
 }
 
-void PresetTransfers::OpenPresetFile()
+FileRefusal PresetTransfers::OpenPresetFile()
 {
     const QString path = m_core.Window().ChooseOpenFile(FileKind::Preset);
     if (path.isEmpty())
-        return;
+        return {};
     m_core.Window().ResetBandSelection();
     QFile file(path);
     QByteArray bytes;
     const bool opened = file.open(QIODevice::ReadOnly);
     if (opened)
         bytes = file.read(PresetFileSize + 1);
-    if (!IsPresetFile(bytes)) {
-        LogRefusedFile("preset", file, opened, bytes, bytes.size() == PresetFileSize,
-                       QStringLiteral("a preset file has %1").arg(PresetFileSize));
+    // Every field is checked before any of it is stored or sent: a file with a
+    // value the processor never holds is refused whole.
+    const FileRefusal refusal = CheckPresetFile(bytes);
+    if (refusal) {
+        LogRefusedFile("preset", file, opened, refusal, QStringLiteral("a preset file has %1").arg(PresetFileSize));
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_FILE"));
-        return;
+        return refusal;
     }
     bool &updating = m_core.Flags().Updating;
     const bool wasUpdating = updating;
@@ -331,6 +333,7 @@ void PresetTransfers::OpenPresetFile()
         m_core.SetFileLoad(FileLoadState::AwaitingLevels);
         m_core.ProgressModalLater();
     }
+    return {};
 }
 
 void PresetTransfers::SaveUnitFile()
@@ -349,27 +352,30 @@ void PresetTransfers::tmUploadTimer()
     m_core.StartLevelsAfterPause();
 }
 
-void PresetTransfers::DownloadUnitFile()
+FileRefusal PresetTransfers::DownloadUnitFile()
 {
     if (!RequireConnected())
-        return;
+        return {};
     const QString path = m_core.Window().ChooseOpenFile(FileKind::Unit);
     if (path.isEmpty())
-        return;
+        return {};
     QFile file(path);
     QByteArray bytes;
     const bool opened = file.open(QIODevice::ReadOnly);
     if (opened)
         bytes = file.read(UnitFileSize); // what lies beyond the 30th slot is not used
+    // Every slot that would be written is checked before the factory default
+    // that starts the transfer: a refused file sends nothing at all.
     UnitFileContents contents;
-    if (!ReadUnitFile(bytes, contents)) {
-        LogRefusedFile("unit", file, opened, bytes, bytes.size() >= UnitFileMinimum,
+    const FileRefusal refusal = ReadCheckedUnitFile(bytes, contents);
+    if (refusal) {
+        LogRefusedFile("unit", file, opened, refusal,
                        QStringLiteral("a unit file has at least %1").arg(UnitFileMinimum));
         m_core.Inform(QStringLiteral("SID_INFO_ERROR_DOWNLAOD"));
-        return;
+        return refusal;
     }
     if (!m_core.Flags().DeviceConnected)
-        return; // the link went while the file was chosen
+        return {}; // the link went while the file was chosen
     UnitFile = contents;
     DownloadSlot = 1;
     m_core.StopLevels();
@@ -383,4 +389,5 @@ void PresetTransfers::DownloadUnitFile()
     m_core.Window().SetProgressPosition(0);
     m_core.Window().SetProgressMaximum(UnitFile.DownloadableCount());
     m_core.Window().ShowProgress(false);
+    return {};
 }

@@ -30,8 +30,10 @@ public:
     bool FactoryDefaultClick();
 
     void SavePresetFile();
-    void OpenPresetFile();
-    void DownloadUnitFile();
+    // Both say why a file was refused (the user was told); cancelled,
+    // offline or accepted gives no refusal.
+    FileRefusal OpenPresetFile();
+    FileRefusal DownloadUnitFile();
     void SaveUnitFile();
 
     // The acknowledgement that the pending step of a transfer waited for.

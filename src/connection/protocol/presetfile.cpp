@@ -41,6 +41,52 @@ bool IsPresetFile(const QByteArray &bytes)
            bytes.left(FileMagicSize) == QByteArray(FileMagic, FileMagicSize);
 }
 
+namespace {
+FileRefusal Refused(FileFault fault)
+{
+    FileRefusal r;
+    r.Fault = fault;
+    return r;
+}
+} // namespace
+
+QString FileRefusal::Describe() const
+{
+    switch (Fault) {
+    case FileFault::None:
+        return QStringLiteral("accepted");
+    case FileFault::Length:
+        return QStringLiteral("wrong length");
+    case FileFault::Magic:
+        return QStringLiteral("wrong magic");
+    case FileFault::OutOfRange:
+        break;
+    }
+    QString where = Slot > 0 ? QStringLiteral("slot %1, ").arg(Slot) : QString();
+    return where + QStringLiteral("%1 at file offset %2 is %3, outside %4 to %5")
+                       .arg(QLatin1String(Field.Field.data(), qsizetype(Field.Field.size())))
+                       .arg(FileOffset)
+                       .arg(Field.Value)
+                       .arg(Field.Min)
+                       .arg(Field.Max);
+}
+
+FileRefusal CheckPresetFile(const QByteArray &bytes)
+{
+    if (bytes.size() != PresetFileSize)
+        return Refused(FileFault::Length);
+    if (bytes.left(FileMagicSize) != QByteArray(FileMagic, FileMagicSize))
+        return Refused(FileFault::Magic);
+    // The body in its place in an image: body byte i is image byte i + 2.
+    ParameterImage image{};
+    std::copy_n(reinterpret_cast<const uint8_t *>(bytes.constData()) + FileMagicSize, PresetBodySize,
+                image.begin() + PresetBodyFirst);
+    const ImageFault fault = FindImageFault(image, PresetBodyFirst, PresetBodyFirst + PresetBodySize);
+    if (!fault)
+        return {};
+    return {FileFault::OutOfRange, 0, fault, fault.Offset - PresetBodyFirst + FileMagicSize};
+}
+
 QByteArray UnitFileBytes(std::span<const uint8_t> info, std::span<const uint8_t> slotFlags,
                          std::span<const SlotImage> slotImages)
 {
@@ -224,6 +270,24 @@ bool ReadUnitFile(const QByteArray &bytes, UnitFileContents &out)
         out.Complete[size_t(k)] = n >= UnitSlotSize;
     }
     return true;
+}
+
+FileRefusal ReadCheckedUnitFile(const QByteArray &bytes, UnitFileContents &out)
+{
+    if (bytes.size() < UnitFileMinimum)
+        return Refused(FileFault::Length);
+    UnitFileContents contents;
+    if (!ReadUnitFile(bytes, contents))
+        return Refused(FileFault::Magic);
+    for (int k = 0; k < SlotCount; ++k) {
+        if (!contents.IsDownloadable(k))
+            continue;
+        const ImageFault fault = FindImageFault(contents.Slots[size_t(k)], 0, ImageLayout::Size);
+        if (fault)
+            return {FileFault::OutOfRange, k + 1, fault, FileMagicSize + UnitInfoSize + UnitSlotStride * k + fault.Offset};
+    }
+    out = contents;
+    return {};
 }
 
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "connection/protocol/imageranges.h"
 #include "connection/protocol/lunitcontrol.h"
 
 // The two files the editor keeps on the PC:
@@ -53,6 +54,29 @@ bool ApplyPresetBytes(LUnitControl &unitControl, LUnitHost &host, ByteSpan bytes
 // start at offset 16.
 bool IsPresetFile(const QByteArray &bytes);
 
+// Why a file is refused before anything of it is loaded or sent.
+enum class FileFault {
+    None,
+    Length,     // a preset file other than 436 bytes, a unit file too short
+    Magic,      // the first 16 bytes are not FileMagic
+    OutOfRange, // a field holds a value the processor never has
+};
+
+struct FileRefusal
+{
+    FileFault Fault = FileFault::None;
+    int Slot = 0;        // unit files: the slot (1 to 30) of the field out of range
+    ImageFault Field;    // the field out of range, at its image offset
+    int FileOffset = -1; // where that field lies in the file
+
+    explicit operator bool() const { return Fault != FileFault::None; }
+    // One line for a log: what is wrong and where.
+    QString Describe() const;
+};
+
+// Length, magic and then every field of the body against its range.
+FileRefusal CheckPresetFile(const QByteArray &bytes);
+
 // The unit file of the given UnitInfo, slot flags (30) and stored slot images
 // (30 × 440 bytes, entry k for preset k + 1).
 QByteArray UnitFileBytes(std::span<const uint8_t> info, std::span<const uint8_t> slotFlags,
@@ -80,6 +104,11 @@ struct UnitFileContents
 // Reads a unit file for a download; false when it is too short or its magic
 // is wrong. Every record is cleared before it is filled.
 bool ReadUnitFile(const QByteArray &bytes, UnitFileContents &out);
+
+// Reads a unit file for a download and checks every field of each slot that
+// would be written to the processor (FileMagic, length and ranges). `out` is
+// changed only when the file is accepted.
+FileRefusal ReadCheckedUnitFile(const QByteArray &bytes, UnitFileContents &out);
 
 // Creates or truncates the file and writes the bytes; false when that fails.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes);

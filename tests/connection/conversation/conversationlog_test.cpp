@@ -13,6 +13,7 @@
 #include "connection/links/connectionlinks.h"
 #include "connection/links/ptypeer.h"
 #include "connection_fakes.h"
+#include "support/filecases.h"
 #include "support/logcapture.h"
 
 using namespace convtest;
@@ -163,6 +164,16 @@ const LogCase Cases[] = {
          s.conn.OpenPresetFile();
          return QStringList{QStringLiteral("preset file \"%1\" refused: it does not begin with ***ORBILONV010**")
                                 .arg(s.host.OpenName)};
+     }},
+    {"PresetFileWithAGainOutOfRange", "orbilon.conversation", QtWarningMsg,
+     [](OnlineOverSerial &s) {
+         filecases::Image im = filecases::BaseImage();
+         filecases::Word(im, 112 + 66, 9999); // Out1's gain: 0 to 400
+         s.host.OpenName = s.File(QStringLiteral("gain.prs"), filecases::PresetFile(im));
+         s.conn.OpenPresetFile();
+         // The gain word lies at image offset 178, file offset 192.
+         return QStringList{QStringLiteral("preset file \"%1\" refused:").arg(s.host.OpenName),
+                            QStringLiteral("at file offset 192 is 9999, outside 0 to 400")};
      }},
     {"ShortUnitFile", "orbilon.conversation", QtWarningMsg,
      [](OnlineOverSerial &s) {

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "connection_fixture.h"
+#include "support/filecases.h"
 
 using namespace convtest;
 
@@ -218,10 +219,14 @@ QByteArray TwoSlotUnitFile()
         info[size_t(i)] = uint8_t(i);
     std::array<uint8_t, SlotCount> flags{};
     flags[0] = flags[29] = 1;
+    // Every slot a valid image of its own: its name bytes and a gain differ.
     std::array<SlotImage, SlotCount> images{};
     for (int k = 0; k < SlotCount; ++k) {
-        for (int i = 0; i < SlotImageSize; ++i)
-            images[size_t(k)][size_t(i)] = uint8_t(i + k);
+        filecases::Image im = filecases::BaseImage();
+        for (int i = 2; i < 16; ++i)
+            im[size_t(i)] = uint8_t('A' + (i + k) % 26);
+        filecases::Word(im, 112 + 66, 100 + k);
+        std::copy(im.begin(), im.end(), images[size_t(k)].begin());
         images[size_t(k)][0] = uint8_t(k + 1);
         images[size_t(k)][1] = 0xFF;
     }
@@ -288,7 +293,7 @@ TEST_F(ConnectionTest, DownloadOfAFileWithoutPresetsResetsAtOnce)
 struct RefusalCase
 {
     const char *name;
-    QByteArray unitFile; // written as the file the chooser picks; empty: none
+    QByteArray file; // written as the file the chooser picks; empty: none
     std::function<void(Connection &)> action;
     const char *info;
 };
@@ -306,9 +311,9 @@ TEST_P(RefusedRequests, SendNothingAndSaySo)
 {
     const RefusalCase &c = GetParam();
     QTemporaryDir dir;
-    if (!c.unitFile.isEmpty()) {
-        ASSERT_TRUE(WriteFileBytes(dir.filePath("s.unt"), c.unitFile));
-        host.OpenName = dir.filePath("s.unt");
+    if (!c.file.isEmpty()) {
+        ASSERT_TRUE(WriteFileBytes(dir.filePath("s.bin"), c.file));
+        host.OpenName = dir.filePath("s.bin");
     }
     Online();
     const size_t before = link->Log.size();
@@ -324,6 +329,13 @@ QByteArray WithMagicByte(QByteArray bytes, char first)
     return bytes;
 }
 
+// A byte of the file at `at` replaced.
+QByteArray WithByte(QByteArray bytes, int at, char value)
+{
+    bytes[at] = value;
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Online, RefusedRequests,
     ::testing::Values(
@@ -333,7 +345,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ShortUnitFile", TwoSlotUnitFile().left(12949),
                     [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
         RefusalCase{"UnitFileWithOtherMagic", WithMagicByte(TwoSlotUnitFile(), '#'),
-                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"}),
+                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
+        // Out1's low-pass slope code 200 in slot 30 (image byte 127).
+        RefusalCase{"UnitFileWithASlopeOutOfRange", WithByte(TwoSlotUnitFile(), filecases::UnitOffset(30, 127), char(200)),
+                    [](Connection &c) { c.DownloadUnitFile(); }, "SID_INFO_ERROR_DOWNLAOD"},
+        // Out1's gain step 401 (image bytes 178 and 179, file offset + 14).
+        RefusalCase{"PresetFileWithAGainOutOfRange",
+                    WithByte(WithByte(filecases::PresetFile(filecases::BaseImage()), 178 + 14, char(0x91)), 179 + 14, 1),
+                    [](Connection &c) { c.OpenPresetFile(); }, "SID_INFO_ERROR_FILE"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- preset files ----
@@ -342,8 +361,13 @@ TEST_F(ConnectionTest, PresetFileRoundTripReproducesTheImage)
 {
     QTemporaryDir dir;
     auto &uc = conn.GetUnitControl();
+    // A valid image (a file with a value out of range is refused), with
+    // every name byte its own.
+    const filecases::Image valid = filecases::BaseImage();
     for (int i = 2; i < 430; ++i)
-        uc.SetImageByte(i, uint8_t(i * 13));
+        uc.SetImageByte(i, valid[size_t(i)]);
+    for (int i = 2; i < 16; ++i)
+        uc.SetImageByte(i, uint8_t(0x80 + i));
     const ParameterImage saved = uc.Image();
     host.SaveName = dir.filePath("live.PRS");
     conn.SavePresetFile();
