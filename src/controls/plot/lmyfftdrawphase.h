@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "controls/common/canvas.h"
@@ -428,6 +429,20 @@ private:
     FillShape m_fill;
     stamps::ShapeStamps m_stamps;
     QImage m_background;
+    QImage m_lineMask; // where a curve's one-pixel line lies, while it is drawn
+    // The pixels each curve (by plot id) set when last drawn, with what they
+    // were drawn from: a curve that has not changed sets them again.
+    struct DrawnCurve
+    {
+        bool valid = false;
+        QRgb colour = 0;
+        plotmath::AxisMapping map;
+        QSize device;
+        qreal ratio = 1.0;
+        std::vector<double> x, y;
+        std::vector<quint32> pixels;
+    };
+    std::map<int, DrawnCurve> m_drawnCurves;
     BackgroundKey m_backgroundKey;
     bool m_parameterDisplay = false;
     double m_lineX = 0;
