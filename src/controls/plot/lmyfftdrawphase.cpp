@@ -414,8 +414,18 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
     c.setBrush(m_plotBrushColour);
     const std::size_t n = std::min(member.x.size(), member.y.size());
     std::vector<QPointF> mapped(n);
-    for (std::size_t i = 0; i < n; ++i)
-        mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+    if (!map.xLog && !map.yLog) {
+        // The linear mapping of AxisMapping, with the same arithmetic, inline.
+        const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+        const double pw = map.width, ph = map.height;
+        const double *xs = member.x.data(), *ys = member.y.data();
+        for (std::size_t i = 0; i < n; ++i)
+            mapped[i] = QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
+                                ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+    }
     if (style == 0 || style == 3 || style == 4) {
         // The two-pixel pen as a one-device-pixel polyline laid again a device
         // pixel right and down, up to the pen's width: the same pixels,
