@@ -408,24 +408,26 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const plotmath::AxisMapping map = Mapping();
     const int style = int(member.style);
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    c.setPen(member.colour, 2);
     m_plotBrushColour = (style == 1 || style == 3) ? member.colour : m_color;
-    c.setBrush(m_plotBrushColour);
     const std::size_t n = std::min(member.x.size(), member.y.size());
-    std::vector<QPointF> mapped(n);
-    if (!map.xLog && !map.yLog) {
-        // The linear mapping of AxisMapping, with the same arithmetic, inline.
-        const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
-        const double pw = map.width, ph = map.height;
-        const double *xs = member.x.data(), *ys = member.y.data();
-        for (std::size_t i = 0; i < n; ++i)
-            mapped[i] = QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
-                                ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
-    }
+    // The points on the page, mapped when they are needed; kept between
+    // curves, so that each is mapped into the same room.
+    std::vector<QPointF> &mapped = m_mappedPoints;
+    auto mapPoints = [&] {
+        mapped.resize(n);
+        if (!map.xLog && !map.yLog) {
+            // The linear mapping of AxisMapping, with the same arithmetic, inline.
+            const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+            const double pw = map.width, ph = map.height;
+            const double *xs = member.x.data(), *ys = member.y.data();
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
+                                    ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+        }
+    };
     if (style == 0 || style == 3 || style == 4) {
         // The two-pixel pen as a one-device-pixel polyline laid again a device
         // pixel right and down, up to the pen's width: the same pixels,
@@ -442,6 +444,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
             kept.ratio == ratio && kept.x == member.x && kept.y == member.y) {
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
         } else {
+            mapPoints();
             // The points that can reach the page: a segment with both ends a
             // pixel or more beyond the left or right edge draws nothing there.
             const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
@@ -472,6 +475,10 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
         }
     }
     if (style >= 1 && style <= 4) {
+        canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+        c.setPen(member.colour, 2);
+        c.setBrush(m_plotBrushColour);
+        mapPoints();
         QPoint last(INT_MIN, INT_MIN);
         const int ps = m_pointSize;
         for (const QPointF &m : mapped) {
