@@ -342,6 +342,9 @@ private:
         // The whole path's outline; the spline's is its first part.
         std::vector<QPoint> outline;
         std::size_t splineOutline = 0;
+        // Room the shape is worked out in, kept between shapes.
+        std::vector<QPoint> scratchPoints;
+        std::vector<QPointF> scratchKept, scratchBeziers;
     };
     void BuildFillShape(FillShape &shape, int n) const;
     // The plot page under the curves (its colour, grid, ticks and axis), kept

@@ -96,7 +96,9 @@ void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
         return;
     // Every edge's crossings of the pixel centres' rows, as (row, x), sorted
     // by row and then along it.
-    std::vector<std::pair<int, double>> crossings;
+    // Kept between polygons: a curve's fill has thousands of crossings.
+    static thread_local std::vector<std::pair<int, double>> crossings;
+    crossings.clear();
     for (int i = 0; i < n; ++i) {
         QPointF a = polygon[i], b = polygon[(i + 1) % n];
         if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
