@@ -464,7 +464,19 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
             }
             kept.valid = false;
-            raster::DrawWidenedPolylines(m_plotPage.image, m_lineMask, lines, colour, widest, &kept.pixels);
+            // The masks serve every graph, one for each size of page: each is
+            // all clear between curves.
+            static thread_local std::vector<QImage> masks;
+            const QSize maskSize = m_plotPage.image.size() + QSize(widest, widest);
+            auto mask = std::find_if(masks.begin(), masks.end(),
+                                     [maskSize](const QImage &m) { return m.size() == maskSize; });
+            if (mask == masks.end()) {
+                if (masks.size() >= 4)
+                    masks.erase(masks.begin());
+                masks.emplace_back();
+                mask = masks.end() - 1;
+            }
+            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
             kept.colour = colour;
             kept.map = map;
             kept.device = m_plotPage.image.size();

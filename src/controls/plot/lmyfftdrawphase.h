@@ -432,7 +432,6 @@ private:
     FillShape m_fill;
     stamps::ShapeStamps m_stamps;
     QImage m_background;
-    QImage m_lineMask;                   // where a curve's one-pixel line lies, while it is drawn
     std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn
     // The pixels each curve (by plot id) set when last drawn, with what they
     // were drawn from: a curve that has not changed sets them again.

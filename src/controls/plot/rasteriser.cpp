@@ -316,6 +316,7 @@ void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::ve
     widest = std::max(widest, 0);
     // The mask starts `widest` pixels left of and above the image: a pixel
     // there reaches the image once laid right or down.
+    // Of that size exactly: the painter clips a line at the mask's edges.
     const QSize size(w + widest, h + widest);
     if (mask.size() != size || mask.format() != QImage::Format_RGB32) {
         mask = QImage(size, QImage::Format_RGB32);

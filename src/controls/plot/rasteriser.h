@@ -47,8 +47,8 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
 // A line `widest` + 1 device pixels wide, as the one-pixel cosmetic polylines
 // (device pixels, points on whole pixels) laid again k = 1..widest device
 // pixels right and k down, in one opaque colour on a 32-bit image. The
-// polylines are drawn once onto `mask`, an 8-bit image kept between calls
-// (all zero outside a call), and each pixel they set is set on the image
+// polylines are drawn once onto `mask`, an image kept between calls (all
+// clear outside a call, and made again for an image of another size), and each pixel they set is set on the image
 // with its neighbours right and down: the pixels of the polylines laid
 // 2 * widest + 1 times, drawn once. `pixels`, when given, receives the
 // pixels set, as y * width + x, for SetPixels to set them again.

@@ -7,8 +7,10 @@
 //
 // The comparison allows one difference, named below: a curve pixel that a
 // faster way of drawing moves by less than one device pixel (its colour is
-// found within one device pixel in the other picture). Everything else must
-// be identical.
+// found within one device pixel in the other picture). A curve's line is now
+// drawn once and widened; where it crosses the plot's edge the painter clips
+// it a device pixel or more beyond the edge, and a pixel next to the edge may
+// move by one. Everything else must be identical (the states below are).
 //
 // ORBILON_WRITE_GRAPH_PICTURES=<folder> writes the pictures instead.
 
