@@ -3,6 +3,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QtMath>
@@ -14,6 +15,7 @@
 #include <type_traits>
 
 #include "controls/plot/lmyfftdrawphase_style.h"
+#include "controls/plot/rasteriser.h"
 
 using plotmath::Pixel;
 using namespace plotstyle;
@@ -74,6 +76,7 @@ void LMyFFTDrawPhase::Initialize()
 void LMyFFTDrawPhase::CleanUp()
 {
     m_plots.clear();
+    m_drawnCurves.clear();
     for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
                          &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
         *p = PaintPage();
@@ -405,50 +408,89 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const plotmath::AxisMapping map = Mapping();
     const int style = int(member.style);
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
-    c.setPen(member.colour, 2);
     m_plotBrushColour = (style == 1 || style == 3) ? member.colour : m_color;
-    c.setBrush(m_plotBrushColour);
     const std::size_t n = std::min(member.x.size(), member.y.size());
-    std::vector<QPointF> mapped(n);
-    for (std::size_t i = 0; i < n; ++i)
-        mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+    // The points on the page, mapped when they are needed; kept between
+    // curves, so that each is mapped into the same room.
+    std::vector<QPointF> &mapped = m_mappedPoints;
+    auto mapPoints = [&] {
+        mapped.resize(n);
+        if (!map.xLog && !map.yLog) {
+            // The linear mapping of AxisMapping, with the same arithmetic, inline.
+            const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+            const double pw = map.width, ph = map.height;
+            const double *xs = member.x.data(), *ys = member.y.data();
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
+                                    ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+        }
+    };
     if (style == 0 || style == 3 || style == 4) {
         // The two-pixel pen as a one-device-pixel polyline laid again a device
         // pixel right and down, up to the pen's width: the same pixels,
-        // without stroking a wide path.
-        QPainter &p = c.painter();
-        p.save();
-        QPen thin(canvas::toQColor(member.colour));
-        thin.setWidth(0);
-        p.setPen(thin);
-        // The points are moved rather than the painter: an untransformed
-        // painter takes the raster engine's fast path. On a screen of another
-        // pixel ratio the line keeps its points of ratio 1, drawn in device
-        // pixels, and the pen's width in device pixels.
+        // without stroking a wide path, and the polyline drawn once. On a
+        // screen of another pixel ratio the line keeps its points of ratio 1,
+        // drawn in device pixels, and the pen's width in device pixels.
         const qreal ratio = m_plotPage.image.devicePixelRatio();
         const int widest = ratio == 1.0 ? 1 : std::max(1, qCeil(2 * ratio) - 1);
-        if (ratio != 1.0)
-            p.scale(1.0 / ratio, 1.0 / ratio);
-        std::vector<QPoint> moved;
-        for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
-            if (line.points.size() < 2)
-                continue;
-            if (ratio != 1.0)
-                for (QPoint &q : line.points)
-                    q = QPoint(qFloor(q.x() * ratio), qFloor(q.y() * ratio));
-            p.drawPolyline(line.points.data(), int(line.points.size()));
-            for (int k = 1; k <= widest; ++k)
-                for (const QPoint offset : {QPoint(k, 0), QPoint(0, k)}) {
-                    moved.assign(line.points.begin(), line.points.end());
-                    for (QPoint &m : moved)
-                        m += offset;
-                    p.drawPolyline(moved.data(), int(moved.size()));
-                }
+        const QRgb colour = canvas::toQColor(member.colour).rgb();
+        // A curve drawn before from the same points, colour and mapping on a
+        // page of the same size sets the same pixels again.
+        DrawnCurve &kept = m_drawnCurves[member.id];
+        if (kept.valid && kept.colour == colour && kept.map == map && kept.device == m_plotPage.image.size() &&
+            kept.ratio == ratio && kept.x == member.x && kept.y == member.y) {
+            raster::SetPixels(m_plotPage.image, kept.pixels, colour);
+        } else {
+            mapPoints();
+            // The points that can reach the page: a segment with both ends a
+            // pixel or more beyond the left or right edge draws nothing there.
+            const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
+            std::vector<std::vector<QPoint>> lines;
+            for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+                if (line.points.size() < 2)
+                    continue;
+                if (ratio != 1.0)
+                    for (QPoint &q : line.points)
+                        q = QPoint(qFloor(q.x() * ratio), qFloor(q.y() * ratio));
+                std::vector<QPoint> &pts = line.points;
+                std::size_t first = 0, last = pts.size() - 1;
+                while (first + 1 < last && pts[first].x() < lo && pts[first + 1].x() < lo)
+                    ++first;
+                while (last > first + 1 && pts[last].x() > hi && pts[last - 1].x() > hi)
+                    --last;
+                lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
+            }
+            kept.valid = false;
+            // The masks serve every graph, one for each size of page: each is
+            // all clear between curves.
+            static thread_local std::vector<QImage> masks;
+            const QSize maskSize = m_plotPage.image.size() + QSize(widest, widest);
+            auto mask = std::find_if(masks.begin(), masks.end(),
+                                     [maskSize](const QImage &m) { return m.size() == maskSize; });
+            if (mask == masks.end()) {
+                if (masks.size() >= 4)
+                    masks.erase(masks.begin());
+                masks.emplace_back();
+                mask = masks.end() - 1;
+            }
+            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
+            kept.colour = colour;
+            kept.map = map;
+            kept.device = m_plotPage.image.size();
+            kept.ratio = ratio;
+            kept.x = member.x;
+            kept.y = member.y;
+            kept.valid = true;
         }
-        p.restore();
     }
     if (style >= 1 && style <= 4) {
+        canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+        c.setPen(member.colour, 2);
+        c.setBrush(m_plotBrushColour);
+        mapPoints();
         QPoint last(INT_MIN, INT_MIN);
         const int ps = m_pointSize;
         for (const QPointF &m : mapped) {
@@ -671,16 +713,30 @@ void LMyFFTDrawPhase::ResizePaintPage()
     if (m_showYLabel || m_showCoordinates) {
         const int precision = std::max(m_xLabelPrecision, m_yLabelPrecision);
         const int digits = std::max(m_xLabelDigits, m_yLabelDigits);
-        int yw = 0, cw = 0;
-        for (int k = -100; k <= 100; ++k) {
-            const double v = std::pow(10.0, k) * M_PI;
-            if (m_showYLabel)
-                yw = std::max(yw, label.horizontalAdvance(plotmath::FormatLabel(v, m_xLabelFormat, precision, digits)));
-            if (m_showCoordinates)
-                cw = std::max(cw, coord.horizontalAdvance(QStringLiteral("x = ") + YLabelText(v)));
-        }
-        in.yLabelWidth = yw;
-        in.coordWidth = cw;
+        // The widest of the texts of 10^k * pi, k = -100 to 100: the same for
+        // the same font and number form, so worked out once for each.
+        auto widest = [](const QFont &font, const QString &prefix, TStringFloatFormat format, int precision,
+                         int digits) {
+            static QHash<QString, int> known;
+            const QString key = font.key() + QLatin1Char('|') + prefix + QLatin1Char('|') +
+                                QString::number(int(format)) + QLatin1Char('|') + QString::number(precision) +
+                                QLatin1Char('|') + QString::number(digits);
+            const auto found = known.constFind(key);
+            if (found != known.constEnd())
+                return *found;
+            const QFontMetrics metrics(font);
+            int w = 0;
+            for (int k = -100; k <= 100; ++k)
+                w = std::max(w, metrics.horizontalAdvance(
+                                    prefix + plotmath::FormatLabel(std::pow(10.0, k) * M_PI, format, precision, digits)));
+            known.insert(key, w);
+            return w;
+        };
+        if (m_showYLabel)
+            in.yLabelWidth = widest(m_axisLabelFont.font, QString(), m_xLabelFormat, precision, digits);
+        if (m_showCoordinates)
+            in.coordWidth = widest(m_mouseCoordFont.font, QStringLiteral("x = "), m_yLabelFormat, m_yLabelPrecision,
+                                   m_yLabelDigits);
     }
     in.coordHeight = 2 * coord.height() + 10;
     const plotmath::LayoutResult r = plotmath::Layout(in);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "controls/common/canvas.h"
@@ -353,6 +354,9 @@ private:
         // The whole path's outline; the spline's is its first part.
         std::vector<QPoint> outline;
         std::size_t splineOutline = 0;
+        // Room the shape is worked out in, kept between shapes.
+        std::vector<QPoint> scratchPoints;
+        std::vector<QPointF> scratchKept, scratchBeziers;
     };
     void BuildFillShape(FillShape &shape, int n) const;
     // The plot page under the curves (its colour, grid, ticks and axis), kept
@@ -440,6 +444,20 @@ private:
     FillShape m_fill;
     stamps::ShapeStamps m_stamps;
     QImage m_background;
+    std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn
+    // The pixels each curve (by plot id) set when last drawn, with what they
+    // were drawn from: a curve that has not changed sets them again.
+    struct DrawnCurve
+    {
+        bool valid = false;
+        QRgb colour = 0;
+        plotmath::AxisMapping map;
+        QSize device;
+        qreal ratio = 1.0;
+        std::vector<double> x, y;
+        std::vector<quint32> pixels;
+    };
+    std::map<int, DrawnCurve> m_drawnCurves;
     BackgroundKey m_backgroundKey;
     bool m_parameterDisplay = false;
     double m_lineX = 0;

@@ -299,7 +299,8 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     // The curve's points on the page; what lies off the page is kept only as
     // the first and last point and as the neighbours of the visible points, so
     // the outline on the page stays the same.
-    std::vector<QPoint> all;
+    std::vector<QPoint> &all = shape.scratchPoints;
+    all.clear();
     all.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
         const double v = m_selectedCurve[std::size_t(i)];
@@ -307,7 +308,8 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
             continue;
         all.emplace_back(Pixel(w * (i - m_xMin) / xSpan), Pixel(h - h * (v - m_yMin) / ySpan));
     }
-    std::vector<QPointF> pts;
+    std::vector<QPointF> &pts = shape.scratchKept;
+    pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
     auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
     for (std::size_t i = 0; i < all.size();) {
@@ -344,7 +346,7 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     if (!pts.empty()) {
         spline.reserve(int(pts.size()) * 2);
         spline.append(pts.front());
-        std::vector<QPointF> bez;
+        std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
         for (std::size_t k = 0; k + 2 < bez.size(); k += 3)
             raster::FlattenCubic(spline.back(), bez[k], bez[k + 1], bez[k + 2], spline);

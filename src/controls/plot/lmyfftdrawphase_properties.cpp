@@ -388,6 +388,7 @@ bool LMyFFTDrawPhase::RemovePlot(int id)
     if (it == m_plots.end())
         return false;
     m_plots.erase(it);
+    m_drawnCurves.erase(id);
     AfterListChange();
     return true;
 }

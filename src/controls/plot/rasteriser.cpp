@@ -1,5 +1,8 @@
 #include "controls/plot/rasteriser.h"
 
+#include <QPainter>
+#include <QPen>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -93,7 +96,9 @@ void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
         return;
     // Every edge's crossings of the pixel centres' rows, as (row, x), sorted
     // by row and then along it.
-    std::vector<std::pair<int, double>> crossings;
+    // Kept between polygons: a curve's fill has thousands of crossings.
+    static thread_local std::vector<std::pair<int, double>> crossings;
+    crossings.clear();
     for (int i = 0; i < n; ++i) {
         QPointF a = polygon[i], b = polygon[(i + 1) % n];
         if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
@@ -284,6 +289,98 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
     for (const QPoint &p : pixels)
         if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
             blend(reinterpret_cast<QRgb *>(bits + p.y() * stride)[p.x()]);
+}
+
+void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)
+{
+    if (image.depth() != 32)
+        return;
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    const quint32 count = quint32(image.width()) * quint32(image.height());
+    // A 32-bit image has no padding at the end of its rows.
+    Q_ASSERT(image.bytesPerLine() == image.width() * 4);
+    colour |= 0xff000000u;
+    for (const quint32 p : pixels)
+        if (p < count)
+            bits[p] = colour;
+}
+
+void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
+                          int widest, std::vector<quint32> *pixels)
+{
+    if (pixels)
+        pixels->clear();
+    const int w = image.width(), h = image.height();
+    if (image.depth() != 32 || w <= 0 || h <= 0 || lines.empty())
+        return;
+    widest = std::max(widest, 0);
+    // The mask starts `widest` pixels left of and above the image: a pixel
+    // there reaches the image once laid right or down.
+    // Of that size exactly: the painter clips a line at the mask's edges.
+    const QSize size(w + widest, h + widest);
+    if (mask.size() != size || mask.format() != QImage::Format_RGB32) {
+        mask = QImage(size, QImage::Format_RGB32);
+        mask.fill(0u);
+    }
+    {
+        QPainter p(&mask);
+        QPen thin(Qt::white);
+        thin.setWidth(0);
+        p.setPen(thin);
+        // The points are moved rather than the painter: an untransformed
+        // painter takes the raster engine's fast path.
+        std::vector<QPoint> moved;
+        for (const std::vector<QPoint> &line : lines) {
+            if (line.size() < 2)
+                continue;
+            moved.assign(line.begin(), line.end());
+            for (QPoint &q : moved)
+                q += QPoint(widest, widest);
+            p.drawPolyline(moved.data(), int(moved.size()));
+        }
+    }
+    // Where on the mask each column's pixels can lie: within the bounds of
+    // the segments that reach the column, a pixel more all round. Only
+    // there is the mask read (and cleared again).
+    const int mw = size.width(), mh = size.height();
+    std::vector<int> top(std::size_t(mw), INT_MAX), bottom(std::size_t(mw), INT_MIN);
+    for (const std::vector<QPoint> &line : lines)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const QPoint a = line[i - 1] + QPoint(widest, widest), b = line[i] + QPoint(widest, widest);
+            const int x0 = std::max(std::min(a.x(), b.x()) - 1, 0), x1 = std::min(std::max(a.x(), b.x()) + 1, mw - 1);
+            const int y0 = std::max(std::min(a.y(), b.y()) - 1, 0), y1 = std::min(std::max(a.y(), b.y()) + 1, mh - 1);
+            if (x0 > x1 || y0 > y1)
+                continue;
+            for (int x = x0; x <= x1; ++x) {
+                top[std::size_t(x)] = std::min(top[std::size_t(x)], y0);
+                bottom[std::size_t(x)] = std::max(bottom[std::size_t(x)], y1);
+            }
+        }
+    colour |= 0xff000000u;
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    uchar *maskBits = mask.bits();
+    const qsizetype maskStride = mask.bytesPerLine();
+    auto set = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+            if (pixels)
+                pixels->push_back(quint32(y) * quint32(w) + quint32(x));
+        }
+    };
+    for (int mx = 0; mx < mw; ++mx)
+        for (int my = top[std::size_t(mx)]; my <= bottom[std::size_t(mx)]; ++my) {
+            QRgb &m = reinterpret_cast<QRgb *>(maskBits + my * maskStride)[mx];
+            if ((m & 0xffffffu) == 0)
+                continue;
+            m = 0xff000000u;
+            const int x = mx - widest, y = my - widest;
+            for (int k = 0; k <= widest; ++k) {
+                set(x + k, y);
+                if (k > 0)
+                    set(x, y + k);
+            }
+        }
 }
 
 } // namespace raster

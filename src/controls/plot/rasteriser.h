@@ -44,4 +44,17 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int width, int heig
                           std::vector<QPoint> &out);
 void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour);
 
+// A line `widest` + 1 device pixels wide, as the one-pixel cosmetic polylines
+// (device pixels, points on whole pixels) laid again k = 1..widest device
+// pixels right and k down, in one opaque colour on a 32-bit image. The
+// polylines are drawn once onto `mask`, an image kept between calls (all
+// clear outside a call, and made again for an image of another size), and each pixel they set is set on the image
+// with its neighbours right and down: the pixels of the polylines laid
+// 2 * widest + 1 times, drawn once. `pixels`, when given, receives the
+// pixels set, as y * width + x, for SetPixels to set them again.
+void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
+                          int widest, std::vector<quint32> *pixels = nullptr);
+// Sets the pixels (y * width + x) of a 32-bit image to one opaque colour.
+void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour);
+
 } // namespace raster

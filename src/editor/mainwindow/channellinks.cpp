@@ -28,9 +28,8 @@ ChannelLinks::ChannelLinks(TfmMain &window)
     m_channelName = new TfmChannelName(*this, &m_w);
     m_chNameList = new TfmChNameList(*this, &m_w);
     m_test = new TfmTest(m_w.Conn(), &m_w);
-    m_codeEnglish = new TfmRs232Code(true, &m_w);
-    // Made like the original's second help window, and never shown.
-    m_code = new TfmRs232Code(false, &m_w);
+    // The protocol help windows lay out a long text: they are made when the
+    // help is first asked for, not before the window shows.
 
     const MenuItems &menus = m_w.Menus();
     const std::pair<QAction *, void (ChannelLinks::*)()> items[] = {
@@ -92,8 +91,12 @@ void ChannelLinks::TestToneClick()
 
 void ChannelLinks::Rs232CodeClick()
 {
-    if (m_codeEnglish)
-        m_codeEnglish->ShowModal();
+    if (!m_codeEnglish) {
+        m_codeEnglish = new TfmRs232Code(true, &m_w);
+        // Made like the original's second help window, and never shown.
+        m_code = new TfmRs232Code(false, &m_w);
+    }
+    m_codeEnglish->ShowModal();
 }
 
 void ChannelLinks::lbMatrixChNameInAClick(QObject *sender)
