@@ -25,6 +25,36 @@ bool IsOutput(int c)
     return c >= 4 && c <= 7;
 }
 
+// Runs `show` on every channel of a link group, lowest first: bit k of `mask`
+// stands for channel k of `channel`'s side (input k, or output k + 1). Stops
+// at the first member for which `show` returns false.
+template <typename Show>
+void ForLinked(uint16_t mask, int channel, Show show)
+{
+    const int base = channel < 4 ? 0 : 4;
+    for (int k = 0; k < 4; ++k) {
+        if ((mask & (1u << k)) && !show(base + k))
+            return;
+    }
+}
+
+// Runs `show` on the strips of every channel of a link group: an output's
+// strip on its own page first, then every member's strip on the Gain page.
+// Stops at the first member that has no strip.
+template <typename Show>
+void ForLinkedStrips(const PageControls &ui, uint16_t mask, int channel, Show show)
+{
+    ForLinked(mask, channel, [&](int c) {
+        TChannelStrip *strip = ui.GainStrip(c);
+        if (!strip)
+            return false;
+        if (const OutputPageControls *page = ui.Output(c))
+            show(*page->Strip);
+        show(*strip);
+        return true;
+    });
+}
+
 } // namespace
 
 void TfmMain::WireStrips()
@@ -168,23 +198,11 @@ void TfmMain::rzbPhaseOut1Click(QObject *sender)
 void TfmMain::ShowLinkedGain(int channel, int position)
 {
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
     const QString text = GainText(position);
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c)) {
-            page->Strip->Box()->setText(text);
-            page->Strip->Fader()->SetPosition(position);
-        }
-        strip->Box()->setText(text);
-        strip->Fader()->SetPosition(position);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel, [&](TChannelStrip &strip) {
+        strip.Box()->setText(text);
+        strip.Fader()->SetPosition(position);
+    });
 }
 
 void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
@@ -192,12 +210,8 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
     if (!IsOutput(channel))
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
     const QString text = DelayText(samples, Image().GetDelayUnit());
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = 4 + k;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
         DrawDelayLine(c);
         const DelayLineControls &d = *m_pageUi.DelayLine(c);
         d.Handle->move(imageLeft, d.Handle->y());
@@ -206,7 +220,8 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
         d.Delay.Box->setText(text);
         d.Time->setText(text);
         d.Delay.Fader->SetPosition(samples);
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedComp(int channel, int kind, int value)
@@ -214,31 +229,24 @@ void TfmMain::ShowLinkedComp(int channel, int kind, int value)
     if (!IsOutput(channel) || kind < 0 || kind > 4)
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    for (int k = 0; k < 4; ++k) {
-        const int c = 4 + k;
-        if (!(m & (1u << k)) || (kind >= 3 && c == channel))
-            continue;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
+        // Ratio and knee: the edited output's own handler has set its controls.
+        if (kind >= 3 && c == channel)
+            return true;
         const DynamicsColumn &column = *m_pageUi.CompColumn(c);
-        switch (kind) {
-        case 0:
-        case 1:
-        case 2: {
+        if (kind <= 2) {
             static constexpr FaderControls DynamicsColumn::*faders[] = {
                 &DynamicsColumn::Threshold, &DynamicsColumn::Attack, &DynamicsColumn::Release};
             const FaderControls &f = column.*faders[kind];
             f.Fader->SetPosition(value);
             f.Box->setText(kind == 0 ? ThresholdText(value) : CompTimeText(value));
-            break;
-        }
-        default: {
+        } else {
             const StepControls &step = kind == 3 ? column.Ratio : column.Knee;
             step.UpDown->SetPosition(value);
             step.Box->setText(kind == 3 ? RatioText(value) : KneeText(value));
-            break;
         }
-        }
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedGate(int channel, int kind, int value)
@@ -246,52 +254,27 @@ void TfmMain::ShowLinkedGate(int channel, int kind, int value)
     if (channel < 0 || channel > 3 || kind < 0 || kind > 3)
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    for (int c = 0; c < 4; ++c) {
-        if (!(m & (1u << c)))
-            continue;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
         const FaderControls &f = GateKind(*m_pageUi.GateColumn(c), kind);
         f.Fader->SetPosition(value);
         f.Box->setText(kind == 0 ? ThresholdText(value) : GateTimeText(value));
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedPolarity(int channel, bool inverted)
 {
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
     const QString caption = PhaseCaption(inverted);
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c)) {
-            page->Strip->Phase()->SetDown(inverted);
-            page->Strip->Phase()->SetCaption(caption);
-        }
-        strip->Phase()->SetDown(inverted);
-        strip->Phase()->SetCaption(caption);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel, [&](TChannelStrip &strip) {
+        strip.Phase()->SetDown(inverted);
+        strip.Phase()->SetCaption(caption);
+    });
 }
 
 void TfmMain::ShowLinkedMute(int channel, bool muted)
 {
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c))
-            page->Strip->Mute()->SetDown(muted);
-        strip->Mute()->SetDown(muted);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel,
+                    [&](TChannelStrip &strip) { strip.Mute()->SetDown(muted); });
 }
 
 // ---------------------------------------------------------------------------
