@@ -25,6 +25,24 @@ bool IsOutput(int c)
     return c >= 4 && c <= 7;
 }
 
+// The strip that a control of channel `c` sits on and its mirror: the strip
+// on an output's own page with `onOutputPage`, else the Gain-page strip. Own
+// is null for a channel that has no such strip, Mirror for an input.
+struct StripPair
+{
+    TChannelStrip *Own = nullptr;
+    TChannelStrip *Mirror = nullptr;
+};
+
+StripPair StripsOf(const PageControls &ui, int c, bool onOutputPage)
+{
+    const OutputPageControls *page = ui.Output(c);
+    TChannelStrip *outputStrip = page ? page->Strip : nullptr;
+    if (onOutputPage)
+        return {outputStrip, outputStrip ? ui.GainStrip(c) : nullptr};
+    return {ui.GainStrip(c), outputStrip};
+}
+
 // Runs `show` on every channel of a link group, lowest first: bit k of `mask`
 // stands for channel k of `channel`'s side (input k, or output k + 1). Stops
 // at the first member for which `show` returns false.
@@ -83,111 +101,95 @@ uint16_t TfmMain::GetLinkGroupMask(int channel)
 }
 
 // ---------------------------------------------------------------------------
-// Gain faders
+// Gain faders, mute and polarity buttons
+//
+// An output has a strip on the Gain page and one on its own page, each the
+// other's mirror; an input has its Gain-page strip alone. A handler on an
+// output's own page serves outputs only.
 
 void TfmMain::isGainBackupInAChange(QObject *sender)
 {
-    auto *fader = qobject_cast<TFader *>(sender);
-    if (Conn().IsUpdating() || !fader)
-        return;
-    const int p = fader->Position();
-    const int c = TagOf(fader);
-    TChannelStrip *strip = m_pageUi.GainStrip(c);
-    if (!strip)
-        return;
-    if (const OutputPageControls *page = m_pageUi.Output(c)) {
-        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-        page->Strip->Fader()->SetPosition(p);
-        strip->Box()->setText(GainText(p));
-        page->Strip->Box()->setText(GainText(p));
-    } else {
-        strip->Box()->setText(GainText(p));
-    }
-    Image().SetGain(c, GainPositionToStep(p));
-    ShowLinkedGain(c, p);
+    StripGainChanged(sender, false);
 }
 
 void TfmMain::isGainOut1Change(QObject *sender)
 {
+    StripGainChanged(sender, true);
+}
+
+void TfmMain::rzbMuteBackupInAClick(QObject *sender)
+{
+    StripMuteClicked(sender, false);
+}
+
+void TfmMain::rzbMuteOut1Click(QObject *sender)
+{
+    StripMuteClicked(sender, true);
+}
+
+void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
+{
+    StripPhaseClicked(sender, false);
+}
+
+void TfmMain::rzbPhaseOut1Click(QObject *sender)
+{
+    StripPhaseClicked(sender, true);
+}
+
+void TfmMain::StripGainChanged(QObject *sender, bool onOutputPage)
+{
     auto *fader = qobject_cast<TFader *>(sender);
     if (Conn().IsUpdating() || !fader)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    const OutputPageControls *page = m_pageUi.Output(c);
-    if (!page)
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (!strips.Own)
         return;
-    TChannelStrip *backup = m_pageUi.GainStrip(c);
-    // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-    backup->Fader()->SetPosition(p);
-    page->Strip->Box()->setText(GainText(p));
-    backup->Box()->setText(GainText(p));
+    if (strips.Mirror) {
+        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
+        strips.Mirror->Fader()->SetPosition(p);
+    }
+    strips.Own->Box()->setText(GainText(p));
+    if (strips.Mirror)
+        strips.Mirror->Box()->setText(GainText(p));
     Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 
-// ---------------------------------------------------------------------------
-// Mute and polarity buttons
-
-void TfmMain::rzbMuteBackupInAClick(QObject *sender)
+void TfmMain::StripMuteClicked(QObject *sender, bool onOutputPage)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int c = TagOf(button);
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (onOutputPage && !strips.Own)
+        return;
     const bool down = button->Down();
-    if (const OutputPageControls *page = m_pageUi.Output(c))
-        page->Strip->Mute()->SetDown(down);
+    if (strips.Mirror)
+        strips.Mirror->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
 }
 
-void TfmMain::rzbMuteOut1Click(QObject *sender)
+void TfmMain::StripPhaseClicked(QObject *sender, bool onOutputPage)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int c = TagOf(button);
-    if (!IsOutput(c))
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (onOutputPage && !strips.Own)
         return;
     const bool down = button->Down();
-    m_pageUi.GainStrip(c)->Mute()->SetDown(down);
-    Image().SetMute(c, down ? 1 : 0);
-    ShowLinkedMute(c, down);
-}
-
-void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
-{
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int c = TagOf(button);
-    const bool down = button->Down();
-    TToggleButton *mirror = nullptr;
-    if (const OutputPageControls *page = m_pageUi.Output(c)) {
-        mirror = page->Strip->Phase();
+    TToggleButton *mirror = strips.Mirror ? strips.Mirror->Phase() : nullptr;
+    if (mirror)
         mirror->SetDown(down);
-    }
     button->SetCaption(PhaseCaption(down));
     if (mirror)
         mirror->SetCaption(button->Caption());
-    Image().SetPolarity(c, down ? 1 : 0);
-    ShowLinkedPolarity(c, down);
-}
-
-void TfmMain::rzbPhaseOut1Click(QObject *sender)
-{
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int c = TagOf(button);
-    if (!IsOutput(c))
-        return;
-    TToggleButton *mirror = m_pageUi.GainStrip(c)->Phase();
-    const bool down = button->Down();
-    mirror->SetDown(down);
-    button->SetCaption(PhaseCaption(down));
-    mirror->SetCaption(button->Caption());
     Image().SetPolarity(c, down ? 1 : 0);
     ShowLinkedPolarity(c, down);
 }
