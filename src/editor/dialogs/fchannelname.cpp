@@ -51,14 +51,8 @@ TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
     edName->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(223, 255, 255); color: black; }"));
     connect(edName, &QLineEdit::returnPressed, this, &TfmChannelName::btnOKClick);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnOK->setGeometry(28, 100, 84, 30);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
-    bnCancel->setGeometry(128, 100, 84, 30);
+    btnOK = NewDialogButton(QStringLiteral("OK"), QStringLiteral("btnOK"), this, QRect(28, 100, 84, 30));
+    bnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("bnCancel"), this, QRect(128, 100, 84, 30));
     connect(btnOK, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
     connect(bnCancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
 }

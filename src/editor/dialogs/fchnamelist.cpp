@@ -47,14 +47,8 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
         edit->setGeometry(52, 18 + k * 48, 100, 26);
         m_boxes[size_t(ch)] = edit;
     }
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnOK->setGeometry(80, 240, 90, 32);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnCancel->setGeometry(190, 240, 90, 32);
+    btnOK = NewDialogButton(QStringLiteral("OK"), QStringLiteral("btnOK"), this, QRect(80, 240, 90, 32));
+    btnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), this, QRect(190, 240, 90, 32));
     connect(btnOK, &QPushButton::clicked, this, &TfmChNameList::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmChNameList::btnCancelClick);
 }

@@ -62,19 +62,13 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
         arrow->setAlignment(Qt::AlignCenter);
         arrow->setGeometry(96, 36, 30, 28);
         s.DestinationList = MakeList(s.Box, s.Destination, s.Items, 1, {128, 36, 80, 28});
-        s.Button = new QPushButton(QStringLiteral("Copy"), s.Box);
-        s.Button->setObjectName(QLatin1String(s.Copy));
+        s.Button = NewDialogButton(QStringLiteral("Copy"), QLatin1String(s.Copy), s.Box, QRect(222, 34, 86, 32));
         s.Button->setProperty("Tag", s.Tag);
-        s.Button->setAutoDefault(false);
-        s.Button->setGeometry(222, 34, 86, 32);
         const int tag = s.Tag;
         connect(s.Button, &QPushButton::clicked, this, [this, tag] { bnInChCopyClick(tag); });
     }
 
-    bnExit = new QPushButton(QStringLiteral("Exit"), this);
-    bnExit->setObjectName(QStringLiteral("bnExit"));
-    bnExit->setAutoDefault(false);
-    bnExit->setGeometry(234, 210, 99, 32);
+    bnExit = NewDialogButton(QStringLiteral("Exit"), QStringLiteral("bnExit"), this, QRect(234, 210, 99, 32));
     connect(bnExit, &QPushButton::clicked, this, &TfmCopy::bnExitClick);
 }
 

@@ -70,14 +70,8 @@ TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
     BuildSide(rzgLinkSelIn, 0);
     BuildSide(rzgLinkSelOut, 4);
 
-    bnSet = new QPushButton(QStringLiteral("Set"), this);
-    bnSet->setObjectName(QStringLiteral("bnSet"));
-    bnSet->setGeometry(445, 302, 105, 32);
-    bnSet->setAutoDefault(false);
-    bnExit = new QPushButton(QStringLiteral("Exit"), this);
-    bnExit->setObjectName(QStringLiteral("bnExit"));
-    bnExit->setGeometry(562, 302, 105, 32);
-    bnExit->setAutoDefault(false);
+    bnSet = NewDialogButton(QStringLiteral("Set"), QStringLiteral("bnSet"), this, QRect(445, 302, 105, 32));
+    bnExit = NewDialogButton(QStringLiteral("Exit"), QStringLiteral("bnExit"), this, QRect(562, 302, 105, 32));
     connect(bnSet, &QPushButton::clicked, this, &TfmLinkSel::bnSetClick);
     connect(bnExit, &QPushButton::clicked, this, &TfmLinkSel::bnExitClick);
 }
