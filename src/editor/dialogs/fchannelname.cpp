@@ -22,14 +22,9 @@ QString ChannelNameText(const QByteArray &bytes)
 }
 
 TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, NoBorderIconFlags()),
+    : ModalDialog(parent, QStringLiteral("fmChannelName"), QStringLiteral("Channel Name"), QSize(240, 148), false),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmChannelName"));
-    setWindowTitle(QStringLiteral("Channel Name"));
-    setFixedSize(240, 148);
-    SetDialogBackground(this);
-
     lbChannelName = new QLabel(QStringLiteral("Channel Name"), this);
     lbChannelName->setObjectName(QStringLiteral("lbChannelName"));
     lbChannelName->setAlignment(Qt::AlignCenter);

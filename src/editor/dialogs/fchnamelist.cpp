@@ -12,13 +12,9 @@
 #include "editor/language/language.h"
 
 TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmChNameList"), QStringLiteral("Channel Name List"), QSize(360, 287), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmChNameList"));
-    setWindowTitle(QStringLiteral("Channel Name List"));
-    setFixedSize(360, 287);
-    SetDialogBackground(this);
     setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox")) + QStringLiteral("QLineEdit { background-color: white; color: black; }"));
 
     gbInChNameList = new QGroupBox(this);

@@ -25,13 +25,9 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
 } // namespace
 
 TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmCopy"), QStringLiteral("Channel Copy"), QSize(345, 257), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmCopy"));
-    setWindowTitle(QStringLiteral("Channel Copy"));
-    setFixedSize(345, 257);
-    SetDialogBackground(this);
     setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"), QStringLiteral("margin-top: 10px; font-weight: bold;")) + QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
 
     const QStringList inputs = {QStringLiteral("InA"), QStringLiteral("InB"), QStringLiteral("InC"),

@@ -39,13 +39,9 @@ constexpr int RowStep = 56;
 } // namespace
 
 TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmLinkSel"), QStringLiteral("Link Selection"), QSize(681, 344), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmLinkSel"));
-    setWindowTitle(QStringLiteral("Link Selection"));
-    setFixedSize(681, 344);
-    SetDialogBackground(this);
     setStyleSheet(
         GroupPanelSheet(QStringLiteral("QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut")) + QStringLiteral(
                                                                                                  "QWidget[linkRow=\"true\"] { background: transparent; }"
