@@ -1,6 +1,7 @@
 #include "connection/protocol/lcmd.h"
 
 #include <algorithm>
+#include <utility>
 
 LCmd::LCmd(ByteSpan bytes, bool framed)
 {
@@ -47,207 +48,144 @@ ByteVector LCmd::Pack(const LCmd &record, bool framed)
     return out;
 }
 
-void LCmd::AddFixed(ByteSpan text, int width, uint8_t pad)
+namespace {
+
+// Appends payload bytes in wire order.
+class PayloadWriter
 {
-    for (int i = 0; i < width; ++i)
-        Data.push_back(size_t(i) < text.size() ? text[size_t(i)] : pad);
+public:
+    PayloadWriter &Byte(unsigned value)
+    {
+        m_bytes.push_back(uint8_t(value));
+        return *this;
+    }
+    PayloadWriter &Word(unsigned value)
+    {
+        m_bytes.push_back(uint8_t(value));
+        m_bytes.push_back(uint8_t(value >> 8));
+        return *this;
+    }
+    // Exactly `width` bytes of `text`; positions past its end get `pad`.
+    PayloadWriter &Fixed(ByteSpan text, int width, uint8_t pad)
+    {
+        for (int i = 0; i < width; ++i)
+            m_bytes.push_back(size_t(i) < text.size() ? text[size_t(i)] : pad);
+        return *this;
+    }
+    ByteVector Take() { return std::move(m_bytes); }
+
+private:
+    ByteVector m_bytes;
+};
+
+} // namespace
+
+namespace payload {
+
+ByteVector None()
+{
+    return {};
 }
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code)
-    : LCmd(unit, code) {}
-
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1)
-    : LCmd(unit, code)
+ByteVector DelayUnit(uint8_t delayUnit)
 {
-    AddByte(b1);
+    return {delayUnit};
 }
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2)
-    : LCmd(unit, code)
+ByteVector ReadEeprom(int address, uint8_t count)
 {
-    AddByte(b1);
-    AddByte(b2);
+    return PayloadWriter().Word(unsigned(address)).Byte(count).Take();
 }
 
-CM_MCS_CMD::CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4)
-    : LCmd(unit, code)
+ByteVector WriteEeprom(int address, int8_t count, ByteSpan bytes)
 {
-    AddByte(b1);
-    AddByte(b2);
-    AddByte(b3);
-    AddByte(b4);
+    return PayloadWriter().Word(unsigned(address)).Byte(uint8_t(count)).Fixed(bytes, count, 0).Take();
 }
 
-CM_MCS_CMD::~CM_MCS_CMD() = default;
-
-CM_MCS_MCU_RESET::CM_MCS_MCU_RESET(uint8_t unit)
-    : LCmd(unit, MCS_MCU_RESET) {}
-CM_MCS_MCU_RESET::~CM_MCS_MCU_RESET() = default;
-
-CM_MCS_DELAYUNIT::CM_MCS_DELAYUNIT(uint8_t unit, uint8_t delayUnit)
-    : LCmd(unit, MCS_DELAYUNIT)
+ByteVector Download(uint8_t slotIndex, uint8_t page, int count, ByteSpan bytes)
 {
-    AddByte(delayUnit);
+    return PayloadWriter().Byte(page).Byte(slotIndex).Fixed(bytes, count, 0).Take();
 }
-CM_MCS_DELAYUNIT::~CM_MCS_DELAYUNIT() = default;
 
-CM_MCS_READ_EEPROM::CM_MCS_READ_EEPROM(uint8_t unit, int address, uint8_t count)
-    : LCmd(unit, MCS_READ_EEPROM)
+ByteVector PresetName(ByteSpan name)
 {
-    AddWord(unsigned(address));
-    AddByte(count);
+    return PayloadWriter().Fixed(name, PresetNameWidth, PresetNamePad).Take();
 }
-CM_MCS_READ_EEPROM::~CM_MCS_READ_EEPROM() = default;
 
-CM_MCS_WRITE_EEPROM::CM_MCS_WRITE_EEPROM(uint8_t unit, int address, int8_t count, ByteSpan bytes)
-    : LCmd(unit, MCS_WRITE_EEPROM)
+ByteVector PassSubmit(uint8_t kind, ByteSpan password)
 {
-    AddWord(unsigned(address));
-    AddByte(uint8_t(count));
-    if (count > 0)
-        AddFixed(bytes, count, 0);
+    return PayloadWriter().Byte(kind).Fixed(password, PasswordWidth, PasswordPad).Take();
 }
-CM_MCS_WRITE_EEPROM::~CM_MCS_WRITE_EEPROM() = default;
 
-CM_MCS_DOWNLOAD::CM_MCS_DOWNLOAD(uint8_t unit, uint8_t slotIndex, uint8_t page, int count,
-                                 ByteSpan bytes)
-    : LCmd(unit, MCS_DOWNLOAD)
+ByteVector Password(ByteSpan password)
 {
-    AddByte(page);
-    AddByte(slotIndex);
-    if (count > 0)
-        AddFixed(bytes, count, 0);
+    return PayloadWriter().Fixed(password, PasswordWidth, PasswordPad).Take();
 }
-CM_MCS_DOWNLOAD::~CM_MCS_DOWNLOAD() = default;
 
-CM_MCS_PRESETNAME::CM_MCS_PRESETNAME(uint8_t unit, ByteSpan name)
-    : LCmd(unit, MCS_PRESETNAME)
+ByteVector Compressor(uint8_t channel, CompressorRecord comp)
 {
-    AddFixed(name, PresetNameWidth, PresetNamePad);
+    return PayloadWriter()
+        .Byte(channel)
+        .Byte(comp.Ratio)
+        .Byte(comp.Knee)
+        .Word(comp.Attack)
+        .Word(comp.Release)
+        .Word(comp.Threshold)
+        .Take();
 }
-CM_MCS_PRESETNAME::~CM_MCS_PRESETNAME() = default;
 
-CM_MCS_PASS_SUBMIT::CM_MCS_PASS_SUBMIT(uint8_t unit, uint8_t kind, ByteSpan password)
-    : LCmd(unit, MCS_PASS_SUBMIT)
+ByteVector Cut(uint8_t channel, int freqIndex, uint8_t slope)
 {
-    AddByte(kind);
-    AddFixed(password, PasswordWidth, PasswordPad);
+    return PayloadWriter().Byte(channel).Word(unsigned(freqIndex)).Byte(slope).Take();
 }
-CM_MCS_PASS_SUBMIT::~CM_MCS_PASS_SUBMIT() = default;
 
-CM_MCS_SET_LOCK::CM_MCS_SET_LOCK(uint8_t unit, ByteSpan password)
-    : LCmd(unit, MCS_SET_LOCK)
+ByteVector Peq(uint8_t channel, uint8_t band, PeqBandRecord peq, bool bypass)
 {
-    AddFixed(password, PasswordWidth, PasswordPad);
+    return PayloadWriter()
+        .Byte(channel)
+        .Byte(band)
+        .Word(peq.GainIndex)
+        .Word(peq.FreqIndex)
+        .Byte(peq.QIndex)
+        .Byte(peq.Type)
+        .Byte(bypass ? 1 : 0)
+        .Take();
 }
-CM_MCS_SET_LOCK::~CM_MCS_SET_LOCK() = default;
 
-CM_MCS_COMP::CM_MCS_COMP(uint8_t unit, uint8_t channel, CompressorRecord comp)
-    : LCmd(unit, MCS_COMP)
+ByteVector ChannelWord(uint8_t channel, int value)
 {
-    AddByte(channel);
-    AddByte(comp.Ratio);
-    AddByte(comp.Knee);
-    AddWord(comp.Attack);
-    AddWord(comp.Release);
-    AddWord(comp.Threshold);
+    return PayloadWriter().Byte(channel).Word(unsigned(value)).Take();
 }
-CM_MCS_COMP::~CM_MCS_COMP() = default;
 
-CM_MCS_LOW_PASS::CM_MCS_LOW_PASS(uint8_t unit, uint8_t channel, int freqIndex, uint8_t slope)
-    : LCmd(unit, MCS_LOW_PASS)
+ByteVector TwoBytes(uint8_t first, uint8_t second)
 {
-    AddByte(channel);
-    AddWord(unsigned(freqIndex));
-    AddByte(slope);
+    return {first, second};
 }
-CM_MCS_LOW_PASS::~CM_MCS_LOW_PASS() = default;
 
-CM_MCS_HIGH_PASS::CM_MCS_HIGH_PASS(uint8_t unit, uint8_t channel, int freqIndex, uint8_t slope)
-    : LCmd(unit, MCS_HIGH_PASS)
+ByteVector Polarity(uint8_t channel, int value)
 {
-    AddByte(channel);
-    AddWord(unsigned(freqIndex));
-    AddByte(slope);
+    return {channel, uint8_t(value != 0 ? 1 : 0)};
 }
-CM_MCS_HIGH_PASS::~CM_MCS_HIGH_PASS() = default;
 
-CM_MCS_PEQ::CM_MCS_PEQ(uint8_t unit, uint8_t channel, uint8_t band, PeqBandRecord peq, bool bypass)
-    : LCmd(unit, MCS_PEQ)
+ByteVector Matrix(uint8_t channel, int mask)
 {
-    AddByte(channel);
-    AddByte(band);
-    AddWord(peq.GainIndex);
-    AddWord(peq.FreqIndex);
-    AddByte(peq.QIndex);
-    AddByte(peq.Type);
-    AddByte(bypass ? 1 : 0);
+    return {channel, uint8_t(mask)};
 }
-CM_MCS_PEQ::~CM_MCS_PEQ() = default;
 
-CM_MCS_GAIN::CM_MCS_GAIN(uint8_t unit, uint8_t channel, int step)
-    : LCmd(unit, MCS_GAIN)
+ByteVector ChannelName(uint8_t channel, ByteSpan name)
 {
-    AddByte(channel);
-    AddWord(unsigned(step));
+    return PayloadWriter().Byte(channel).Fixed(name, ChannelNameWidth, ChannelNamePad).Take();
 }
-CM_MCS_GAIN::~CM_MCS_GAIN() = default;
 
-CM_MCS_MUTE::CM_MCS_MUTE(uint8_t unit, uint8_t channel, uint8_t value)
-    : LCmd(unit, MCS_MUTE)
+ByteVector Gate(uint8_t channel, GateRecord gate)
 {
-    AddByte(channel);
-    AddByte(value);
+    return PayloadWriter()
+        .Byte(channel)
+        .Word(gate.Attack)
+        .Word(gate.Release)
+        .Word(gate.Hold)
+        .Word(gate.Threshold)
+        .Take();
 }
-CM_MCS_MUTE::~CM_MCS_MUTE() = default;
 
-CM_MCS_POLARITY::CM_MCS_POLARITY(uint8_t unit, uint8_t channel, int value)
-    : LCmd(unit, MCS_POLARITY)
-{
-    AddByte(channel);
-    AddByte(value != 0 ? 1 : 0);
-}
-CM_MCS_POLARITY::~CM_MCS_POLARITY() = default;
-
-CM_MCS_DELAY::CM_MCS_DELAY(uint8_t unit, uint8_t channel, int samples)
-    : LCmd(unit, MCS_DELAY)
-{
-    AddByte(channel);
-    AddWord(unsigned(samples));
-}
-CM_MCS_DELAY::~CM_MCS_DELAY() = default;
-
-CM_MCS_WORK_MODE::CM_MCS_WORK_MODE(uint8_t unit, uint8_t mode, uint8_t sineIndex)
-    : LCmd(unit, MCS_WORK_MODE)
-{
-    AddByte(mode);
-    AddByte(sineIndex);
-}
-CM_MCS_WORK_MODE::~CM_MCS_WORK_MODE() = default;
-
-CM_MCS_MATRIX::CM_MCS_MATRIX(uint8_t unit, uint8_t channel, int mask)
-    : LCmd(unit, MCS_MATRIX)
-{
-    AddByte(channel);
-    AddByte(unsigned(mask));
-}
-CM_MCS_MATRIX::~CM_MCS_MATRIX() = default;
-
-CM_MCS_CHANNEL_NAME::CM_MCS_CHANNEL_NAME(uint8_t unit, uint8_t channel, ByteSpan name)
-    : LCmd(unit, MCS_CHANNEL_NAME)
-{
-    AddByte(channel);
-    AddFixed(name, ChannelNameWidth, ChannelNamePad);
-}
-CM_MCS_CHANNEL_NAME::~CM_MCS_CHANNEL_NAME() = default;
-
-CM_MCS_GATE::CM_MCS_GATE(uint8_t unit, uint8_t channel, GateRecord gate)
-    : LCmd(unit, MCS_GATE)
-{
-    AddByte(channel);
-    AddWord(gate.Attack);
-    AddWord(gate.Release);
-    AddWord(gate.Hold);
-    AddWord(gate.Threshold);
-}
-CM_MCS_GATE::~CM_MCS_GATE() = default;
+} // namespace payload

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Command records and the frame codec.
@@ -150,6 +151,10 @@ public:
     LCmd(uint8_t unit, uint8_t code)
         : Unit(unit),
           Code(code) {}
+    LCmd(uint8_t unit, uint8_t code, ByteVector payload)
+        : Unit(unit),
+          Code(code),
+          Data(std::move(payload)) {}
 
     // Parses received bytes. With `framed`, `bytes` is one whole frame: it is
     // accepted when it starts 10 02 and ends 10 03 <check>; the check byte is
@@ -173,183 +178,95 @@ public:
 
     // The whole frame of `record` with `framed`, else its payload alone.
     static ByteVector Pack(const LCmd &record, bool framed);
-
-protected:
-    void AddByte(unsigned value) { Data.push_back(uint8_t(value)); }
-    void AddWord(unsigned value)
-    {
-        Data.push_back(uint8_t(value));
-        Data.push_back(uint8_t(value >> 8));
-    }
-    // Exactly `width` bytes of `text`; positions past its end get `pad`.
-    void AddFixed(ByteSpan text, int width, uint8_t pad);
 };
 
 // The generic record: any code with up to four payload bytes.
 class CM_MCS_CMD : public LCmd
 {
 public:
-    CM_MCS_CMD(uint8_t unit, uint8_t code);
-    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1);
-    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2);
-    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4);
-    ~CM_MCS_CMD() override;
+    CM_MCS_CMD(uint8_t unit, uint8_t code)
+        : LCmd(unit, code) {}
+    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1)
+        : LCmd(unit, code, {b1}) {}
+    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2)
+        : LCmd(unit, code, {b1, b2}) {}
+    CM_MCS_CMD(uint8_t unit, uint8_t code, uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4)
+        : LCmd(unit, code, {b1, b2, b3, b4}) {}
 };
 
-class CM_MCS_MCU_RESET : public LCmd
-{
-public:
-    explicit CM_MCS_MCU_RESET(uint8_t unit);
-    ~CM_MCS_MCU_RESET() override;
-};
-
+// The payloads of the requests whose code is fixed, built from the record's
+// arguments after the unit, in wire order. Numbers given as int travel as
+// their bits 0 to 15, low byte first.
+namespace payload {
+ByteVector None();
 // Delay display unit: 0 ms, 1 m, 2 ft.
-class CM_MCS_DELAYUNIT : public LCmd
-{
-public:
-    CM_MCS_DELAYUNIT(uint8_t unit, uint8_t delayUnit);
-    ~CM_MCS_DELAYUNIT() override;
-};
-
-class CM_MCS_READ_EEPROM : public LCmd
-{
-public:
-    CM_MCS_READ_EEPROM(uint8_t unit, int address, uint8_t count);
-    ~CM_MCS_READ_EEPROM() override;
-};
-
+ByteVector DelayUnit(uint8_t delayUnit);
+ByteVector ReadEeprom(int address, uint8_t count);
 // The count is a signed byte: 0 to 127 data bytes follow it, none when it is
 // negative. Data bytes missing from `bytes` are sent as 0, so the payload
 // always holds as many bytes as its count says.
-class CM_MCS_WRITE_EEPROM : public LCmd
-{
-public:
-    CM_MCS_WRITE_EEPROM(uint8_t unit, int address, int8_t count, ByteSpan bytes);
-    ~CM_MCS_WRITE_EEPROM() override;
-};
-
+ByteVector WriteEeprom(int address, int8_t count, ByteSpan bytes);
 // One page of a stored preset: the page index goes first on the wire, then
 // the slot index (preset number - 1), then `count` bytes (none when count is
 // 0 or less; bytes missing from `bytes` are sent as 0).
-class CM_MCS_DOWNLOAD : public LCmd
-{
-public:
-    CM_MCS_DOWNLOAD(uint8_t unit, uint8_t slotIndex, uint8_t page, int count, ByteSpan bytes);
-    ~CM_MCS_DOWNLOAD() override;
-};
-
+ByteVector Download(uint8_t slotIndex, uint8_t page, int count, ByteSpan bytes);
 // Exactly 14 name bytes (a shorter name is completed with blanks).
-class CM_MCS_PRESETNAME : public LCmd
-{
-public:
-    CM_MCS_PRESETNAME(uint8_t unit, ByteSpan name);
-    ~CM_MCS_PRESETNAME() override;
-};
-
+ByteVector PresetName(ByteSpan name);
 // A kind byte, then exactly 4 password bytes (completed with zero bytes).
-class CM_MCS_PASS_SUBMIT : public LCmd
-{
-public:
-    CM_MCS_PASS_SUBMIT(uint8_t unit, uint8_t kind, ByteSpan password);
-    ~CM_MCS_PASS_SUBMIT() override;
-};
-
+ByteVector PassSubmit(uint8_t kind, ByteSpan password);
 // Exactly 4 password bytes (completed with zero bytes).
-class CM_MCS_SET_LOCK : public LCmd
-{
-public:
-    CM_MCS_SET_LOCK(uint8_t unit, ByteSpan password);
-    ~CM_MCS_SET_LOCK() override;
-};
-
-class CM_MCS_COMP : public LCmd
-{
-public:
-    CM_MCS_COMP(uint8_t unit, uint8_t channel, CompressorRecord comp);
-    ~CM_MCS_COMP() override;
-};
-
-class CM_MCS_LOW_PASS : public LCmd
-{
-public:
-    CM_MCS_LOW_PASS(uint8_t unit, uint8_t channel, int freqIndex, uint8_t slope);
-    ~CM_MCS_LOW_PASS() override;
-};
-
-class CM_MCS_HIGH_PASS : public LCmd
-{
-public:
-    CM_MCS_HIGH_PASS(uint8_t unit, uint8_t channel, int freqIndex, uint8_t slope);
-    ~CM_MCS_HIGH_PASS() override;
-};
-
-class CM_MCS_PEQ : public LCmd
-{
-public:
-    CM_MCS_PEQ(uint8_t unit, uint8_t channel, uint8_t band, PeqBandRecord peq, bool bypass);
-    ~CM_MCS_PEQ() override;
-};
-
-class CM_MCS_GAIN : public LCmd
-{
-public:
-    CM_MCS_GAIN(uint8_t unit, uint8_t channel, int step);
-    ~CM_MCS_GAIN() override;
-};
-
-// The value byte travels unchanged.
-class CM_MCS_MUTE : public LCmd
-{
-public:
-    CM_MCS_MUTE(uint8_t unit, uint8_t channel, uint8_t value);
-    ~CM_MCS_MUTE() override;
-};
-
-// Sends 1 for any non-zero value.
-class CM_MCS_POLARITY : public LCmd
-{
-public:
-    CM_MCS_POLARITY(uint8_t unit, uint8_t channel, int value);
-    ~CM_MCS_POLARITY() override;
-};
-
-class CM_MCS_DELAY : public LCmd
-{
-public:
-    CM_MCS_DELAY(uint8_t unit, uint8_t channel, int samples);
-    ~CM_MCS_DELAY() override;
-};
-
-// Test signal: mode (0 analog input, 1 pink, 2 white, 3 sine), sine index.
-class CM_MCS_WORK_MODE : public LCmd
-{
-public:
-    CM_MCS_WORK_MODE(uint8_t unit, uint8_t mode, uint8_t sineIndex);
-    ~CM_MCS_WORK_MODE() override;
-};
-
+ByteVector Password(ByteSpan password);
+ByteVector Compressor(uint8_t channel, CompressorRecord comp);
+// High or low cut: channel, frequency index, slope code.
+ByteVector Cut(uint8_t channel, int freqIndex, uint8_t slope);
+ByteVector Peq(uint8_t channel, uint8_t band, PeqBandRecord peq, bool bypass);
+// Channel and one 16-bit value (gain step, delay in samples).
+ByteVector ChannelWord(uint8_t channel, int value);
+// Two bytes that travel unchanged (mute: channel and value; test signal:
+// mode and sine index).
+ByteVector TwoBytes(uint8_t first, uint8_t second);
+// Channel, then 1 for any non-zero value.
+ByteVector Polarity(uint8_t channel, int value);
 // Output channel and the low byte of its input mask.
-class CM_MCS_MATRIX : public LCmd
-{
-public:
-    CM_MCS_MATRIX(uint8_t unit, uint8_t channel, int mask);
-    ~CM_MCS_MATRIX() override;
-};
-
+ByteVector Matrix(uint8_t channel, int mask);
 // Channel, then exactly 8 name bytes (completed with zero bytes).
-class CM_MCS_CHANNEL_NAME : public LCmd
+ByteVector ChannelName(uint8_t channel, ByteSpan name);
+ByteVector Gate(uint8_t channel, GateRecord gate);
+} // namespace payload
+
+// A request whose code is fixed: constructed from the unit and then the
+// arguments of its payload builder.
+template <uint8_t TCode, auto Payload>
+class LRecord;
+
+template <uint8_t TCode, typename... Args, ByteVector (*Payload)(Args...)>
+class LRecord<TCode, Payload> : public LCmd
 {
 public:
-    CM_MCS_CHANNEL_NAME(uint8_t unit, uint8_t channel, ByteSpan name);
-    ~CM_MCS_CHANNEL_NAME() override;
+    explicit LRecord(uint8_t unit, Args... args)
+        : LCmd(unit, TCode, Payload(args...)) {}
 };
 
-class CM_MCS_GATE : public LCmd
-{
-public:
-    CM_MCS_GATE(uint8_t unit, uint8_t channel, GateRecord gate);
-    ~CM_MCS_GATE() override;
-};
+using CM_MCS_MCU_RESET = LRecord<MCS_MCU_RESET, &payload::None>;
+using CM_MCS_DELAYUNIT = LRecord<MCS_DELAYUNIT, &payload::DelayUnit>;
+using CM_MCS_READ_EEPROM = LRecord<MCS_READ_EEPROM, &payload::ReadEeprom>;
+using CM_MCS_WRITE_EEPROM = LRecord<MCS_WRITE_EEPROM, &payload::WriteEeprom>;
+using CM_MCS_DOWNLOAD = LRecord<MCS_DOWNLOAD, &payload::Download>;
+using CM_MCS_PRESETNAME = LRecord<MCS_PRESETNAME, &payload::PresetName>;
+using CM_MCS_PASS_SUBMIT = LRecord<MCS_PASS_SUBMIT, &payload::PassSubmit>;
+using CM_MCS_SET_LOCK = LRecord<MCS_SET_LOCK, &payload::Password>;
+using CM_MCS_COMP = LRecord<MCS_COMP, &payload::Compressor>;
+using CM_MCS_LOW_PASS = LRecord<MCS_LOW_PASS, &payload::Cut>;
+using CM_MCS_HIGH_PASS = LRecord<MCS_HIGH_PASS, &payload::Cut>;
+using CM_MCS_PEQ = LRecord<MCS_PEQ, &payload::Peq>;
+using CM_MCS_GAIN = LRecord<MCS_GAIN, &payload::ChannelWord>;
+using CM_MCS_MUTE = LRecord<MCS_MUTE, &payload::TwoBytes>;
+using CM_MCS_POLARITY = LRecord<MCS_POLARITY, &payload::Polarity>;
+using CM_MCS_DELAY = LRecord<MCS_DELAY, &payload::ChannelWord>;
+using CM_MCS_WORK_MODE = LRecord<MCS_WORK_MODE, &payload::TwoBytes>;
+using CM_MCS_MATRIX = LRecord<MCS_MATRIX, &payload::Matrix>;
+using CM_MCS_CHANNEL_NAME = LRecord<MCS_CHANNEL_NAME, &payload::ChannelName>;
+using CM_MCS_GATE = LRecord<MCS_GATE, &payload::Gate>;
 
 // Field widths of the texts that travel in records.
 inline constexpr int PresetNameWidth = 14;

@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPalette>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 
 #include "controls/common/theme.h"
@@ -24,6 +25,16 @@ void SetDialogBackground(QWidget *dialog)
     p.setBrush(QPalette::Window, QBrush(wash));
     dialog->setPalette(p);
     dialog->setAutoFillBackground(true);
+}
+
+QPushButton *NewDialogButton(const QString &text, const QString &name, QWidget *parent, const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    if (!geometry.isNull())
+        button->setGeometry(geometry);
+    return button;
 }
 
 QString GroupPanelSheet(const QString &selector, const QString &more)

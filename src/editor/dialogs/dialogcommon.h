@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QProgressBar;
+class QPushButton;
 
 // What the editor's dialogs share besides their messages.
 
@@ -16,6 +17,12 @@ void SetDialogBackground(QWidget *dialog);
 // A style sheet rule that draws the group boxes `selector` picks as raised
 // panels of the theme; `more` adds declarations to the rule.
 QString GroupPanelSheet(const QString &selector, const QString &more = QString());
+
+// A push button named `name` on `parent`, placed at `geometry` unless that is
+// null, that never becomes the default button on taking the focus: Enter in
+// a dialog belongs to its boxes or its one default button.
+QPushButton *NewDialogButton(const QString &text, const QString &name, QWidget *parent,
+                             const QRect &geometry = QRect());
 
 // Shows a window modally to the whole program without a nested event loop
 // (a caller, or a test, goes on at once); nothing when it is already shown.

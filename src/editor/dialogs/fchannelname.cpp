@@ -22,14 +22,9 @@ QString ChannelNameText(const QByteArray &bytes)
 }
 
 TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, NoBorderIconFlags()),
+    : ModalDialog(parent, QStringLiteral("fmChannelName"), QStringLiteral("Channel Name"), QSize(240, 148), false),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmChannelName"));
-    setWindowTitle(QStringLiteral("Channel Name"));
-    setFixedSize(240, 148);
-    SetDialogBackground(this);
-
     lbChannelName = new QLabel(QStringLiteral("Channel Name"), this);
     lbChannelName->setObjectName(QStringLiteral("lbChannelName"));
     lbChannelName->setAlignment(Qt::AlignCenter);
@@ -51,14 +46,8 @@ TfmChannelName::TfmChannelName(ChannelHost &host, QWidget *parent)
     edName->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(223, 255, 255); color: black; }"));
     connect(edName, &QLineEdit::returnPressed, this, &TfmChannelName::btnOKClick);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnOK->setGeometry(28, 100, 84, 30);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
-    bnCancel->setGeometry(128, 100, 84, 30);
+    btnOK = NewDialogButton(QStringLiteral("OK"), QStringLiteral("btnOK"), this, QRect(28, 100, 84, 30));
+    bnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("bnCancel"), this, QRect(128, 100, 84, 30));
     connect(btnOK, &QPushButton::clicked, this, &TfmChannelName::btnOKClick);
     connect(bnCancel, &QPushButton::clicked, this, &TfmChannelName::bnCancelClick);
 }

@@ -12,13 +12,9 @@
 #include "editor/language/language.h"
 
 TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmChNameList"), QStringLiteral("Channel Name List"), QSize(360, 287), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmChNameList"));
-    setWindowTitle(QStringLiteral("Channel Name List"));
-    setFixedSize(360, 287);
-    SetDialogBackground(this);
     setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox")) + QStringLiteral("QLineEdit { background-color: white; color: black; }"));
 
     gbInChNameList = new QGroupBox(this);
@@ -47,14 +43,8 @@ TfmChNameList::TfmChNameList(ChannelHost &host, QWidget *parent)
         edit->setGeometry(52, 18 + k * 48, 100, 26);
         m_boxes[size_t(ch)] = edit;
     }
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnOK->setGeometry(80, 240, 90, 32);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    btnCancel->setGeometry(190, 240, 90, 32);
+    btnOK = NewDialogButton(QStringLiteral("OK"), QStringLiteral("btnOK"), this, QRect(80, 240, 90, 32));
+    btnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("btnCancel"), this, QRect(190, 240, 90, 32));
     connect(btnOK, &QPushButton::clicked, this, &TfmChNameList::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfmChNameList::btnCancelClick);
 }

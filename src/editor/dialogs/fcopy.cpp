@@ -25,13 +25,9 @@ QComboBox *MakeList(QWidget *parent, const char *name, const QStringList &items,
 } // namespace
 
 TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmCopy"), QStringLiteral("Channel Copy"), QSize(345, 257), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmCopy"));
-    setWindowTitle(QStringLiteral("Channel Copy"));
-    setFixedSize(345, 257);
-    SetDialogBackground(this);
     setStyleSheet(GroupPanelSheet(QStringLiteral("QGroupBox"), QStringLiteral("margin-top: 10px; font-weight: bold;")) + QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 2px; }"));
 
     const QStringList inputs = {QStringLiteral("InA"), QStringLiteral("InB"), QStringLiteral("InC"),
@@ -62,19 +58,13 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
         arrow->setAlignment(Qt::AlignCenter);
         arrow->setGeometry(96, 36, 30, 28);
         s.DestinationList = MakeList(s.Box, s.Destination, s.Items, 1, {128, 36, 80, 28});
-        s.Button = new QPushButton(QStringLiteral("Copy"), s.Box);
-        s.Button->setObjectName(QLatin1String(s.Copy));
+        s.Button = NewDialogButton(QStringLiteral("Copy"), QLatin1String(s.Copy), s.Box, QRect(222, 34, 86, 32));
         s.Button->setProperty("Tag", s.Tag);
-        s.Button->setAutoDefault(false);
-        s.Button->setGeometry(222, 34, 86, 32);
         const int tag = s.Tag;
         connect(s.Button, &QPushButton::clicked, this, [this, tag] { bnInChCopyClick(tag); });
     }
 
-    bnExit = new QPushButton(QStringLiteral("Exit"), this);
-    bnExit->setObjectName(QStringLiteral("bnExit"));
-    bnExit->setAutoDefault(false);
-    bnExit->setGeometry(234, 210, 99, 32);
+    bnExit = NewDialogButton(QStringLiteral("Exit"), QStringLiteral("bnExit"), this, QRect(234, 210, 99, 32));
     connect(bnExit, &QPushButton::clicked, this, &TfmCopy::bnExitClick);
 }
 

@@ -39,13 +39,9 @@ constexpr int RowStep = 56;
 } // namespace
 
 TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmLinkSel"), QStringLiteral("Link Selection"), QSize(681, 344), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmLinkSel"));
-    setWindowTitle(QStringLiteral("Link Selection"));
-    setFixedSize(681, 344);
-    SetDialogBackground(this);
     setStyleSheet(
         GroupPanelSheet(QStringLiteral("QGroupBox#rzgLinkSelIn, QGroupBox#rzgLinkSelOut")) + QStringLiteral(
                                                                                                  "QWidget[linkRow=\"true\"] { background: transparent; }"
@@ -70,14 +66,8 @@ TfmLinkSel::TfmLinkSel(ChannelHost &host, QWidget *parent)
     BuildSide(rzgLinkSelIn, 0);
     BuildSide(rzgLinkSelOut, 4);
 
-    bnSet = new QPushButton(QStringLiteral("Set"), this);
-    bnSet->setObjectName(QStringLiteral("bnSet"));
-    bnSet->setGeometry(445, 302, 105, 32);
-    bnSet->setAutoDefault(false);
-    bnExit = new QPushButton(QStringLiteral("Exit"), this);
-    bnExit->setObjectName(QStringLiteral("bnExit"));
-    bnExit->setGeometry(562, 302, 105, 32);
-    bnExit->setAutoDefault(false);
+    bnSet = NewDialogButton(QStringLiteral("Set"), QStringLiteral("bnSet"), this, QRect(445, 302, 105, 32));
+    bnExit = NewDialogButton(QStringLiteral("Exit"), QStringLiteral("bnExit"), this, QRect(562, 302, 105, 32));
     connect(bnSet, &QPushButton::clicked, this, &TfmLinkSel::bnSetClick);
     connect(bnExit, &QPushButton::clicked, this, &TfmLinkSel::bnExitClick);
 }

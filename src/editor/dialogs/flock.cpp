@@ -60,10 +60,7 @@ void BuildLockForm(QDialog *d, QLabel *&label, QLineEdit *&box, QPushButton *&ok
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     ok->setGeometry(10, 100, 80, 30);
-    cancel = new QPushButton(QStringLiteral("Cancel"), d);
-    cancel->setObjectName(QLatin1String(cancelName));
-    cancel->setAutoDefault(false);
-    cancel->setGeometry(100, 100, 80, 30);
+    cancel = NewDialogButton(QStringLiteral("Cancel"), QLatin1String(cancelName), d, QRect(100, 100, 80, 30));
 }
 
 void ShowLockTexts(QDialog *d, QLabel *label, QPushButton *ok, QPushButton *cancel, const char *title,

@@ -63,22 +63,15 @@ TfmNetwork::TfmNetwork(Connection &connection, QWidget *parent)
     cbCOM->setObjectName(QStringLiteral("cbCOM"));
     cbCOM->hide();
 
-    btnOK = new QPushButton(QStringLiteral("SID_START_SCAN"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
+    btnOK = NewDialogButton(QStringLiteral("SID_START_SCAN"), QStringLiteral("btnOK"), this);
     connect(btnOK, &QPushButton::clicked, this, &TfmNetwork::btnOKClick);
 
-    btnExit = new QPushButton(QStringLiteral("SID_DEMO"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
+    btnExit = NewDialogButton(QStringLiteral("SID_DEMO"), QStringLiteral("btnExit"), this);
     connect(btnExit, &QPushButton::clicked, this, &TfmNetwork::btnExitClick);
 
     // Kept above the visible area, as in the form design: the settings
     // dialog is reached from the main window's menu.
-    btnId = new QPushButton(QStringLiteral("SID_SET"), this);
-    btnId->setObjectName(QStringLiteral("btnId"));
-    btnId->setGeometry(ClientWidth / 2 - 40, -92, 80, 32);
-    btnId->setAutoDefault(false);
+    btnId = NewDialogButton(QStringLiteral("SID_SET"), QStringLiteral("btnId"), this, QRect(ClientWidth / 2 - 40, -92, 80, 32));
     connect(btnId, &QPushButton::clicked, this, &TfmNetwork::btnIdClick);
 
     PlaceButtons();

@@ -74,17 +74,9 @@ TfmNetworkSetup::TfmNetworkSetup(Connection &connection, QWidget *parent)
         }
     }
 
-    bnSet = new QPushButton(QStringLiteral("Set"), this);
-    bnSet->setObjectName(QStringLiteral("bnSet"));
-    bnSet->setGeometry(44, 192, 96, 30);
-    bnExit = new QPushButton(QStringLiteral("Exit"), this);
-    bnExit->setObjectName(QStringLiteral("bnExit"));
-    bnExit->setGeometry(160, 192, 96, 30);
     // Enter belongs to the boxes (it takes their value), never to a button.
-    for (QPushButton *b : {bnSet, bnExit}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    bnSet = NewDialogButton(QStringLiteral("Set"), QStringLiteral("bnSet"), this, QRect(44, 192, 96, 30));
+    bnExit = NewDialogButton(QStringLiteral("Exit"), QStringLiteral("bnExit"), this, QRect(160, 192, 96, 30));
 
     connect(bnSet, &QPushButton::clicked, this, &TfmNetworkSetup::bnSetClick);
     connect(bnExit, &QPushButton::clicked, this, &TfmNetworkSetup::bnExitClick);

@@ -70,10 +70,7 @@ TfmPresetList::TfmPresetList(bool store, QWidget *parent)
     connect(vledPresetName, &QTableWidget::cellActivated, this,
             [this](int row, int) { vledPresetNameSelectCell(row); });
 
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
-    bnCancel->setGeometry((260 - 96) / 2, height() - 40, 96, 30);
+    bnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("bnCancel"), this, QRect((260 - 96) / 2, height() - 40, 96, 30));
     connect(bnCancel, &QPushButton::clicked, this, &TfmPresetList::bnCancelClick);
 }
 
@@ -177,10 +174,7 @@ TfmStoreName::TfmStoreName(Connection &connection, TfmStorePreset &store, TfmRec
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true); // Enter in the name box
     btnOK->setGeometry(26, 100, 88, 30);
-    bnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    bnCancel->setObjectName(QStringLiteral("bnCancel"));
-    bnCancel->setAutoDefault(false);
-    bnCancel->setGeometry(126, 100, 88, 30);
+    bnCancel = NewDialogButton(QStringLiteral("Cancel"), QStringLiteral("bnCancel"), this, QRect(126, 100, 88, 30));
     connect(btnOK, &QPushButton::clicked, this, &TfmStoreName::btnOKClick);
     connect(bnCancel, &QPushButton::clicked, this, &TfmStoreName::bnCancelClick);
 }

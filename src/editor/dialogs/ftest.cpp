@@ -21,14 +21,9 @@ const std::array<const char *, 31> &TfmTest::SineFrequencies()
 }
 
 TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
-    : ModalDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : ModalDialog(parent, QStringLiteral("fmTest"), QStringLiteral("Input Signal Select"), QSize(282, 208), true),
       m_host(host)
 {
-    setObjectName(QStringLiteral("fmTest"));
-    setWindowTitle(QStringLiteral("Input Signal Select"));
-    setFixedSize(282, 208);
-    SetDialogBackground(this);
-
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(6, 12, 270, 136);

@@ -2,11 +2,15 @@
 
 #include "editor/dialogs/dialogcommon.h"
 
-ModalDialog::ModalDialog(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+ModalDialog::ModalDialog(QWidget *parent, const QString &name, const QString &title, QSize size, bool closeBox)
+    : QDialog(parent, closeBox ? NoBorderIconFlags() | Qt::WindowCloseButtonHint : NoBorderIconFlags())
 {
     // Only the main window decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setObjectName(name);
+    setWindowTitle(title);
+    setFixedSize(size);
+    SetDialogBackground(this);
 }
 
 void ModalDialog::ShowModal()

@@ -9,7 +9,9 @@ class ModalDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ModalDialog(QWidget *parent, Qt::WindowFlags flags);
+    // A window named `name` with its title and fixed client size over the
+    // dialogs' background; `closeBox` puts a close box in its title bar.
+    ModalDialog(QWidget *parent, const QString &name, const QString &title, QSize size, bool closeBox);
 
     // Shows the dialog; nothing when it is already shown.
     void ShowModal();

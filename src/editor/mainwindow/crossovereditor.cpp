@@ -24,6 +24,14 @@ const CutControls *Cut(const TfmMain &w, int c, bool lowCut)
     return page ? (lowCut ? &page->LowCut : &page->HighCut) : nullptr;
 }
 
+// Sets the low cut (the processor's high pass) or the high cut (its low
+// pass) of `k` to frequency index `freq` and slope code `slope`.
+void SetCut(CrossoverRecord &k, bool lowCut, int freq, int slope)
+{
+    (lowCut ? k.HighPassFreq : k.LowPassFreq) = uint16_t(freq);
+    (lowCut ? k.HighPassSlope : k.LowPassSlope) = uint8_t(slope);
+}
+
 } // namespace
 
 // The slope code that the cut's controls stand for: 0 while bypassed, else
@@ -77,13 +85,7 @@ void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
     cut->Freq.Box->setText(EqFreqText(float(IndexToFreq(p))));
     const int slope = SlopeCodeOf(c, lowCut, false);
     CrossoverRecord k = m_w.Image().GetCrossover(c);
-    if (lowCut) {
-        k.HighPassSlope = uint8_t(slope);
-        k.HighPassFreq = uint16_t(p);
-    } else {
-        k.LowPassSlope = uint8_t(slope);
-        k.LowPassFreq = uint16_t(p);
-    }
+    SetCut(k, lowCut, p, slope);
     m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
     if (!tmHpLpCurve.isActive())
         tmHpLpCurve.start();
@@ -136,13 +138,7 @@ void TOutputEditor::CutControlChange(QObject *sender, bool lowCut)
     const int p = cut->Freq.Fader->Position();
     const int slope = SlopeCodeOf(c, lowCut, true);
     CrossoverRecord k = m_w.Image().GetCrossover(c);
-    if (lowCut) {
-        k.HighPassFreq = uint16_t(p);
-        k.HighPassSlope = uint8_t(slope);
-    } else {
-        k.LowPassFreq = uint16_t(p);
-        k.LowPassSlope = uint8_t(slope);
-    }
+    SetCut(k, lowCut, p, slope);
     // A redraw now replaces any that the bar left pending for this cut.
     m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {};
     BuildCutSections(*plot, lowCut, slope, IndexToFreq(p));

@@ -21,6 +21,17 @@
 
 namespace {
 
+// A dynamics page's transfer curve of the selected channel, with the
+// heading over the plot and the name over the large meter.
+void ShowTransfer(const DynamicsPageControls &page, const TransferCurve &curve, const QString &heading,
+                  const QString &meterHead)
+{
+    page.Plot->SetPoints(curve.Points);
+    page.Plot->SetDot(curve.Dot);
+    page.Heading->setText(heading);
+    page.MeterHead->setText(meterHead);
+}
+
 // The band of a panel row into its slot of the output's calculator.
 void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
 {
@@ -92,11 +103,7 @@ void TfmMain::DrawCompCurve(int c)
     const TUpDown *ratio = column->Ratio.UpDown;
     const TransferCurve curve =
         CompTransfer(column->Threshold.Fader->Position(), column->Knee.UpDown->Position(), ratio->Position(), ratio->Max());
-    m_pageUi.Comp.Plot->SetPoints(curve.Points);
-    m_pageUi.Comp.Plot->SetDot(curve.Dot);
-    const QString digit = QString::number(c - 3);
-    m_pageUi.Comp.Heading->setText(CompHeading(c));
-    m_pageUi.Comp.MeterHead->setText(QStringLiteral("Out ") + digit);
+    ShowTransfer(m_pageUi.Comp, curve, CompHeading(c), QStringLiteral("Out ") + QString::number(c - 3));
     SelectedOutput = c;
 }
 
@@ -106,11 +113,7 @@ void TfmMain::DrawGateCurve(int c)
     if (!column)
         return;
     const TransferCurve curve = GateTransfer(column->Threshold.Fader->Position());
-    m_pageUi.Gate.Plot->SetPoints(curve.Points);
-    m_pageUi.Gate.Plot->SetDot(curve.Dot);
-    const QString letter = QString(QChar(u'A' + c));
-    m_pageUi.Gate.Heading->setText(GateHeading(c));
-    m_pageUi.Gate.MeterHead->setText(QStringLiteral("In ") + letter);
+    ShowTransfer(m_pageUi.Gate, curve, GateHeading(c), QStringLiteral("In ") + QChar(u'A' + c));
     SelectedInput = c;
 }
 

@@ -207,6 +207,11 @@ private:
     void WireControls();
     void ApplyWindowLanguage();
     void WireStrips();
+    // A strip's gain, mute and polarity edits, from either of an output's two
+    // strips (strips.cpp).
+    void StripGainChanged(QObject *sender, bool onOutputPage);
+    void StripMuteClicked(QObject *sender, bool onOutputPage);
+    void StripPhaseClicked(QObject *sender, bool onOutputPage);
     QWidget *FindWidget(const QString &name);
     void IndexControls();
     // Page switch helpers (pages.cpp).

@@ -61,26 +61,23 @@ const PageButtonDef PageButtons[] = {
 void TfmMain::BuildMenu()
 {
     QMenuBar *bar = menuBar();
-    auto item = [this](QMenu *menu, const char *name, const QString &caption, bool visible = true) {
-        auto *a = menu->addAction(caption);
+    // Names an action, shows or hides it and keeps it by its name.
+    auto named = [this](QAction *a, const char *name, bool visible) {
         a->setObjectName(QLatin1String(name));
         a->setVisible(visible);
         m_actions.insert(QLatin1String(name), a);
         return a;
     };
-    auto top = [this, bar](const char *name, const QString &caption, bool visible = true) {
-        auto *a = bar->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setVisible(visible);
-        m_actions.insert(QLatin1String(name), a);
-        return a;
+    auto item = [named](QMenu *menu, const char *name, const QString &caption, bool visible = true) {
+        return named(menu->addAction(caption), name, visible);
     };
-    auto submenu = [this, bar](const char *name, const QString &caption, bool visible = true) {
+    auto top = [named, bar](const char *name, const QString &caption, bool visible = true) {
+        return named(bar->addAction(caption), name, visible);
+    };
+    auto submenu = [named, bar](const char *name, const QString &caption, bool visible = true) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(QLatin1String(name));
-        m->menuAction()->setObjectName(QLatin1String(name));
-        m->menuAction()->setVisible(visible);
-        m_actions.insert(QLatin1String(name), m->menuAction());
+        named(m->menuAction(), name, visible);
         return m;
     };
 

@@ -1,6 +1,7 @@
 #include "editor/mainwindow/layout.h"
 
 #include <array>
+#include <span>
 
 namespace {
 
@@ -141,28 +142,29 @@ void Horizontal(Builder &b, int W)
     static const std::array<int, 4> inBase = {80, 146, 213, 280};
     static const std::array<const char *, 6> outBlocks = {"Peq", "Gain", "Comp", "Phase", "Delay", "Mute"};
     static const std::array<int, 6> outBase = {68, 134, 201, 267, 333, 400};
+    // A matrix row's blocks: block k (from 1) of `parts` at W / 3 * k / parts
+    // plus its base, its label and its panel both `width` wide.
+    const auto placeBlocks = [&](std::span<const char *const> blocks, std::span<const int> bases, int parts,
+                                 const QString &channel, int width) {
+        for (size_t k = 1; k <= blocks.size(); ++k) {
+            const int left = W / 3 * int(k) / parts + bases[k - 1];
+            const QString block = QLatin1String(blocks[k - 1]) + channel;
+            b.LeftWidth(QStringLiteral("lbMatrix") + block, left, width);
+            b.LeftWidth(QStringLiteral("spMatrix") + block, left, width);
+        }
+    };
     for (const char *x : Inputs) {
         b.Width(N("plMatrixIn", x), W / 3 + 340);
         b.LeftWidth(N("lbMatrixNameIn", x), 0, W / 18 + 70);
         b.LeftWidth(N("lbMatrixChNameIn", x), 0, W / 18 + 70);
         b.LeftWidth(N("spMatrixNameIn", x), 0, W / 18 + 58);
-        for (int k = 1; k <= 4; ++k) {
-            const int left = W / 3 * k / 5 + inBase[size_t(k - 1)];
-            const QString block = QLatin1String(inBlocks[size_t(k - 1)]) + QLatin1String("In") + QLatin1String(x);
-            b.LeftWidth(QStringLiteral("lbMatrix") + block, left, W / 18 + 60);
-            b.LeftWidth(QStringLiteral("spMatrix") + block, left, W / 18 + 60);
-        }
+        placeBlocks(inBlocks, inBase, 5, N("In", x), W / 18 + 60);
     }
     for (const char *o : Outputs) {
         b.LeftWidth(N("plMatrixOut", o), 2 * W / 3 + 510, W / 3 + 560);
         b.LeftWidth(N("lbMatrixXoverOut", o), 2, W / 24 + 60);
         b.LeftWidth(N("spMatrixXoverOut", o), 2, W / 24 + 60);
-        for (int k = 1; k <= 6; ++k) {
-            const int left = W / 3 * k / 9 + outBase[size_t(k - 1)];
-            const QString block = QLatin1String(outBlocks[size_t(k - 1)]) + QLatin1String("Out") + QLatin1String(o);
-            b.LeftWidth(QStringLiteral("lbMatrix") + block, left, W / 24 + 60);
-            b.LeftWidth(QStringLiteral("spMatrix") + block, left, W / 24 + 60);
-        }
+        placeBlocks(outBlocks, outBase, 9, N("Out", o), W / 24 + 60);
         b.LeftWidth(N("lbMatrixNameOut", o), W / 3 * 7 / 9 + 470, W / 24 + 80);
         b.LeftWidth(N("lbMatrixChNameOut", o), W / 3 * 7 / 9 + 470, W / 24 + 80);
         b.LeftWidth(N("spMatrixNameOut", o), W / 3 * 7 / 9 + 480, W / 24 + 64);

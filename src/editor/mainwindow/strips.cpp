@@ -25,6 +25,54 @@ bool IsOutput(int c)
     return c >= 4 && c <= 7;
 }
 
+// The strip that a control of channel `c` sits on and its mirror: the strip
+// on an output's own page with `onOutputPage`, else the Gain-page strip. Own
+// is null for a channel that has no such strip, Mirror for an input.
+struct StripPair
+{
+    TChannelStrip *Own = nullptr;
+    TChannelStrip *Mirror = nullptr;
+};
+
+StripPair StripsOf(const PageControls &ui, int c, bool onOutputPage)
+{
+    const OutputPageControls *page = ui.Output(c);
+    TChannelStrip *outputStrip = page ? page->Strip : nullptr;
+    if (onOutputPage)
+        return {outputStrip, outputStrip ? ui.GainStrip(c) : nullptr};
+    return {ui.GainStrip(c), outputStrip};
+}
+
+// Runs `show` on every channel of a link group, lowest first: bit k of `mask`
+// stands for channel k of `channel`'s side (input k, or output k + 1). Stops
+// at the first member for which `show` returns false.
+template <typename Show>
+void ForLinked(uint16_t mask, int channel, Show show)
+{
+    const int base = channel < 4 ? 0 : 4;
+    for (int k = 0; k < 4; ++k) {
+        if ((mask & (1u << k)) && !show(base + k))
+            return;
+    }
+}
+
+// Runs `show` on the strips of every channel of a link group: an output's
+// strip on its own page first, then every member's strip on the Gain page.
+// Stops at the first member that has no strip.
+template <typename Show>
+void ForLinkedStrips(const PageControls &ui, uint16_t mask, int channel, Show show)
+{
+    ForLinked(mask, channel, [&](int c) {
+        TChannelStrip *strip = ui.GainStrip(c);
+        if (!strip)
+            return false;
+        if (const OutputPageControls *page = ui.Output(c))
+            show(*page->Strip);
+        show(*strip);
+        return true;
+    });
+}
+
 } // namespace
 
 void TfmMain::WireStrips()
@@ -53,111 +101,95 @@ uint16_t TfmMain::GetLinkGroupMask(int channel)
 }
 
 // ---------------------------------------------------------------------------
-// Gain faders
+// Gain faders, mute and polarity buttons
+//
+// An output has a strip on the Gain page and one on its own page, each the
+// other's mirror; an input has its Gain-page strip alone. A handler on an
+// output's own page serves outputs only.
 
 void TfmMain::isGainBackupInAChange(QObject *sender)
 {
-    auto *fader = qobject_cast<TFader *>(sender);
-    if (Conn().IsUpdating() || !fader)
-        return;
-    const int p = fader->Position();
-    const int c = TagOf(fader);
-    TChannelStrip *strip = m_pageUi.GainStrip(c);
-    if (!strip)
-        return;
-    if (const OutputPageControls *page = m_pageUi.Output(c)) {
-        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-        page->Strip->Fader()->SetPosition(p);
-        strip->Box()->setText(GainText(p));
-        page->Strip->Box()->setText(GainText(p));
-    } else {
-        strip->Box()->setText(GainText(p));
-    }
-    Image().SetGain(c, GainPositionToStep(p));
-    ShowLinkedGain(c, p);
+    StripGainChanged(sender, false);
 }
 
 void TfmMain::isGainOut1Change(QObject *sender)
 {
+    StripGainChanged(sender, true);
+}
+
+void TfmMain::rzbMuteBackupInAClick(QObject *sender)
+{
+    StripMuteClicked(sender, false);
+}
+
+void TfmMain::rzbMuteOut1Click(QObject *sender)
+{
+    StripMuteClicked(sender, true);
+}
+
+void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
+{
+    StripPhaseClicked(sender, false);
+}
+
+void TfmMain::rzbPhaseOut1Click(QObject *sender)
+{
+    StripPhaseClicked(sender, true);
+}
+
+void TfmMain::StripGainChanged(QObject *sender, bool onOutputPage)
+{
     auto *fader = qobject_cast<TFader *>(sender);
     if (Conn().IsUpdating() || !fader)
         return;
     const int p = fader->Position();
     const int c = TagOf(fader);
-    const OutputPageControls *page = m_pageUi.Output(c);
-    if (!page)
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (!strips.Own)
         return;
-    TChannelStrip *backup = m_pageUi.GainStrip(c);
-    // The mirror's own handler runs too: one move stores and sends the step twice, by design.
-    backup->Fader()->SetPosition(p);
-    page->Strip->Box()->setText(GainText(p));
-    backup->Box()->setText(GainText(p));
+    if (strips.Mirror) {
+        // The mirror's own handler runs too: one move stores and sends the step twice, by design.
+        strips.Mirror->Fader()->SetPosition(p);
+    }
+    strips.Own->Box()->setText(GainText(p));
+    if (strips.Mirror)
+        strips.Mirror->Box()->setText(GainText(p));
     Image().SetGain(c, GainPositionToStep(p));
     ShowLinkedGain(c, p);
 }
 
-// ---------------------------------------------------------------------------
-// Mute and polarity buttons
-
-void TfmMain::rzbMuteBackupInAClick(QObject *sender)
+void TfmMain::StripMuteClicked(QObject *sender, bool onOutputPage)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int c = TagOf(button);
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (onOutputPage && !strips.Own)
+        return;
     const bool down = button->Down();
-    if (const OutputPageControls *page = m_pageUi.Output(c))
-        page->Strip->Mute()->SetDown(down);
+    if (strips.Mirror)
+        strips.Mirror->Mute()->SetDown(down);
     Image().SetMute(c, down ? 1 : 0);
     ShowLinkedMute(c, down);
 }
 
-void TfmMain::rzbMuteOut1Click(QObject *sender)
+void TfmMain::StripPhaseClicked(QObject *sender, bool onOutputPage)
 {
     auto *button = qobject_cast<TToggleButton *>(sender);
     if (!button)
         return;
     const int c = TagOf(button);
-    if (!IsOutput(c))
+    const StripPair strips = StripsOf(m_pageUi, c, onOutputPage);
+    if (onOutputPage && !strips.Own)
         return;
     const bool down = button->Down();
-    m_pageUi.GainStrip(c)->Mute()->SetDown(down);
-    Image().SetMute(c, down ? 1 : 0);
-    ShowLinkedMute(c, down);
-}
-
-void TfmMain::rzbPhaseBackupInAClick(QObject *sender)
-{
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int c = TagOf(button);
-    const bool down = button->Down();
-    TToggleButton *mirror = nullptr;
-    if (const OutputPageControls *page = m_pageUi.Output(c)) {
-        mirror = page->Strip->Phase();
+    TToggleButton *mirror = strips.Mirror ? strips.Mirror->Phase() : nullptr;
+    if (mirror)
         mirror->SetDown(down);
-    }
     button->SetCaption(PhaseCaption(down));
     if (mirror)
         mirror->SetCaption(button->Caption());
-    Image().SetPolarity(c, down ? 1 : 0);
-    ShowLinkedPolarity(c, down);
-}
-
-void TfmMain::rzbPhaseOut1Click(QObject *sender)
-{
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int c = TagOf(button);
-    if (!IsOutput(c))
-        return;
-    TToggleButton *mirror = m_pageUi.GainStrip(c)->Phase();
-    const bool down = button->Down();
-    mirror->SetDown(down);
-    button->SetCaption(PhaseCaption(down));
-    mirror->SetCaption(button->Caption());
     Image().SetPolarity(c, down ? 1 : 0);
     ShowLinkedPolarity(c, down);
 }
@@ -168,23 +200,11 @@ void TfmMain::rzbPhaseOut1Click(QObject *sender)
 void TfmMain::ShowLinkedGain(int channel, int position)
 {
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
     const QString text = GainText(position);
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c)) {
-            page->Strip->Box()->setText(text);
-            page->Strip->Fader()->SetPosition(position);
-        }
-        strip->Box()->setText(text);
-        strip->Fader()->SetPosition(position);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel, [&](TChannelStrip &strip) {
+        strip.Box()->setText(text);
+        strip.Fader()->SetPosition(position);
+    });
 }
 
 void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
@@ -192,12 +212,8 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
     if (!IsOutput(channel))
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
     const QString text = DelayText(samples, Image().GetDelayUnit());
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = 4 + k;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
         DrawDelayLine(c);
         const DelayLineControls &d = *m_pageUi.DelayLine(c);
         d.Handle->move(imageLeft, d.Handle->y());
@@ -206,7 +222,8 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
         d.Delay.Box->setText(text);
         d.Time->setText(text);
         d.Delay.Fader->SetPosition(samples);
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedComp(int channel, int kind, int value)
@@ -214,31 +231,24 @@ void TfmMain::ShowLinkedComp(int channel, int kind, int value)
     if (!IsOutput(channel) || kind < 0 || kind > 4)
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    for (int k = 0; k < 4; ++k) {
-        const int c = 4 + k;
-        if (!(m & (1u << k)) || (kind >= 3 && c == channel))
-            continue;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
+        // Ratio and knee: the edited output's own handler has set its controls.
+        if (kind >= 3 && c == channel)
+            return true;
         const DynamicsColumn &column = *m_pageUi.CompColumn(c);
-        switch (kind) {
-        case 0:
-        case 1:
-        case 2: {
+        if (kind <= 2) {
             static constexpr FaderControls DynamicsColumn::*faders[] = {
                 &DynamicsColumn::Threshold, &DynamicsColumn::Attack, &DynamicsColumn::Release};
             const FaderControls &f = column.*faders[kind];
             f.Fader->SetPosition(value);
             f.Box->setText(kind == 0 ? ThresholdText(value) : CompTimeText(value));
-            break;
-        }
-        default: {
+        } else {
             const StepControls &step = kind == 3 ? column.Ratio : column.Knee;
             step.UpDown->SetPosition(value);
             step.Box->setText(kind == 3 ? RatioText(value) : KneeText(value));
-            break;
         }
-        }
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedGate(int channel, int kind, int value)
@@ -246,52 +256,27 @@ void TfmMain::ShowLinkedGate(int channel, int kind, int value)
     if (channel < 0 || channel > 3 || kind < 0 || kind > 3)
         return;
     UpdatingScope updating(Conn());
-    const uint16_t m = GetLinkGroupMask(channel);
-    for (int c = 0; c < 4; ++c) {
-        if (!(m & (1u << c)))
-            continue;
+    ForLinked(GetLinkGroupMask(channel), channel, [&](int c) {
         const FaderControls &f = GateKind(*m_pageUi.GateColumn(c), kind);
         f.Fader->SetPosition(value);
         f.Box->setText(kind == 0 ? ThresholdText(value) : GateTimeText(value));
-    }
+        return true;
+    });
 }
 
 void TfmMain::ShowLinkedPolarity(int channel, bool inverted)
 {
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
     const QString caption = PhaseCaption(inverted);
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c)) {
-            page->Strip->Phase()->SetDown(inverted);
-            page->Strip->Phase()->SetCaption(caption);
-        }
-        strip->Phase()->SetDown(inverted);
-        strip->Phase()->SetCaption(caption);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel, [&](TChannelStrip &strip) {
+        strip.Phase()->SetDown(inverted);
+        strip.Phase()->SetCaption(caption);
+    });
 }
 
 void TfmMain::ShowLinkedMute(int channel, bool muted)
 {
-    const uint16_t m = GetLinkGroupMask(channel);
-    const int base = channel < 4 ? 0 : 4;
-    for (int k = 0; k < 4; ++k) {
-        if (!(m & (1u << k)))
-            continue;
-        const int c = base + k;
-        TChannelStrip *strip = m_pageUi.GainStrip(c);
-        if (!strip)
-            return;
-        if (const OutputPageControls *page = m_pageUi.Output(c))
-            page->Strip->Mute()->SetDown(muted);
-        strip->Mute()->SetDown(muted);
-    }
+    ForLinkedStrips(m_pageUi, GetLinkGroupMask(channel), channel,
+                    [&](TChannelStrip &strip) { strip.Mute()->SetDown(muted); });
 }
 
 // ---------------------------------------------------------------------------
