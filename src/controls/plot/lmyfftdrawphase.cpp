@@ -700,6 +700,11 @@ void LMyFFTDrawPhase::DrawMouseCoord()
 
 void LMyFFTDrawPhase::ResizePaintPage()
 {
+    // A new layout may give any page's place to another, or show a page
+    // again: each goes to the screen once more.
+    for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
+                         &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
+        p->shownFrom.clear();
     plotmath::LayoutInput in;
     in.width = width();
     in.height = height();

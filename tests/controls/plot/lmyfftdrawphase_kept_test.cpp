@@ -136,6 +136,14 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     g.control.SetYLabel(QStringLiteral("x"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(painted.region.intersects(g.control.YLabelPage().rect));
+    // Frequency labels hidden and shown again, from the same values: their
+    // place was the plot page's meanwhile, and they are copied back.
+    g.control.SetShowXLabel(false);
+    QCoreApplication::processEvents();
+    painted.region = QRegion();
+    g.control.SetShowXLabel(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(g.control.XLabelPage().rect));
     g.control.removeEventFilter(&painted);
 }
 
