@@ -481,7 +481,22 @@ private:
     std::array<int, BlockCount> m_blockKind{};
     // The last placement of the labels and what it was made from: every
     // overlay pass asks again, mostly with nothing changed.
-    mutable QByteArray m_labelsFrom;
+    struct LabelInputs
+    {
+        int drawnPos = 0, drawnKind = 0;
+        bool curveDisplay = false, parameterDisplay = false;
+        int selectedType = 0;
+        double selectedGain = 0, selectedX = 0;
+        float selectedFrequency = 0;
+        double selectedQ = 0;
+        plotmath::AxisMapping map;
+        std::array<double, BlockCount> x{}, y{}, frequency{}, gain{}, q{}, filterType{};
+        std::array<bool, BlockCount> hidden{};
+        std::array<int, BlockCount> kind{};
+        bool operator==(const LabelInputs &) const = default;
+    };
+    mutable bool m_labelsValid = false;
+    mutable LabelInputs m_labelsFrom;
     mutable LabelLayout m_labels;
 
     canvas::TextSink m_textSink;

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include <QFontMetrics>
 #include <QHash>
@@ -111,39 +110,30 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
 
 LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
 {
-    // Everything the placement reads, byte for byte.
-    QByteArray from;
-    auto add = [&from](const auto &v) {
-        static_assert(std::is_trivially_copyable_v<std::remove_cvref_t<decltype(v)>>);
-        from.append(reinterpret_cast<const char *>(&v), qsizetype(sizeof v));
-    };
-    const plotmath::AxisMapping map = Mapping();
-    from.reserve(4096);
-    add(drawnPos);
-    add(drawnKind);
-    add(m_curveDisplay);
-    add(m_parameterDisplay);
-    add(m_selectedType);
-    add(m_selectedGain);
-    add(m_selectedX);
-    add(m_selectedFrequency);
-    add(m_selectedQ);
-    for (const double *v : {&map.xMin, &map.xMax, &map.yMin, &map.yMax, &map.logXMin, &map.logXMax, &map.logYMin,
-                            &map.logYMax})
-        add(*v);
-    for (const int v : {int(map.xLog), int(map.yLog), map.width, map.height})
-        add(v);
-    add(m_blockX);
-    add(m_blockY);
-    add(m_blockFrequency);
-    add(m_blockGain);
-    add(m_blockQ);
-    add(m_blockFilterType);
-    add(m_blockHidden);
-    add(m_blockKind);
-    if (from != m_labelsFrom) {
+    // Everything the placement reads.
+    LabelInputs in;
+    in.drawnPos = drawnPos;
+    in.drawnKind = drawnKind;
+    in.curveDisplay = m_curveDisplay;
+    in.parameterDisplay = m_parameterDisplay;
+    in.selectedType = m_selectedType;
+    in.selectedGain = m_selectedGain;
+    in.selectedX = m_selectedX;
+    in.selectedFrequency = m_selectedFrequency;
+    in.selectedQ = m_selectedQ;
+    in.map = Mapping();
+    in.x = m_blockX;
+    in.y = m_blockY;
+    in.frequency = m_blockFrequency;
+    in.gain = m_blockGain;
+    in.q = m_blockQ;
+    in.filterType = m_blockFilterType;
+    in.hidden = m_blockHidden;
+    in.kind = m_blockKind;
+    if (!m_labelsValid || !(in == m_labelsFrom)) {
         m_labels = ComputeLabels(drawnPos, drawnKind);
-        m_labelsFrom = std::move(from);
+        m_labelsFrom = in;
+        m_labelsValid = true;
     }
     return m_labels;
 }
