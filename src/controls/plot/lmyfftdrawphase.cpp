@@ -163,7 +163,14 @@ void LMyFFTDrawPhase::UpdatePaintPage(PaintPage &page)
         m_mouseCoordOnTop = false;
     else if (&page == &m_mouseCoordPage)
         m_mouseCoordOnTop = true;
+    // A label page drawn again from the values it shows already is on the
+    // screen as it is: only its overlay pass above counts.
+    if (&page != &m_plotPage && !page.drawnFrom.isEmpty() && page.drawnFrom == page.shownFrom &&
+        page.rect == page.shownRect)
+        return;
     CopyToScreen(page.rect);
+    page.shownFrom = page.drawnFrom;
+    page.shownRect = page.rect;
 }
 
 void LMyFFTDrawPhase::CopyToScreen(const QRect &area)
@@ -441,7 +448,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
         // page of the same size sets the same pixels again.
         DrawnCurve &kept = m_drawnCurves[member.id];
         if (kept.valid && kept.colour == colour && kept.map == map && kept.device == m_plotPage.image.size() &&
-            kept.ratio == ratio && kept.x == member.x && kept.y == member.y) {
+            kept.ratio == ratio && kept.points == member.points) {
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
         } else {
             mapPoints();
@@ -481,8 +488,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
             kept.map = map;
             kept.device = m_plotPage.image.size();
             kept.ratio = ratio;
-            kept.x = member.x;
-            kept.y = member.y;
+            kept.points = member.points;
             kept.valid = true;
         }
     }
@@ -694,6 +700,11 @@ void LMyFFTDrawPhase::DrawMouseCoord()
 
 void LMyFFTDrawPhase::ResizePaintPage()
 {
+    // A new layout may give any page's place to another, or show a page
+    // again: each goes to the screen once more.
+    for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
+                         &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
+        p->shownFrom.clear();
     plotmath::LayoutInput in;
     in.width = width();
     in.height = height();

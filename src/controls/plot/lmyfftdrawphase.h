@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -57,6 +58,9 @@ public:
         TColor colour = 0;
         TMyPlotStyle style = TMyPlotStyle::Line;
         int id = 0;
+        // Stamped anew, unique in the program, whenever x or y is set: equal
+        // stamps mean equal points (a copied member keeps its stamp).
+        std::uint64_t points = 0;
     };
 
     struct PaintPage
@@ -82,6 +86,10 @@ public:
             QString text;
         };
         std::vector<Text> drawnTexts;
+        // What the screen was last given of a label page, and where: the same
+        // values at the same place need no copy.
+        QByteArray shownFrom;
+        QRect shownRect;
     };
 
     explicit LMyFFTDrawPhase(QWidget *parent = nullptr);
@@ -332,6 +340,7 @@ private:
         std::vector<bool> selectionBacked; // one per text line
     };
     LabelLayout PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
+    LabelLayout ComputeLabels(int drawnPos, int drawnKind) const;
     void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts, const LabelLayout &layout);
     void PaintBlocks(canvas::Canvas &c, const LabelLayout &layout);
     void PaintSelection(canvas::Canvas &c, const LabelLayout &layout);
@@ -454,7 +463,7 @@ private:
         plotmath::AxisMapping map;
         QSize device;
         qreal ratio = 1.0;
-        std::vector<double> x, y;
+        std::uint64_t points = 0; // the member's stamp
         std::vector<quint32> pixels;
     };
     std::map<int, DrawnCurve> m_drawnCurves;
@@ -470,6 +479,25 @@ private:
     std::array<double, BlockCount> m_blockScreenX{}, m_blockScreenY{};
     std::array<bool, BlockCount> m_blockHidden{};
     std::array<int, BlockCount> m_blockKind{};
+    // The last placement of the labels and what it was made from: every
+    // overlay pass asks again, mostly with nothing changed.
+    struct LabelInputs
+    {
+        int drawnPos = 0, drawnKind = 0;
+        bool curveDisplay = false, parameterDisplay = false;
+        int selectedType = 0;
+        double selectedGain = 0, selectedX = 0;
+        float selectedFrequency = 0;
+        double selectedQ = 0;
+        plotmath::AxisMapping map;
+        std::array<double, BlockCount> x{}, y{}, frequency{}, gain{}, q{}, filterType{};
+        std::array<bool, BlockCount> hidden{};
+        std::array<int, BlockCount> kind{};
+        bool operator==(const LabelInputs &) const = default;
+    };
+    mutable bool m_labelsValid = false;
+    mutable LabelInputs m_labelsFrom;
+    mutable LabelLayout m_labels;
 
     canvas::TextSink m_textSink;
     bool m_inPaint = false;

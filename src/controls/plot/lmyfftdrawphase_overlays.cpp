@@ -110,6 +110,36 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
 
 LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
 {
+    // Everything the placement reads.
+    LabelInputs in;
+    in.drawnPos = drawnPos;
+    in.drawnKind = drawnKind;
+    in.curveDisplay = m_curveDisplay;
+    in.parameterDisplay = m_parameterDisplay;
+    in.selectedType = m_selectedType;
+    in.selectedGain = m_selectedGain;
+    in.selectedX = m_selectedX;
+    in.selectedFrequency = m_selectedFrequency;
+    in.selectedQ = m_selectedQ;
+    in.map = Mapping();
+    in.x = m_blockX;
+    in.y = m_blockY;
+    in.frequency = m_blockFrequency;
+    in.gain = m_blockGain;
+    in.q = m_blockQ;
+    in.filterType = m_blockFilterType;
+    in.hidden = m_blockHidden;
+    in.kind = m_blockKind;
+    if (!m_labelsValid || !(in == m_labelsFrom)) {
+        m_labels = ComputeLabels(drawnPos, drawnKind);
+        m_labelsFrom = in;
+        m_labelsValid = true;
+    }
+    return m_labels;
+}
+
+LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(int drawnPos, int drawnKind) const
+{
     LabelLayout layout;
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const QRect page(0, 0, w, h);

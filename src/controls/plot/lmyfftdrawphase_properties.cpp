@@ -2,6 +2,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -329,15 +330,20 @@ const LMyFFTDrawPhase::PlotListMember *LMyFFTDrawPhase::Find(int id) const
 bool LMyFFTDrawPhase::AddOrReplace(std::vector<double> x, std::vector<double> y, int id, TColor colour,
                                    TMyPlotStyle style)
 {
+    // Points of a curve are told apart by their stamp, in every control.
+    static std::atomic<std::uint64_t> stamps{0};
+    const std::uint64_t stamp = ++stamps;
     bool listed = false;
     if (PlotListMember *existing = Find(id)) {
         existing->x = std::move(x);
         existing->y = std::move(y);
+        existing->points = stamp;
         listed = true;
     } else {
         PlotListMember m;
         m.x = std::move(x);
         m.y = std::move(y);
+        m.points = stamp;
         m.colour = colour;
         m.style = style;
         m.id = id;

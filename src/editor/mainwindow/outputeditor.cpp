@@ -166,15 +166,21 @@ void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainD
     TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
     TValueBox *freqBox = page->EqFreq.Box, *bwBox = page->EqBw.Box, *gainBox = page->EqGain.Box;
     UpdatingScope updating(m_w.Conn());
+    // A box keeps a text it shows already: writing it again only lays the box
+    // out and repaints it for nothing, at every step of a drag.
+    auto show = [](TValueBox *box, const QString &text) {
+        if (box->text() != text)
+            box->setText(text);
+    };
     freq->SetPosition(FreqToIndex(freqHz));
     freq->setEnabled(enabled);
-    freqBox->setText(EqFreqText(freqHz));
+    show(freqBox, EqFreqText(freqHz));
     gain->SetPosition(GainToIndex(gainDb));
     gain->setEnabled(enabled);
-    gainBox->setText(EqGainText(gain->Position()));
+    show(gainBox, EqGainText(gain->Position()));
     bw->SetPosition(QToIndex(q));
     bw->setEnabled(enabled);
-    bwBox->setText(EqQText(bw->Position()));
+    show(bwBox, EqQText(bw->Position()));
 }
 
 void TOutputEditor::FocusFreqBox(int c)

@@ -5,6 +5,8 @@
 #include "plotgraph_testing.h"
 
 #include <QCoreApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,6 +98,53 @@ TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
             drag(*g);
         ExpectSamePages(kept, fresh, c.what);
     }
+}
+
+// What the control asks the screen to repaint, gathered from its paint events.
+class PaintedRegion : public QObject
+{
+public:
+    QRegion region;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
+{
+    Graph g;
+    Scene(g);
+    QCoreApplication::processEvents();
+    PaintedRegion painted;
+    g.control.installEventFilter(&painted);
+    const QRect plot = g.control.PlotPage().rect, xLabels = g.control.XLabelPage().rect,
+                yLabels = g.control.YLabelPage().rect;
+    ASSERT_FALSE(xLabels.isEmpty());
+    ASSERT_FALSE(yLabels.isEmpty());
+    // A step draws the labels again from the same values: only the plot page
+    // goes to the screen.
+    Step(g, 0, -3.0, 2000.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(plot));
+    EXPECT_FALSE(painted.region.intersects(xLabels));
+    EXPECT_FALSE(painted.region.intersects(yLabels));
+    // A new level label changes the level labels' page: it is copied.
+    painted.region = QRegion();
+    g.control.SetYLabel(QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.intersects(g.control.YLabelPage().rect));
+    // Frequency labels hidden and shown again, from the same values: their
+    // place was the plot page's meanwhile, and they are copied back.
+    g.control.SetShowXLabel(false);
+    QCoreApplication::processEvents();
+    painted.region = QRegion();
+    g.control.SetShowXLabel(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(painted.region.contains(g.control.XLabelPage().rect));
+    g.control.removeEventFilter(&painted);
 }
 
 } // namespace
