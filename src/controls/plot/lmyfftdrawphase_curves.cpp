@@ -1,0 +1,288 @@
+// The plot control's curves, grid, ticks and axis, drawn on the plot page
+// over the kept background.
+#include "controls/plot/lmyfftdrawphase.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "controls/plot/lmyfftdrawphase_style.h"
+#include "controls/plot/rasteriser.h"
+
+using plotmath::Pixel;
+using namespace plotstyle;
+
+LMyFFTDrawPhase::BackgroundKey LMyFFTDrawPhase::CurrentBackgroundKey() const
+{
+    BackgroundKey k;
+    k.map = Mapping();
+    k.colour = m_color;
+    k.gridColour = m_gridColor;
+    k.axisColour = m_axisColor;
+    k.horzGrid = m_showHorzGrid;
+    k.vertGrid = m_showVertGrid;
+    k.horzTicks = m_showHorzTicks;
+    k.vertTicks = m_showVertTicks;
+    k.horzGridCount = m_numHorzGrid;
+    k.vertGridCount = m_numVertGrid;
+    k.horzTickLength = m_horzTickLength;
+    k.vertTickLength = m_vertTickLength;
+    k.xFormat = m_xAxisFormat;
+    k.yFormat = m_yAxisFormat;
+    k.axisStyle = m_axisStyle;
+    k.fftNumber = m_fftNumber;
+    k.sampleRate = m_sampleRate;
+    return k;
+}
+
+void LMyFFTDrawPhase::DrawAllPlots()
+{
+    if (!VisibleProperty() || m_plotPage.image.isNull())
+        return;
+    QImage &page = m_plotPage.image;
+    const BackgroundKey key = CurrentBackgroundKey();
+    if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format()) {
+        std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
+        m_plotBrushColour = m_axisColor; // as drawing the axis leaves it
+    } else {
+        FillPage(m_plotPage);
+        DrawGrid();
+        DrawTicks();
+        DrawAxis();
+        m_background = page.copy();
+        m_backgroundKey = key;
+    }
+    for (const PlotListMember &m : m_plots)
+        DrawOnePlot(m);
+}
+
+void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
+{
+    const plotmath::AxisMapping map = Mapping();
+    plotmath::GridLevels(
+        m_yAxisFormat == TMyAxisFormat::Log, m_yMin, m_yMax, m_logYMin, m_logYMax,
+        m_numHorzGrid, 2 * map.height + 2, [&](double v) { return map.ScreenY(v); }, rows);
+}
+
+void LMyFFTDrawPhase::VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const
+{
+    const plotmath::AxisMapping map = Mapping();
+    if (m_xAxisFormat == TMyAxisFormat::Log) {
+        plotmath::GridLevels(
+            true, m_xMin, m_xMax, m_logXMin, m_logXMax, m_numVertGrid, 2 * map.width + 2,
+            [&](double v) { return map.ScreenX(v); }, columns, &decade);
+        return;
+    }
+    // The frequency grid: m * 10^d Hz for d = 1 to 14 and m = 1 to 10, the
+    // decades (m = 1) marked.
+    columns.clear();
+    decade.clear();
+    for (int d = 1; d <= 14; ++d)
+        for (int m = 1; m <= 10; ++m) {
+            columns.push_back(Pixel(map.ScreenX(FrequencyLineAxis(d, m))));
+            decade.push_back(m == 1);
+        }
+}
+
+void LMyFFTDrawPhase::DrawGrid()
+{
+    if (m_plotPage.image.isNull())
+        return;
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+    std::vector<int> levels;
+    std::vector<bool> decade;
+    if (m_showHorzGrid) {
+        c.setPen(m_gridColor);
+        HorzGridRows(levels);
+        for (int y : levels)
+            if (y >= 0 && y < h) {
+                c.moveTo(0, y);
+                c.lineTo(w, y);
+            }
+    }
+    if (m_showVertGrid) {
+        // Decade lines of the frequency grid in the axis colour, the rest
+        // (and every line of a log axis) in the grid colour.
+        const bool linear = m_xAxisFormat == TMyAxisFormat::Linear;
+        VertGridColumns(levels, decade);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const int x = levels[i];
+            if (x < 0 || x >= w)
+                continue;
+            c.setPen(linear && decade[i] ? m_axisColor : m_gridColor);
+            c.moveTo(x, 0);
+            c.lineTo(x, h);
+        }
+    }
+}
+
+void LMyFFTDrawPhase::DrawTicks()
+{
+    if (m_plotPage.image.isNull())
+        return;
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+    c.setPen(m_axisColor);
+    std::vector<int> levels;
+    std::vector<bool> decade;
+    if (m_showHorzTicks && m_horzTickLength > 0) {
+        HorzGridRows(levels);
+        for (int y : levels)
+            if (y >= 0 && y < h) {
+                c.moveTo(0, y);
+                c.lineTo(m_horzTickLength, y);
+            }
+    }
+    if (m_showVertTicks) {
+        // Up from the bottom edge; the frequency grid's ticks reach two
+        // pixels further.
+        const int top = h - m_vertTickLength - (m_xAxisFormat == TMyAxisFormat::Linear ? 2 : 0);
+        VertGridColumns(levels, decade);
+        for (int x : levels)
+            if (x >= 0 && x < w && top < h) {
+                c.moveTo(x, h);
+                c.lineTo(x, top);
+            }
+    }
+}
+
+void LMyFFTDrawPhase::DrawAxis()
+{
+    if (!VisibleProperty() || m_plotPage.image.isNull())
+        return;
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+    c.setPen(m_axisColor);
+    c.setBrush(m_axisColor);
+    m_plotBrushColour = m_axisColor;
+    const bool box = m_axisStyle == TMyAxisStyle::Box || m_axisStyle == TMyAxisStyle::CenteredBox;
+    const bool centred = m_axisStyle == TMyAxisStyle::Centered || m_axisStyle == TMyAxisStyle::CenteredBox;
+    if (box) {
+        c.setNoBrush();
+        c.rectangle(0, 0, w, h);
+    }
+    if (centred) {
+        if (m_yMax != m_yMin) {
+            const int y = Pixel(ScreenY(0.0));
+            c.moveTo(0, y);
+            c.lineTo(w, y);
+        }
+        if (m_xMax != m_xMin) {
+            const int x = Pixel(ScreenX(0.0));
+            c.moveTo(x, 0);
+            c.lineTo(x, h);
+        }
+    }
+    if (m_axisStyle == TMyAxisStyle::LB) {
+        c.moveTo(0, 0);
+        c.lineTo(0, h - 1);
+        c.lineTo(w, h - 1);
+    }
+}
+
+void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
+{
+    if (m_plotPage.image.isNull())
+        return;
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const plotmath::AxisMapping map = Mapping();
+    const int style = int(member.style);
+    m_plotBrushColour = (style == 1 || style == 3) ? member.colour : m_color;
+    const std::size_t n = std::min(member.x.size(), member.y.size());
+    // The points on the page, mapped when they are needed; kept between
+    // curves, so that each is mapped into the same room.
+    std::vector<QPointF> &mapped = m_mappedPoints;
+    auto mapPoints = [&] {
+        mapped.resize(n);
+        if (!map.xLog && !map.yLog) {
+            // The linear mapping of AxisMapping, with the same arithmetic, inline.
+            const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+            const double pw = map.width, ph = map.height;
+            const double *xs = member.x.data(), *ys = member.y.data();
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
+                                    ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                mapped[i] = QPointF(map.ScreenX(member.x[i]), map.ScreenY(member.y[i]));
+        }
+    };
+    if (style == 0 || style == 3 || style == 4) {
+        // The two-pixel pen as a one-device-pixel polyline laid again a device
+        // pixel right and down, up to the pen's width: the same pixels,
+        // without stroking a wide path, and the polyline drawn once. On a
+        // screen of another pixel ratio the line keeps its points of ratio 1,
+        // drawn in device pixels, and the pen's width in device pixels.
+        const qreal ratio = m_plotPage.image.devicePixelRatio();
+        const int widest = ratio == 1.0 ? 1 : std::max(1, qCeil(2 * ratio) - 1);
+        const QRgb colour = canvas::toQColor(member.colour).rgb();
+        // A curve drawn before from the same points, colour and mapping on a
+        // page of the same size sets the same pixels again.
+        DrawnCurve &kept = m_drawnCurves[member.id];
+        if (kept.valid && kept.colour == colour && kept.map == map && kept.device == m_plotPage.image.size() &&
+            kept.ratio == ratio && kept.points == member.points) {
+            raster::SetPixels(m_plotPage.image, kept.pixels, colour);
+        } else {
+            mapPoints();
+            // The points that can reach the page: a segment with both ends a
+            // pixel or more beyond the left or right edge draws nothing there.
+            const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
+            std::vector<std::vector<QPoint>> lines;
+            for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+                if (line.points.size() < 2)
+                    continue;
+                if (ratio != 1.0)
+                    for (QPoint &q : line.points)
+                        q = QPoint(qFloor(q.x() * ratio), qFloor(q.y() * ratio));
+                std::vector<QPoint> &pts = line.points;
+                std::size_t first = 0, last = pts.size() - 1;
+                while (first + 1 < last && pts[first].x() < lo && pts[first + 1].x() < lo)
+                    ++first;
+                while (last > first + 1 && pts[last].x() > hi && pts[last - 1].x() > hi)
+                    --last;
+                lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
+            }
+            kept.valid = false;
+            // The masks serve every graph, one for each size of page: each is
+            // all clear between curves.
+            static thread_local std::vector<QImage> masks;
+            const QSize maskSize = m_plotPage.image.size() + QSize(widest, widest);
+            auto mask = std::find_if(masks.begin(), masks.end(),
+                                     [maskSize](const QImage &m) { return m.size() == maskSize; });
+            if (mask == masks.end()) {
+                if (masks.size() >= 4)
+                    masks.erase(masks.begin());
+                masks.emplace_back();
+                mask = masks.end() - 1;
+            }
+            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
+            kept.colour = colour;
+            kept.map = map;
+            kept.device = m_plotPage.image.size();
+            kept.ratio = ratio;
+            kept.points = member.points;
+            kept.valid = true;
+        }
+    }
+    if (style >= 1 && style <= 4) {
+        canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+        c.setPen(member.colour, 2);
+        c.setBrush(m_plotBrushColour);
+        mapPoints();
+        QPoint last(INT_MIN, INT_MIN);
+        const int ps = m_pointSize;
+        for (const QPointF &m : mapped) {
+            if (!std::isfinite(m.x()) || !std::isfinite(m.y()))
+                continue;
+            const QPoint p(Pixel(m.x()), Pixel(m.y()));
+            if (p == last || p.x() < -2 * w || p.x() >= 3 * w || p.y() < -2 * h || p.y() >= 3 * h)
+                continue;
+            last = p;
+            c.rectangle(p.x() - ps, p.y() - ps, p.x() + ps, p.y() + ps);
+        }
+    }
+}
