@@ -1,6 +1,7 @@
 #include "connection/conversation/connection.h"
 #include "connection/conversation/conversationlog.h"
 #include "connection/conversation/replybytes.h"
+#include "connection/protocol/protocollog.h"
 #include "connection/links/lnet.h"
 
 namespace {
@@ -25,11 +26,6 @@ QString WhereOf(std::optional<LinkKind> kind, const QString &portName, uint32_t 
         break;
     }
     return kind ? QStringLiteral("network ") + IpText(ip) : QStringLiteral("no link");
-}
-
-QString Hex2(int value)
-{
-    return QString::asprintf("0x%02X", unsigned(value & 0xFF));
 }
 
 QString LinkStatusText(int code)
@@ -262,15 +258,15 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
     if (check != frame.back())
         qCWarning(lcConversation).noquote()
             << QStringLiteral("%1: reply %2 from unit %3 (%4 bytes) has check byte %5 where %6 is due; used as received")
-                   .arg(where, Hex2(reply.Code))
+                   .arg(where, ByteText(reply.Code))
                    .arg(reply.Unit)
                    .arg(frame.size())
-                   .arg(Hex2(frame.back()), Hex2(check));
+                   .arg(ByteText(frame.back()), ByteText(check));
 
     if ((ComLink || NetLink) && reply.Unit != UnitId) {
         qCInfo(lcConversation).noquote()
             << QStringLiteral("%1: reply %2 comes from unit %3 while the editor addresses unit %4; ignored")
-                   .arg(where, Hex2(reply.Code))
+                   .arg(where, ByteText(reply.Code))
                    .arg(reply.Unit)
                    .arg(UnitId);
         tmComScan.start();
@@ -296,7 +292,7 @@ void Connection::OnDeviceReply(const ByteVector &frame, quint32 ms, int requestC
         qCWarning(lcConversation).noquote()
             << QStringLiteral("%1: reply %2 from unit %3 carries %4 data bytes, too few for its handler%5; "
                               "the handler stopped there")
-                   .arg(where, Hex2(reply.Code))
+                   .arg(where, ByteText(reply.Code))
                    .arg(reply.Unit)
                    .arg(reply.Data.size())
                    .arg(missing.Needed() > 0 ? QStringLiteral(" (it reads %1)").arg(missing.Needed()) : QString());

@@ -18,6 +18,7 @@
 
 #include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
+#include "connection/protocol/protocollog.h"
 
 namespace {
 // Bytes received but not yet taken by the worker; more is dropped.
@@ -35,7 +36,7 @@ void LogGiveUp(const QString &where, const LinkEngine &engine, const LinkEngine:
 {
     const QString line = QStringLiteral("%1: no reply to command %2 for unit %3 after %4 resend(s), time-out %5 ms; "
                                         "the request is given up")
-                             .arg(where, QString::asprintf("0x%02X", unsigned(action.Code & 0xFF)))
+                             .arg(where, ByteText(action.Code))
                              .arg(action.UnitByte)
                              .arg(engine.RetryLimit())
                              .arg(engine.Timeout());

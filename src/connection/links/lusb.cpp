@@ -19,6 +19,7 @@
 
 #include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
+#include "connection/protocol/protocollog.h"
 
 namespace {
 constexpr int DefaultRescanInterval = 3000;
@@ -432,7 +433,7 @@ void UsbController::UsbWrite(const LinkFrame &frame)
         const int error = errno;
         qCWarning(lcLinks).noquote() << QStringLiteral("USB: writing a %1-byte output report (command %2) failed: %3")
                                             .arg(report.size())
-                                            .arg(QString::asprintf("0x%02X", unsigned(frame.size() > 5 ? frame[5] : 0)))
+                                            .arg(ByteText(frame.size() > 5 ? frame[5] : 0))
                                             .arg(ErrnoText(error));
     }
     if (m_log)
