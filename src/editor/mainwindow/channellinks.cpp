@@ -134,9 +134,7 @@ void ChannelLinks::UpdateLinkCaptions(int leader, int member)
 {
     if (member < 4 || member > 7 || leader < 4 || leader > 7)
         return; // the inputs have no page buttons
-    m_w.Bar().Page(member)->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3)
-                                                        : QString::number(member - 3) + QLatin1Char('=') +
-                                                              QString::number(leader - 3));
+    m_w.Bar().PageButton(OutputChannel::FromChannel(member)->OwnPage())->SetCaption(leader == member ? QStringLiteral("Out") + QString::number(member - 3) : QString::number(member - 3) + QLatin1Char('=') + QString::number(leader - 3));
 }
 
 void ChannelLinks::RereadAfterLink()
@@ -154,9 +152,7 @@ void ChannelLinks::UpdateOverlayButtons(int channel, bool leads)
 
 void ChannelLinks::ShowGainPage()
 {
-    TPageButton *gain = m_w.Bar().Page(10);
-    m_w.rzbMenuOut1Click(gain);
-    gain->setChecked(true);
+    m_w.ShowGainPage();
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +171,8 @@ void ChannelLinks::ApplyChannelName(int channel, const QByteArray &name)
         return;
     QLabel *label = row->UserName;
     // An output's page button carries its name as its tip.
-    QWidget *button = channel >= 4 ? m_w.Bar().Page(channel) : nullptr;
+    const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel);
+    QWidget *button = output ? m_w.Bar().PageButton(output->OwnPage()) : nullptr;
     QByteArray bytes = name.left(8);
     bytes.append(QByteArray(8 - bytes.size(), '\0'));
     const QString text = DeviceNameToWide(reinterpret_cast<const uint8_t *>(bytes.constData()), 8, 8);

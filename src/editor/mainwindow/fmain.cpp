@@ -166,16 +166,16 @@ void TfmMain::FormCreate()
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     Conn().SetUnitId(1);
     ShowUnitId(1);
-    CurrentPage = 10;
+    CurrentPage = Page::Gain;
     SelectedOutput = 4;
     SelectedInput = 0;
     DragHandle = -1;
     ExtraHeight = 0;
 
     // Only the gain page shows at start.
-    for (int page = 4; page <= 12; ++page) {
+    for (int number = PageNumber(Page::Out1); number <= PageNumber(Page::Gate); ++number) {
         QWidget *button = nullptr, *fft = nullptr, *param = nullptr;
-        if (PageGroups(page, button, fft, param)) {
+        if (PageGroups(*PageOf(number), button, fft, param)) {
             fft->hide();
             param->hide();
         }

@@ -12,6 +12,8 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
+#include "editor/mainwindow/windowcontrols.h"
+#include "editor/pages/channels.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
@@ -38,49 +40,6 @@ class TfmHidData;
 class TfmMemo;
 class TOutputEditor;
 
-// The controls of the top bar and the preset bar.
-struct BarControls
-{
-    // The page buttons by page number: outputs 4..7, compressor 8, delay 9,
-    // gain 10, routing 11, gate 12; null below 4.
-    std::array<TPageButton *, 13> Pages{};
-    TToggleButton *Link = nullptr;
-    QWidget *Preset = nullptr; // the preset bar
-    TComboBox *Address = nullptr;
-    QToolButton *Scan = nullptr;
-    QLabel *PresetNumber = nullptr;
-    QLabel *PresetName = nullptr;
-    QPushButton *Store = nullptr;
-    QPushButton *Recall = nullptr;
-    QLabel *ShowIp = nullptr;
-    QLabel *ShowId = nullptr;
-
-    // A page's button; null for a number that is no page.
-    TPageButton *Page(int page) const
-    {
-        return page >= 0 && page < int(Pages.size()) ? Pages[std::size_t(page)] : nullptr;
-    }
-};
-
-// The menu items the window and its editors act on.
-struct MenuItems
-{
-    QAction *Connect = nullptr;   // the Connect menu
-    QAction *Connected = nullptr; // its connect item
-    QAction *ConnectHelp = nullptr;
-    QAction *NetworkSetup = nullptr;
-    QAction *FactoryDefault = nullptr;
-    QAction *Lock = nullptr;
-    QAction *LockSetup = nullptr;
-    QAction *TestTone = nullptr;
-    QAction *Link = nullptr;
-    QAction *Copy = nullptr;
-    QAction *ChNameList = nullptr;
-    QAction *Rs232Code = nullptr;
-    // The working status items by the status they stand for (0..2).
-    std::array<QAction *, 3> Working{};
-};
-
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
@@ -106,7 +65,8 @@ public:
     void FormResize();
 
     // ---- pages ----
-    void rzbMenuOut1Click(QObject *sender);
+    // Shows the Gain page with its button down.
+    void ShowGainPage();
 
     // ---- refill ----
     void ShowUnitParameters();
@@ -215,8 +175,10 @@ private:
     QWidget *FindWidget(const QString &name);
     void IndexControls();
     // Page switch helpers (pages.cpp).
-    bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
-    int ShownOutputPage(int output);
+    bool PageGroups(Page page, QWidget *&button, QWidget *&fft, QWidget *&param);
+    Page ShownOutputPage(OutputChannel output);
+    // The page switch: shows `page`, as its button's click does.
+    void rzbMenuOut1Click(Page page);
     // Refill parts (refill.cpp).
     void RefillInput(int channel);
     void RefillOutput(int channel);
@@ -258,7 +220,7 @@ private:
 
     TOutputEditor *m_editor = nullptr;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
-    int CurrentPage = 10;
+    Page CurrentPage = Page::Gain;
     int SelectedOutput = 4;
     int SelectedInput = 0;
     int DragHandle = -1;

@@ -90,11 +90,12 @@ void MatrixEditor::lbMatrixHpLpInAClick(QObject *sender)
 
 void MatrixEditor::ShowPage(int page)
 {
-    TPageButton *target = m_w.Bar().Page(page);
+    const std::optional<Page> shown = PageOf(page);
+    TPageButton *target = shown ? m_w.Bar().PageButton(*shown) : nullptr;
     if (!target)
         return;
     target->click(); // as the user's click: shows the page
     target->setChecked(true);
-    if (TPageButton *matrix = m_w.Bar().Page(MatrixPage); matrix != target)
+    if (TPageButton *matrix = m_w.Bar().PageButton(Page::Matrix); matrix != target)
         matrix->setChecked(false);
 }

@@ -124,10 +124,10 @@ void TfmMain::ShowUnitParameters()
         UpdateHighCutCurve(c);
     }
     SelectFirstBands();
-    if (CurrentPage == 10)
+    if (CurrentPage == Page::Gain)
         RefreshGainOverlays();
     else
-        RefreshOutputOverlays(CurrentPage);
+        RefreshOutputOverlays(PageNumber(CurrentPage));
 }
 
 void TfmMain::DrawHeldGraphs()
@@ -189,7 +189,7 @@ void TfmMain::RefillOutput(int c)
     const OutputPageControls &page = *m_pageUi.Output(c);
     const QString name = NameOf(image.GetName(c), 8);
     m_pageUi.MatrixRow(c)->UserName->setText(name);
-    m_barUi.Page(c)->setToolTip(name);
+    m_barUi.PageButton(OutputChannel::FromChannel(c)->OwnPage())->setToolTip(name);
 
     // Its routing.
     const uint16_t routing = image.GetMatrix(c);
