@@ -97,7 +97,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_menu->Wire();
     m_editor = new TOutputEditor(*this, m_timings);
     m_editor->Wire();
-    m_channelEdit = new ChannelLinks(*this);
+    m_channelEdit = new ChannelLinks(*this, *this, Conn(), Image(), m_menuUi, m_barUi, m_pageUi.Matrix);
 
     m_memo = new TfmMemo;
     m_memo->setObjectName(QStringLiteral("fmMemo"));
@@ -153,6 +153,13 @@ QWidget *TfmMain::FindWidget(const QString &name)
     else
         m_missing.insert(name);
     return w;
+}
+
+// Overlay buttons of an output that follows another: the output pages' own.
+void TfmMain::UpdateOverlayButtons(int c, bool visible)
+{
+    if (m_editor)
+        m_editor->UpdateOverlayButtons(c, visible);
 }
 
 // ---------------------------------------------------------------------------

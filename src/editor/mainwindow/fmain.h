@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "connection/conversation/connection.h"
+#include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/windowcontrols.h"
@@ -18,7 +19,6 @@
 
 class CompEditor;
 class DelayEditor;
-class ChannelLinks;
 class EditorSession;
 class GateEditor;
 class MatrixEditor;
@@ -45,7 +45,7 @@ class TOutputEditor;
 // It owns the session (links and conversation), the response calculators and
 // the dialogs. Its handlers reach the controls through Ui() and Bar(); the
 // controls keep their names for the language tables and Find.
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, public ChannelLinks::Window
 {
     Q_OBJECT
 public:
@@ -65,8 +65,7 @@ public:
     void FormResize();
 
     // ---- pages ----
-    // Shows the Gain page with its button down.
-    void ShowGainPage();
+    void ShowGainPage() override;
 
     // ---- refill ----
     void ShowUnitParameters();
@@ -89,7 +88,7 @@ public:
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
     void DrawDelayLine(int channel);
-    void UpdateOverlayButtons(int channel, bool visible);
+    void UpdateOverlayButtons(int channel, bool visible) override;
 
     // ---- channel strips ----
     void isGainBackupInAChange(QObject *sender);

@@ -108,9 +108,12 @@ void TfmMain::ShowUnitParameters()
     // The delay unit, the test signal, the matrix, the links and the delay
     // lines.
     ApplyDelayUnit(image.GetDelayUnit());
-    Channels().RefillTestSignal();
+    // The link and test dialogs count as made once the start-up fill is done.
+    if (!FirstFill)
+        Channels().RefillTestSignal();
     m_pageUi.Matrix.Lines->update();
-    Channels().RefillLinks();
+    if (!FirstFill)
+        Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
     // The working status; then the window's own change handlers answer again.
@@ -179,7 +182,8 @@ void TfmMain::RefillInput(int c)
     phase->SetDown(image.GetPolarity(c) != 0);
     phase->SetCaption(PhaseCaption(phase->Down()));
     mute->SetDown(image.GetMute(c) != 0);
-    Channels().RefillLinkMask(c);
+    if (!FirstFill)
+        Channels().RefillLinkMask(c);
 }
 
 void TfmMain::RefillOutput(int c)
@@ -287,7 +291,8 @@ void TfmMain::RefillOutput(int c)
     delay->SetPosition(image.GetDelay(c));
     delayImage->move(DelayImageLeft(delay->Position(), delayLine->width()), delayImage->y());
     // Its link group.
-    Channels().RefillLinkMask(c);
+    if (!FirstFill)
+        Channels().RefillLinkMask(c);
 
     // Its mute.
     TToggleButton *mute = page.Strip->Mute();
