@@ -93,8 +93,10 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_gateEd = std::make_unique<GateEditor>(*this);
     m_delayEd = std::make_unique<DelayEditor>(*this);
     m_matrixEd = std::make_unique<MatrixEditor>(*this);
-    m_menu = new MenuCommands(*this);
-    m_menu->Wire();
+    m_menu = new MenuCommands(*this, Conn(), Image(), *m_dlg);
+    // The conversation ends with the window: the device dialogs stop first.
+    connect(this, &TfmMain::Closed, m_menu, &MenuCommands::WindowClosed);
+    m_menu->Wire(m_menuUi, m_pageUi.Gain, m_barUi, m_sess->Net());
     m_editor = new TOutputEditor(*this, m_timings);
     m_editor->Wire();
     m_channelEdit = new ChannelLinks(*this, *this, Conn(), Image(), m_menuUi, m_barUi, m_pageUi.Matrix);
