@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include "connection/protocol/constants.h"
@@ -33,7 +34,6 @@
 #include "editor/mainwindow/menucommands.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
-#include "editor/mainwindow/windowhost.h"
 
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
@@ -62,9 +62,8 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_host = std::make_unique<MainWindowHost>(*this, *m_dlg);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*m_host, *m_testLinks)
-                         : std::make_unique<EditorSession>(*m_host);
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_testLinks)
+                         : std::make_unique<EditorSession>(*this);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 
@@ -321,6 +320,8 @@ void TfmMain::ShowOffline()
     m_barUi.Link->SetCaption(LinkCaption(false));
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     m_barUi.ShowIp->setText(QStringLiteral("Disconnected"));
+    if (m_menu)
+        m_menu->ConnectionEnded();
 }
 
 void TfmMain::SetLinkButtonEnabled(bool enabled)
@@ -336,6 +337,8 @@ void TfmMain::SetConnectCaption(bool connected)
 void TfmMain::ShowUnitId(int unitId)
 {
     m_barUi.ShowId->setText(QStringLiteral("ID : ") + QString::number(unitId));
+    if (m_menu)
+        m_menu->ShowDeviceId();
 }
 
 void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
@@ -347,4 +350,85 @@ void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
 void TfmMain::SetAddressListEnabled(bool enabled)
 {
     m_barUi.Address->setEnabled(enabled);
+}
+
+void TfmMain::SetMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------------------
+// The conversation's dialogs
+
+void TfmMain::ShowInformation(const QString &key)
+{
+    m_dlg->ShowInformation(key);
+}
+void TfmMain::SetProgressText(const QString &key)
+{
+    m_dlg->SetProgressText(key);
+}
+void TfmMain::SetProgressMaximum(int maximum)
+{
+    m_dlg->SetProgressMaximum(maximum);
+}
+void TfmMain::SetProgressPosition(int position)
+{
+    m_dlg->SetProgressPosition(position);
+}
+void TfmMain::ShowProgress(bool modal)
+{
+    m_dlg->ShowProgress(modal);
+}
+void TfmMain::CloseProgress()
+{
+    m_dlg->CloseProgress();
+}
+QString TfmMain::ChooseSaveFile(FileKind kind)
+{
+    return m_dlg->ChooseSaveFile(kind);
+}
+QString TfmMain::ChooseOpenFile(FileKind kind)
+{
+    return m_dlg->ChooseOpenFile(kind);
+}
+void TfmMain::ShowConnectDialog()
+{
+    m_dlg->ShowConnectDialog();
+}
+void TfmMain::HideConnectDialog()
+{
+    m_dlg->HideConnectDialog();
+}
+bool TfmMain::IsConnectDialogVisible() const
+{
+    return m_dlg->IsConnectDialogVisible();
+}
+void TfmMain::ResetScanProgress()
+{
+    m_dlg->ResetScanProgress();
+}
+
+void TfmMain::ShowUnlockPrompt()
+{
+    // The prompt is modal: never open it inside the reply handler that asks.
+    QTimer::singleShot(0, this, [this] {
+        if (m_menu)
+            m_menu->ShowUnlockPrompt();
+    });
+}
+void TfmMain::SetUnlockCheckResult(uint8_t result)
+{
+    if (m_menu)
+        m_menu->SetUnlockCheckResult(result);
+}
+void TfmMain::SetRecallPresetName(int row, const ByteVector &name)
+{
+    if (m_menu)
+        m_menu->SetRecallPresetName(row, name);
+}
+void TfmMain::SetStorePresetName(int row, const ByteVector &name)
+{
+    if (m_menu)
+        m_menu->SetStorePresetName(row, name);
 }

@@ -25,7 +25,6 @@ class MatrixEditor;
 class LinkFactory;
 class LanguageMenu;
 class LMyFFTDrawPhase;
-class MainWindowHost;
 class MenuCommands;
 class Plot;
 class QAction;
@@ -43,9 +42,10 @@ class TOutputEditor;
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs. Its handlers reach the controls through Ui() and Bar(); the
+// the dialogs, and is the conversation's host: what the conversation asks of
+// the window it does itself or hands to its dialogs and menu commands. Its handlers reach the controls through Ui() and Bar(); the
 // controls keep their names for the language tables and Find.
-class TfmMain : public QMainWindow, public ChannelLinks::Window
+class TfmMain : public QMainWindow, public ConnectionHost, public ChannelLinks::Window
 {
     Q_OBJECT
 public:
@@ -68,21 +68,21 @@ public:
     void ShowGainPage() override;
 
     // ---- refill ----
-    void ShowUnitParameters();
+    void ShowUnitParameters() override;
     // Draws the graphs whose drawing a refill held while they were off screen
     // and that are on screen now.
     void DrawHeldGraphs();
-    void ShowLevels(const LevelReading &levels);
-    void ClearLevels();
-    void ShowInputSwitch(bool selectable);
+    void ShowLevels(const LevelReading &levels) override;
+    void ClearLevels() override;
+    void ShowInputSwitch(bool selectable) override;
 
     // ---- curves ----
     void UpdatePeqCurves(int channel);
     void UpdateLowCutCurve(int channel);
     void UpdateHighCutCurve(int channel);
     void SelectFirstBands();
-    void ResetBandSelection();
-    void InvalidateOverlays(int channel);
+    void ResetBandSelection() override;
+    void InvalidateOverlays(int channel) override;
     void RefreshGainOverlays();
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
@@ -106,13 +106,33 @@ public:
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
-    void ShowOnline(const QString &linkText);
-    void ShowOffline();
-    void SetLinkButtonEnabled(bool enabled);
-    void SetConnectCaption(bool connected);
-    void ShowUnitId(int unitId);
-    void ShowPresetLabels(int presetNumber, const QByteArray &name);
-    void SetAddressListEnabled(bool enabled);
+    void ShowOnline(const QString &linkText) override;
+    void ShowOffline() override;
+    void SetLinkButtonEnabled(bool enabled) override;
+    void SetConnectCaption(bool connected) override;
+    void ShowUnitId(int unitId) override;
+    void ShowPresetLabels(int presetNumber, const QByteArray &name) override;
+    void SetAddressListEnabled(bool enabled) override;
+    void SetMainWindowEnabled(bool enabled) override;
+
+    // ---- the conversation's dialogs: the window's own and the device
+    // dialogs of its menu ----
+    void ShowInformation(const QString &key) override;
+    void SetProgressText(const QString &key) override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    void ShowProgress(bool modal) override;
+    void CloseProgress() override;
+    QString ChooseSaveFile(FileKind kind) override;
+    QString ChooseOpenFile(FileKind kind) override;
+    void ShowConnectDialog() override;
+    void HideConnectDialog() override;
+    bool IsConnectDialogVisible() const override;
+    void ResetScanProgress() override;
+    void ShowUnlockPrompt() override;
+    void SetUnlockCheckResult(uint8_t result) override;
+    void SetRecallPresetName(int row, const ByteVector &name) override;
+    void SetStorePresetName(int row, const ByteVector &name) override;
 
     // The pages' controls and the bars' controls, set when the form is built.
     const PageControls &Ui() const { return m_pageUi; }
@@ -187,7 +207,6 @@ private:
     void rzbUnit0Click(QObject *sender);
 
     std::unique_ptr<EditorDialogs> m_dlg;
-    std::unique_ptr<MainWindowHost> m_host;
     std::unique_ptr<EditorSession> m_sess;
     // Destroyed before the session and the form they act on.
     std::unique_ptr<CompEditor> m_compEd;
