@@ -203,8 +203,8 @@ private:
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
     void ApplyWorkingStatus(int status);
-    // The delay unit buttons.
-    void rzbUnit0Click(QObject *sender);
+    // The delay unit buttons, by the unit each stands for.
+    void rzbUnit0Click(int unit);
 
     std::unique_ptr<EditorDialogs> m_dlg;
     std::unique_ptr<EditorSession> m_sess;

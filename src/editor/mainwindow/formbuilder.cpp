@@ -16,7 +16,6 @@
 #include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/language/language.h"
@@ -115,7 +114,6 @@ void TfmMain::BuildMenu()
     for (int v = 0; v < 3; ++v) {
         QAction *a = item(working, statusNames[v], QLatin1String(statusNames[v]));
         a->setCheckable(true);
-        SetTag(a, v); // the working status it stands for
         m_workingGroup->addAction(a);
         m_menuUi.Working[size_t(v)] = a;
     }
@@ -183,7 +181,6 @@ void TfmMain::BuildTopBar(QWidget *content)
         auto *b = new TPageButton(bar);
         b->setObjectName(QLatin1String(d.Name));
         b->SetCaption(QLatin1String(d.Caption));
-        SetTag(b, PageNumber(d.Shows));
         b->setGeometry(x, 6, 84, 28);
         b->SetLettering(d.Shows == Page::Gain ? QColor(0, 255, 0) : QColor(Qt::white));
         if (d.Shows == Page::Gain)
@@ -247,8 +244,9 @@ void TfmMain::BuildPresetBar(QWidget *content)
 void TfmMain::WireControls()
 {
     connect(m_barUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
-    for (TToggleButton *b : m_pageUi.Delay.Units)
-        connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
+    for (int unit = 0; unit < int(m_pageUi.Delay.Units.size()); ++unit)
+        connect(m_pageUi.Delay.Units[size_t(unit)], &TToggleButton::Clicked, this,
+                [this, unit] { rzbUnit0Click(unit); });
     connect(m_barUi.Address, &TComboBox::Chosen, this, [this](int index) {
         if (NetEndpoint *net = m_sess->Net())
             net->SelectProcessor(index);

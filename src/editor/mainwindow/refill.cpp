@@ -11,7 +11,6 @@
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tpaintbox.h"
@@ -312,17 +311,12 @@ void TfmMain::ApplyDelayUnit(int unit)
 {
     if (unit < 0 || unit >= int(m_pageUi.Delay.Units.size()))
         return; // a unit without a button changes nothing
-    TToggleButton *button = m_pageUi.Delay.Units[size_t(unit)];
-    button->SetDown(true);
-    rzbUnit0Click(button);
+    m_pageUi.Delay.Units[size_t(unit)]->SetDown(true);
+    rzbUnit0Click(unit);
 }
 
-void TfmMain::rzbUnit0Click(QObject *sender)
+void TfmMain::rzbUnit0Click(int unit)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int unit = TagOf(button);
     for (const DelayLineControls &line : m_pageUi.Delay.Lines) {
         line.Delay.Box->setText(DelayText(line.Delay.Fader->Position(), unit));
         line.Time->setText(line.Delay.Box->text());
