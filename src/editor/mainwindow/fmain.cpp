@@ -182,7 +182,8 @@ void TfmMain::FormCreate()
 
     // Only the gain page shows at start.
     for (int number = PageNumber(Page::Out1); number <= PageNumber(Page::Gate); ++number) {
-        QWidget *button = nullptr, *fft = nullptr, *param = nullptr;
+        TPageButton *button = nullptr;
+        QWidget *fft = nullptr, *param = nullptr;
         if (PageGroups(*PageOf(number), button, fft, param)) {
             fft->hide();
             param->hide();

@@ -194,7 +194,7 @@ private:
     QWidget *FindWidget(const QString &name);
     void IndexControls();
     // Page switch helpers (pages.cpp).
-    bool PageGroups(Page page, QWidget *&button, QWidget *&fft, QWidget *&param);
+    bool PageGroups(Page page, TPageButton *&button, QWidget *&fft, QWidget *&param);
     Page ShownOutputPage(OutputChannel output);
     // The page switch: shows `page`, as its button's click does.
     void rzbMenuOut1Click(Page page);

@@ -16,7 +16,7 @@ const QColor Lime(0, 255, 0);
 
 } // namespace
 
-bool TfmMain::PageGroups(Page page, QWidget *&button, QWidget *&fft, QWidget *&param)
+bool TfmMain::PageGroups(Page page, TPageButton *&button, QWidget *&fft, QWidget *&param)
 {
     auto groups = [&](const auto &controls) {
         fft = controls.GraphGroup;
@@ -71,15 +71,17 @@ void TfmMain::rzbMenuOut1Click(Page t)
     if (Conn().ActiveLinkKind() == LinkKind::Com)
         Conn().SetLinkUncountedResends(1);
 
-    QWidget *oldButton = nullptr, *oldFft = nullptr, *oldParam = nullptr;
+    TPageButton *oldButton = nullptr;
+    QWidget *oldFft = nullptr, *oldParam = nullptr;
     if (!PageGroups(CurrentPage, oldButton, oldFft, oldParam))
         return;
-    if (auto *b = qobject_cast<TPageButton *>(oldButton))
-        b->SetLettering(Qt::white);
+    if (oldButton)
+        oldButton->SetLettering(Qt::white);
 
     const std::optional<OutputChannel> output = OutputChannel::FromPage(t);
     const Page page = output ? ShownOutputPage(*output) : t;
-    QWidget *newButton = nullptr, *newFft = nullptr, *newParam = nullptr;
+    TPageButton *newButton = nullptr;
+    QWidget *newFft = nullptr, *newParam = nullptr;
     if (!PageGroups(page, newButton, newFft, newParam))
         return;
     if (output) {
