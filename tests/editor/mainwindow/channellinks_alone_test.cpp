@@ -11,15 +11,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "connection/conversation/connection_fakes.h"
 #include "editor/dialogs/fchannelname.h"
 #include "editor/dialogs/flinksel.h"
 #include "editor/dialogs/linkbuttons.h"
 #include "editor/kit/buttons.h"
+#include "alone_fixture.h"
 #include "editor/mainwindow/channellinks.h"
-#include "editor/mainwindow/windowcontrols.h"
-#include "editor/pages/pagecontrols.h"
-#include "editor/pages/pages.h"
 #include "support/children.h"
 
 namespace {
@@ -36,12 +33,11 @@ public:
     QStringList Calls;
 };
 
-class ChannelLinksAlone : public ::testing::Test
+class ChannelLinksAlone : public ::testing::Test, protected AloneParts
 {
 protected:
     void SetUp() override
     {
-        ui = CreatePages(&page);
         for (size_t k = 0; k < bar.Pages.size(); ++k)
             bar.Pages[k] = new TPageButton(&page);
         bar.Link = new TToggleButton(&page);
@@ -58,14 +54,7 @@ protected:
         return QString::fromLatin1(reinterpret_cast<const char *>(name.data()), qsizetype(name.size()));
     }
 
-    QWidget page, dialogs;
-    PageControls ui;
-    BarControls bar;
-    MenuItems menus;
     FakeWindow window;
-    convtest::RecorderHost host;
-    convtest::FakeFactory factory;
-    Connection conn{host, factory};
     std::unique_ptr<ChannelLinks> links;
 };
 
