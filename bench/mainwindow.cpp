@@ -106,8 +106,8 @@ bench::Register pageSwitch("page_switch_ms", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
     auto w = MakeWindow();
-    auto *out1 = w->Find<TPageButton>(QStringLiteral("rzbMenuOut1"));
-    auto *gain = w->Find<TPageButton>(QStringLiteral("rzbMenuGain"));
+    auto *out1 = w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"));
+    auto *gain = w->findChild<TPageButton *>(QStringLiteral("rzbMenuGain"));
     if (!out1 || !gain)
         return;
     bool flip = false;
@@ -129,7 +129,7 @@ bench::Register levels("level_reply_to_meters_us", [] {
         data[size_t(3 * c + 1)] = uint8_t(c + 1); // a different level on each channel
         data[size_t(3 * c + 2)] = 0;
     }
-    QWidget *page = w->Find<QWidget>(QStringLiteral("rzgParamGain"));
+    QWidget *page = w->findChild<QWidget *>(QStringLiteral("rzgParamGain"));
     int n = 0;
     const double us = bench::meanMicros([&] {
         data[1] = uint8_t(++n & 7); // the meters change on every reply

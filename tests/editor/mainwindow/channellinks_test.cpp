@@ -85,7 +85,14 @@ protected:
         t.StartConnect = StartConnectMs; // this test opens its own link
         w->Conn().SetTimings(t);
     }
-    ChannelLinks &C() { return w->Channels(); }
+    // The window's channel-links editor, a child of the window.
+    ChannelLinks &C()
+    {
+        auto *links = w->findChild<ChannelLinks *>();
+        if (!links)
+            throw std::runtime_error("no channel links");
+        return *links;
+    }
 
     // Connects and reads the fake processor.
     void Online()
@@ -111,7 +118,7 @@ protected:
     }
     void Trigger(const char *action)
     {
-        QAction *a = w->Action(QLatin1String(action));
+        QAction *a = w->findChild<QAction *>(QLatin1String(action));
         ASSERT_NE(a, nullptr) << action;
         a->trigger();
     }
