@@ -485,8 +485,8 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     EXPECT_EQ(sent[0].Data(), (ByteVector{'A', 'B', 0, 0}));
     // Still connected until the processor has it.
     EXPECT_TRUE(w->Conn().IsConnected());
-    EXPECT_TRUE(d->tmClose.isActive());
-    EXPECT_EQ(d->tmClose.interval(), TfmLockSetup::LockReplyWait);
+    EXPECT_TRUE(Timer(d, "tmClose").isActive());
+    EXPECT_EQ(Timer(d, "tmClose").interval(), TfmLockSetup::LockReplyWait);
     // An acknowledgement of another request does not end the wait.
     l->Deliver(ReplyFrame(1, MCS_ACK), MCS_GET_STATUS);
     QCoreApplication::processEvents();
@@ -507,7 +507,7 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     QTest::keyClick(d, Qt::Key_Escape); // the frame is out: Esc waits with it
     EXPECT_TRUE(d->isVisible());
-    Tick(d->tmClose); // the wait's end
+    Tick(Timer(d, "tmClose")); // the wait's end
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(w->Conn().IsConnected());
 }
@@ -538,9 +538,9 @@ TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{0, 'A', 'B', 0, 0}));
     // No answer yet: a check tick goes on waiting.
-    Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCheck.isActive());
-    EXPECT_FALSE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
+    EXPECT_FALSE(Timer(d, "tmCmd").isActive());
     EXPECT_FALSE(OpenMessageBox(d));
     Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
 }
@@ -552,27 +552,27 @@ TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
     const size_t from = l->Log.size();
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 0}));
-    Tick(d->tmCheck);
+    Tick(Timer(d, "tmCheck"));
     QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Password Error!!"));
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(d->tmCheck.isActive());
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
 
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     // The new submission counts its checks from zero: 30 go by without the
     // time-out.
     for (int tick = 1; tick < 30; ++tick)
-        Tick(d->tmCheck);
+        Tick(Timer(d, "tmCheck"));
     EXPECT_FALSE(OpenMessageBox(d));
-    Tick(d->tmCheck); // still waiting
-    EXPECT_TRUE(d->tmCheck.isActive());
+    Tick(Timer(d, "tmCheck")); // still waiting
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 1}));
-    Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCmd").isActive());
     EXPECT_TRUE(FramesOf(MCS_READ_ALL, from).empty());
-    Tick(d->tmCmd);
+    Tick(Timer(d, "tmCmd"));
     EXPECT_FALSE(d->isVisible());
     const auto reads = FramesOf(MCS_READ_ALL, from);
     ASSERT_EQ(reads.size(), 1u);
@@ -586,11 +586,11 @@ TEST_F(LockTest, NoAnswerTimesOutAtTick31)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     for (int tick = 1; tick <= 30; ++tick)
-        Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCheck.isActive());
+        Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
     EXPECT_FALSE(OpenMessageBox(d));
-    Tick(d->tmCheck);
-    EXPECT_FALSE(d->tmCheck.isActive()); // the checks have ended
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive()); // the checks have ended
     QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Check Time Out!"));
@@ -606,9 +606,9 @@ TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 2}));
-    Tick(d->tmCheck);
-    EXPECT_FALSE(d->tmCheck.isActive());
-    EXPECT_FALSE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
+    EXPECT_FALSE(Timer(d, "tmCmd").isActive());
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(OpenMessageBox(d));
     Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
@@ -656,10 +656,10 @@ TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
     w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(d->tmClose.isActive());
+    ASSERT_TRUE(Timer(d, "tmClose").isActive());
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(d->tmClose.isActive());
+    EXPECT_FALSE(Timer(d, "tmClose").isActive());
     EXPECT_FALSE(d->isVisible());
 }
 
@@ -672,11 +672,11 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     convtest::FakeLink *l = Locked();
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(d->tmCheck.isActive());
+    ASSERT_TRUE(Timer(d, "tmCheck").isActive());
     l->Status(0); // the link reports a failure
     EXPECT_FALSE(w->Conn().IsConnected());
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(d->tmCheck.isActive());
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
 
     // A new connection is not ended by the old prompt.
     w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
@@ -687,9 +687,9 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     // A check tick left running would have come before a timer started now
     // with twice its interval.
     bool marker = false;
-    QTimer::singleShot(2 * d->tmCheck.interval(), d, [&] { marker = true; });
+    QTimer::singleShot(2 * Timer(d, "tmCheck").interval(), d, [&] { marker = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
-    EXPECT_FALSE(d->tmCheck.isActive()); // a tick would have started it again
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive()); // a tick would have started it again
     EXPECT_TRUE(w->Conn().IsConnected());
 }
 
