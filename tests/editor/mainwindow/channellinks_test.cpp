@@ -55,8 +55,10 @@ struct FakeProcessor
         }
         case MCS_READ_BLOCK: {
             ByteVector r = {d.at(0)};
-            for (int i = 0; i < 50; ++i)
-                r.push_back(Image.GetImageByte(50 * d.at(0) + i));
+            for (int i = 0; i < 50; ++i) {
+                const size_t at = size_t(50 * d.at(0) + i); // past the image's end the block holds zeros
+                r.push_back(at < Image.Image().size() ? Image.Image()[at] : 0);
+            }
             return convtest::ReplyFrame(1, MCS_IMAGE_BLOCK, r);
         }
         case MCS_GET_LEVELS:
