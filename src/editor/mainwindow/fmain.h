@@ -128,7 +128,6 @@ public:
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
-    void DrawDelayLine(int channel);
     void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
@@ -207,6 +206,7 @@ private:
     void RefillInput(int channel);
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
+    void DrawDelayLine(int channel);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);
