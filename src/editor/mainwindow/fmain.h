@@ -85,7 +85,7 @@ struct MenuItems
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
 // the dialogs. Its handlers reach the controls through Ui() and Bar(); the
-// controls keep their names for the language tables and Find.
+// controls keep their names for the language tables and the layout table.
 class TfmMain : public QMainWindow
 {
     Q_OBJECT
@@ -128,7 +128,6 @@ public:
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
-    void DrawDelayLine(int channel);
     void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
@@ -160,17 +159,6 @@ public:
     const BarControls &Bar() const { return m_barUi; }
     const MenuItems &Menus() const { return m_menuUi; }
 
-    // A named control of the window of kind T, or null: the named form, for
-    // the window's layout table and for whoever drives the window from
-    // outside. The window's own handlers use Ui(), Bar() and Menus().
-    template <class T>
-    T *Find(const QString &name)
-    {
-        return qobject_cast<T *>(FindWidget(name));
-    }
-    template <class T>
-    T *FindCh(const char *prefix, int channel);
-
     EditorSession &Session() { return *m_sess; }
     Connection &Conn();
     LUnitControl &Image();
@@ -178,16 +166,10 @@ public:
     // The device dialogs and their menu commands; null while the window is
     // being built.
     MenuCommands *Commands() const { return m_menu; }
-    // Links, copies, channel names, the test signal and the protocol help.
-    ChannelLinks &Channels() { return *m_channelEdit; }
     Plot *ChannelPlot(int channel) const;
-    QAction *Action(const QString &name) const;
-    TOutputEditor &Editing() { return *m_editor; }
     void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
-    TfmMemo *fmMemo() const { return m_memo; }
-    TfmHidData *fmHidData() const { return m_hidData; }
 
 signals:
     // The user confirmed quitting; the links are closed.
@@ -212,7 +194,10 @@ private:
     void StripGainChanged(QObject *sender, bool onOutputPage);
     void StripMuteClicked(QObject *sender, bool onOutputPage);
     void StripPhaseClicked(QObject *sender, bool onOutputPage);
+    // A named control of the form, or null: for the layout table.
     QWidget *FindWidget(const QString &name);
+    // Links, copies, channel names, the test signal and the protocol help.
+    ChannelLinks &Channels() { return *m_channelEdit; }
     void IndexControls();
     // Page switch helpers (pages.cpp).
     bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
@@ -221,6 +206,7 @@ private:
     void RefillInput(int channel);
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
+    void DrawDelayLine(int channel);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);
@@ -249,7 +235,6 @@ private:
     MenuItems m_menuUi;
     QHash<QString, QPointer<QWidget>> m_controls;
     QSet<QString> m_missing;
-    QHash<QString, QAction *> m_actions;
     QActionGroup *m_workingGroup = nullptr;
     LanguageMenu *m_languages = nullptr;
     MenuCommands *m_menu = nullptr;
@@ -269,12 +254,6 @@ private:
 };
 
 #include "editor/mainwindow/valuetexts.h"
-
-template <class T>
-T *TfmMain::FindCh(const char *prefix, int channel)
-{
-    return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
-}
 
 // Sets the window's Updating flag for its lifetime and clears it on every way
 // out, or earlier through Release().
