@@ -76,6 +76,7 @@ void LMyFFTDrawPhase::CleanUp()
 {
     m_plots.clear();
     m_drawnCurves.clear();
+    DropOwedFill();
     for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
                          &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
         *p = PaintPage();
@@ -138,12 +139,16 @@ void LMyFFTDrawPhase::FillPage(PaintPage &page)
     if (page.image.isNull())
         return;
     page.image.fill(canvas::toQColor(m_color));
-    if (&page == &m_plotPage)
+    if (&page == &m_plotPage) {
+        DropOwedFill();
         m_plotBrushColour = m_color;
+    }
 }
 
 canvas::Canvas LMyFFTDrawPhase::PageCanvas(PaintPage &page, const char *name)
 {
+    if (&page == &m_plotPage)
+        PayOwedFill();
     return canvas::Canvas(page.image, QString::fromLatin1(name), &m_textSink);
 }
 
@@ -430,6 +435,8 @@ void LMyFFTDrawPhase::ResizePaintPage()
     for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
                          &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
         p->shownFrom.clear();
+    // The page may be made anew below.
+    PayOwedFill();
     plotmath::LayoutInput in;
     in.width = width();
     in.height = height();
@@ -527,6 +534,7 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
         Redraw();
     m_screenCopyPending = false;
     m_inPaint = false;
+    PayOwedFill();
     QPainter p(this);
     p.setClipRegion(event->region());
     // What no page covers shows the control's colour; the pages are copied.

@@ -287,7 +287,7 @@ public:
     void DblClick1();
 
     // The pages, for inspection.
-    const PaintPage &PlotPage() const { return m_plotPage; }
+    const PaintPage &PlotPage() const;
     const PaintPage &XLabelPage() const { return m_xLabelPage; }
     const PaintPage &YLabelPage() const { return m_yLabelPage; }
     const PaintPage &PlotTitlePage() const { return m_plotTitlePage; }
@@ -348,7 +348,9 @@ private:
     void PaintText(canvas::Canvas &c);
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
                          TColor colour, QPoint shift = QPoint(), const std::vector<bool> &backed = {});
-    void PaintFill(int n, bool outlineWholePath);
+    // The selected band's fill shape for the stored curve's first n points;
+    // false when the page or the axes leave nothing to fill.
+    bool EnsureFillShape(int n);
     // The selected band's filled curve on the plot page, kept while what it is
     // built from stays the same: every overlay pass blends it again.
     struct FillShape
@@ -363,11 +365,34 @@ private:
         // The whole path's outline; the spline's is its first part.
         std::vector<QPoint> outline;
         std::size_t splineOutline = 0;
+        std::uint64_t version = 0; // counts the shapes built
         // Room the shape is worked out in, kept between shapes.
         std::vector<QPoint> scratchPoints;
         std::vector<QPointF> scratchKept, scratchBeziers;
     };
     void BuildFillShape(FillShape &shape, int n) const;
+    // Blends of the fill still owed to the plot page. An overlay pass blends
+    // the fill at once only near what the overlays draw (where the next pass
+    // draws over it) and owes the rest, and DrawCurveFill owes all of its
+    // blend: what is owed is blended in one go, as many times over, before
+    // anything else draws on the page or it is shown, and dropped when the
+    // page is drawn anew.
+    struct OwedFill
+    {
+        int whole = 0;  // DrawCurveFill's: the whole path's outline and the inside, everywhere
+        int passes = 0; // the passes': the spline's outline and the inside, away from `near`
+        // The parts of the shape of `shape` near the rectangles `near` and
+        // away from them, while a pass owes.
+        std::uint64_t shape = 0;
+        std::vector<QRect> near;
+        raster::Region region;
+        std::vector<raster::Run> nearRuns, awayRuns;
+        std::vector<QPoint> nearOutline, awayOutline;
+    };
+    void PayOwedFill();
+    void DropOwedFill();
+    // Where an overlay pass may draw with its handles, labels and texts.
+    std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
     // The plot page under the curves (its colour, grid, ticks and axis), kept
     // with everything it is drawn from: a curve change copies it back rather
     // than drawing it again.
@@ -451,6 +476,7 @@ private:
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
     FillShape m_fill;
+    OwedFill m_owed;
     stamps::ShapeStamps m_stamps;
     QImage m_background;
     std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn

@@ -46,6 +46,7 @@ void LMyFFTDrawPhase::DrawAllPlots()
     const BackgroundKey key = CurrentBackgroundKey();
     if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format()) {
         std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
+        DropOwedFill();
         m_plotBrushColour = m_axisColor; // as drawing the axis leaves it
     } else {
         FillPage(m_plotPage);
@@ -188,6 +189,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
 {
     if (m_plotPage.image.isNull())
         return;
+    PayOwedFill();
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const plotmath::AxisMapping map = Mapping();
     const int style = int(member.style);

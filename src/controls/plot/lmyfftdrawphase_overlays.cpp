@@ -52,6 +52,16 @@ void BackText(canvas::Canvas &c, TColor ground, int size, int x, int y, const QS
         c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ground);
 }
 
+// The selected band's fill: mid grey at alpha 30.
+QColor FillGrey()
+{
+    return QColor(128, 128, 128, 30);
+}
+
+// What a pass may draw beyond the boxes it is worked out from: a text's
+// antialiased edge, a wide pen's corner.
+constexpr int ReachMargin = 3;
+
 QString BlockLabel(int pos, int kind)
 {
     if (kind == 2)
@@ -319,7 +329,9 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
     Q_UNUSED(type); // the shape follows the stored selected text type
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
     std::copy(curve, curve + n, m_selectedCurve.begin());
-    PaintFill(n, true);
+    PayOwedFill();
+    if (EnsureFillShape(n))
+        m_owed.whole = 1;
 }
 
 void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
@@ -412,12 +424,12 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
 }
 
-void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
+bool LMyFFTDrawPhase::EnsureFillShape(int n)
 {
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
     if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
-        return;
+        return false;
     // The shape depends on the mapping, the stored curve, type and gain only.
     FillShape &f = m_fill;
     const plotmath::AxisMapping map = Mapping();
@@ -425,26 +437,60 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
     const bool same = f.valid && f.n == n && f.type == m_selectedType && f.gain == m_selectedGain && f.map == map &&
                       (count == 0 || std::memcmp(f.curve.data(), m_selectedCurve.data(), count * sizeof(double)) == 0);
     if (!same) {
+        // What is owed is owed of the shape as it was.
+        PayOwedFill();
         f.map = map;
         f.n = n;
         f.type = m_selectedType;
         f.gain = m_selectedGain;
         f.curve.assign(m_selectedCurve.begin(), m_selectedCurve.begin() + std::ptrdiff_t(count));
         BuildFillShape(f, n);
+        ++f.version;
         f.valid = true;
     }
-    // Blended straight into the page: every pixel of the outline once, then
-    // every pixel inside the closed path (odd-even rule) once.
-    const QColor grey(128, 128, 128, 30);
-    const std::span<const QPoint> outline(f.outline);
-    raster::BlendPixels(m_plotPage.image, outlineWholePath ? outline : outline.first(f.splineOutline), grey);
-    raster::BlendRuns(m_plotPage.image, f.inside, grey);
+    return true;
+}
+
+void LMyFFTDrawPhase::PayOwedFill()
+{
+    // Each pixel takes all its blends: every pixel of the outline once for
+    // each time it is listed, every pixel inside the closed path (odd-even
+    // rule) once, as many times over as they are owed.
+    OwedFill &o = m_owed;
+    QImage &page = m_plotPage.image;
+    if (!page.isNull()) {
+        raster::BlendPixels(page, m_fill.outline, FillGrey(), o.whole);
+        raster::BlendRuns(page, m_fill.inside, FillGrey(), o.whole);
+        raster::BlendPixels(page, o.awayOutline, FillGrey(), o.passes);
+        raster::BlendRuns(page, o.awayRuns, FillGrey(), o.passes);
+    }
+    o.whole = 0;
+    o.passes = 0;
+}
+
+void LMyFFTDrawPhase::DropOwedFill()
+{
+    m_owed.whole = 0;
+    m_owed.passes = 0;
+}
+
+const LMyFFTDrawPhase::PaintPage &LMyFFTDrawPhase::PlotPage() const
+{
+    // The page as seen includes the blends it is owed.
+    const_cast<LMyFFTDrawPhase *>(this)->PayOwedFill();
+    return m_plotPage;
 }
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
     const LabelLayout layout = PlaceLabels();
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintSelection(c, layout); });
+    PaintOnPlotPage([&](canvas::Canvas &c) {
+        PaintSelection(c, layout);
+        if (m_curveDisplay && EnsureFillShape(MaxCurvePoints)) {
+            raster::BlendPixels(m_plotPage.image, std::span(m_fill.outline).first(m_fill.splineOutline), FillGrey());
+            raster::BlendRuns(m_plotPage.image, m_fill.inside, FillGrey());
+        }
+    });
 }
 
 void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c, const LabelLayout &layout)
@@ -453,7 +499,6 @@ void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c, const LabelLayout &layou
         return;
     WriteParamTexts(c, m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ,
                     m_selectedColour, QPoint(), layout.selectionBacked);
-    PaintFill(MaxCurvePoints, false);
 }
 
 // --- line and text overlays ------------------------------------------------------
@@ -511,14 +556,89 @@ void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
     c.textOut(m_textX, m_textY, m_text);
 }
 
+std::vector<QRect> LMyFFTDrawPhase::OverlayReach(const LabelLayout &layout) const
+{
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    std::vector<QRect> reach;
+    // The text overlay may be anywhere in any font: the whole page.
+    if (!m_text.isEmpty()) {
+        reach.emplace_back(-ReachMargin, -ReachMargin, w + 2 * ReachMargin, h + 2 * ReachMargin);
+        return reach;
+    }
+    auto add = [&reach](const QRect &r) {
+        if (!r.isEmpty())
+            reach.push_back(r.adjusted(-ReachMargin, -ReachMargin, ReachMargin, ReachMargin));
+    };
+    auto text = [&add](int size, int x, int y, const QString &t) {
+        add(labelplacement::WithGap(InkBox(size, x, y, t)));
+    };
+    auto paramTexts = [&text, this](int type, double gain, double x, float frequency, double q, QPoint shift) {
+        const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
+        for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+            text(8, sx - 20, sy + t.dy, t.text);
+    };
+    for (int pos = 0; pos < BlockCount; ++pos) {
+        const auto i = std::size_t(pos);
+        const int kind = m_blockKind[i];
+        if (m_blockHidden[i] || kind < 0 || kind > 3)
+            continue;
+        const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+        if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+            continue;
+        add(MarkBox(sx, sy));
+        if (kind <= 1) {
+            const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
+            text(11, at.x(), at.y(), BlockLabel(pos, kind));
+            if (kind == 1 && m_parameterDisplay && (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+                paramTexts(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                           float(m_blockFrequency[i]), m_blockQ[i], layout.params[i]);
+        } else {
+            const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
+            text(8, at.x(), at.y(), BlockLabel(pos, kind));
+        }
+    }
+    if (m_lineOn) {
+        const int sx = Pixel(ScreenX(m_lineX)), sy = Pixel(ScreenY(-3.0));
+        add(QRect(sx, 0, 1, std::max(height() - 10, 1)));
+        if (m_lineDot)
+            add(QRect(sx - 4, sy - 4, 9, 9));
+    }
+    if (m_curveDisplay)
+        paramTexts(m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ, QPoint());
+    return reach;
+}
+
 void LMyFFTDrawPhase::PaintOverlays()
 {
+    if (m_plotPage.image.isNull())
+        return;
     const LabelLayout layout = PlaceLabels();
-    PaintOnPlotPage([&](canvas::Canvas &c) {
+    std::vector<QRect> near = OverlayReach(layout);
+    // The handles and texts are drawn over what earlier passes blended near
+    // them; what they owe elsewhere can wait for the fill's next blend.
+    if (m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
+        PayOwedFill();
+    {
+        canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
         PaintBlocks(c, layout);
         if (m_lineOn)
             PaintLine(c, false);
         PaintText(c);
         PaintSelection(c, layout);
-    });
+    }
+    if (!m_curveDisplay || !EnsureFillShape(MaxCurvePoints))
+        return;
+    OwedFill &o = m_owed;
+    if (o.shape != m_fill.version || o.near != near) {
+        o.shape = m_fill.version;
+        o.near = std::move(near);
+        o.region.Set(o.near, m_plotPage.Height());
+        o.region.Split(m_fill.inside, o.nearRuns, o.awayRuns);
+        o.region.Split(std::span(m_fill.outline).first(m_fill.splineOutline), o.nearOutline, o.awayOutline);
+    }
+    // Near the overlays the fill is blended now, as the next pass draws
+    // over it; away from them it is owed.
+    raster::BlendPixels(m_plotPage.image, o.nearOutline, FillGrey());
+    raster::BlendRuns(m_plotPage.image, o.nearRuns, FillGrey());
+    ++o.passes;
 }

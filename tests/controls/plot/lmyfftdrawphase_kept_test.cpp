@@ -9,11 +9,13 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
 
 using namespace plottest;
+using plotmath::Pixel;
 
 // One drag step of band 2 as the main window draws it.
 void Step(Graph &g, int type, double gain, double freq)
@@ -145,6 +147,94 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     QCoreApplication::processEvents();
     EXPECT_TRUE(painted.region.contains(g.control.XLabelPage().rect));
     g.control.removeEventFilter(&painted);
+}
+
+// The selected band's fill is blended once each time it is drawn (by
+// DrawCurveFill and by every overlay pass, those of the label pages too)
+// until the plot page is drawn anew, whatever reads the page or draws on it in
+// between: a pixel of the fill shows mid grey at alpha 30 blended that many
+// times over what lay under it, away from the handles and texts and right
+// beside a text. Runs at ratio 1 and 2.
+TEST(LMyFFTDrawPhaseKept, TheFillBlendsOnceForEachTimeItIsDrawn)
+{
+    struct Sequence
+    {
+        const char *what;
+        std::function<void(Graph &)> run;
+        int blends;
+    };
+    auto pass = [](Graph &g) { g.control.UpdateCurvePage(); };
+    // Selects band 2 again: its fill drawn at once.
+    auto select = [](Graph &g) { g.plot.ShowSelection(0, 1, -8.0f, 2.0f, true); };
+    const Sequence sequences[] = {
+        {"nothing", [](Graph &) {}, 0},
+        {"one pass", pass, 1},
+        {"three passes", [&](Graph &g) { pass(g), pass(g), pass(g); }, 3},
+        {"the page read between passes",
+         [&](Graph &g) {
+             for (int k = 0; k < 3; ++k) {
+                 pass(g);
+                 EXPECT_FALSE(g.page().isNull());
+             }
+         },
+         3},
+        {"the label pages' passes",
+         [&](Graph &g) {
+             g.control.DrawXAxisLabels();
+             g.control.DrawYAxisLabels();
+             pass(g);
+         },
+         3},
+        {"the fill drawn, then a pass", [&](Graph &g) { select(g), pass(g); }, 2},
+        {"a handle drawn between passes",
+         [&](Graph &g) {
+             pass(g);
+             g.plot.PlaceBlock(2, 5.0f, BlockKindBand);
+             pass(g);
+             pass(g);
+         },
+         3},
+        {"the selection painted again", [&](Graph &g) { pass(g), g.control.CuveDisplayPaint(); }, 2},
+        {"the grid drawn between passes", [&](Graph &g) { pass(g), g.control.DrawGrid(), pass(g); }, 2},
+        {"the page drawn anew",
+         [&](Graph &g) {
+             pass(g), pass(g);
+             g.control.DrawAllPlots();
+             pass(g);
+         },
+         1},
+        {"the fill drawn, the page drawn anew", [&](Graph &g) { select(g), g.control.DrawAllPlots(); }, 0},
+    };
+    for (const Sequence &s : sequences) {
+        Graph g;
+        g.standardScene(false); // band 2 selected: a cut of 8 dB at 1 kHz, its texts above the handle
+        g.control.DrawAllPlots();
+        const QImage under = g.page().copy();
+        s.run(g);
+        const int sx = Pixel(g.control.ScreenX(AxisOf(1000))), y0 = Pixel(g.control.ScreenY(0.0));
+        const int sy = Pixel(g.control.ScreenY(-8.0));
+        // Inside the fill: right of the texts, and just left of the gain text
+        // (written from sx - 20 at sy - 43).
+        std::vector<QPoint> inside;
+        for (int d = 3; d <= 8; ++d)
+            inside.emplace_back(sx + 40, y0 + d);
+        for (int d = 0; d <= 6; ++d)
+            inside.emplace_back(sx - 21, sy - 43 + d);
+        // Each logical pixel's first device pixel (at any pixel ratio).
+        const int ratio = int(std::lround(under.devicePixelRatio()));
+        for (const QPoint &logical : inside) {
+            const QPoint p = logical * ratio;
+            const QRgb was = under.pixel(p);
+            int r = qRed(was), gr = qGreen(was), b = qBlue(was);
+            for (int k = 0; k < s.blends; ++k) {
+                r += ((128 - r) * 30 + 127) / 255;
+                gr += ((128 - gr) * 30 + 127) / 255;
+                b += ((128 - b) * 30 + 127) / 255;
+            }
+            EXPECT_EQ(QColor(g.page().pixel(p)), QColor(r, gr, b))
+                << s.what << " at " << p.x() << "," << p.y();
+        }
+    }
 }
 
 } // namespace
