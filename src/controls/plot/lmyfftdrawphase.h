@@ -319,7 +319,18 @@ private:
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
     // Paints on the plot page; nothing while it has no size.
-    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint);
+    // Paints on the plot page; nothing while it has no size. `reach`, when
+    // given, holds every pixel the painting may set.
+    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint, const std::vector<QRect> *reach = nullptr);
+    // What has been drawn on the plot page since the kept background was
+    // last copied to it, as each device row's span (the whole page when
+    // m_dirtyAll): a redraw copies back only that.
+    void MarkDirty(const QRect &logical);
+    void MarkDirty(const std::vector<raster::Run> &logicalRuns);
+    void MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns);
+    void MarkDirtyAll() { m_dirtyAll = true; }
+    void ClearDirty();
+    void RestoreBackground();
     void PaintOverlays();
     // The plot-page rows of the horizontal grid levels.
     void HorzGridRows(std::vector<int> &rows) const;
@@ -362,6 +373,8 @@ private:
         std::vector<double> curve;
         QPolygonF spline, path;
         std::vector<raster::Run> inside;
+        // Each row's span of the inside and the whole outline.
+        std::vector<raster::Run> reach;
         // The whole path's outline; the spline's is its first part.
         std::vector<QPoint> outline;
         std::size_t splineOutline = 0;
@@ -391,8 +404,12 @@ private:
     };
     void PayOwedFill();
     void DropOwedFill();
-    // Where an overlay pass may draw with its handles, labels and texts.
+    // Where an overlay pass may draw with its handles, labels and texts,
+    // and of those a handle (as kind) and a band's parameter texts.
     std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
+    void BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout, std::vector<QRect> &reach) const;
+    void ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
+                         std::vector<QRect> &reach) const;
     // The plot page under the curves (its colour, grid, ticks and axis), kept
     // with everything it is drawn from: a curve change copies it back rather
     // than drawing it again.
@@ -491,9 +508,12 @@ private:
         qreal ratio = 1.0;
         std::uint64_t points = 0; // the member's stamp
         std::vector<quint32> pixels;
+        std::vector<raster::Run> rows; // each device row's span of `pixels`
     };
     std::map<int, DrawnCurve> m_drawnCurves;
     BackgroundKey m_backgroundKey;
+    std::vector<std::pair<int, int>> m_dirtyRows; // [x0, x1) by device row
+    bool m_dirtyAll = true;
     bool m_parameterDisplay = false;
     double m_lineX = 0;
     int m_lineDotX = 0;

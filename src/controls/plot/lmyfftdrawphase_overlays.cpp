@@ -113,7 +113,9 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockColour[i] = colour;
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
     const LabelLayout layout = PlaceLabels(pos, kind);
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); });
+    std::vector<QRect> reach;
+    BlockReach(pos, kind, false, layout, reach);
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); }, &reach);
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
 }
@@ -310,7 +312,9 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 
 void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
 {
-    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); });
+    std::vector<QRect> reach;
+    ParamTextsReach(type, gain, x, frequency, q, QPoint(), reach);
+    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); }, &reach);
 }
 
 void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -330,8 +334,10 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
     std::copy(curve, curve + n, m_selectedCurve.begin());
     PayOwedFill();
-    if (EnsureFillShape(n))
+    if (EnsureFillShape(n)) {
         m_owed.whole = 1;
+        MarkDirty(m_fill.reach);
+    }
 }
 
 void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
@@ -422,6 +428,22 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     raster::AppendPolylinePixels(spline, 0, w, h, previous, shape.outline);
     shape.splineOutline = shape.outline.size();
     raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
+    // Each row's span of the inside and the outline.
+    std::vector<std::pair<int, int>> rows(std::size_t(h), {INT_MAX, INT_MIN});
+    auto extend = [&rows, h](int row, int x0, int x1) {
+        if (row < 0 || row >= h)
+            return;
+        auto &r = rows[std::size_t(row)];
+        r = {std::min(r.first, x0), std::max(r.second, x1)};
+    };
+    for (const raster::Run &run : shape.inside)
+        extend(run.row, run.x0, run.x1);
+    for (const QPoint &p : shape.outline)
+        extend(p.y(), p.x(), p.x() + 1);
+    shape.reach.clear();
+    for (int row = 0; row < h; ++row)
+        if (rows[std::size_t(row)].first < rows[std::size_t(row)].second)
+            shape.reach.push_back({row, rows[std::size_t(row)].first, rows[std::size_t(row)].second});
 }
 
 bool LMyFFTDrawPhase::EnsureFillShape(int n)
@@ -556,55 +578,73 @@ void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
     c.textOut(m_textX, m_textY, m_text);
 }
 
+namespace {
+
+void AddReach(std::vector<QRect> &reach, const QRect &r)
+{
+    if (!r.isEmpty())
+        reach.push_back(r.adjusted(-ReachMargin, -ReachMargin, ReachMargin, ReachMargin));
+}
+
+// A text, with the ground it may stand on.
+void AddTextReach(std::vector<QRect> &reach, int size, int x, int y, const QString &text)
+{
+    AddReach(reach, labelplacement::WithGap(InkBox(size, x, y, text)));
+}
+
+} // namespace
+
+void LMyFFTDrawPhase::ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
+                                      std::vector<QRect> &reach) const
+{
+    const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
+    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+        AddTextReach(reach, 8, sx - 20, sy + t.dy, t.text);
+}
+
+void LMyFFTDrawPhase::BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout,
+                                 std::vector<QRect> &reach) const
+{
+    const auto i = std::size_t(pos);
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+    if (kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+        return;
+    AddReach(reach, MarkBox(sx, sy));
+    if (kind <= 1) {
+        const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
+        AddTextReach(reach, 11, at.x(), at.y(), BlockLabel(pos, kind));
+        if (kind == 1 && withTexts && m_parameterDisplay &&
+            (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+            ParamTextsReach(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                            float(m_blockFrequency[i]), m_blockQ[i], layout.params[i], reach);
+    } else {
+        const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
+        AddTextReach(reach, 8, at.x(), at.y(), BlockLabel(pos, kind));
+    }
+}
+
 std::vector<QRect> LMyFFTDrawPhase::OverlayReach(const LabelLayout &layout) const
 {
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     std::vector<QRect> reach;
     // The text overlay may be anywhere in any font: the whole page.
     if (!m_text.isEmpty()) {
-        reach.emplace_back(-ReachMargin, -ReachMargin, w + 2 * ReachMargin, h + 2 * ReachMargin);
+        AddReach(reach, QRect(0, 0, w, h));
         return reach;
     }
-    auto add = [&reach](const QRect &r) {
-        if (!r.isEmpty())
-            reach.push_back(r.adjusted(-ReachMargin, -ReachMargin, ReachMargin, ReachMargin));
-    };
-    auto text = [&add](int size, int x, int y, const QString &t) {
-        add(labelplacement::WithGap(InkBox(size, x, y, t)));
-    };
-    auto paramTexts = [&text, this](int type, double gain, double x, float frequency, double q, QPoint shift) {
-        const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
-        for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
-            text(8, sx - 20, sy + t.dy, t.text);
-    };
-    for (int pos = 0; pos < BlockCount; ++pos) {
-        const auto i = std::size_t(pos);
-        const int kind = m_blockKind[i];
-        if (m_blockHidden[i] || kind < 0 || kind > 3)
-            continue;
-        const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
-        if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
-            continue;
-        add(MarkBox(sx, sy));
-        if (kind <= 1) {
-            const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
-            text(11, at.x(), at.y(), BlockLabel(pos, kind));
-            if (kind == 1 && m_parameterDisplay && (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
-                paramTexts(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
-                           float(m_blockFrequency[i]), m_blockQ[i], layout.params[i]);
-        } else {
-            const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
-            text(8, at.x(), at.y(), BlockLabel(pos, kind));
-        }
-    }
+    for (int pos = 0; pos < BlockCount; ++pos)
+        if (!m_blockHidden[std::size_t(pos)])
+            BlockReach(pos, m_blockKind[std::size_t(pos)], true, layout, reach);
     if (m_lineOn) {
         const int sx = Pixel(ScreenX(m_lineX)), sy = Pixel(ScreenY(-3.0));
-        add(QRect(sx, 0, 1, std::max(height() - 10, 1)));
+        AddReach(reach, QRect(sx, 0, 1, std::max(height() - 10, 1)));
         if (m_lineDot)
-            add(QRect(sx - 4, sy - 4, 9, 9));
+            AddReach(reach, QRect(sx - 4, sy - 4, 9, 9));
     }
     if (m_curveDisplay)
-        paramTexts(m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ, QPoint());
+        ParamTextsReach(m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ, QPoint(),
+                        reach);
     return reach;
 }
 
@@ -618,6 +658,8 @@ void LMyFFTDrawPhase::PaintOverlays()
     // them; what they owe elsewhere can wait for the fill's next blend.
     if (m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
         PayOwedFill();
+    for (const QRect &r : near)
+        MarkDirty(r);
     {
         canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
         PaintBlocks(c, layout);
@@ -628,6 +670,7 @@ void LMyFFTDrawPhase::PaintOverlays()
     }
     if (!m_curveDisplay || !EnsureFillShape(MaxCurvePoints))
         return;
+    MarkDirty(m_fill.reach);
     OwedFill &o = m_owed;
     if (o.shape != m_fill.version || o.near != near) {
         o.shape = m_fill.version;

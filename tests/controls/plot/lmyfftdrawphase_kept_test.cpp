@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,25 @@ TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
         {"level range", [](Graph &g) { g.control.SetXYMinMax(g.control.XMin(), g.control.XMax(), -30, 12); }},
         {"level label", [](Graph &g) { g.control.SetYLabel(QStringLiteral("x")); }},
         {"label scale", [](Graph &g) { g.control.SetYLabelScale(10); }},
+        // Drawn over the page and gone again: the next redraw leaves nothing of it.
+        {"a text written and taken away", [](Graph &g) {
+             g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "BYPASS");
+             g.control.UpdateCurvePage();
+             g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "");
+         }},
+        {"parameter texts shown and hidden", [](Graph &g) {
+             g.control.SetParameterDisplay(true);
+             g.control.UpdateCurvePage();
+             g.control.SetParameterDisplay(false);
+         }},
+        {"a curve of squares shown and removed", [](Graph &g) {
+             const std::vector<double> y(4096, 3.0);
+             g.control.FFTDraw(y.data(), 4096, 40, 0x00FFFF, TMyPlotStyle::LineFilledSquares);
+             g.control.RemovePlot(40);
+         }},
+        {"a band's texts written", [](Graph &g) { g.control.ShowParam(0, 6.0, AxisOf(500), 500.0f, 1.0, 0xFFFFFF); }},
+        {"the selection painted", [](Graph &g) { g.control.CuveDisplayPaint(); }},
+        {"a line drawn", [](Graph &g) { g.control.DrawLine(2000.0, 0x0000FF, true); }},
         {"phase view", [](Graph &g) {
              g.plot.SetPhaseMode(true);
              g.control.SetNumHorzGrid(7);
