@@ -187,38 +187,48 @@ void LMyFFTDrawPhase::MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns
         }
 }
 
+void LMyFFTDrawPhase::MarkDirtyRows(int top, int bottom, int left, int right)
+{
+    // Each logical pixel covers its block of device pixels, and a device
+    // pixel more around it where the ratio is not whole.
+    const qreal ratio = m_plotPage.image.devicePixelRatio();
+    const int more = ratio == std::floor(ratio) ? 0 : 1;
+    const int x0 = int(std::floor(left * ratio)) - more, x1 = int(std::ceil(right * ratio)) + more;
+    const int y1 = std::min(int(std::ceil(bottom * ratio)) + more, int(m_dirtyRows.size()));
+    for (int y = std::max(int(std::floor(top * ratio)) - more, 0); y < y1; ++y) {
+        auto &span = m_dirtyRows[std::size_t(y)];
+        span = {std::min(span.first, x0), std::max(span.second, x1)};
+    }
+}
+
 void LMyFFTDrawPhase::MarkDirty(const std::vector<raster::Run> &logicalRuns)
 {
     if (m_dirtyAll)
         return;
-    // Each logical pixel covers its block of device pixels, and a device
-    // pixel more around it where the ratio is not whole.
-    const qreal ratio = m_plotPage.image.devicePixelRatio();
-    const int rows = int(m_dirtyRows.size());
-    for (const raster::Run &r : logicalRuns) {
-        const int x0 = int(std::floor(r.x0 * ratio)) - 1, x1 = int(std::ceil(r.x1 * ratio)) + 1;
-        const int y1 = std::min(int(std::ceil((r.row + 1) * ratio)) + 1, rows);
-        for (int y = std::max(int(std::floor(r.row * ratio)) - 1, 0); y < y1; ++y) {
-            auto &span = m_dirtyRows[std::size_t(y)];
-            span = {std::min(span.first, x0), std::max(span.second, x1)};
-        }
-    }
+    for (const raster::Run &r : logicalRuns)
+        MarkDirtyRows(r.row, r.row + 1, r.x0, r.x1);
 }
 
 void LMyFFTDrawPhase::MarkDirty(const QRect &logical)
 {
     if (m_dirtyAll || logical.isEmpty())
         return;
-    std::vector<raster::Run> runs;
-    const int top = std::max(logical.top(), -1), bottom = std::min(logical.bottom(), m_plotPage.Height());
-    for (int row = top; row <= bottom; ++row)
-        runs.push_back({row, logical.left(), logical.right() + 1});
-    MarkDirty(runs);
+    MarkDirtyRows(logical.top(), logical.bottom() + 1, logical.left(), logical.right() + 1);
+}
+
+void LMyFFTDrawPhase::MarkFillDirty()
+{
+    // Once for each shape between copies of the background.
+    if (m_fillMarked == m_fill.version)
+        return;
+    MarkDirty(m_fill.reach);
+    m_fillMarked = m_fill.version;
 }
 
 void LMyFFTDrawPhase::ClearDirty()
 {
     m_dirtyAll = false;
+    m_fillMarked = 0;
     m_dirtyRows.assign(std::size_t(std::max(m_plotPage.image.height(), 0)), {INT_MAX, INT_MIN});
 }
 

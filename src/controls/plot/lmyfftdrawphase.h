@@ -328,6 +328,8 @@ private:
     void MarkDirty(const QRect &logical);
     void MarkDirty(const std::vector<raster::Run> &logicalRuns);
     void MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns);
+    void MarkDirtyRows(int top, int bottom, int left, int right); // logical [top, bottom) x [left, right)
+    void MarkFillDirty();
     void MarkDirtyAll() { m_dirtyAll = true; }
     void ClearDirty();
     void RestoreBackground();
@@ -514,6 +516,7 @@ private:
     BackgroundKey m_backgroundKey;
     std::vector<std::pair<int, int>> m_dirtyRows; // [x0, x1) by device row
     bool m_dirtyAll = true;
+    std::uint64_t m_fillMarked = 0; // the fill shape marked since
     bool m_parameterDisplay = false;
     double m_lineX = 0;
     int m_lineDotX = 0;

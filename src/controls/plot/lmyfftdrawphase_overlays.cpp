@@ -336,7 +336,7 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
     PayOwedFill();
     if (EnsureFillShape(n)) {
         m_owed.whole = 1;
-        MarkDirty(m_fill.reach);
+        MarkFillDirty();
     }
 }
 
@@ -670,7 +670,7 @@ void LMyFFTDrawPhase::PaintOverlays()
     }
     if (!m_curveDisplay || !EnsureFillShape(MaxCurvePoints))
         return;
-    MarkDirty(m_fill.reach);
+    MarkFillDirty();
     OwedFill &o = m_owed;
     if (o.shape != m_fill.version || o.near != near) {
         o.shape = m_fill.version;
