@@ -38,6 +38,15 @@ QRect InkBox(int size, int x, int y, const QString &text)
     return it->translated(x, y);
 }
 
+// The font of the handle labels and parameter texts of that size, made once:
+// every pass writes them again.
+const QFont &TextFont(int size)
+{
+    static const QFont eight = canvas::fontFromSize(DefaultFontName, 8),
+                       eleven = canvas::fontFromSize(DefaultFontName, 11);
+    return size == 8 ? eight : eleven;
+}
+
 // A handle: its 6 x 6 box drawn with the wide pen.
 QRect MarkBox(int sx, int sy)
 {
@@ -251,7 +260,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     };
     if (kind == 0 || kind == 1) {
         shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
-        c.setFont(canvas::fontFromSize(DefaultFontName, 11), White);
+        c.setFont(TextFont(11), White);
         const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
         if (layout.labelBacked[i])
             BackText(c, m_color, 11, at.x(), at.y(), BlockLabel(pos, kind));
@@ -263,7 +272,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
                             std::vector<bool>(3, layout.paramsBacked[i]));
     } else if (kind == 2 || kind == 3) {
         shape(stamps::Shape::Rectangle);
-        c.setFont(canvas::fontFromSize(DefaultFontName, 8), White);
+        c.setFont(TextFont(8), White);
         const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
         if (layout.labelBacked[i])
             BackText(c, m_color, 8, at.x(), at.y(), BlockLabel(pos, kind));
@@ -300,7 +309,7 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 {
     const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
     c.setPen(colour, 1);
-    c.setFont(canvas::fontFromSize(DefaultFontName, 8), colour);
+    c.setFont(TextFont(8), colour);
     std::size_t line = 0;
     for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q)) {
         if (line < backed.size() && backed[line])
@@ -360,6 +369,7 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
     auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
+    QPoint kept;
     for (std::size_t i = 0; i < all.size();) {
         const QPoint &p = all[i];
         const bool keep = i == 0 || i + 1 == all.size() || visible(p) || visible(all[i - 1]) || visible(all[i + 1]);
@@ -367,9 +377,12 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
             ++i;
             continue;
         }
+        // The kept points lie on whole pixels: compared as such.
         if (!visible(p)) {
-            if (pts.empty() || pts.back() != QPointF(p))
+            if (pts.empty() || kept != p) {
                 pts.emplace_back(p);
+                kept = p;
+            }
             ++i;
             continue;
         }
@@ -384,8 +397,10 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         const int last = all[j].y();
         const int seq[4] = {p.y(), last >= p.y() ? lo : hi, last >= p.y() ? hi : lo, last};
         for (int y : seq)
-            if (pts.empty() || pts.back() != QPointF(p.x(), y))
+            if (pts.empty() || kept != QPoint(p.x(), y)) {
                 pts.emplace_back(p.x(), y);
+                kept = QPoint(p.x(), y);
+            }
         i = j + 1;
     }
     // The spline's Bezier segments, flattened to pieces of about two pixels.
