@@ -411,8 +411,19 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         spline.append(pts.front());
         std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
-        for (std::size_t k = 0; k + 2 < bez.size(); k += 3)
-            raster::FlattenCubic(spline.back(), bez[k], bez[k + 1], bez[k + 2], spline);
+        for (std::size_t k = 0; k + 2 < bez.size(); k += 3) {
+            // A piece along one row, its control points in order along it,
+            // stays on that row between its ends: as one line it has the same
+            // pixels, and no crossing of a row.
+            const QPointF &p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
+            const bool alongRow = p0.y() == c1.y() && c1.y() == c2.y() && c2.y() == p3.y() &&
+                                  ((p0.x() <= c1.x() && c1.x() <= c2.x() && c2.x() <= p3.x()) ||
+                                   (p0.x() >= c1.x() && c1.x() >= c2.x() && c2.x() >= p3.x()));
+            if (alongRow)
+                spline.append(p3);
+            else
+                raster::FlattenCubic(p0, c1, c2, p3, spline);
+        }
     }
     QPolygonF &path = shape.path;
     path = spline;
