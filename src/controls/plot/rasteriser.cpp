@@ -404,9 +404,18 @@ void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::ve
         for (const std::vector<QPoint> &line : lines) {
             if (line.size() < 2)
                 continue;
-            moved.assign(line.begin(), line.end());
-            for (QPoint &q : moved)
-                q += QPoint(widest, widest);
+            // A point inside a run along one row, between its neighbours,
+            // adds no pixel: the run is drawn as one line.
+            moved.clear();
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (i > 0 && i + 1 < line.size()) {
+                    const QPoint &a = line[i - 1], &b = line[i], &c = line[i + 1];
+                    if (a.y() == b.y() && b.y() == c.y() &&
+                        ((a.x() < b.x() && b.x() < c.x()) || (a.x() > b.x() && b.x() > c.x())))
+                        continue;
+                }
+                moved.push_back(line[i] + QPoint(widest, widest));
+            }
             p.drawPolyline(moved.data(), int(moved.size()));
         }
     }
