@@ -318,7 +318,6 @@ private:
     const PlotListMember *Find(int id) const;
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
-    // Paints on the plot page; nothing while it has no size.
     // Paints on the plot page; nothing while it has no size. `reach`, when
     // given, holds every pixel the painting may set.
     void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint, const std::vector<QRect> *reach = nullptr);
@@ -406,8 +405,8 @@ private:
     };
     void PayOwedFill();
     void DropOwedFill();
-    // Where an overlay pass may draw with its handles, labels and texts,
-    // and of those a handle (as kind) and a band's parameter texts.
+    // Where an overlay pass may draw with its handles, labels and texts; and
+    // where one handle drawn as `kind`, or one band's parameter texts, may.
     std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
     void BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout, std::vector<QRect> &reach) const;
     void ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
@@ -516,7 +515,7 @@ private:
     BackgroundKey m_backgroundKey;
     std::vector<std::pair<int, int>> m_dirtyRows; // [x0, x1) by device row
     bool m_dirtyAll = true;
-    std::uint64_t m_fillMarked = 0; // the fill shape marked since
+    std::uint64_t m_fillMarked = 0; // the fill shape (its version) marked since the last copy
     bool m_parameterDisplay = false;
     double m_lineX = 0;
     int m_lineDotX = 0;
