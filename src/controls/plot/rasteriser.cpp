@@ -60,9 +60,14 @@ public:
         const int channel[3] = {colour.red(), colour.green(), colour.blue()};
         for (int c = 0; c < 3; ++c)
             for (int v = 0; v < 256; ++v) {
+                // Once a blend leaves the value as it is, so do all after it.
                 int d = v;
-                for (int k = 0; k < times; ++k)
-                    d += ((channel[c] - d) * a + 127) / 255;
+                for (int k = 0; k < times; ++k) {
+                    const int next = d + ((channel[c] - d) * a + 127) / 255;
+                    if (next == d)
+                        break;
+                    d = next;
+                }
                 m_table[c][v] = quint8(d);
             }
         m_lastOut = m_lastIn;

@@ -138,7 +138,7 @@ TEST(Rasteriser, BlendTimesOverIsThatManyBlends)
     const QColor colours[] = {QColor(128, 128, 128, 30), QColor(255, 0, 17, 200), QColor(0, 255, 90, 1)};
     auto once = [](int d, int src, int alpha) { return d + ((src - d) * alpha + 127) / 255; };
     for (const QColor &c : colours)
-        for (const int times : {0, 1, 2, 3, 7})
+        for (const int times : {0, 1, 2, 3, 7, 1000})
             for (const qreal ratio : {1.0, 2.0}) {
                 const int w = 256;
                 QImage runs(int(w * ratio), int(ratio), QImage::Format_RGB32);
