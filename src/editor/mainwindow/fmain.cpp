@@ -33,7 +33,22 @@
 #include "editor/mainwindow/menucommands.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
+#include "editor/mainwindow/stripeditor.h"
 #include "editor/mainwindow/windowhost.h"
+
+// What the editors ask of the window.
+class TfmMain::EditorWindow : public StripEditor::Window
+{
+public:
+    explicit EditorWindow(TfmMain &window)
+        : m_w(window)
+    {
+    }
+    void DrawDelayLine(OutputChannel output) override { m_w.DrawDelayLine(output.Channel()); }
+
+private:
+    TfmMain &m_w;
+};
 
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
@@ -88,7 +103,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     BuildPresetBar(m_content);
     IndexControls();
     WireControls();
-    WireStrips();
+    m_editorWindow = std::make_unique<EditorWindow>(*this);
+    m_stripEd = std::make_unique<StripEditor>(m_pageUi, Image(), Conn(), *m_editorWindow);
     m_compEd = std::make_unique<CompEditor>(*this, m_timings);
     m_gateEd = std::make_unique<GateEditor>(*this);
     m_delayEd = std::make_unique<DelayEditor>(*this);
@@ -119,6 +135,24 @@ Connection &TfmMain::Conn()
 LUnitControl &TfmMain::Image()
 {
     return m_sess->Image();
+}
+
+void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
+{
+    if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
+        m_stripEd->ShowLinkedDelay(*output, samples, imageLeft);
+}
+
+void TfmMain::ShowLinkedComp(int channel, int kind, int value)
+{
+    if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
+        m_stripEd->ShowLinkedComp(*output, kind, value);
+}
+
+void TfmMain::ShowLinkedGate(int channel, int kind, int value)
+{
+    if (const std::optional<InputChannel> input = InputChannel::FromChannel(channel))
+        m_stripEd->ShowLinkedGate(*input, kind, value);
 }
 
 Plot *TfmMain::ChannelPlot(int channel) const

@@ -7,6 +7,7 @@
 #include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/dynamicskinds.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"

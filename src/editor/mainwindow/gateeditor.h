@@ -6,15 +6,6 @@
 
 class TfmMain;
 
-// An input's gate fader of a kind: 0 threshold, 1 attack, 2 release, 3 hold.
-inline const FaderControls &GateKind(const DynamicsColumn &column, int kind)
-{
-    static constexpr FaderControls DynamicsColumn::*kinds[] = {
-        &DynamicsColumn::Threshold, &DynamicsColumn::Attack, &DynamicsColumn::Release,
-        &DynamicsColumn::Hold};
-    return column.*kinds[kind];
-}
-
 // The noise gate page: the faders and typed values of the four inputs'
 // gates. Every change redraws the transfer curve at once.
 class GateEditor : public QObject
