@@ -37,7 +37,7 @@
 #include "editor/mainwindow/windowhost.h"
 
 // What the editors ask of the window.
-class TfmMain::EditorWindow : public StripEditor::Window
+class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window
 {
 public:
     explicit EditorWindow(TfmMain &window)
@@ -45,6 +45,12 @@ public:
     {
     }
     void DrawDelayLine(OutputChannel output) override { m_w.DrawDelayLine(output.Channel()); }
+    void DrawCompCurve(OutputChannel output) override { m_w.DrawCompCurve(output.Channel()); }
+    void ShowLinkedComp(OutputChannel output, int kind, int value) override
+    {
+        m_w.m_stripEd->ShowLinkedComp(output, kind, value);
+    }
+    void SetSelectedOutput(OutputChannel output) override { m_w.SelectedOutput = output.Channel(); }
 
 private:
     TfmMain &m_w;
@@ -105,7 +111,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     WireControls();
     m_editorWindow = std::make_unique<EditorWindow>(*this);
     m_stripEd = std::make_unique<StripEditor>(m_pageUi, Image(), Conn(), *m_editorWindow);
-    m_compEd = std::make_unique<CompEditor>(*this, m_timings);
+    m_compEd = std::make_unique<CompEditor>(m_pageUi.Comp, Image(), Conn(), *m_editorWindow, m_timings);
     m_gateEd = std::make_unique<GateEditor>(*this);
     m_delayEd = std::make_unique<DelayEditor>(*this);
     m_matrixEd = std::make_unique<MatrixEditor>(*this);
@@ -141,12 +147,6 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
 {
     if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
         m_stripEd->ShowLinkedDelay(*output, samples, imageLeft);
-}
-
-void TfmMain::ShowLinkedComp(int channel, int kind, int value)
-{
-    if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
-        m_stripEd->ShowLinkedComp(*output, kind, value);
 }
 
 void TfmMain::ShowLinkedGate(int channel, int kind, int value)

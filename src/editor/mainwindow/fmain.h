@@ -134,7 +134,6 @@ public:
 
     // ---- channel strips ----
     void ShowLinkedDelay(int channel, int samples, int imageLeft);
-    void ShowLinkedComp(int channel, int kind, int value);
     void ShowLinkedGate(int channel, int kind, int value);
     uint16_t GetLinkGroupMask(int channel);
 
@@ -175,7 +174,6 @@ public:
     Plot *ChannelPlot(int channel) const;
     QAction *Action(const QString &name) const;
     TOutputEditor &Editing() { return *m_editor; }
-    void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
     TfmMemo *fmMemo() const { return m_memo; }

@@ -2,20 +2,14 @@
 // conversation without a link and a fake of the window it asks for the
 // delay line. No main window.
 
-#include <gtest/gtest.h>
-
 #include <QLabel>
-#include <QSlider>
 #include <QTest>
-#include <QWidget>
 
-#include "connection/conversation/connection_fakes.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/mainwindow/stripeditor.h"
 #include "editor/pages/channelstrip.h"
-#include "editor/pages/pages.h"
+#include "room_fixture.h"
 
 namespace {
 
@@ -26,27 +20,11 @@ public:
     std::vector<int> Drawn;
 };
 
-class StripRoom : public ::testing::Test
+class StripRoom : public roomtest::RoomTest
 {
 protected:
-    QWidget main;
-    PageControls pages = CreatePages(&main);
-    convtest::RecorderHost host;
-    convtest::FakeFactory links;
-    Connection conv{host, links};
-    LUnitControl &image = conv.GetUnitControl();
     FakeStripWindow window;
     StripEditor editor{pages, image, conv, window};
-
-    // Changes the image as a refill would: nothing runs or is sent.
-    template <class F>
-    void Offline(F change)
-    {
-        conv.SetUpdating(true);
-        change(image);
-        conv.SetUpdating(false);
-    }
-    static QSlider *Slider(TFader *fader) { return fader->findChild<QSlider *>(); }
 };
 
 TEST_F(StripRoom, KeysOnAnInputFaderReachTheImage)
