@@ -123,23 +123,17 @@ void CompEditor::tmCompDispTimer()
     m_window.DrawCompCurve(CompDisplayChannel);
 }
 
-void CompEditor::isCompThresholdOut1MouseDown(OutputChannel output)
-{
-    m_window.DrawCompCurve(output);
-}
-
 // ---------------------------------------------------------------------------
 // Typed values
 
 void CompEditor::cvdCompThresholdOut1Exit(OutputChannel output)
 {
-    CommitThresholdBox(Column(output).Threshold.Box, Column(output).Threshold.Fader);
+    CommitThresholdBox(Column(output).Threshold);
 }
 
 void CompEditor::TimeExit(OutputChannel output, FaderControls DynamicsColumn::*kind)
 {
-    const FaderControls &f = Column(output).*kind;
-    CommitTimeBox(f.Box, f.Fader);
+    CommitTimeBox(Column(output).*kind);
 }
 
 void CompEditor::cvdCompRatioOut1Exit(OutputChannel output)

@@ -51,7 +51,7 @@ public:
     void cvdCompRatioOut1Exit(OutputChannel output);
     void cvdCompKneeOut1Exit(OutputChannel output);
     // A press on a fader, a box or a name label plots that output.
-    void isCompThresholdOut1MouseDown(OutputChannel output);
+    void isCompThresholdOut1MouseDown(OutputChannel output) { m_window.DrawCompCurve(output); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

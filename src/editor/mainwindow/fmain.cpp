@@ -37,7 +37,7 @@
 #include "editor/mainwindow/windowhost.h"
 
 // What the editors ask of the window.
-class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window
+class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window
 {
 public:
     explicit EditorWindow(TfmMain &window)
@@ -51,6 +51,11 @@ public:
         m_w.m_stripEd->ShowLinkedComp(output, kind, value);
     }
     void SetSelectedOutput(OutputChannel output) override { m_w.SelectedOutput = output.Channel(); }
+    void DrawGateCurve(InputChannel input) override { m_w.DrawGateCurve(input.Channel()); }
+    void ShowLinkedGate(InputChannel input, int kind, int value) override
+    {
+        m_w.m_stripEd->ShowLinkedGate(input, kind, value);
+    }
 
 private:
     TfmMain &m_w;
@@ -112,7 +117,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_editorWindow = std::make_unique<EditorWindow>(*this);
     m_stripEd = std::make_unique<StripEditor>(m_pageUi, Image(), Conn(), *m_editorWindow);
     m_compEd = std::make_unique<CompEditor>(m_pageUi.Comp, Image(), Conn(), *m_editorWindow, m_timings);
-    m_gateEd = std::make_unique<GateEditor>(*this);
+    m_gateEd = std::make_unique<GateEditor>(m_pageUi.Gate, Image(), Conn(), *m_editorWindow);
     m_delayEd = std::make_unique<DelayEditor>(*this);
     m_matrixEd = std::make_unique<MatrixEditor>(*this);
     m_menu = new MenuCommands(*this);
@@ -147,12 +152,6 @@ void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
 {
     if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
         m_stripEd->ShowLinkedDelay(*output, samples, imageLeft);
-}
-
-void TfmMain::ShowLinkedGate(int channel, int kind, int value)
-{
-    if (const std::optional<InputChannel> input = InputChannel::FromChannel(channel))
-        m_stripEd->ShowLinkedGate(*input, kind, value);
 }
 
 Plot *TfmMain::ChannelPlot(int channel) const

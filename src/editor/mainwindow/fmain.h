@@ -134,7 +134,6 @@ public:
 
     // ---- channel strips ----
     void ShowLinkedDelay(int channel, int samples, int imageLeft);
-    void ShowLinkedGate(int channel, int kind, int value);
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
