@@ -37,7 +37,7 @@
 #include "editor/mainwindow/windowhost.h"
 
 // What the editors ask of the window.
-class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window
+class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window, public DelayEditor::Window
 {
 public:
     explicit EditorWindow(TfmMain &window)
@@ -55,6 +55,10 @@ public:
     void ShowLinkedGate(InputChannel input, int kind, int value) override
     {
         m_w.m_stripEd->ShowLinkedGate(input, kind, value);
+    }
+    void ShowLinkedDelay(OutputChannel output, int samples, int imageLeft) override
+    {
+        m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
     }
 
 private:
@@ -118,7 +122,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_stripEd = std::make_unique<StripEditor>(m_pageUi, Image(), Conn(), *m_editorWindow);
     m_compEd = std::make_unique<CompEditor>(m_pageUi.Comp, Image(), Conn(), *m_editorWindow, m_timings);
     m_gateEd = std::make_unique<GateEditor>(m_pageUi.Gate, Image(), Conn(), *m_editorWindow);
-    m_delayEd = std::make_unique<DelayEditor>(*this);
+    m_delayEd = std::make_unique<DelayEditor>(m_pageUi.Delay, Image(), Conn(), *m_editorWindow);
     m_matrixEd = std::make_unique<MatrixEditor>(*this);
     m_menu = new MenuCommands(*this);
     m_menu->Wire();
@@ -146,12 +150,6 @@ Connection &TfmMain::Conn()
 LUnitControl &TfmMain::Image()
 {
     return m_sess->Image();
-}
-
-void TfmMain::ShowLinkedDelay(int channel, int samples, int imageLeft)
-{
-    if (const std::optional<OutputChannel> output = OutputChannel::FromChannel(channel))
-        m_stripEd->ShowLinkedDelay(*output, samples, imageLeft);
 }
 
 Plot *TfmMain::ChannelPlot(int channel) const

@@ -133,7 +133,6 @@ public:
     void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
-    void ShowLinkedDelay(int channel, int samples, int imageLeft);
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
