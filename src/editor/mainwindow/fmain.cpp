@@ -37,7 +37,7 @@
 #include "editor/mainwindow/windowhost.h"
 
 // What the editors ask of the window.
-class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window, public DelayEditor::Window
+class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window, public DelayEditor::Window, public MatrixEditor::Window
 {
 public:
     explicit EditorWindow(TfmMain &window)
@@ -60,6 +60,8 @@ public:
     {
         m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
     }
+    int GetExtraHeight() const override { return m_w.ExtraHeight; }
+    TPageButton *PageButton(Page page) const override { return m_w.m_barUi.Page(PageNumber(page)); }
 
 private:
     TfmMain &m_w;
@@ -123,7 +125,7 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_compEd = std::make_unique<CompEditor>(m_pageUi.Comp, Image(), Conn(), *m_editorWindow, m_timings);
     m_gateEd = std::make_unique<GateEditor>(m_pageUi.Gate, Image(), Conn(), *m_editorWindow);
     m_delayEd = std::make_unique<DelayEditor>(m_pageUi.Delay, Image(), Conn(), *m_editorWindow);
-    m_matrixEd = std::make_unique<MatrixEditor>(*this);
+    m_matrixEd = std::make_unique<MatrixEditor>(m_pageUi.Matrix, Image(), *m_editorWindow);
     m_menu = new MenuCommands(*this);
     m_menu->Wire();
     m_editor = new TOutputEditor(*this, m_timings);
