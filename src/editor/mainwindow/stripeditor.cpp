@@ -1,3 +1,5 @@
+// The channel strips: their handlers and the linked display of every page.
+
 #include "editor/mainwindow/stripeditor.h"
 
 #include <QLabel>
