@@ -159,11 +159,6 @@ Plot *TfmMain::ChannelPlot(int channel) const
     return channel >= 0 && channel < int(ChannelPlots.size()) ? ChannelPlots[size_t(channel)].get() : nullptr;
 }
 
-QAction *TfmMain::Action(const QString &name) const
-{
-    return m_actions.value(name, nullptr);
-}
-
 void TfmMain::IndexControls()
 {
     m_controls.clear();

@@ -86,7 +86,7 @@ struct MenuItems
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
 // the dialogs. Its handlers reach the controls through Ui() and Bar(); the
-// controls keep their names for the language tables and Find.
+// controls keep their names for the language tables and the layout table.
 class TfmMain : public QMainWindow
 {
     Q_OBJECT
@@ -129,7 +129,6 @@ public:
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
-    void DrawDelayLine(int channel);
     void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
@@ -149,17 +148,6 @@ public:
     const BarControls &Bar() const { return m_barUi; }
     const MenuItems &Menus() const { return m_menuUi; }
 
-    // A named control of the window of kind T, or null: the named form, for
-    // the window's layout table and for whoever drives the window from
-    // outside. The window's own handlers use Ui(), Bar() and Menus().
-    template <class T>
-    T *Find(const QString &name)
-    {
-        return qobject_cast<T *>(FindWidget(name));
-    }
-    template <class T>
-    T *FindCh(const char *prefix, int channel);
-
     EditorSession &Session() { return *m_sess; }
     Connection &Conn();
     LUnitControl &Image();
@@ -167,15 +155,9 @@ public:
     // The device dialogs and their menu commands; null while the window is
     // being built.
     MenuCommands *Commands() const { return m_menu; }
-    // Links, copies, channel names, the test signal and the protocol help.
-    ChannelLinks &Channels() { return *m_channelEdit; }
     Plot *ChannelPlot(int channel) const;
-    QAction *Action(const QString &name) const;
-    TOutputEditor &Editing() { return *m_editor; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
-    TfmMemo *fmMemo() const { return m_memo; }
-    TfmHidData *fmHidData() const { return m_hidData; }
 
 signals:
     // The user confirmed quitting; the links are closed.
@@ -194,7 +176,10 @@ private:
     void BuildBackground(QWidget *content);
     void WireControls();
     void ApplyWindowLanguage();
+    // A named control of the form, or null: for the layout table.
     QWidget *FindWidget(const QString &name);
+    // Links, copies, channel names, the test signal and the protocol help.
+    ChannelLinks &Channels() { return *m_channelEdit; }
     void IndexControls();
     // Page switch helpers (pages.cpp).
     bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
@@ -203,6 +188,7 @@ private:
     void RefillInput(int channel);
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
+    void DrawDelayLine(int channel);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons.
     void rzbUnit0Click(QObject *sender);
@@ -235,7 +221,6 @@ private:
     MenuItems m_menuUi;
     QHash<QString, QPointer<QWidget>> m_controls;
     QSet<QString> m_missing;
-    QHash<QString, QAction *> m_actions;
     QActionGroup *m_workingGroup = nullptr;
     LanguageMenu *m_languages = nullptr;
     MenuCommands *m_menu = nullptr;
@@ -256,9 +241,3 @@ private:
 
 #include "editor/mainwindow/updatingscope.h"
 #include "editor/mainwindow/valuetexts.h"
-
-template <class T>
-T *TfmMain::FindCh(const char *prefix, int channel)
-{
-    return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
-}
