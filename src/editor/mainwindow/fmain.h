@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class StripEditor;
 class TComboBox;
 class TPageButton;
 class TfmHidData;
@@ -131,18 +132,6 @@ public:
     void UpdateOverlayButtons(int channel, bool visible);
 
     // ---- channel strips ----
-    void isGainBackupInAChange(QObject *sender);
-    void isGainOut1Change(QObject *sender);
-    void rzbMuteBackupInAClick(QObject *sender);
-    void rzbMuteOut1Click(QObject *sender);
-    void rzbPhaseBackupInAClick(QObject *sender);
-    void rzbPhaseOut1Click(QObject *sender);
-    void ShowLinkedGain(int channel, int position);
-    void ShowLinkedDelay(int channel, int samples, int imageLeft);
-    void ShowLinkedComp(int channel, int kind, int value);
-    void ShowLinkedGate(int channel, int kind, int value);
-    void ShowLinkedPolarity(int channel, bool inverted);
-    void ShowLinkedMute(int channel, bool muted);
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
@@ -167,7 +156,6 @@ public:
     // being built.
     MenuCommands *Commands() const { return m_menu; }
     Plot *ChannelPlot(int channel) const;
-    void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
 
@@ -188,12 +176,6 @@ private:
     void BuildBackground(QWidget *content);
     void WireControls();
     void ApplyWindowLanguage();
-    void WireStrips();
-    // A strip's gain, mute and polarity edits, from either of an output's two
-    // strips (strips.cpp).
-    void StripGainChanged(QObject *sender, bool onOutputPage);
-    void StripMuteClicked(QObject *sender, bool onOutputPage);
-    void StripPhaseClicked(QObject *sender, bool onOutputPage);
     // A named control of the form, or null: for the layout table.
     QWidget *FindWidget(const QString &name);
     // Links, copies, channel names, the test signal and the protocol help.
@@ -214,7 +196,11 @@ private:
     std::unique_ptr<EditorDialogs> m_dlg;
     std::unique_ptr<MainWindowHost> m_host;
     std::unique_ptr<EditorSession> m_sess;
+    // What the editors ask of the window; outlives them.
+    class EditorWindow;
+    std::unique_ptr<EditorWindow> m_editorWindow;
     // Destroyed before the session and the form they act on.
+    std::unique_ptr<StripEditor> m_stripEd;
     std::unique_ptr<CompEditor> m_compEd;
     std::unique_ptr<GateEditor> m_gateEd;
     std::unique_ptr<DelayEditor> m_delayEd;
@@ -253,25 +239,5 @@ private:
     bool m_created = false;
 };
 
+#include "editor/mainwindow/updatingscope.h"
 #include "editor/mainwindow/valuetexts.h"
-
-// Sets the window's Updating flag for its lifetime and clears it on every way
-// out, or earlier through Release().
-class UpdatingScope
-{
-public:
-    explicit UpdatingScope(Connection &c)
-        : m_conn(&c) { m_conn->SetUpdating(true); }
-    ~UpdatingScope() { Release(); }
-    void Release()
-    {
-        if (m_conn)
-            m_conn->SetUpdating(false);
-        m_conn = nullptr;
-    }
-    UpdatingScope(const UpdatingScope &) = delete;
-    UpdatingScope &operator=(const UpdatingScope &) = delete;
-
-private:
-    Connection *m_conn;
-};
