@@ -96,7 +96,6 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_menu = new MenuCommands(*this);
     m_menu->Wire();
     m_editor = new TOutputEditor(*this, m_timings);
-    m_editor->Wire();
     m_channelEdit = new ChannelLinks(*this);
 
     m_memo = new TfmMemo;

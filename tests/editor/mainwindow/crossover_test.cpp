@@ -218,14 +218,14 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
 
 TEST_F(Views, FollowerHidesItsOverlayButtons)
 {
-    Ed().UpdateOverlayButtons(5, false);
+    w->UpdateOverlayButtons(5, false);
     EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("vrbShow2Gain"))->isHidden());
     for (const char *name : {"vrbShow2Out1", "vrbShow2Out3", "vrbShow2Out4"}) {
         auto *b = Get<TToggleButton>(QLatin1String(name));
         EXPECT_TRUE(b->isHidden()) << name;
         EXPECT_FALSE(b->Down()) << name;
     }
-    Ed().UpdateOverlayButtons(5, true);
+    w->UpdateOverlayButtons(5, true);
     EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->isHidden());
     EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->Down());
 }
