@@ -34,6 +34,21 @@ void ShowTransfer(const DynamicsPageControls &page, const TransferCurve &curve, 
 
 } // namespace
 
+Plot *TfmMain::OutputPlot(OutputChannel output) const
+{
+    return ChannelPlots[size_t(output.Channel())].get();
+}
+
+Plot *TfmMain::OverviewPlot() const
+{
+    return ChannelPlots[9].get();
+}
+
+bool TfmMain::ConfirmPeqReset(OutputChannel output)
+{
+    return m_dlg->ConfirmPeqReset(output.Channel());
+}
+
 void TfmMain::UpdatePeqCurves(int c)
 {
     if (const auto output = OutputChannel::FromChannel(c))

@@ -12,6 +12,8 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
+#include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/updatingscope.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
@@ -36,7 +38,6 @@ class TComboBox;
 class TPageButton;
 class TfmHidData;
 class TfmMemo;
-class TOutputEditor;
 
 // The controls of the top bar and the preset bar.
 struct BarControls
@@ -86,7 +87,7 @@ struct MenuItems
 // It owns the session (links and conversation), the response calculators and
 // the dialogs. Its handlers reach the controls through Ui() and Bar(); the
 // controls keep their names for the language tables and Find.
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, private TOutputEditor::Window
 {
     Q_OBJECT
 public:
@@ -199,6 +200,10 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The output editor's window (curves.cpp).
+    Plot *OutputPlot(OutputChannel output) const override;
+    Plot *OverviewPlot() const override;
+    bool ConfirmPeqReset(OutputChannel output) override;
     // Building the form (formbuilder.cpp).
     void BuildMenu();
     void BuildTopBar(QWidget *content);
@@ -275,24 +280,3 @@ T *TfmMain::FindCh(const char *prefix, int channel)
 {
     return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
 }
-
-// Sets the window's Updating flag for its lifetime and clears it on every way
-// out, or earlier through Release().
-class UpdatingScope
-{
-public:
-    explicit UpdatingScope(Connection &c)
-        : m_conn(&c) { m_conn->SetUpdating(true); }
-    ~UpdatingScope() { Release(); }
-    void Release()
-    {
-        if (m_conn)
-            m_conn->SetUpdating(false);
-        m_conn = nullptr;
-    }
-    UpdatingScope(const UpdatingScope &) = delete;
-    UpdatingScope &operator=(const UpdatingScope &) = delete;
-
-private:
-    Connection *m_conn;
-};

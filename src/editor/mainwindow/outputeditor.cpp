@@ -21,7 +21,7 @@
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/mainwindow/editortimings.h"
-#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/updatingscope.h"
 
 namespace {
 
@@ -43,14 +43,16 @@ bool KeepsAnyQ(int type)
 
 } // namespace
 
-TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
-    : QObject(&window),
-      m_pages(window.Ui().Outputs),
-      m_overview(window.Ui().Gain.Overview),
-      m_overviewSwitches(window.Ui().Gain.ShowOutput),
-      m_w(window),
-      m_image(window.Image()),
-      m_conn(window.Conn())
+TOutputEditor::TOutputEditor(const std::array<OutputPageControls, 4> &outputs, LMyFFTDrawPhase *overview,
+                             const std::array<TPowerButton *, 4> &overviewSwitches, LUnitControl &image,
+                             Connection &conn, Window &window, const EditorTimings &timings, QObject *parent)
+    : QObject(parent),
+      m_pages(outputs),
+      m_overview(overview),
+      m_overviewSwitches(overviewSwitches),
+      m_image(image),
+      m_conn(conn),
+      m_window(window)
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
@@ -154,7 +156,7 @@ void TOutputEditor::Tap(QObject *control, std::function<bool(QEvent *)> handle)
 
 Plot *TOutputEditor::PlotOf(OutputChannel out) const
 {
-    return m_w.ChannelPlot(out.Channel());
+    return m_window.OutputPlot(out);
 }
 
 void TOutputEditor::Repaint(OutputChannel out)
@@ -501,7 +503,7 @@ void TOutputEditor::EqBypassClicked(OutputChannel out)
 
 void TOutputEditor::EqResetClicked(OutputChannel out)
 {
-    if (m_w.Dialogs().ConfirmPeqReset(out.Channel()))
+    if (m_window.ConfirmPeqReset(out))
         ResetPeqToDefault(out);
 }
 

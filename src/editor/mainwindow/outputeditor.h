@@ -19,7 +19,6 @@ class LMyFFTDrawPhase;
 class LUnitControl;
 class Plot;
 class QEvent;
-class TfmMain;
 class TMyPEQAllpass;
 
 // The editing of the output pages: the seven-band equaliser (band buttons,
@@ -32,9 +31,26 @@ class TOutputEditor : public QObject
 {
     Q_OBJECT
 public:
-    // The editor of the four output pages and of the Gain page's overview
-    // graph and its switches; it wires the controls at once.
-    TOutputEditor(TfmMain &window, const EditorTimings &timings);
+    // What the editor asks of the window it works in.
+    class Window
+    {
+    public:
+        virtual ~Window() = default;
+        // The response calculator of an output's graph; null before the
+        // graphs have one.
+        virtual Plot *OutputPlot(OutputChannel output) const = 0;
+        // That of the Gain page's overview graph; null before it has one.
+        virtual Plot *OverviewPlot() const = 0;
+        // The equaliser reset question for `output`; true for OK.
+        virtual bool ConfirmPeqReset(OutputChannel output) = 0;
+    };
+
+    // The editor of the four output pages (`outputs`) and of the Gain page's
+    // overview graph and its switches, over the parameter image and the
+    // conversation; it wires the controls at once.
+    TOutputEditor(const std::array<OutputPageControls, 4> &outputs, LMyFFTDrawPhase *overview,
+                  const std::array<TPowerButton *, 4> &overviewSwitches, LUnitControl &image, Connection &conn,
+                  Window &window, const EditorTimings &timings, QObject *parent = nullptr);
     ~TOutputEditor() override;
 
     // ---- equaliser ----
@@ -158,9 +174,9 @@ private:
     std::array<OutputPageControls, 4> m_pages;
     LMyFFTDrawPhase *m_overview;
     std::array<TPowerButton *, 4> m_overviewSwitches;
-    TfmMain &m_w;
     LUnitControl &m_image;
     Connection &m_conn;
+    Window &m_window;
     // One-shot: each redraws what its edits left pending.
     QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
     std::array<PendingBars, 4> m_pendingEq{};

@@ -7,7 +7,6 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
 void TOutputEditor::InvalidateOverlays(OutputChannel changed)
@@ -51,7 +50,7 @@ void TOutputEditor::EnableGainOverlays()
 
 void TOutputEditor::RefreshGainOverlays()
 {
-    Plot *gainPlot = m_w.ChannelPlot(9);
+    Plot *gainPlot = m_window.OverviewPlot();
     if (!gainPlot)
         return;
     for (OutputChannel out : Outputs)
@@ -88,7 +87,7 @@ void TOutputEditor::OverlayClicked(OutputChannel out, OutputChannel shown)
 
 void TOutputEditor::OverviewClicked(OutputChannel shown)
 {
-    Plot *gainPlot = m_w.ChannelPlot(9);
+    Plot *gainPlot = m_window.OverviewPlot();
     if (!gainPlot)
         return;
     const int k = shown.Channel();
@@ -111,7 +110,7 @@ void TOutputEditor::UpdateOverlayButtons(OutputChannel hidden, bool visible)
     if (!visible) {
         gainButton->SetDown(false);
         GainOverlayEnabled &= uint16_t(~(1u << c));
-        if (Plot *gainPlot = m_w.ChannelPlot(9))
+        if (Plot *gainPlot = m_window.OverviewPlot())
             gainPlot->HideCurve(c);
     }
     for (OutputChannel page : Outputs) {
