@@ -261,7 +261,8 @@ private:
     TfmMemo *m_memo = nullptr;
     TfmHidData *m_hidData = nullptr;
 
-    TOutputEditor *m_editor = nullptr;
+    // Destroyed before the session and the form it acts on.
+    std::unique_ptr<TOutputEditor> m_editor;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
     int CurrentPage = 10;
     int SelectedOutput = 4;

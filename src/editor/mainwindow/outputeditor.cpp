@@ -1,4 +1,5 @@
-// The equaliser of the output pages: band selection, the three bars and
+// The output pages' editor: the wiring of its controls, each with the
+// output it belongs to, and the equaliser: band selection, the three bars and
 // their one-shot timer, the keys of the frequency box, the panel's change
 // event with the Q rules, bypass, reset and the parameter texts.
 
@@ -68,7 +69,14 @@ TOutputEditor::TOutputEditor(const std::array<OutputPageControls, 4> &outputs, L
                 [this, shown] { OverviewClicked(shown); });
 }
 
-TOutputEditor::~TOutputEditor() = default;
+TOutputEditor::~TOutputEditor()
+{
+    // The panels may outlive the editor: their events end here.
+    for (const OutputPageControls &page : m_pages) {
+        page.Bands->OnChange = nullptr;
+        page.Bands->OnEditMouseDown = nullptr;
+    }
+}
 
 void TOutputEditor::Wire(OutputChannel out)
 {
