@@ -69,7 +69,7 @@ bool TOutputEditor::HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int s
     return HandleHit(MappingOf(graph), x, y, scale, block.x(), g);
 }
 
-void TOutputEditor::GraphMouseDown(OutputChannel out, Qt::MouseButton button, int x, int y)
+void TOutputEditor::fftDrawOut1MouseDown(OutputChannel out, Qt::MouseButton button, int x, int y)
 {
     DragHandle = -1;
     if (button != Qt::LeftButton)
@@ -95,11 +95,11 @@ void TOutputEditor::GraphMouseDown(OutputChannel out, Qt::MouseButton button, in
             return; // a cut handle wins over every band below it
         // Down, then clicked: the band is selected at once.
         page.BandButtons[size_t(i)]->SetDown(true);
-        BandButtonClicked(out, i);
+        rzbEq1Out1Click(out, i);
     }
 }
 
-void TOutputEditor::GraphMouseMove(OutputChannel out, int x, int y)
+void TOutputEditor::fftDrawOut1MouseMove(OutputChannel out, int x, int y)
 {
     if (QPoint(x, y) == LastMousePoint)
         return;
@@ -192,7 +192,7 @@ void TOutputEditor::CutDragStep(OutputChannel out, bool lowCut, double f)
     SetBoxColour(box, theme::Readable(QColor(0, 0x80, 0), theme::Panel, theme::GlyphContrast), true);
 }
 
-void TOutputEditor::GraphMouseUp(OutputChannel out)
+void TOutputEditor::fftDrawOut1MouseUp(OutputChannel out)
 {
     const OutputPageControls &page = PageOf(out);
     SetBoxColour(page.LowCut.Freq.Box, Qt::black, false);

@@ -66,7 +66,7 @@ TOutputEditor::TOutputEditor(const std::array<OutputPageControls, 4> &outputs, L
         Wire(out);
     for (OutputChannel shown : Outputs)
         connect(m_overviewSwitches[size_t(shown.Index())], &TToggleButton::Clicked, this,
-                [this, shown] { OverviewClicked(shown); });
+                [this, shown] { vrbShow1GainClick(shown); });
 }
 
 TOutputEditor::~TOutputEditor()
@@ -82,62 +82,64 @@ void TOutputEditor::Wire(OutputChannel out)
 {
     const OutputPageControls &page = PageOf(out);
     TMyPEQAllpass *peq = page.Bands;
-    peq->OnChange = [this, out](QObject *) { PanelChanged(out); };
+    peq->OnChange = [this, out](QObject *) { peqPeqOut1Change(out); };
     peq->OnEditMouseDown = [this, out](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        PanelEditPressed(out);
+        peqPeqOut1EditMouseDown(out);
     };
     peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) { handled = true; };
     for (int row = 0; row < BandRows; ++row)
         connect(page.BandButtons[size_t(row)], &TToggleButton::Clicked, this,
-                [this, out, row] { BandButtonClicked(out, row); });
-    const std::pair<TFader *, Bar> bars[] = {
-        {page.EqFreq.Fader, Bar::Frequency}, {page.EqGain.Fader, Bar::Gain}, {page.EqBw.Fader, Bar::Q}};
-    for (const auto &[fader, bar] : bars)
-        connect(fader, &TFader::Changed, this, [this, out, bar = bar] { BarChanged(out, bar); });
+                [this, out, row] { rzbEq1Out1Click(out, row); });
+    using Handler = void (TOutputEditor::*)(OutputChannel);
+    const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
+                                                 {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
+                                                 {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
+    for (const auto &[fader, handler] : bars)
+        connect(fader, &TFader::Changed, this, [this, out, h = handler] { (this->*h)(out); });
     Tap(page.EqFreq.Box, [this, out](QEvent *event) {
         if (event->type() == QEvent::KeyPress)
-            FreqBoxKey(out, static_cast<QKeyEvent *>(event)->key());
+            cvdEqFreqOut1KeyDown(out, static_cast<QKeyEvent *>(event)->key());
         // The box is read-only: the key changes no text, so it may go on.
         return false;
     });
-    connect(page.EqBypass, &TToggleButton::Clicked, this, [this, out] { EqBypassClicked(out); });
-    connect(page.EqReset, &TToggleButton::Clicked, this, [this, out] { EqResetClicked(out); });
-    connect(page.EqShowAll, &TToggleButton::Clicked, this, [this, out] { EqShowAllClicked(out); });
+    connect(page.EqBypass, &TToggleButton::Clicked, this, [this, out] { vrbEqBypassOut1Click(out); });
+    connect(page.EqReset, &TToggleButton::Clicked, this, [this, out] { vrbEqResetOut1Click(out); });
+    connect(page.EqShowAll, &TToggleButton::Clicked, this, [this, out] { vrbEqShowAllOut1Click(out); });
     page.Graph->setMouseTracking(true);
     Tap(page.Graph, [this, out](QEvent *event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *m = static_cast<QMouseEvent *>(event);
             const QPoint p = m->position().toPoint();
-            GraphMouseDown(out, m->button(), p.x(), p.y());
+            fftDrawOut1MouseDown(out, m->button(), p.x(), p.y());
             return true;
         }
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-            GraphMouseMove(out, p.x(), p.y());
+            fftDrawOut1MouseMove(out, p.x(), p.y());
             return true;
         }
         case QEvent::MouseButtonRelease:
-            GraphMouseUp(out);
+            fftDrawOut1MouseUp(out);
             return true;
         default:
             return false;
         }
     });
 
-    for (bool lowCut : {true, false}) {
-        const CutControls &cut = CutOf(out, lowCut);
-        connect(cut.Freq.Fader, &TFader::Changed, this, [this, out, lowCut] { CutBarChanged(out, lowCut); });
-        connect(cut.Bypass, &TToggleButton::Clicked, this, [this, out, lowCut] { CutControlChange(out, lowCut); });
-        // The user's choice only: a selection by program (the refill) sends nothing.
-        connect(cut.Slope, &TComboBox::Chosen, this, [this, out, lowCut] { CutControlChange(out, lowCut); });
-    }
+    connect(page.LowCut.Freq.Fader, &TFader::Changed, this, [this, out] { isLowCutFreqOut1Change(out); });
+    connect(page.HighCut.Freq.Fader, &TFader::Changed, this, [this, out] { isHighCutFreqOut1Change(out); });
+    connect(page.LowCut.Bypass, &TToggleButton::Clicked, this, [this, out] { rzbLowCutBypassOut1Click(out); });
+    connect(page.HighCut.Bypass, &TToggleButton::Clicked, this, [this, out] { rzbHighCutBypassOut1Click(out); });
+    // The user's choice only: a selection by program (the refill) sends nothing.
+    connect(page.LowCut.Slope, &TComboBox::Chosen, this, [this, out] { rzcLowCutSlopOut1Change(out); });
+    connect(page.HighCut.Slope, &TComboBox::Chosen, this, [this, out] { rzcHighCutSlopOut1Change(out); });
 
     for (OutputChannel shown : Outputs)
         if (TPowerButton *b = page.ShowOutput[size_t(shown.Index())])
-            connect(b, &TToggleButton::Clicked, this, [this, out, shown] { OverlayClicked(out, shown); });
-    connect(page.ShowGain, &QRadioButton::clicked, this, [this, out] { SwitchView(out, false); });
-    connect(page.ShowPhase, &QRadioButton::clicked, this, [this, out] { SwitchView(out, true); });
+            connect(b, &TToggleButton::Clicked, this, [this, out, shown] { vrbShow2Out1Click(out, shown); });
+    connect(page.ShowGain, &QRadioButton::clicked, this, [this, out] { rbShowGainOut1Click(out); });
+    connect(page.ShowPhase, &QRadioButton::clicked, this, [this, out] { rbShowPhaseOut1Click(out); });
 }
 
 void TOutputEditor::Tap(QObject *control, std::function<bool(QEvent *)> handle)
@@ -264,14 +266,14 @@ void TOutputEditor::SelectBand(OutputChannel out, int r, bool focus)
         FocusFreqBox(out);
 }
 
-void TOutputEditor::BandButtonClicked(OutputChannel out, int row)
+void TOutputEditor::rzbEq1Out1Click(OutputChannel out, int row)
 {
     LeaveBandTable(out);
     PageOf(out).BandButtons[size_t(row)]->SetDown(true);
     SelectBand(out, row, true);
 }
 
-void TOutputEditor::PanelEditPressed(OutputChannel out)
+void TOutputEditor::peqPeqOut1EditMouseDown(OutputChannel out)
 {
     const OutputPageControls &page = PageOf(out);
     const int r = page.Bands->GetNowIndex();
@@ -381,7 +383,7 @@ void TOutputEditor::tmEqCurveTimer()
     }
 }
 
-void TOutputEditor::FreqBoxKey(OutputChannel out, int key)
+void TOutputEditor::cvdEqFreqOut1KeyDown(OutputChannel out, int key)
 {
     const OutputPageControls &page = PageOf(out);
     if (!IsBandRow(page.Bands->GetNowIndex()))
@@ -424,7 +426,7 @@ void TOutputEditor::FreqBoxKey(OutputChannel out, int key)
 // ---------------------------------------------------------------------------
 // The panel's change event
 
-void TOutputEditor::PanelChanged(OutputChannel out)
+void TOutputEditor::peqPeqOut1Change(OutputChannel out)
 {
     if (DragHandle != -1 || m_holdPanelChange)
         return;
@@ -486,7 +488,7 @@ void TOutputEditor::PanelChanged(OutputChannel out)
 // ---------------------------------------------------------------------------
 // Bypass, reset, parameter texts
 
-void TOutputEditor::EqBypassClicked(OutputChannel out)
+void TOutputEditor::vrbEqBypassOut1Click(OutputChannel out)
 {
     const int c = out.Channel();
     LMyFFTDrawPhase *graph = PageOf(out).Graph;
@@ -509,13 +511,13 @@ void TOutputEditor::EqBypassClicked(OutputChannel out)
     m_conn.SendCommand(CM_MCS_CMD(uint8_t(m_conn.GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
 }
 
-void TOutputEditor::EqResetClicked(OutputChannel out)
+void TOutputEditor::vrbEqResetOut1Click(OutputChannel out)
 {
     if (m_window.ConfirmPeqReset(out))
         ResetPeqToDefault(out);
 }
 
-void TOutputEditor::EqShowAllClicked(OutputChannel out)
+void TOutputEditor::vrbEqShowAllOut1Click(OutputChannel out)
 {
     const OutputPageControls &page = PageOf(out);
     page.Graph->SetParameterDisplay(page.EqShowAll->Down());

@@ -135,22 +135,25 @@ private:
     // frequency box.
     void SelectBand(OutputChannel output, int row, bool focus);
     void DrawBand(OutputChannel output, int row);
-    void BandButtonClicked(OutputChannel output, int row);
-    void PanelChanged(OutputChannel output);
-    void PanelEditPressed(OutputChannel output);
+    void rzbEq1Out1Click(OutputChannel output, int row);
+    void peqPeqOut1Change(OutputChannel output);
+    void peqPeqOut1EditMouseDown(OutputChannel output);
     void BarChanged(OutputChannel output, Bar bar);
-    void FreqBoxKey(OutputChannel output, int key);
-    void EqBypassClicked(OutputChannel output);
-    void EqResetClicked(OutputChannel output);
-    void EqShowAllClicked(OutputChannel output);
+    void isEqFreqOut1Change(OutputChannel output) { BarChanged(output, Bar::Frequency); }
+    void isEqGainOut1Change(OutputChannel output) { BarChanged(output, Bar::Gain); }
+    void isEqBwOut1Change(OutputChannel output) { BarChanged(output, Bar::Q); }
+    void cvdEqFreqOut1KeyDown(OutputChannel output, int key);
+    void vrbEqBypassOut1Click(OutputChannel output);
+    void vrbEqResetOut1Click(OutputChannel output);
+    void vrbEqShowAllOut1Click(OutputChannel output);
     void tmEqCurveTimer();
 
     // ---- response-graph mouse ----
     GraphMapping MappingOf(const LMyFFTDrawPhase *graph) const;
     bool HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale);
-    void GraphMouseDown(OutputChannel output, Qt::MouseButton button, int x, int y);
-    void GraphMouseMove(OutputChannel output, int x, int y);
-    void GraphMouseUp(OutputChannel output);
+    void fftDrawOut1MouseDown(OutputChannel output, Qt::MouseButton button, int x, int y);
+    void fftDrawOut1MouseMove(OutputChannel output, int x, int y);
+    void fftDrawOut1MouseUp(OutputChannel output);
     void BandDragStep(OutputChannel output, int r, double f, double g);
     void CutDragStep(OutputChannel output, bool lowCut, double f);
     void tmMouseEqCurveTimer();
@@ -159,16 +162,24 @@ private:
     void CutBarChanged(OutputChannel output, bool lowCut);
     // The bypass button or the slope list of a cut was changed by the user.
     void CutControlChange(OutputChannel output, bool lowCut);
+    void isLowCutFreqOut1Change(OutputChannel output) { CutBarChanged(output, true); }
+    void isHighCutFreqOut1Change(OutputChannel output) { CutBarChanged(output, false); }
+    void rzbLowCutBypassOut1Click(OutputChannel output) { CutControlChange(output, true); }
+    void rzbHighCutBypassOut1Click(OutputChannel output) { CutControlChange(output, false); }
+    void rzcLowCutSlopOut1Change(OutputChannel output) { CutControlChange(output, true); }
+    void rzcHighCutSlopOut1Change(OutputChannel output) { CutControlChange(output, false); }
     int SlopeCodeOf(OutputChannel output, bool lowCut, bool fromList);
     void ShowCutSelection(OutputChannel output, bool lowCut);
     void tmHpLpCurveTimer();
 
     // ---- overlays and views ----
     // The switch of output `shown` on the page of output `page` was clicked.
-    void OverlayClicked(OutputChannel page, OutputChannel shown);
+    void vrbShow2Out1Click(OutputChannel page, OutputChannel shown);
     // The overview's switch of `shown` was clicked.
-    void OverviewClicked(OutputChannel shown);
+    void vrbShow1GainClick(OutputChannel shown);
     void SwitchView(OutputChannel output, bool phase);
+    void rbShowGainOut1Click(OutputChannel output) { SwitchView(output, false); }
+    void rbShowPhaseOut1Click(OutputChannel output) { SwitchView(output, true); }
     void Repaint(OutputChannel output);
 
     std::array<OutputPageControls, 4> m_pages;

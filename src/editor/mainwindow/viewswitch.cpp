@@ -66,7 +66,7 @@ void TOutputEditor::RefreshGainOverlays()
         m_overview->UpdateCurvePage();
 }
 
-void TOutputEditor::OverlayClicked(OutputChannel out, OutputChannel shown)
+void TOutputEditor::vrbShow2Out1Click(OutputChannel out, OutputChannel shown)
 {
     Plot *plot = PlotOf(out);
     if (!plot || shown == out)
@@ -85,7 +85,7 @@ void TOutputEditor::OverlayClicked(OutputChannel out, OutputChannel shown)
     Repaint(out);
 }
 
-void TOutputEditor::OverviewClicked(OutputChannel shown)
+void TOutputEditor::vrbShow1GainClick(OutputChannel shown)
 {
     Plot *gainPlot = m_window.OverviewPlot();
     if (!gainPlot)
