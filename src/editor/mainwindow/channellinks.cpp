@@ -219,6 +219,6 @@ void ChannelLinks::RefillTestSignal()
 
 void TfmMain::UpdateOverlayButtons(int c, bool visible)
 {
-    if (m_editor)
-        m_editor->UpdateOverlayButtons(c, visible);
+    if (const auto output = OutputChannel::FromChannel(c); output && m_editor)
+        m_editor->UpdateOverlayButtons(*output, visible);
 }

@@ -128,8 +128,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_matrixEd = std::make_unique<MatrixEditor>(m_pageUi.Matrix, Image(), *m_editorWindow);
     m_menu = new MenuCommands(*this);
     m_menu->Wire();
-    m_editor = new TOutputEditor(*this, m_timings);
-    m_editor->Wire();
+    m_editor = std::make_unique<TOutputEditor>(m_pageUi.Outputs, m_pageUi.Gain.Overview, m_pageUi.Gain.ShowOutput,
+                                               Image(), Conn(), static_cast<TOutputEditor::Window &>(*this), m_timings);
     m_channelEdit = new ChannelLinks(*this);
 
     m_memo = new TfmMemo;

@@ -12,6 +12,8 @@
 #include "connection/conversation/connection.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
+#include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/updatingscope.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
@@ -37,7 +39,6 @@ class TComboBox;
 class TPageButton;
 class TfmHidData;
 class TfmMemo;
-class TOutputEditor;
 
 // The controls of the top bar and the preset bar.
 struct BarControls
@@ -87,7 +88,7 @@ struct MenuItems
 // It owns the session (links and conversation), the response calculators and
 // the dialogs. Its handlers reach the controls through Ui() and Bar(); the
 // controls keep their names for the language tables and the layout table.
-class TfmMain : public QMainWindow
+class TfmMain : public QMainWindow, private TOutputEditor::Window
 {
     Q_OBJECT
 public:
@@ -169,6 +170,10 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The output editor's window (curves.cpp).
+    Plot *OutputPlot(OutputChannel output) const override;
+    Plot *OverviewPlot() const override;
+    bool ConfirmPeqReset(OutputChannel output) override;
     // Building the form (formbuilder.cpp).
     void BuildMenu();
     void BuildTopBar(QWidget *content);
@@ -227,7 +232,8 @@ private:
     TfmMemo *m_memo = nullptr;
     TfmHidData *m_hidData = nullptr;
 
-    TOutputEditor *m_editor = nullptr;
+    // Destroyed before the session and the form it acts on.
+    std::unique_ptr<TOutputEditor> m_editor;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
     int CurrentPage = 10;
     int SelectedOutput = 4;
