@@ -5,6 +5,7 @@
 #include "bench.h"
 #include "nodialogs.h"
 #include "nolinks.h"
+#include "simframes.h"
 #include "connection/conversation/connection.h"
 
 namespace {
@@ -16,7 +17,11 @@ public:
     void ShowUnlockPrompt() override {}
     void SetUnlockCheckResult(uint8_t) override {}
     void ShowUnitParameters() override {}
-    void ShowLevels(const LevelReading &levels) override { Lit += levels.Segments[0]; }
+    void ShowLevels(const LevelReading &levels) override
+    {
+        Lit += levels.Segments[0];
+        ++Shown;
+    }
     void ClearLevels() override {}
     void ShowInputSwitch(bool) override {}
     void ResetBandSelection() override {}
@@ -32,6 +37,7 @@ public:
     void SetRecallPresetName(int, const ByteVector &) override {}
     void SetStorePresetName(int, const ByteVector &) override {}
     long Lit = 0;
+    long Shown = 0;
 };
 
 // Counts the records a preset load sends.
@@ -50,15 +56,20 @@ public:
 void Conversation()
 {
     QuietHost host;
-    bench::NoLinks links;
+    bench::ReplyLinks links;
     Connection conn(host, links);
-    // Framed like any record; with no link object the unit filter lets it in.
-    LCmd levels(0, MCS_GET_LEVELS);
+    // The reply arrives through a serial link, as the processor's would.
+    conn.SetComPortName(QStringLiteral("/dev/bench"));
+    conn.ConnectCom();
+    ByteVector levels;
     for (int i = 0; i < 25; ++i)
-        levels.Data.push_back(uint8_t(i * 37));
-    const ByteVector reply = LCmd::Pack(levels, true);
+        levels.push_back(uint8_t(i * 37));
+    const ByteVector reply = procsim::PackReply(uint8_t(conn.GetUnitId()), MCS_GET_LEVELS, levels);
+    const long shownBefore = host.Shown;
     bench::report("conversation_level_reply",
-                  bench::meanMicros([&] { conn.OnDeviceReply(reply, 0, MCS_GET_LEVELS); }), "us");
+                  bench::meanMicros([&] { links.Deliver(reply, MCS_GET_LEVELS); }), "us");
+    if (host.Shown == shownBefore)
+        std::fprintf(stderr, "conversation_level_reply: the replies reached no meter\n");
 
     LUnitControl image;
     CountingHost counter;

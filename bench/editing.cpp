@@ -142,7 +142,10 @@ bench::Register drag("window_drag_step_ms", [] {
     if (!g || g->GetPlotHeight() <= 0)
         return;
     const QPoint at = Hold(*w, g);
-    TOutputEditor &ed = w->Editing();
+    auto *editor = w->findChild<TOutputEditor *>();
+    if (!editor)
+        return;
+    TOutputEditor &ed = *editor;
     // The deferred redraws so far, and the time on `clock` of the last.
     int redraws = 0;
     QElapsedTimer clock;

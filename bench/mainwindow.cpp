@@ -15,6 +15,8 @@
 #include "bench.h"
 #include "nodialogs.h"
 #include "nolinks.h"
+#include "simframes.h"
+#include "controls/meter/lprogressbar.h"
 #include "editor/kit/buttons.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
@@ -23,9 +25,9 @@ namespace {
 
 bench::NoLinks Links;
 
-std::unique_ptr<TfmMain> MakeWindow()
+std::unique_ptr<TfmMain> MakeWindow(LinkFactory &links = Links)
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), Links);
+    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
     w->FormCreate();
     w->resize(1124, 727); // the offscreen screen is smaller
@@ -106,8 +108,8 @@ bench::Register pageSwitch("page_switch_ms", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
     auto w = MakeWindow();
-    auto *out1 = w->Find<TPageButton>(QStringLiteral("rzbMenuOut1"));
-    auto *gain = w->Find<TPageButton>(QStringLiteral("rzbMenuGain"));
+    auto *out1 = w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"));
+    auto *gain = w->findChild<TPageButton *>(QStringLiteral("rzbMenuGain"));
     if (!out1 || !gain)
         return;
     bool flip = false;
@@ -122,24 +124,30 @@ bench::Register pageSwitch("page_switch_ms", [] {
 bench::Register levels("level_reply_to_meters_us", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
-    auto w = MakeWindow();
+    bench::ReplyLinks links;
+    auto w = MakeWindow(links);
+    // The replies arrive through a serial link, as the processor's would.
+    w->Conn().SetComPortName(QStringLiteral("/dev/bench"));
+    w->Conn().ConnectCom();
     ByteVector data(25, 0);
     for (int c = 0; c < 8; ++c) {
         data[size_t(3 * c)] = 0;
         data[size_t(3 * c + 1)] = uint8_t(c + 1); // a different level on each channel
         data[size_t(3 * c + 2)] = 0;
     }
-    QWidget *page = w->Find<QWidget>(QStringLiteral("rzgParamGain"));
+    QWidget *page = w->findChild<QWidget *>(QStringLiteral("rzgParamGain"));
     int n = 0;
     const double us = bench::meanMicros([&] {
         data[1] = uint8_t(++n & 7); // the meters change on every reply
-        LCmd reply(1, MCS_GET_LEVELS);
-        reply.Data = data;
-        w->Conn().OnDeviceReply(LCmd::Pack(reply, true), 0);
+        links.Deliver(procsim::PackReply(1, MCS_GET_LEVELS, data), -1);
         if (page)
             page->repaint();
     });
     bench::report("level_reply_to_meters_us", us, "us");
+    // Channel B's level is the same in every reply: its meter shows it.
+    auto *meter = w->findChild<LProgressBar *>(QStringLiteral("pbLevelBackupInB"));
+    if (!meter || meter->GetPosition() == 0)
+        std::fprintf(stderr, "level_reply_to_meters_us: the replies reached no meter\n");
 });
 
 } // namespace

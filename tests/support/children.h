@@ -68,6 +68,12 @@ inline void Tick(QTimer &timer)
     QCoreApplication::sendEvent(&timer, &tick);
 }
 
+// The timer of `parent` that has the object name `name` (as Child finds it).
+inline QTimer &Timer(const QObject *parent, const char *name)
+{
+    return *Child<QTimer>(parent, QLatin1String(name));
+}
+
 // The message box that `parent` shows at the moment, or null.
 inline QMessageBox *OpenMessageBox(const QObject *parent)
 {

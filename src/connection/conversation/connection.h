@@ -146,9 +146,6 @@ public:
 
     // ---- dispatch and connection state ----
     void SendCommand(const LCmd &record, bool noMerge, bool framed = true) override;
-    // A frame from the active link; requestCode names the request whose
-    // reply was outstanding (-1 when none).
-    void OnDeviceReply(const ByteVector &frame, quint32 ms, int requestCode = -1);
     void SetLinkTimeout(int ms);
     // Resends granted beyond the limit (the page switch grants one).
     void SetLinkUncountedResends(int count);
@@ -219,6 +216,9 @@ signals:
     void Acknowledged(int requestCode);
 
 private:
+    // A frame from the active link; requestCode names the request whose
+    // reply was outstanding (-1 when none).
+    void OnDeviceReply(const ByteVector &frame, quint32 ms, int requestCode = -1);
     // ConversationCore
     void Route(uint8_t code, ReplyHandler handler) override;
     ConnectionHost &Window() override { return m_host; }

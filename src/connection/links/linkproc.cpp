@@ -157,7 +157,6 @@ struct LinkProc::Shared
     std::size_t rxPendingBytes = 0;
     std::uint64_t handoffSeq = 0;
     bool handoffDone = false;
-    std::uint64_t timeoutsElapsed = 0;
     int flushLimit = 2500; // ms: the longest a close may spend writing
     std::chrono::steady_clock::time_point flushDeadline;
     LinkProc *owner = nullptr; // cleared when the link object goes
@@ -296,7 +295,6 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
                 LogGiveUp(s->where, s->engine, action);
                 s->PostStatus(LinkStatusNoReply, action.UnitByte);
             }
-            ++s->timeoutsElapsed;
             continue;
         }
         if (fds[0].revents & POLLIN) {
@@ -560,58 +558,4 @@ TrafficLog *LinkProc::Log() const
 {
     std::lock_guard g(m_shared->m);
     return m_shared->log;
-}
-
-bool LinkProc::Busy() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.Busy();
-}
-
-int LinkProc::Timeout() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.Timeout();
-}
-
-int LinkProc::RetryLimit() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.RetryLimit();
-}
-
-int LinkProc::UncountedResends() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.UncountedResends();
-}
-
-bool LinkProc::FrameAwaitsHandOff() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->handoffSeq != 0 && !m_shared->handoffDone && !m_shared->stop;
-}
-
-bool LinkProc::WorkerWaits() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->waiting;
-}
-
-std::uint64_t LinkProc::TimeoutsElapsed() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->timeoutsElapsed;
-}
-
-int LinkProc::LastCode() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.LastCode();
-}
-
-std::size_t LinkProc::QueuedFrames() const
-{
-    std::lock_guard g(m_shared->m);
-    return m_shared->engine.SendQueue().size();
 }

@@ -131,21 +131,6 @@ public:
     // the USB and network lines come from their controller and endpoint.
     void SetTrafficLog(TrafficLog *log);
 
-    // State, for the owner's tests and diagnostics.
-    bool Busy() const;
-    int Timeout() const;
-    int RetryLimit() const;
-    int UncountedResends() const;
-    // Reply time-outs the worker has seen elapse so far, idle ones included
-    // (counted once each has been acted on).
-    std::uint64_t TimeoutsElapsed() const;
-    // A received frame waits for the GUI thread to take it.
-    bool FrameAwaitsHandOff() const;
-    // The worker sleeps in its wait for the reply time-out or an event.
-    bool WorkerWaits() const;
-    int LastCode() const;
-    std::size_t QueuedFrames() const;
-
 signals:
     void FrameReceived(const LinkFrame &frame, quint32 roundTripMs, const LinkFrame &request);
     void LinkStatus(int code, int param);

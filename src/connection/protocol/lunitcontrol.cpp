@@ -107,11 +107,6 @@ void LUnitControl::LoadDefaults()
 
 // ---- Raw access -------------------------------------------------------------
 
-uint8_t LUnitControl::GetImageByte(int offset) const
-{
-    return ReadByte(m_image, offset);
-}
-
 uint16_t LUnitControl::GetImageWord(int offset) const
 {
     return ReadWord(m_image, offset);

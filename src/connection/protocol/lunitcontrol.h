@@ -182,10 +182,9 @@ public:
     // Offline copy of one channel's settings onto another of the same side.
     void CopyChannel(int from, int to);
 
-    // ---- Raw access for the file formats and the tests. Offsets are checked:
-    // a read outside the image gives 0, a write outside it is dropped.
+    // ---- Raw access for the file formats. Offsets are checked: a read
+    // outside the image gives 0, a write outside it is dropped.
     const ParameterImage &Image() const { return m_image; }
-    uint8_t GetImageByte(int offset) const;
     uint16_t GetImageWord(int offset) const;
     void SetImageByte(int offset, uint8_t value);
     void SetImageWord(int offset, uint16_t value);
@@ -193,7 +192,6 @@ public:
 
     const std::array<uint8_t, SlotCount> &SlotFlags() const { return m_slotFlags; }
     const std::array<uint8_t, UnitInfoSize> &Info() const { return m_info; }
-    const std::array<uint8_t, StagingSize> &Staging() const { return m_staging; }
     // Stored image of preset number n (1..30); nullptr for another n.
     const SlotImage *GetSlotImage(int n) const;
 

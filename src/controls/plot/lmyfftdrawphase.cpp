@@ -10,7 +10,9 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "controls/plot/lmyfftdrawphase_style.h"
@@ -76,6 +78,8 @@ void LMyFFTDrawPhase::CleanUp()
 {
     m_plots.clear();
     m_drawnCurves.clear();
+    DropOwedFill();
+    MarkDirtyAll();
     for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
                          &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
         *p = PaintPage();
@@ -138,21 +142,114 @@ void LMyFFTDrawPhase::FillPage(PaintPage &page)
     if (page.image.isNull())
         return;
     page.image.fill(canvas::toQColor(m_color));
-    if (&page == &m_plotPage)
+    if (&page == &m_plotPage) {
+        DropOwedFill();
+        MarkDirtyAll();
         m_plotBrushColour = m_color;
+    }
 }
 
 canvas::Canvas LMyFFTDrawPhase::PageCanvas(PaintPage &page, const char *name)
 {
+    if (&page == &m_plotPage) {
+        PayOwedFill();
+        MarkDirtyAll();
+    }
     return canvas::Canvas(page.image, QString::fromLatin1(name), &m_textSink);
 }
 
-void LMyFFTDrawPhase::PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint)
+void LMyFFTDrawPhase::PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint,
+                                      const std::vector<QRect> *reach)
 {
     if (m_plotPage.image.isNull())
         return;
-    canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+    if (!reach) {
+        canvas::Canvas c = PageCanvas(m_plotPage, "plot");
+        paint(c);
+        return;
+    }
+    PayOwedFill();
+    for (const QRect &r : *reach)
+        MarkDirty(r);
+    canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
     paint(c);
+}
+
+void LMyFFTDrawPhase::MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns)
+{
+    if (m_dirtyAll)
+        return;
+    const int rows = int(m_dirtyRows.size());
+    for (const raster::Run &r : deviceRuns)
+        if (r.row >= 0 && r.row < rows && r.x0 < r.x1) {
+            auto &span = m_dirtyRows[std::size_t(r.row)];
+            span = {std::min(span.first, r.x0), std::max(span.second, r.x1)};
+        }
+}
+
+void LMyFFTDrawPhase::MarkDirtyRows(int top, int bottom, int left, int right)
+{
+    // Each logical pixel covers its block of device pixels, and a device
+    // pixel more around it where the ratio is not whole.
+    const qreal ratio = m_plotPage.image.devicePixelRatio();
+    const int more = ratio == std::floor(ratio) ? 0 : 1;
+    const int x0 = int(std::floor(left * ratio)) - more, x1 = int(std::ceil(right * ratio)) + more;
+    const int y1 = std::min(int(std::ceil(bottom * ratio)) + more, int(m_dirtyRows.size()));
+    for (int y = std::max(int(std::floor(top * ratio)) - more, 0); y < y1; ++y) {
+        auto &span = m_dirtyRows[std::size_t(y)];
+        span = {std::min(span.first, x0), std::max(span.second, x1)};
+    }
+}
+
+void LMyFFTDrawPhase::MarkDirty(const std::vector<raster::Run> &logicalRuns)
+{
+    if (m_dirtyAll)
+        return;
+    for (const raster::Run &r : logicalRuns)
+        MarkDirtyRows(r.row, r.row + 1, r.x0, r.x1);
+}
+
+void LMyFFTDrawPhase::MarkDirty(const QRect &logical)
+{
+    if (m_dirtyAll || logical.isEmpty())
+        return;
+    MarkDirtyRows(logical.top(), logical.bottom() + 1, logical.left(), logical.right() + 1);
+}
+
+void LMyFFTDrawPhase::MarkFillDirty()
+{
+    // Once for each shape between copies of the background.
+    if (m_fillMarked == m_fill.version)
+        return;
+    MarkDirty(m_fill.reach);
+    m_fillMarked = m_fill.version;
+}
+
+void LMyFFTDrawPhase::ClearDirty()
+{
+    m_dirtyAll = false;
+    m_fillMarked = 0;
+    m_dirtyRows.assign(std::size_t(std::max(m_plotPage.image.height(), 0)), {INT_MAX, INT_MIN});
+}
+
+void LMyFFTDrawPhase::RestoreBackground()
+{
+    QImage &page = m_plotPage.image;
+    if (m_dirtyAll || m_dirtyRows.size() != std::size_t(page.height())) {
+        std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
+    } else {
+        const int w = page.width();
+        uchar *to = page.bits();
+        const uchar *from = m_background.constBits();
+        const qsizetype stride = page.bytesPerLine();
+        for (int y = 0; y < page.height(); ++y) {
+            const auto [x0, x1] = m_dirtyRows[std::size_t(y)];
+            const int a = std::max(x0, 0), b = std::min(x1, w);
+            if (a < b)
+                std::memcpy(to + y * stride + a * 4, from + y * stride + a * 4, std::size_t(b - a) * 4);
+        }
+    }
+    ClearDirty();
 }
 
 void LMyFFTDrawPhase::UpdatePaintPage(PaintPage &page)
@@ -430,6 +527,9 @@ void LMyFFTDrawPhase::ResizePaintPage()
     for (PaintPage *p : {&m_plotPage, &m_xLabelPage, &m_yLabelPage, &m_plotTitlePage, &m_xTitlePage,
                          &m_yTitlePage, &m_rightMarginPage, &m_yTitleBufferPage, &m_mouseCoordPage})
         p->shownFrom.clear();
+    // The page may be made anew below.
+    PayOwedFill();
+    MarkDirtyAll();
     plotmath::LayoutInput in;
     in.width = width();
     in.height = height();
@@ -527,6 +627,7 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
         Redraw();
     m_screenCopyPending = false;
     m_inPaint = false;
+    PayOwedFill();
     QPainter p(this);
     p.setClipRegion(event->region());
     // What no page covers shows the control's colour; the pages are copied.

@@ -287,7 +287,7 @@ public:
     void DblClick1();
 
     // The pages, for inspection.
-    const PaintPage &PlotPage() const { return m_plotPage; }
+    const PaintPage &PlotPage() const;
     const PaintPage &XLabelPage() const { return m_xLabelPage; }
     const PaintPage &YLabelPage() const { return m_yLabelPage; }
     const PaintPage &PlotTitlePage() const { return m_plotTitlePage; }
@@ -318,8 +318,20 @@ private:
     const PlotListMember *Find(int id) const;
     void FillPage(PaintPage &page);
     canvas::Canvas PageCanvas(PaintPage &page, const char *name);
-    // Paints on the plot page; nothing while it has no size.
-    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint);
+    // Paints on the plot page; nothing while it has no size. `reach`, when
+    // given, holds every pixel the painting may set.
+    void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint, const std::vector<QRect> *reach = nullptr);
+    // What has been drawn on the plot page since the kept background was
+    // last copied to it, as each device row's span (the whole page when
+    // m_dirtyAll): a redraw copies back only that.
+    void MarkDirty(const QRect &logical);
+    void MarkDirty(const std::vector<raster::Run> &logicalRuns);
+    void MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns);
+    void MarkDirtyRows(int top, int bottom, int left, int right); // logical [top, bottom) x [left, right)
+    void MarkFillDirty();
+    void MarkDirtyAll() { m_dirtyAll = true; }
+    void ClearDirty();
+    void RestoreBackground();
     void PaintOverlays();
     // The plot-page rows of the horizontal grid levels.
     void HorzGridRows(std::vector<int> &rows) const;
@@ -348,7 +360,9 @@ private:
     void PaintText(canvas::Canvas &c);
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
                          TColor colour, QPoint shift = QPoint(), const std::vector<bool> &backed = {});
-    void PaintFill(int n, bool outlineWholePath);
+    // The selected band's fill shape for the stored curve's first n points;
+    // false when the page or the axes leave nothing to fill.
+    bool EnsureFillShape(int n);
     // The selected band's filled curve on the plot page, kept while what it is
     // built from stays the same: every overlay pass blends it again.
     struct FillShape
@@ -360,14 +374,43 @@ private:
         std::vector<double> curve;
         QPolygonF spline, path;
         std::vector<raster::Run> inside;
+        // Each row's span of the inside and the whole outline.
+        std::vector<raster::Run> reach;
         // The whole path's outline; the spline's is its first part.
         std::vector<QPoint> outline;
         std::size_t splineOutline = 0;
+        std::uint64_t version = 0; // counts the shapes built
         // Room the shape is worked out in, kept between shapes.
         std::vector<QPoint> scratchPoints;
         std::vector<QPointF> scratchKept, scratchBeziers;
     };
     void BuildFillShape(FillShape &shape, int n) const;
+    // Blends of the fill still owed to the plot page. An overlay pass blends
+    // the fill at once only near what the overlays draw (where the next pass
+    // draws over it) and owes the rest, and DrawCurveFill owes all of its
+    // blend: what is owed is blended in one go, as many times over, before
+    // anything else draws on the page or it is shown, and dropped when the
+    // page is drawn anew.
+    struct OwedFill
+    {
+        int whole = 0;  // DrawCurveFill's: the whole path's outline and the inside, everywhere
+        int passes = 0; // the passes': the spline's outline and the inside, away from `near`
+        // The parts of the shape of `shape` near the rectangles `near` and
+        // away from them, while a pass owes.
+        std::uint64_t shape = 0;
+        std::vector<QRect> near;
+        raster::Region region;
+        std::vector<raster::Run> nearRuns, awayRuns;
+        std::vector<QPoint> nearOutline, awayOutline;
+    };
+    void PayOwedFill();
+    void DropOwedFill();
+    // Where an overlay pass may draw with its handles, labels and texts; and
+    // where one handle drawn as `kind`, or one band's parameter texts, may.
+    std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
+    void BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout, std::vector<QRect> &reach) const;
+    void ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
+                         std::vector<QRect> &reach) const;
     // The plot page under the curves (its colour, grid, ticks and axis), kept
     // with everything it is drawn from: a curve change copies it back rather
     // than drawing it again.
@@ -451,6 +494,7 @@ private:
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
     FillShape m_fill;
+    OwedFill m_owed;
     stamps::ShapeStamps m_stamps;
     QImage m_background;
     std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn
@@ -465,9 +509,13 @@ private:
         qreal ratio = 1.0;
         std::uint64_t points = 0; // the member's stamp
         std::vector<quint32> pixels;
+        std::vector<raster::Run> rows; // each device row's span of `pixels`
     };
     std::map<int, DrawnCurve> m_drawnCurves;
     BackgroundKey m_backgroundKey;
+    std::vector<std::pair<int, int>> m_dirtyRows; // [x0, x1) by device row
+    bool m_dirtyAll = true;
+    std::uint64_t m_fillMarked = 0; // the fill shape (its version) marked since the last copy
     bool m_parameterDisplay = false;
     double m_lineX = 0;
     int m_lineDotX = 0;

@@ -45,7 +45,8 @@ void LMyFFTDrawPhase::DrawAllPlots()
     QImage &page = m_plotPage.image;
     const BackgroundKey key = CurrentBackgroundKey();
     if (key == m_backgroundKey && m_background.size() == page.size() && m_background.format() == page.format()) {
-        std::memcpy(page.bits(), m_background.constBits(), std::size_t(page.sizeInBytes()));
+        RestoreBackground();
+        DropOwedFill();
         m_plotBrushColour = m_axisColor; // as drawing the axis leaves it
     } else {
         FillPage(m_plotPage);
@@ -54,6 +55,7 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawAxis();
         m_background = page.copy();
         m_backgroundKey = key;
+        ClearDirty();
     }
     for (const PlotListMember &m : m_plots)
         DrawOnePlot(m);
@@ -188,6 +190,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
 {
     if (m_plotPage.image.isNull())
         return;
+    PayOwedFill();
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const plotmath::AxisMapping map = Mapping();
     const int style = int(member.style);
@@ -226,6 +229,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
         if (kept.valid && kept.colour == colour && kept.map == map && kept.device == m_plotPage.image.size() &&
             kept.ratio == ratio && kept.points == member.points) {
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
+            MarkDeviceDirty(kept.rows);
         } else {
             mapPoints();
             // The points that can reach the page: a segment with both ends a
@@ -260,6 +264,20 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 mask = masks.end() - 1;
             }
             raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
+            // Each device row's span of the pixels set.
+            const int pw = m_plotPage.image.width(), ph = m_plotPage.image.height();
+            std::vector<std::pair<int, int>> spans(std::size_t(ph), {INT_MAX, INT_MIN});
+            for (const quint32 p : kept.pixels) {
+                const auto y = std::size_t(p / quint32(pw));
+                const int x = int(p % quint32(pw));
+                if (y < spans.size())
+                    spans[y] = {std::min(spans[y].first, x), std::max(spans[y].second, x + 1)};
+            }
+            kept.rows.clear();
+            for (int y = 0; y < ph; ++y)
+                if (spans[std::size_t(y)].first < spans[std::size_t(y)].second)
+                    kept.rows.push_back({y, spans[std::size_t(y)].first, spans[std::size_t(y)].second});
+            MarkDeviceDirty(kept.rows);
             kept.colour = colour;
             kept.map = map;
             kept.device = m_plotPage.image.size();

@@ -38,6 +38,15 @@ QRect InkBox(int size, int x, int y, const QString &text)
     return it->translated(x, y);
 }
 
+// The font of the handle labels and parameter texts of that size, made once:
+// every pass writes them again.
+const QFont &TextFont(int size)
+{
+    static const QFont eight = canvas::fontFromSize(DefaultFontName, 8),
+                       eleven = canvas::fontFromSize(DefaultFontName, 11);
+    return size == 8 ? eight : eleven;
+}
+
 // A handle: its 6 x 6 box drawn with the wide pen.
 QRect MarkBox(int sx, int sy)
 {
@@ -51,6 +60,16 @@ void BackText(canvas::Canvas &c, TColor ground, int size, int x, int y, const QS
     if (!r.isEmpty())
         c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ground);
 }
+
+// The selected band's fill: mid grey at alpha 30.
+QColor FillGrey()
+{
+    return QColor(128, 128, 128, 30);
+}
+
+// What a pass may draw beyond the boxes it is worked out from: a text's
+// antialiased edge, a wide pen's corner.
+constexpr int ReachMargin = 3;
 
 QString BlockLabel(int pos, int kind)
 {
@@ -103,7 +122,9 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockColour[i] = colour;
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
     const LabelLayout layout = PlaceLabels(pos, kind);
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); });
+    std::vector<QRect> reach;
+    BlockReach(pos, kind, false, layout, reach);
+    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); }, &reach);
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
 }
@@ -239,7 +260,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     };
     if (kind == 0 || kind == 1) {
         shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
-        c.setFont(canvas::fontFromSize(DefaultFontName, 11), White);
+        c.setFont(TextFont(11), White);
         const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
         if (layout.labelBacked[i])
             BackText(c, m_color, 11, at.x(), at.y(), BlockLabel(pos, kind));
@@ -251,7 +272,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
                             std::vector<bool>(3, layout.paramsBacked[i]));
     } else if (kind == 2 || kind == 3) {
         shape(stamps::Shape::Rectangle);
-        c.setFont(canvas::fontFromSize(DefaultFontName, 8), White);
+        c.setFont(TextFont(8), White);
         const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
         if (layout.labelBacked[i])
             BackText(c, m_color, 8, at.x(), at.y(), BlockLabel(pos, kind));
@@ -288,7 +309,7 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 {
     const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
     c.setPen(colour, 1);
-    c.setFont(canvas::fontFromSize(DefaultFontName, 8), colour);
+    c.setFont(TextFont(8), colour);
     std::size_t line = 0;
     for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q)) {
         if (line < backed.size() && backed[line])
@@ -300,7 +321,9 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 
 void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
 {
-    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); });
+    std::vector<QRect> reach;
+    ParamTextsReach(type, gain, x, frequency, q, QPoint(), reach);
+    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); }, &reach);
 }
 
 void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -319,7 +342,11 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
     Q_UNUSED(type); // the shape follows the stored selected text type
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
     std::copy(curve, curve + n, m_selectedCurve.begin());
-    PaintFill(n, true);
+    PayOwedFill();
+    if (EnsureFillShape(n)) {
+        m_owed.whole = 1;
+        MarkFillDirty();
+    }
 }
 
 void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
@@ -342,6 +369,7 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
     auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
+    QPoint kept;
     for (std::size_t i = 0; i < all.size();) {
         const QPoint &p = all[i];
         const bool keep = i == 0 || i + 1 == all.size() || visible(p) || visible(all[i - 1]) || visible(all[i + 1]);
@@ -349,9 +377,12 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
             ++i;
             continue;
         }
+        // The kept points lie on whole pixels: compared as such.
         if (!visible(p)) {
-            if (pts.empty() || pts.back() != QPointF(p))
+            if (pts.empty() || kept != p) {
                 pts.emplace_back(p);
+                kept = p;
+            }
             ++i;
             continue;
         }
@@ -366,8 +397,10 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         const int last = all[j].y();
         const int seq[4] = {p.y(), last >= p.y() ? lo : hi, last >= p.y() ? hi : lo, last};
         for (int y : seq)
-            if (pts.empty() || pts.back() != QPointF(p.x(), y))
+            if (pts.empty() || kept != QPoint(p.x(), y)) {
                 pts.emplace_back(p.x(), y);
+                kept = QPoint(p.x(), y);
+            }
         i = j + 1;
     }
     // The spline's Bezier segments, flattened to pieces of about two pixels.
@@ -378,8 +411,19 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         spline.append(pts.front());
         std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
-        for (std::size_t k = 0; k + 2 < bez.size(); k += 3)
-            raster::FlattenCubic(spline.back(), bez[k], bez[k + 1], bez[k + 2], spline);
+        for (std::size_t k = 0; k + 2 < bez.size(); k += 3) {
+            // A piece along one row, its control points in order along it,
+            // stays on that row between its ends: as one line it has the same
+            // pixels, and no crossing of a row.
+            const QPointF &p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
+            const bool alongRow = p0.y() == c1.y() && c1.y() == c2.y() && c2.y() == p3.y() &&
+                                  ((p0.x() <= c1.x() && c1.x() <= c2.x() && c2.x() <= p3.x()) ||
+                                   (p0.x() >= c1.x() && c1.x() >= c2.x() && c2.x() >= p3.x()));
+            if (alongRow)
+                spline.append(p3);
+            else
+                raster::FlattenCubic(p0, c1, c2, p3, spline);
+        }
     }
     QPolygonF &path = shape.path;
     path = spline;
@@ -410,14 +454,30 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     raster::AppendPolylinePixels(spline, 0, w, h, previous, shape.outline);
     shape.splineOutline = shape.outline.size();
     raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
+    // Each row's span of the inside and the outline.
+    std::vector<std::pair<int, int>> rows(std::size_t(h), {INT_MAX, INT_MIN});
+    auto extend = [&rows, h](int row, int x0, int x1) {
+        if (row < 0 || row >= h)
+            return;
+        auto &r = rows[std::size_t(row)];
+        r = {std::min(r.first, x0), std::max(r.second, x1)};
+    };
+    for (const raster::Run &run : shape.inside)
+        extend(run.row, run.x0, run.x1);
+    for (const QPoint &p : shape.outline)
+        extend(p.y(), p.x(), p.x() + 1);
+    shape.reach.clear();
+    for (int row = 0; row < h; ++row)
+        if (rows[std::size_t(row)].first < rows[std::size_t(row)].second)
+            shape.reach.push_back({row, rows[std::size_t(row)].first, rows[std::size_t(row)].second});
 }
 
-void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
+bool LMyFFTDrawPhase::EnsureFillShape(int n)
 {
     const int w = m_plotPage.Width(), h = m_plotPage.Height();
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
     if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0 || !std::isfinite(xSpan) || !std::isfinite(ySpan))
-        return;
+        return false;
     // The shape depends on the mapping, the stored curve, type and gain only.
     FillShape &f = m_fill;
     const plotmath::AxisMapping map = Mapping();
@@ -425,26 +485,60 @@ void LMyFFTDrawPhase::PaintFill(int n, bool outlineWholePath)
     const bool same = f.valid && f.n == n && f.type == m_selectedType && f.gain == m_selectedGain && f.map == map &&
                       (count == 0 || std::memcmp(f.curve.data(), m_selectedCurve.data(), count * sizeof(double)) == 0);
     if (!same) {
+        // What is owed is owed of the shape as it was.
+        PayOwedFill();
         f.map = map;
         f.n = n;
         f.type = m_selectedType;
         f.gain = m_selectedGain;
         f.curve.assign(m_selectedCurve.begin(), m_selectedCurve.begin() + std::ptrdiff_t(count));
         BuildFillShape(f, n);
+        ++f.version;
         f.valid = true;
     }
-    // Blended straight into the page: every pixel of the outline once, then
-    // every pixel inside the closed path (odd-even rule) once.
-    const QColor grey(128, 128, 128, 30);
-    const std::span<const QPoint> outline(f.outline);
-    raster::BlendPixels(m_plotPage.image, outlineWholePath ? outline : outline.first(f.splineOutline), grey);
-    raster::BlendRuns(m_plotPage.image, f.inside, grey);
+    return true;
+}
+
+void LMyFFTDrawPhase::PayOwedFill()
+{
+    // Each pixel takes all its blends: every pixel of the outline once for
+    // each time it is listed, every pixel inside the closed path (odd-even
+    // rule) once, as many times over as they are owed.
+    OwedFill &o = m_owed;
+    QImage &page = m_plotPage.image;
+    if (!page.isNull()) {
+        raster::BlendPixels(page, m_fill.outline, FillGrey(), o.whole);
+        raster::BlendRuns(page, m_fill.inside, FillGrey(), o.whole);
+        raster::BlendPixels(page, o.awayOutline, FillGrey(), o.passes);
+        raster::BlendRuns(page, o.awayRuns, FillGrey(), o.passes);
+    }
+    o.whole = 0;
+    o.passes = 0;
+}
+
+void LMyFFTDrawPhase::DropOwedFill()
+{
+    m_owed.whole = 0;
+    m_owed.passes = 0;
+}
+
+const LMyFFTDrawPhase::PaintPage &LMyFFTDrawPhase::PlotPage() const
+{
+    // The page as seen includes the blends it is owed.
+    const_cast<LMyFFTDrawPhase *>(this)->PayOwedFill();
+    return m_plotPage;
 }
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
     const LabelLayout layout = PlaceLabels();
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintSelection(c, layout); });
+    PaintOnPlotPage([&](canvas::Canvas &c) {
+        PaintSelection(c, layout);
+        if (m_curveDisplay && EnsureFillShape(MaxCurvePoints)) {
+            raster::BlendPixels(m_plotPage.image, std::span(m_fill.outline).first(m_fill.splineOutline), FillGrey());
+            raster::BlendRuns(m_plotPage.image, m_fill.inside, FillGrey());
+        }
+    });
 }
 
 void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c, const LabelLayout &layout)
@@ -453,7 +547,6 @@ void LMyFFTDrawPhase::PaintSelection(canvas::Canvas &c, const LabelLayout &layou
         return;
     WriteParamTexts(c, m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ,
                     m_selectedColour, QPoint(), layout.selectionBacked);
-    PaintFill(MaxCurvePoints, false);
 }
 
 // --- line and text overlays ------------------------------------------------------
@@ -511,14 +604,110 @@ void LMyFFTDrawPhase::PaintText(canvas::Canvas &c)
     c.textOut(m_textX, m_textY, m_text);
 }
 
+namespace {
+
+void AddReach(std::vector<QRect> &reach, const QRect &r)
+{
+    if (!r.isEmpty())
+        reach.push_back(r.adjusted(-ReachMargin, -ReachMargin, ReachMargin, ReachMargin));
+}
+
+// A text, with the ground it may stand on.
+void AddTextReach(std::vector<QRect> &reach, int size, int x, int y, const QString &text)
+{
+    AddReach(reach, labelplacement::WithGap(InkBox(size, x, y, text)));
+}
+
+} // namespace
+
+void LMyFFTDrawPhase::ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
+                                      std::vector<QRect> &reach) const
+{
+    const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
+    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+        AddTextReach(reach, 8, sx - 20, sy + t.dy, t.text);
+}
+
+void LMyFFTDrawPhase::BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout,
+                                 std::vector<QRect> &reach) const
+{
+    const auto i = std::size_t(pos);
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+    if (kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+        return;
+    AddReach(reach, MarkBox(sx, sy));
+    if (kind <= 1) {
+        const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
+        AddTextReach(reach, 11, at.x(), at.y(), BlockLabel(pos, kind));
+        if (kind == 1 && withTexts && m_parameterDisplay &&
+            (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+            ParamTextsReach(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                            float(m_blockFrequency[i]), m_blockQ[i], layout.params[i], reach);
+    } else {
+        const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
+        AddTextReach(reach, 8, at.x(), at.y(), BlockLabel(pos, kind));
+    }
+}
+
+std::vector<QRect> LMyFFTDrawPhase::OverlayReach(const LabelLayout &layout) const
+{
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    std::vector<QRect> reach;
+    // The text overlay may be anywhere in any font: the whole page.
+    if (!m_text.isEmpty()) {
+        AddReach(reach, QRect(0, 0, w, h));
+        return reach;
+    }
+    for (int pos = 0; pos < BlockCount; ++pos)
+        if (!m_blockHidden[std::size_t(pos)])
+            BlockReach(pos, m_blockKind[std::size_t(pos)], true, layout, reach);
+    if (m_lineOn) {
+        const int sx = Pixel(ScreenX(m_lineX)), sy = Pixel(ScreenY(-3.0));
+        AddReach(reach, QRect(sx, 0, 1, std::max(height() - 10, 1)));
+        if (m_lineDot)
+            AddReach(reach, QRect(sx - 4, sy - 4, 9, 9));
+    }
+    if (m_curveDisplay)
+        ParamTextsReach(m_selectedType, m_selectedGain, m_selectedX, m_selectedFrequency, m_selectedQ, QPoint(),
+                        reach);
+    return reach;
+}
+
 void LMyFFTDrawPhase::PaintOverlays()
 {
+    if (m_plotPage.image.isNull())
+        return;
     const LabelLayout layout = PlaceLabels();
-    PaintOnPlotPage([&](canvas::Canvas &c) {
+    std::vector<QRect> near = OverlayReach(layout);
+    // The handles and texts are drawn over what earlier passes blended near
+    // them; what they owe elsewhere can wait for the fill's next blend.
+    if (m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
+        PayOwedFill();
+    for (const QRect &r : near)
+        MarkDirty(r);
+    {
+        canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
         PaintBlocks(c, layout);
         if (m_lineOn)
             PaintLine(c, false);
         PaintText(c);
         PaintSelection(c, layout);
-    });
+    }
+    if (!m_curveDisplay || !EnsureFillShape(MaxCurvePoints))
+        return;
+    MarkFillDirty();
+    OwedFill &o = m_owed;
+    if (o.shape != m_fill.version || o.near != near) {
+        o.shape = m_fill.version;
+        o.near = std::move(near);
+        o.region.Set(o.near, m_plotPage.Height());
+        o.region.Split(m_fill.inside, o.nearRuns, o.awayRuns);
+        o.region.Split(std::span(m_fill.outline).first(m_fill.splineOutline), o.nearOutline, o.awayOutline);
+    }
+    // Near the overlays the fill is blended now, as the next pass draws
+    // over it; away from them it is owed.
+    raster::BlendPixels(m_plotPage.image, o.nearOutline, FillGrey());
+    raster::BlendRuns(m_plotPage.image, o.nearRuns, FillGrey());
+    ++o.passes;
 }

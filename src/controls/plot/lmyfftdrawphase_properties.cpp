@@ -658,6 +658,9 @@ bool LMyFFTDrawPhase::SetPlotWidth(int width)
 {
     // No wider than an image can be painted.
     const int widest = int(32767 / m_laidOutRatio);
+    // The page may be made anew.
+    PayOwedFill();
+    MarkDirtyAll();
     m_plotPage.SetRect(QRect(m_plotPage.rect.topLeft(), QSize(std::clamp(width, 0, widest), m_plotPage.rect.height())),
                        m_laidOutRatio);
     return true;

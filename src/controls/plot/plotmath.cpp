@@ -1,7 +1,11 @@
 #include "controls/plot/plotmath.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "controls/common/canvas.h"
 #include "controls/common/floattext.h"
@@ -304,7 +308,9 @@ int TextTypeOfFilterType(double filterType)
     return t - 1;
 }
 
-std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q)
+namespace {
+
+std::vector<ParamText> FormatParameterTexts(int type, double gain, float frequency, double q)
 {
     const QString qText = QString::asprintf("Q:%4.2f", q);
     const QString fText = frequency < 1000.0f ? QString::asprintf("%4.1fHz", double(frequency))
@@ -326,6 +332,33 @@ std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, do
         out = {{fText, above ? -43 : 20}};
     }
     return out;
+}
+
+} // namespace
+
+std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q)
+{
+    // The same few bands' texts are asked for many times over on every
+    // redraw: the last ones are kept, found by the values' very bits.
+    struct Kept
+    {
+        int type;
+        std::uint64_t gain;
+        std::uint32_t frequency;
+        std::uint64_t q;
+        std::vector<ParamText> texts;
+    };
+    const auto gainBits = std::bit_cast<std::uint64_t>(gain), qBits = std::bit_cast<std::uint64_t>(q);
+    const auto frequencyBits = std::bit_cast<std::uint32_t>(frequency);
+    static thread_local std::array<std::optional<Kept>, 16> kept;
+    static thread_local std::size_t next = 0;
+    for (const std::optional<Kept> &k : kept)
+        if (k && k->type == type && k->gain == gainBits && k->frequency == frequencyBits && k->q == qBits)
+            return k->texts;
+    std::vector<ParamText> texts = FormatParameterTexts(type, gain, frequency, q);
+    kept[next] = Kept{type, gainBits, frequencyBits, qBits, texts};
+    next = (next + 1) % kept.size();
+    return texts;
 }
 
 } // namespace plotmath

@@ -51,15 +51,25 @@ namespace {
 class Blender
 {
 public:
-    explicit Blender(const QColor &colour)
+    // `times` blends one after another, each rounded as above.
+    explicit Blender(const QColor &colour, int times = 1)
     {
         // The remembered last blend starts from black.
         m_lastIn = qRgb(0, 0, 0);
         const int a = colour.alpha();
         const int channel[3] = {colour.red(), colour.green(), colour.blue()};
         for (int c = 0; c < 3; ++c)
-            for (int v = 0; v < 256; ++v)
-                m_table[c][v] = quint8(v + ((channel[c] - v) * a + 127) / 255);
+            for (int v = 0; v < 256; ++v) {
+                // Once a blend leaves the value as it is, so do all after it.
+                int d = v;
+                for (int k = 0; k < times; ++k) {
+                    const int next = d + ((channel[c] - d) * a + 127) / 255;
+                    if (next == d)
+                        break;
+                    d = next;
+                }
+                m_table[c][v] = quint8(d);
+            }
         m_lastOut = m_lastIn;
         (*this)(m_lastOut);
     }
@@ -140,12 +150,12 @@ inline std::pair<int, int> DeviceSpan(int from, int to, qreal ratio)
 
 } // namespace
 
-void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour)
+void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour, int times)
 {
     const int w = image.width(), h = image.height();
-    if (image.depth() != 32 || runs.empty())
+    if (image.depth() != 32 || runs.empty() || times <= 0)
         return;
-    Blender blend(colour);
+    Blender blend(colour, times);
     const qreal ratio = image.devicePixelRatio();
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
@@ -265,12 +275,12 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
     }
 }
 
-void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour)
+void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour, int times)
 {
     const int w = image.width(), h = image.height();
-    if (image.depth() != 32 || pixels.empty())
+    if (image.depth() != 32 || pixels.empty() || times <= 0)
         return;
-    Blender blend(colour);
+    Blender blend(colour, times);
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     const qreal ratio = image.devicePixelRatio();
@@ -289,6 +299,72 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
     for (const QPoint &p : pixels)
         if (p.x() >= 0 && p.x() < w && p.y() >= 0 && p.y() < h)
             blend(reinterpret_cast<QRgb *>(bits + p.y() * stride)[p.x()]);
+}
+
+void Region::Set(const std::vector<QRect> &rects, int height)
+{
+    m_rows.assign(std::size_t(std::max(height, 0)), {});
+    for (const QRect &r : rects) {
+        if (r.isEmpty())
+            continue;
+        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), height - 1); ++y)
+            m_rows[std::size_t(y)].emplace_back(r.left(), r.right() + 1);
+    }
+    // Each row's spans sorted and merged.
+    for (auto &row : m_rows) {
+        if (row.size() < 2)
+            continue;
+        std::sort(row.begin(), row.end());
+        std::size_t kept = 0;
+        for (std::size_t k = 1; k < row.size(); ++k) {
+            if (row[k].first <= row[kept].second)
+                row[kept].second = std::max(row[kept].second, row[k].second);
+            else
+                row[++kept] = row[k];
+        }
+        row.resize(kept + 1);
+    }
+}
+
+bool Region::Contains(int x, int y) const
+{
+    if (y < 0 || y >= int(m_rows.size()))
+        return false;
+    for (const auto &[x0, x1] : m_rows[std::size_t(y)])
+        if (x >= x0 && x < x1)
+            return true;
+    return false;
+}
+
+void Region::Split(const std::vector<Run> &runs, std::vector<Run> &in, std::vector<Run> &out) const
+{
+    in.clear();
+    out.clear();
+    for (const Run &run : runs) {
+        int x = run.x0;
+        if (run.row >= 0 && run.row < int(m_rows.size()))
+            for (const auto &[x0, x1] : m_rows[std::size_t(run.row)]) {
+                if (x1 <= x)
+                    continue;
+                if (x0 >= run.x1)
+                    break;
+                if (x0 > x)
+                    out.push_back({run.row, x, x0});
+                const int end = std::min(x1, run.x1);
+                in.push_back({run.row, std::max(x, x0), end});
+                x = end;
+            }
+        if (x < run.x1)
+            out.push_back({run.row, x, run.x1});
+    }
+}
+
+void Region::Split(std::span<const QPoint> pixels, std::vector<QPoint> &in, std::vector<QPoint> &out) const
+{
+    in.clear();
+    out.clear();
+    for (const QPoint &p : pixels)
+        (Contains(p.x(), p.y()) ? in : out).push_back(p);
 }
 
 void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)
@@ -333,9 +409,18 @@ void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::ve
         for (const std::vector<QPoint> &line : lines) {
             if (line.size() < 2)
                 continue;
-            moved.assign(line.begin(), line.end());
-            for (QPoint &q : moved)
-                q += QPoint(widest, widest);
+            // A point inside a run along one row, between its neighbours,
+            // adds no pixel: the run is drawn as one line.
+            moved.clear();
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (i > 0 && i + 1 < line.size()) {
+                    const QPoint &a = line[i - 1], &b = line[i], &c = line[i + 1];
+                    if (a.y() == b.y() && b.y() == c.y() &&
+                        ((a.x() < b.x() && b.x() < c.x()) || (a.x() > b.x() && b.x() > c.x())))
+                        continue;
+                }
+                moved.push_back(line[i] + QPoint(widest, widest));
+            }
             p.drawPolyline(moved.data(), int(moved.size()));
         }
     }

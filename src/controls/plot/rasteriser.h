@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 // A small software rasteriser for the plot control's translucent fill: curves
@@ -34,7 +36,8 @@ struct Run
     int row, x0, x1;
 };
 void PolygonRuns(const QPolygonF &polygon, int width, int height, std::vector<Run> &out);
-void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour);
+// `times` blends the pixels that many times over, each blend rounded as one.
+void BlendRuns(QImage &image, const std::vector<Run> &runs, const QColor &colour, int times = 1);
 // A polyline's pixels in drawing order; one lying on two segments comes twice.
 void PolylinePixels(const QPolygonF &points, int width, int height, std::vector<QPoint> &out);
 // The same appended for the segments from point `from` on, `previous` being
@@ -42,7 +45,21 @@ void PolylinePixels(const QPolygonF &points, int width, int height, std::vector<
 // continues one drawn before.
 void AppendPolylinePixels(const QPolygonF &points, int from, int width, int height, QPoint &previous,
                           std::vector<QPoint> &out);
-void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour);
+void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &colour, int times = 1);
+
+// Rectangles of an image's rows as the spans of each row they cover: which
+// pixels of a shape lie in them and which away from them.
+class Region
+{
+public:
+    void Set(const std::vector<QRect> &rects, int height);
+    bool Contains(int x, int y) const;
+    void Split(const std::vector<Run> &runs, std::vector<Run> &in, std::vector<Run> &out) const;
+    void Split(std::span<const QPoint> pixels, std::vector<QPoint> &in, std::vector<QPoint> &out) const;
+
+private:
+    std::vector<std::vector<std::pair<int, int>>> m_rows; // [x0, x1) per row
+};
 
 // A line `widest` + 1 device pixels wide, as the one-pixel cosmetic polylines
 // (device pixels, points on whole pixels) laid again k = 1..widest device

@@ -36,8 +36,6 @@ public:
     void ConnectionEnded();
     bool IsWaiting() const { return m_waiting; }
 
-    QTimer tmClose;
-
 signals:
     void InformationRequested(const QString &key);
 
@@ -60,6 +58,8 @@ private:
     QPushButton *btnOK;
     QPushButton *btnExit;
 
+    // The wait for the lock frame's answer: a named child of the dialog.
+    QTimer tmClose{this};
     Connection &m_conn;
     bool m_waiting = false;
 };
@@ -78,9 +78,6 @@ public:
     // The link is gone: the prompt closes without a disconnect of its own,
     // so that it cannot end a connection made after it.
     void ConnectionEnded();
-
-    QTimer tmCheck;
-    QTimer tmCmd;
 
 public slots:
     void reject() override;
@@ -101,6 +98,10 @@ private:
     QPushButton *btnOK;
     QPushButton *bnCancel;
 
+    // The checks for the answer and the wait before the read: named children
+    // of the dialog.
+    QTimer tmCheck{this};
+    QTimer tmCmd{this};
     Connection &m_conn;
     int8_t CheckCount = 0;
     uint8_t CheckResult = 255;

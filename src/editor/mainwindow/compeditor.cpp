@@ -3,25 +3,30 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "connection/conversation/connection.h"
 #include "connection/protocol/conversions.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
+#include "editor/mainwindow/dynamicskinds.h"
 #include "editor/mainwindow/editortimings.h"
-#include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/session.h"
 #include "editor/mainwindow/typedbox.h"
 
-CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings)
-    : m_w(window)
+CompEditor::CompEditor(const DynamicsPageControls &page, LUnitControl &image, Connection &conversation,
+                       Window &window, const EditorTimings &timings)
+    : m_page(page),
+      m_image(image),
+      m_conv(conversation),
+      m_window(window)
 {
     tmCompDisp.setSingleShot(true);
     tmCompDisp.setInterval(timings.CurveRedraw);
     connect(&tmCompDisp, &QTimer::timeout, this, &CompEditor::tmCompDispTimer);
 
-    using Handler = void (CompEditor::*)(QObject *);
-    for (const DynamicsColumn &column : m_w.Ui().Comp.Columns) {
+    using Handler = void (CompEditor::*)(OutputChannel);
+    for (int k = 0; k < 4; ++k) {
+        const OutputChannel out(k);
+        const DynamicsColumn &column = Column(out);
         const std::pair<TFader *, Handler> faders[] = {
             {column.Threshold.Fader, &CompEditor::isCompThresholdOut1Change},
             {column.Attack.Fader, &CompEditor::isCompAttackOut1Change},
@@ -32,49 +37,43 @@ CompEditor::CompEditor(TfmMain &window, const EditorTimings &timings)
             {column.Release.Box, &CompEditor::cvdCompReleaseOut1Exit},
             {column.Ratio.Box, &CompEditor::cvdCompRatioOut1Exit},
             {column.Knee.Box, &CompEditor::cvdCompKneeOut1Exit}};
-        for (const auto &fader : faders) {
-            TFader *f = fader.first;
-            const Handler handler = fader.second;
-            connect(f, &TFader::Changed, this, [this, f, h = handler] { (this->*h)(f); });
-            connect(f, &TFader::Pressed, this, [this, f] { isCompThresholdOut1MouseDown(f); });
+        for (const auto &[fader, handler] : faders) {
+            connect(fader, &TFader::Changed, this, [this, out, h = handler] { (this->*h)(out); });
+            connect(fader, &TFader::Pressed, this, [this, out] { isCompThresholdOut1MouseDown(out); });
         }
-        for (const auto &box : boxes) {
-            TValueBox *b = box.first;
-            const Handler handler = box.second;
-            connect(b, &TValueBox::Committed, this, [this, b, h = handler] { (this->*h)(b); });
-            connect(b, &TValueBox::Pressed, this, [this, b] { isCompThresholdOut1MouseDown(b); });
+        for (const auto &[box, handler] : boxes) {
+            connect(box, &TValueBox::Committed, this, [this, out, h = handler] { (this->*h)(out); });
+            connect(box, &TValueBox::Pressed, this, [this, out] { isCompThresholdOut1MouseDown(out); });
         }
-        TUpDown *ratio = column.Ratio.UpDown;
-        TUpDown *knee = column.Knee.UpDown;
-        connect(ratio, &TUpDown::Changing, this,
-                [this, ratio](int n, bool &) { udCompRatioOut1ChangingEx(ratio, n); });
-        connect(knee, &TUpDown::Changing, this,
-                [this, knee](int n, bool &) { udCompKneeOut1ChangingEx(knee, n); });
+        connect(column.Ratio.UpDown, &TUpDown::Changing, this,
+                [this, out](int n, bool &) { udCompRatioOut1ChangingEx(out, n); });
+        connect(column.Knee.UpDown, &TUpDown::Changing, this,
+                [this, out](int n, bool &) { udCompKneeOut1ChangingEx(out, n); });
         column.Name->installEventFilter(this);
     }
 }
 
 bool CompEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
-        isCompThresholdOut1MouseDown(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The name label pressed plots its output.
+        for (int k = 0; k < 4; ++k)
+            if (Column(OutputChannel(k)).Name == watched)
+                isCompThresholdOut1MouseDown(OutputChannel(k));
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void CompEditor::SetCompParam(int c, int kind, int value)
+void CompEditor::SetCompParam(OutputChannel output, int kind, int value)
 {
-    CompressorRecord comp = m_w.Image().GetCompressor(c);
+    const int c = output.Channel();
+    CompressorRecord comp = m_image.GetCompressor(c);
     switch (kind) {
     case 0: {
-        const DynamicsColumn *column = m_w.Ui().CompColumn(c);
-        if (!column)
-            return;
-        TFader *fader = column->Threshold.Fader;
-        Connection &conn = m_w.Conn();
-        const bool was = conn.IsUpdating();
-        conn.SetUpdating(true);
-        fader->SetPosition(value);
-        conn.SetUpdating(was);
+        const bool was = m_conv.IsUpdating();
+        m_conv.SetUpdating(true);
+        Column(output).Threshold.Fader->SetPosition(value);
+        m_conv.SetUpdating(was);
         comp.Threshold = ThresholdPositionToValue(value);
         break;
     }
@@ -84,98 +83,67 @@ void CompEditor::SetCompParam(int c, int kind, int value)
     case 4: comp.Knee = uint8_t(value); break;
     default: break;
     }
-    if (!m_w.Conn().IsUpdating())
-        m_w.Image().SetCompressor(c, comp);
+    if (!m_conv.IsUpdating())
+        m_image.SetCompressor(c, comp);
 }
 
-void CompEditor::StartRedraw(int c)
+void CompEditor::StartRedraw(OutputChannel output)
 {
     // A running timer is not restarted: a burst of changes draws once.
     if (!tmCompDisp.isActive())
         tmCompDisp.start();
-    CompDisplayChannel = c;
-    m_w.SetSelectedOutput(c);
+    CompDisplayChannel = output;
+    m_window.SetSelectedOutput(output);
 }
 
-void CompEditor::FaderChange(QObject *sender, int kind)
+void CompEditor::FaderChange(OutputChannel output, int kind)
 {
-    auto *fader = qobject_cast<TFader *>(sender);
-    if (m_w.Conn().IsUpdating() || !fader)
+    if (m_conv.IsUpdating())
         return;
-    const int c = TagOf(fader);
-    if (c < 4 || c > 7)
-        return;
-    StartRedraw(c);
-    const int p = fader->Position();
-    SetCompParam(c, kind, p);
-    m_w.ShowLinkedComp(c, kind, p);
+    StartRedraw(output);
+    const int p = CompFaderKind(Column(output), kind).Fader->Position();
+    SetCompParam(output, kind, p);
+    m_window.ShowLinkedComp(output, kind, p);
 }
 
-void CompEditor::UpDownChanging(QObject *sender, int kind, int n)
+void CompEditor::UpDownChanging(OutputChannel output, int kind, int n)
 {
-    auto *ud = qobject_cast<TUpDown *>(sender);
-    if (m_w.Conn().IsUpdating() || !ud || n < ud->Min() || n > ud->Max())
+    const StepControls &step = kind == 3 ? Column(output).Ratio : Column(output).Knee;
+    if (m_conv.IsUpdating() || n < step.UpDown->Min() || n > step.UpDown->Max())
         return;
-    const int c = TagOf(ud);
-    const DynamicsColumn *column = m_w.Ui().CompColumn(c);
-    if (!column)
-        return;
-    (kind == 3 ? column->Ratio : column->Knee).Box->setText(kind == 3 ? RatioText(n) : KneeText(n));
-    StartRedraw(c);
-    SetCompParam(c, kind, n);
-    m_w.ShowLinkedComp(c, kind, n);
+    step.Box->setText(kind == 3 ? RatioText(n) : KneeText(n));
+    StartRedraw(output);
+    SetCompParam(output, kind, n);
+    m_window.ShowLinkedComp(output, kind, n);
 }
 
 void CompEditor::tmCompDispTimer()
 {
     tmCompDisp.stop();
-    m_w.DrawCompCurve(CompDisplayChannel);
-}
-
-void CompEditor::isCompThresholdOut1MouseDown(QObject *sender)
-{
-    const int c = TagOf(sender);
-    if (c >= 4 && c <= 7)
-        m_w.DrawCompCurve(c);
+    m_window.DrawCompCurve(CompDisplayChannel);
 }
 
 // ---------------------------------------------------------------------------
 // Typed values
 
-void CompEditor::cvdCompThresholdOut1Exit(QObject *sender)
+void CompEditor::cvdCompThresholdOut1Exit(OutputChannel output)
 {
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    CommitThresholdBox(box, column->Threshold.Fader);
+    CommitThresholdBox(Column(output).Threshold);
 }
 
-void CompEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
+void CompEditor::TimeExit(OutputChannel output, FaderControls DynamicsColumn::*kind)
 {
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    CommitTimeBox(box, ((*column).*kind).Fader);
+    CommitTimeBox(Column(output).*kind);
 }
 
-void CompEditor::cvdCompRatioOut1Exit(QObject *sender)
+void CompEditor::cvdCompRatioOut1Exit(OutputChannel output)
 {
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    TUpDown *ud = column->Ratio.UpDown;
-    ApplyTyped(box, typed::RatioTyped(BoxBytes(box), ud->Position()), ud, RatioText);
+    const StepControls &ratio = Column(output).Ratio;
+    ApplyTyped(ratio.Box, typed::RatioTyped(BoxBytes(ratio.Box), ratio.UpDown->Position()), ratio.UpDown, RatioText);
 }
 
-void CompEditor::cvdCompKneeOut1Exit(QObject *sender)
+void CompEditor::cvdCompKneeOut1Exit(OutputChannel output)
 {
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().CompColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    TUpDown *ud = column->Knee.UpDown;
-    ApplyTyped(box, typed::KneeTyped(BoxBytes(box), ud->Position()), ud, KneeText);
+    const StepControls &knee = Column(output).Knee;
+    ApplyTyped(knee.Box, typed::KneeTyped(BoxBytes(knee.Box), knee.UpDown->Position()), knee.UpDown, KneeText);
 }

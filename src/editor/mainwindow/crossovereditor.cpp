@@ -2,27 +2,20 @@
 // at every change, redraw through the one-shot timer), slope lists and bypass
 // buttons (store, send and redraw at once).
 
+#include "connection/conversation/connection.h"
 #include "connection/protocol/conversions.h"
+#include "connection/protocol/lunitcontrol.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/crossover.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
-#include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
 namespace {
-
-// An output's low or high cut controls; null for a channel other than 4..7.
-const CutControls *Cut(const TfmMain &w, int c, bool lowCut)
-{
-    const OutputPageControls *page = w.Ui().Output(c);
-    return page ? (lowCut ? &page->LowCut : &page->HighCut) : nullptr;
-}
 
 // Sets the low cut (the processor's high pass) or the high cut (its low
 // pass) of `k` to frequency index `freq` and slope code `slope`.
@@ -37,79 +30,64 @@ void SetCut(CrossoverRecord &k, bool lowCut, int freq, int slope)
 // The slope code that the cut's controls stand for: 0 while bypassed, else
 // the list's entry + 1. A slope the list cannot show (codes 11 to 20, set by
 // a refill) stays as stored until the user picks an entry.
-int TOutputEditor::SlopeCodeOf(int c, bool lowCut, bool fromList)
+int TOutputEditor::SlopeCodeOf(OutputChannel out, bool lowCut, bool fromList)
 {
-    const CutControls *cut = Cut(m_w, c, lowCut);
-    if (!cut)
-        return 0;
-    TComboBox *list = cut->Slope;
-    if (cut->Bypass->Down())
+    const CutControls &cut = CutOf(out, lowCut);
+    if (cut.Bypass->Down())
         return 0;
     if (!fromList) {
-        const CrossoverRecord k = m_w.Image().GetCrossover(c);
+        const CrossoverRecord k = m_image.GetCrossover(out.Channel());
         const int stored = lowCut ? k.HighPassSlope : k.LowPassSlope;
         if (stored > 10 && stored < SlopeCodeCount)
             return stored;
     }
-    const int entry = list->currentIndex();
+    const int entry = cut.Slope->currentIndex();
     return entry >= 0 && entry < 10 ? entry + 1 : 0;
 }
 
-void TOutputEditor::ShowCutSelection(int c, bool lowCut)
+void TOutputEditor::ShowCutSelection(OutputChannel out, bool lowCut)
 {
-    if (Plot *plot = m_w.ChannelPlot(c))
+    if (Plot *plot = PlotOf(out))
         plot->ShowSelection(5, lowCut ? LowCutSlot : HighCutSlot, 0.0f, 0.0f, true);
 }
 
-void TOutputEditor::UpdateCutCurve(int c, bool lowCut)
+void TOutputEditor::UpdateCutCurve(OutputChannel out, bool lowCut)
 {
-    Plot *plot = m_w.ChannelPlot(c);
+    Plot *plot = PlotOf(out);
     if (!plot)
         return;
-    const CrossoverRecord k = m_w.Image().GetCrossover(c);
+    const CrossoverRecord k = m_image.GetCrossover(out.Channel());
     BuildCutSections(*plot, lowCut, lowCut ? k.HighPassSlope : k.LowPassSlope,
                      float(IndexToFreq(lowCut ? k.HighPassFreq : k.LowPassFreq)));
-    plot->DrawTotalCurve(c);
+    plot->DrawTotalCurve(out.Channel());
 }
 
-void TOutputEditor::CutBarChanged(QObject *sender, bool lowCut)
+void TOutputEditor::CutBarChanged(OutputChannel out, bool lowCut)
 {
-    auto *bar = qobject_cast<TFader *>(sender);
-    if (!bar || m_w.Conn().IsUpdating())
+    if (m_conn.IsUpdating())
         return;
-    const int c = TagOf(bar);
-    const CutControls *cut = Cut(m_w, c, lowCut);
-    if (!cut)
-        return;
-    const int p = bar->Position();
-    cut->Freq.Box->setText(EqFreqText(float(IndexToFreq(p))));
-    const int slope = SlopeCodeOf(c, lowCut, false);
-    CrossoverRecord k = m_w.Image().GetCrossover(c);
+    const int c = out.Channel();
+    const CutControls &cut = CutOf(out, lowCut);
+    const int p = cut.Freq.Fader->Position();
+    cut.Freq.Box->setText(EqFreqText(float(IndexToFreq(p))));
+    const int slope = SlopeCodeOf(out, lowCut, false);
+    CrossoverRecord k = m_image.GetCrossover(c);
     SetCut(k, lowCut, p, slope);
-    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
+    m_pendingCuts[size_t(out.Index())][lowCut ? 1 : 0] = {true, slope, float(IndexToFreq(p))};
     if (!tmHpLpCurve.isActive())
         tmHpLpCurve.start();
     if (lowCut)
-        m_w.Image().SetHighPass(c, k);
+        m_image.SetHighPass(c, k);
     else
-        m_w.Image().SetLowPass(c, k);
-}
-
-void TOutputEditor::isLowCutFreqOut1Change(QObject *sender)
-{
-    CutBarChanged(sender, true);
-}
-void TOutputEditor::isHighCutFreqOut1Change(QObject *sender)
-{
-    CutBarChanged(sender, false);
+        m_image.SetLowPass(c, k);
 }
 
 void TOutputEditor::tmHpLpCurveTimer()
 {
     tmHpLpCurve.stop();
-    for (int c = 4; c <= 7; ++c) {
-        auto &cuts = m_pendingCuts[size_t(c - 4)];
-        Plot *plot = m_w.ChannelPlot(c);
+    for (OutputChannel out : Outputs) {
+        auto &cuts = m_pendingCuts[size_t(out.Index())];
+        Plot *plot = PlotOf(out);
         bool drawn = false;
         for (int kind : {0, 1}) {
             PendingCut pending = cuts[size_t(kind)];
@@ -117,38 +95,38 @@ void TOutputEditor::tmHpLpCurveTimer()
             if (!pending.Set || !plot)
                 continue;
             BuildCutSections(*plot, kind == 1, pending.Slope, pending.Frequency);
-            ShowCutSelection(c, kind == 1);
+            ShowCutSelection(out, kind == 1);
             drawn = true;
         }
         if (drawn) {
-            plot->DrawTotalCurve(c);
-            Repaint(c);
-            emit CurveDrawn(c);
+            plot->DrawTotalCurve(out.Channel());
+            Repaint(out);
+            emit CurveDrawn(out.Channel());
         }
     }
 }
 
-void TOutputEditor::CutControlChange(QObject *sender, bool lowCut)
+void TOutputEditor::CutControlChange(OutputChannel out, bool lowCut)
 {
-    const int c = TagOf(sender);
-    const CutControls *cut = Cut(m_w, c, lowCut);
-    Plot *plot = m_w.ChannelPlot(c);
-    if (!cut || !plot)
+    const int c = out.Channel();
+    const CutControls &cut = CutOf(out, lowCut);
+    Plot *plot = PlotOf(out);
+    if (!plot)
         return;
-    const int p = cut->Freq.Fader->Position();
-    const int slope = SlopeCodeOf(c, lowCut, true);
-    CrossoverRecord k = m_w.Image().GetCrossover(c);
+    const int p = cut.Freq.Fader->Position();
+    const int slope = SlopeCodeOf(out, lowCut, true);
+    CrossoverRecord k = m_image.GetCrossover(c);
     SetCut(k, lowCut, p, slope);
     // A redraw now replaces any that the bar left pending for this cut.
-    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {};
+    m_pendingCuts[size_t(out.Index())][lowCut ? 1 : 0] = {};
     BuildCutSections(*plot, lowCut, slope, IndexToFreq(p));
-    ShowCutSelection(c, lowCut);
+    ShowCutSelection(out, lowCut);
     plot->DrawTotalCurve(c);
-    Repaint(c);
-    if (m_w.Conn().IsUpdating())
+    Repaint(out);
+    if (m_conn.IsUpdating())
         return;
     if (lowCut)
-        m_w.Image().SetHighPass(c, k);
+        m_image.SetHighPass(c, k);
     else
-        m_w.Image().SetLowPass(c, k);
+        m_image.SetLowPass(c, k);
 }

@@ -32,42 +32,39 @@ void ShowTransfer(const DynamicsPageControls &page, const TransferCurve &curve, 
     page.MeterHead->setText(meterHead);
 }
 
-// The band of a panel row into its slot of the output's calculator.
-void DrawBand(Plot &plot, const TMyPEQAllpass &peq, int row)
+} // namespace
+
+Plot *TfmMain::OutputPlot(OutputChannel output) const
 {
-    const double gain = peq.GetGainValue(row);
-    const double freq = peq.GetFreqValue(row);
-    const double q = peq.GetQValue(row);
-    const int type = peq.GetTypeValue(row);
-    if (peq.GetBypassValue(row) || type < 0 || type >= int(PeqTypeToFilterType.size()))
-        plot.Slot(row).SetCurveParameter(0.0, freq, q, FilterFlat);
-    else
-        plot.Slot(row).SetCurveParameter(gain, freq, q, PeqTypeToFilterType[size_t(type)]);
-    plot.PlaceBlock(row, float(gain), BlockKindBand);
+    return ChannelPlots[size_t(output.Channel())].get();
 }
 
-} // namespace
+Plot *TfmMain::OverviewPlot() const
+{
+    return ChannelPlots[9].get();
+}
+
+bool TfmMain::ConfirmPeqReset(OutputChannel output)
+{
+    return m_dlg->ConfirmPeqReset(output.Channel());
+}
 
 void TfmMain::UpdatePeqCurves(int c)
 {
-    Plot *plot = ChannelPlot(c);
-    const OutputPageControls *page = m_pageUi.Output(c);
-    if (!plot || !page)
-        return;
-    TMyPEQAllpass *peq = page->Bands;
-    for (int r = 0; r < peq->GetChannelNumber() && r < BandSlotCount; ++r)
-        DrawBand(*plot, *peq, r);
-    plot->DrawTotalCurve(c);
+    if (const auto output = OutputChannel::FromChannel(c))
+        m_editor->UpdatePeqCurves(*output);
 }
 
 void TfmMain::UpdateLowCutCurve(int c)
 {
-    m_editor->UpdateCutCurve(c, true);
+    if (const auto output = OutputChannel::FromChannel(c))
+        m_editor->UpdateCutCurve(*output, true);
 }
 
 void TfmMain::UpdateHighCutCurve(int c)
 {
-    m_editor->UpdateCutCurve(c, false);
+    if (const auto output = OutputChannel::FromChannel(c))
+        m_editor->UpdateCutCurve(*output, false);
 }
 
 void TfmMain::SelectFirstBands()
@@ -82,12 +79,14 @@ void TfmMain::ResetBandSelection()
 
 void TfmMain::InvalidateOverlays(int channel)
 {
-    m_editor->InvalidateOverlays(channel);
+    if (const auto output = OutputChannel::FromChannel(channel))
+        m_editor->InvalidateOverlays(*output);
 }
 
 void TfmMain::RefreshOutputOverlays(int c)
 {
-    m_editor->RefreshOutputOverlays(c);
+    if (const auto output = OutputChannel::FromChannel(c))
+        m_editor->RefreshOutputOverlays(*output);
 }
 
 void TfmMain::RefreshGainOverlays()

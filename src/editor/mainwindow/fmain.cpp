@@ -34,6 +34,38 @@
 #include "editor/mainwindow/menucommands.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
+#include "editor/mainwindow/stripeditor.h"
+
+// What the editors ask of the window.
+class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window, public DelayEditor::Window, public MatrixEditor::Window
+{
+public:
+    explicit EditorWindow(TfmMain &window)
+        : m_w(window)
+    {
+    }
+    void DrawDelayLine(OutputChannel output) override { m_w.DrawDelayLine(output.Channel()); }
+    void DrawCompCurve(OutputChannel output) override { m_w.DrawCompCurve(output.Channel()); }
+    void ShowLinkedComp(OutputChannel output, int kind, int value) override
+    {
+        m_w.m_stripEd->ShowLinkedComp(output, kind, value);
+    }
+    void SetSelectedOutput(OutputChannel output) override { m_w.SelectedOutput = output.Channel(); }
+    void DrawGateCurve(InputChannel input) override { m_w.DrawGateCurve(input.Channel()); }
+    void ShowLinkedGate(InputChannel input, int kind, int value) override
+    {
+        m_w.m_stripEd->ShowLinkedGate(input, kind, value);
+    }
+    void ShowLinkedDelay(OutputChannel output, int samples, int imageLeft) override
+    {
+        m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
+    }
+    int GetExtraHeight() const override { return m_w.ExtraHeight; }
+    TPageButton *PageButton(Page page) const override { return m_w.m_barUi.PageButton(page); }
+
+private:
+    TfmMain &m_w;
+};
 
 TfmMain::TfmMain(std::unique_ptr<EditorDialogs> dialogs, QWidget *parent)
     : QMainWindow(parent)
@@ -87,17 +119,18 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     BuildPresetBar(m_content);
     IndexControls();
     WireControls();
-    WireStrips();
-    m_compEd = std::make_unique<CompEditor>(*this, m_timings);
-    m_gateEd = std::make_unique<GateEditor>(*this);
-    m_delayEd = std::make_unique<DelayEditor>(*this);
-    m_matrixEd = std::make_unique<MatrixEditor>(*this);
+    m_editorWindow = std::make_unique<EditorWindow>(*this);
+    m_stripEd = std::make_unique<StripEditor>(m_pageUi, Image(), Conn(), *m_editorWindow);
+    m_compEd = std::make_unique<CompEditor>(m_pageUi.Comp, Image(), Conn(), *m_editorWindow, m_timings);
+    m_gateEd = std::make_unique<GateEditor>(m_pageUi.Gate, Image(), Conn(), *m_editorWindow);
+    m_delayEd = std::make_unique<DelayEditor>(m_pageUi.Delay, Image(), Conn(), *m_editorWindow);
+    m_matrixEd = std::make_unique<MatrixEditor>(m_pageUi.Matrix, Image(), *m_editorWindow);
     m_menu = new MenuCommands(*this, Conn(), Image(), *m_dlg);
     // The conversation ends with the window: the device dialogs stop first.
     connect(this, &TfmMain::Closed, m_menu, &MenuCommands::WindowClosed);
     m_menu->Wire(m_menuUi, m_pageUi.Gain, m_barUi, m_sess->Net());
-    m_editor = new TOutputEditor(*this, m_timings);
-    m_editor->Wire();
+    m_editor = std::make_unique<TOutputEditor>(m_pageUi.Outputs, m_pageUi.Gain.Overview, m_pageUi.Gain.ShowOutput,
+                                               Image(), Conn(), static_cast<TOutputEditor::Window &>(*this), m_timings);
     m_channelEdit = new ChannelLinks(*this, *this, Conn(), Image(), m_menuUi, m_barUi, m_pageUi.Matrix);
 
     m_memo = new TfmMemo;
@@ -127,11 +160,6 @@ Plot *TfmMain::ChannelPlot(int channel) const
     return channel >= 0 && channel < int(ChannelPlots.size()) ? ChannelPlots[size_t(channel)].get() : nullptr;
 }
 
-QAction *TfmMain::Action(const QString &name) const
-{
-    return m_actions.value(name, nullptr);
-}
-
 void TfmMain::IndexControls()
 {
     m_controls.clear();
@@ -159,8 +187,8 @@ QWidget *TfmMain::FindWidget(const QString &name)
 // Overlay buttons of an output that follows another: the output pages' own.
 void TfmMain::UpdateOverlayButtons(int c, bool visible)
 {
-    if (m_editor)
-        m_editor->UpdateOverlayButtons(c, visible);
+    if (const auto output = OutputChannel::FromChannel(c); output && m_editor)
+        m_editor->UpdateOverlayButtons(*output, visible);
 }
 
 // ---------------------------------------------------------------------------

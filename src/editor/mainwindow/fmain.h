@@ -15,6 +15,8 @@
 #include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/windowcontrols.h"
 #include "editor/pages/channels.h"
+#include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/updatingscope.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
@@ -33,19 +35,23 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class StripEditor;
 class TComboBox;
 class TPageButton;
 class TfmHidData;
 class TfmMemo;
-class TOutputEditor;
 
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
 // the dialogs, and is the conversation's host: what the conversation asks of
-// the window it does itself or hands to its dialogs and menu commands. Its handlers reach the controls through Ui() and Bar(); the
-// controls keep their names for the language tables and Find.
-class TfmMain : public QMainWindow, public ConnectionHost, public ChannelLinks::Window
+// the window it does itself or hands to its dialogs and menu commands. Its
+// handlers reach the controls through Ui() and Bar(); the controls keep their
+// names for the language tables and the layout table.
+class TfmMain : public QMainWindow,
+                public ConnectionHost,
+                public ChannelLinks::Window,
+                private TOutputEditor::Window
 {
     Q_OBJECT
 public:
@@ -87,22 +93,9 @@ public:
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
-    void DrawDelayLine(int channel);
     void UpdateOverlayButtons(int channel, bool visible) override;
 
     // ---- channel strips ----
-    void isGainBackupInAChange(QObject *sender);
-    void isGainOut1Change(QObject *sender);
-    void rzbMuteBackupInAClick(QObject *sender);
-    void rzbMuteOut1Click(QObject *sender);
-    void rzbPhaseBackupInAClick(QObject *sender);
-    void rzbPhaseOut1Click(QObject *sender);
-    void ShowLinkedGain(int channel, int position);
-    void ShowLinkedDelay(int channel, int samples, int imageLeft);
-    void ShowLinkedComp(int channel, int kind, int value);
-    void ShowLinkedGate(int channel, int kind, int value);
-    void ShowLinkedPolarity(int channel, bool inverted);
-    void ShowLinkedMute(int channel, bool muted);
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
@@ -139,17 +132,6 @@ public:
     const BarControls &Bar() const { return m_barUi; }
     const MenuItems &Menus() const { return m_menuUi; }
 
-    // A named control of the window of kind T, or null: the named form, for
-    // the window's layout table and for whoever drives the window from
-    // outside. The window's own handlers use Ui(), Bar() and Menus().
-    template <class T>
-    T *Find(const QString &name)
-    {
-        return qobject_cast<T *>(FindWidget(name));
-    }
-    template <class T>
-    T *FindCh(const char *prefix, int channel);
-
     EditorSession &Session() { return *m_sess; }
     Connection &Conn();
     LUnitControl &Image();
@@ -157,16 +139,9 @@ public:
     // The device dialogs and their menu commands; null while the window is
     // being built.
     MenuCommands *Commands() const { return m_menu; }
-    // Links, copies, channel names, the test signal and the protocol help.
-    ChannelLinks &Channels() { return *m_channelEdit; }
     Plot *ChannelPlot(int channel) const;
-    QAction *Action(const QString &name) const;
-    TOutputEditor &Editing() { return *m_editor; }
-    void SetSelectedOutput(int channel) { SelectedOutput = channel; }
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
-    TfmMemo *fmMemo() const { return m_memo; }
-    TfmHidData *fmHidData() const { return m_hidData; }
 
 signals:
     // The user confirmed quitting; the links are closed.
@@ -178,6 +153,10 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The output editor's window (curves.cpp).
+    Plot *OutputPlot(OutputChannel output) const override;
+    Plot *OverviewPlot() const override;
+    bool ConfirmPeqReset(OutputChannel output) override;
     // Building the form (formbuilder.cpp).
     void BuildMenu();
     void BuildTopBar(QWidget *content);
@@ -185,13 +164,10 @@ private:
     void BuildBackground(QWidget *content);
     void WireControls();
     void ApplyWindowLanguage();
-    void WireStrips();
-    // A strip's gain, mute and polarity edits, from either of an output's two
-    // strips (strips.cpp).
-    void StripGainChanged(QObject *sender, bool onOutputPage);
-    void StripMuteClicked(QObject *sender, bool onOutputPage);
-    void StripPhaseClicked(QObject *sender, bool onOutputPage);
+    // A named control of the form, or null: for the layout table.
     QWidget *FindWidget(const QString &name);
+    // Links, copies, channel names, the test signal and the protocol help.
+    ChannelLinks &Channels() { return *m_channelEdit; }
     void IndexControls();
     // Page switch helpers (pages.cpp).
     bool PageGroups(Page page, TPageButton *&button, QWidget *&fft, QWidget *&param);
@@ -202,13 +178,18 @@ private:
     void RefillInput(int channel);
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
+    void DrawDelayLine(int channel);
     void ApplyWorkingStatus(int status);
     // The delay unit buttons, by the unit each stands for.
     void rzbUnit0Click(int unit);
 
     std::unique_ptr<EditorDialogs> m_dlg;
     std::unique_ptr<EditorSession> m_sess;
+    // What the editors ask of the window; outlives them.
+    class EditorWindow;
+    std::unique_ptr<EditorWindow> m_editorWindow;
     // Destroyed before the session and the form they act on.
+    std::unique_ptr<StripEditor> m_stripEd;
     std::unique_ptr<CompEditor> m_compEd;
     std::unique_ptr<GateEditor> m_gateEd;
     std::unique_ptr<DelayEditor> m_delayEd;
@@ -229,14 +210,14 @@ private:
     MenuItems m_menuUi;
     QHash<QString, QPointer<QWidget>> m_controls;
     QSet<QString> m_missing;
-    QHash<QString, QAction *> m_actions;
     QActionGroup *m_workingGroup = nullptr;
     LanguageMenu *m_languages = nullptr;
     MenuCommands *m_menu = nullptr;
     TfmMemo *m_memo = nullptr;
     TfmHidData *m_hidData = nullptr;
 
-    TOutputEditor *m_editor = nullptr;
+    // Destroyed before the session and the form it acts on.
+    std::unique_ptr<TOutputEditor> m_editor;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
     Page CurrentPage = Page::Gain;
     int SelectedOutput = 4;
@@ -248,31 +229,5 @@ private:
     bool m_created = false;
 };
 
+#include "editor/mainwindow/updatingscope.h"
 #include "editor/mainwindow/valuetexts.h"
-
-template <class T>
-T *TfmMain::FindCh(const char *prefix, int channel)
-{
-    return Find<T>(ChannelControlName(QLatin1String(prefix), channel));
-}
-
-// Sets the window's Updating flag for its lifetime and clears it on every way
-// out, or earlier through Release().
-class UpdatingScope
-{
-public:
-    explicit UpdatingScope(Connection &c)
-        : m_conn(&c) { m_conn->SetUpdating(true); }
-    ~UpdatingScope() { Release(); }
-    void Release()
-    {
-        if (m_conn)
-            m_conn->SetUpdating(false);
-        m_conn = nullptr;
-    }
-    UpdatingScope(const UpdatingScope &) = delete;
-    UpdatingScope &operator=(const UpdatingScope &) = delete;
-
-private:
-    Connection *m_conn;
-};

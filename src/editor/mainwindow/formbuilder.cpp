@@ -60,11 +60,10 @@ const PageButtonDef PageButtons[] = {
 void TfmMain::BuildMenu()
 {
     QMenuBar *bar = menuBar();
-    // Names an action, shows or hides it and keeps it by its name.
-    auto named = [this](QAction *a, const char *name, bool visible) {
+    // Names an action and shows or hides it.
+    auto named = [](QAction *a, const char *name, bool visible) {
         a->setObjectName(QLatin1String(name));
         a->setVisible(visible);
-        m_actions.insert(QLatin1String(name), a);
         return a;
     };
     auto item = [named](QMenu *menu, const char *name, const QString &caption, bool visible = true) {

@@ -3,30 +3,35 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "connection/conversation/connection.h"
 #include "connection/protocol/conversions.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
-#include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/session.h"
+#include "editor/mainwindow/dynamicskinds.h"
 #include "editor/mainwindow/typedbox.h"
 
-GateEditor::GateEditor(TfmMain &window)
-    : m_w(window)
+GateEditor::GateEditor(const DynamicsPageControls &page, LUnitControl &image, Connection &conversation,
+                       Window &window)
+    : m_page(page),
+      m_image(image),
+      m_conv(conversation),
+      m_window(window)
 {
-    using Handler = void (GateEditor::*)(QObject *);
+    using Handler = void (GateEditor::*)(InputChannel);
     const Handler changes[] = {&GateEditor::isGateThresholdInAChange, &GateEditor::isGateAttackInAChange,
                                &GateEditor::isGateReleaseInAChange, &GateEditor::isGateHoldInAChange};
     const Handler exits[] = {&GateEditor::cvdGateThresholdInAExit, &GateEditor::cvdGateAttackInAExit,
                              &GateEditor::cvdGateReleaseInAExit, &GateEditor::cvdGateHoldInAExit};
-    for (const DynamicsColumn &column : m_w.Ui().Gate.Columns) {
+    for (int k = 0; k < 4; ++k) {
+        const InputChannel in(k);
+        const DynamicsColumn &column = Column(in);
         for (int kind = 0; kind < 4; ++kind) {
             TFader *f = GateKind(column, kind).Fader;
             TValueBox *b = GateKind(column, kind).Box;
-            connect(f, &TFader::Changed, this, [this, f, h = changes[kind]] { (this->*h)(f); });
-            connect(f, &TFader::Pressed, this, [this, f] { isGateThresholdInAMouseDown(f); });
-            connect(b, &TValueBox::Committed, this, [this, b, h = exits[kind]] { (this->*h)(b); });
-            connect(b, &TValueBox::Pressed, this, [this, b] { isGateThresholdInAMouseDown(b); });
+            connect(f, &TFader::Changed, this, [this, in, h = changes[kind]] { (this->*h)(in); });
+            connect(f, &TFader::Pressed, this, [this, in] { isGateThresholdInAMouseDown(in); });
+            connect(b, &TValueBox::Committed, this, [this, in, h = exits[kind]] { (this->*h)(in); });
+            connect(b, &TValueBox::Pressed, this, [this, in] { isGateThresholdInAMouseDown(in); });
         }
         column.Name->installEventFilter(this);
     }
@@ -34,14 +39,19 @@ GateEditor::GateEditor(TfmMain &window)
 
 bool GateEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress)
-        isGateThresholdInAMouseDown(watched);
+    if (event->type() == QEvent::MouseButtonPress) {
+        // The name label pressed plots its input.
+        for (int k = 0; k < 4; ++k)
+            if (Column(InputChannel(k)).Name == watched)
+                isGateThresholdInAMouseDown(InputChannel(k));
+    }
     return QObject::eventFilter(watched, event);
 }
 
-void GateEditor::SetGateParam(int c, int kind, int value)
+void GateEditor::SetGateParam(InputChannel input, int kind, int value)
 {
-    GateRecord gate = m_w.Image().GetGate(c);
+    const int c = input.Channel();
+    GateRecord gate = m_image.GetGate(c);
     switch (kind) {
     case 0: gate.Threshold = ThresholdPositionToValue(value); break;
     case 1: gate.Attack = uint16_t(value); break;
@@ -49,49 +59,30 @@ void GateEditor::SetGateParam(int c, int kind, int value)
     case 3: gate.Hold = uint16_t(value); break;
     default: break;
     }
-    if (!m_w.Conn().IsUpdating())
-        m_w.Image().SetGate(c, gate);
+    if (!m_conv.IsUpdating())
+        m_image.SetGate(c, gate);
 }
 
-void GateEditor::FaderChange(QObject *sender, int kind)
+void GateEditor::FaderChange(InputChannel input, int kind)
 {
-    auto *fader = qobject_cast<TFader *>(sender);
-    if (m_w.Conn().IsUpdating() || !fader)
+    if (m_conv.IsUpdating())
         return;
-    const int c = TagOf(fader);
-    const DynamicsColumn *column = m_w.Ui().GateColumn(c);
-    if (!column)
-        return;
-    const int p = fader->Position();
-    GateKind(*column, kind).Box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
+    const FaderControls &f = GateKind(Column(input), kind);
+    const int p = f.Fader->Position();
+    f.Box->setText(kind == 0 ? ThresholdText(p) : GateTimeText(p));
     // The curve, both headings and the large meter move to this input
     // together, so that the meter never shows under another input's name.
-    m_w.DrawGateCurve(c);
-    SetGateParam(c, kind, p);
-    m_w.ShowLinkedGate(c, kind, p);
+    m_window.DrawGateCurve(input);
+    SetGateParam(input, kind, p);
+    m_window.ShowLinkedGate(input, kind, p);
 }
 
-void GateEditor::isGateThresholdInAMouseDown(QObject *sender)
+void GateEditor::cvdGateThresholdInAExit(InputChannel input)
 {
-    const int c = TagOf(sender);
-    if (c >= 0 && c <= 3)
-        m_w.DrawGateCurve(c);
+    CommitThresholdBox(Column(input).Threshold);
 }
 
-void GateEditor::cvdGateThresholdInAExit(QObject *sender)
+void GateEditor::TimeExit(InputChannel input, FaderControls DynamicsColumn::*kind)
 {
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().GateColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    CommitThresholdBox(box, column->Threshold.Fader);
-}
-
-void GateEditor::TimeExit(QObject *sender, FaderControls DynamicsColumn::*kind)
-{
-    auto *box = qobject_cast<TValueBox *>(sender);
-    const DynamicsColumn *column = box ? m_w.Ui().GateColumn(TagOf(box)) : nullptr;
-    if (!column)
-        return;
-    CommitTimeBox(box, ((*column).*kind).Fader);
+    CommitTimeBox(Column(input).*kind);
 }

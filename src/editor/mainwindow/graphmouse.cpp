@@ -6,16 +6,15 @@
 #include <QPalette>
 
 #include "connection/protocol/conversions.h"
+#include "connection/protocol/lunitcontrol.h"
 #include "controls/common/theme.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
-#include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
 namespace {
@@ -70,20 +69,20 @@ bool TOutputEditor::HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int s
     return HandleHit(MappingOf(graph), x, y, scale, block.x(), g);
 }
 
-void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton button, int x, int y)
+void TOutputEditor::fftDrawOut1MouseDown(OutputChannel out, Qt::MouseButton button, int x, int y)
 {
     DragHandle = -1;
-    const int c = TagOf(graph);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page || button != Qt::LeftButton)
+    if (button != Qt::LeftButton)
         return;
-    TMyPEQAllpass *peq = page->Bands;
+    const OutputPageControls &page = PageOf(out);
+    LMyFFTDrawPhase *graph = page.Graph;
+    TMyPEQAllpass *peq = page.Bands;
     // A press on a band's handle leaves the band table as a click on another
     // control does, while no handle is held yet: a box there confirms (and
     // sends) its value for its own row before the pressed band is selected.
     for (int i = 0; i < 7; ++i)
         if (HandleTest(graph, peq, i, x, y, 1.0)) {
-            LeaveBandTable(c);
+            LeaveBandTable(out);
             break;
         }
     for (int i = HandleSlotTop; i >= 0; --i) {
@@ -92,25 +91,22 @@ void TOutputEditor::fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton
         if (!HandleTest(graph, peq, i, x, y, 1.0))
             continue;
         DragHandle = i;
-        TToggleButton *band = i < 7 ? page->BandButtons[size_t(i)] : nullptr;
-        if (!band)
+        if (i >= 7)
             return; // a cut handle wins over every band below it
         // Down, then clicked: the band is selected at once.
-        band->SetDown(true);
-        rzbEq1Out1Click(band);
+        page.BandButtons[size_t(i)]->SetDown(true);
+        rzbEq1Out1Click(out, i);
     }
 }
 
-void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
+void TOutputEditor::fftDrawOut1MouseMove(OutputChannel out, int x, int y)
 {
     if (QPoint(x, y) == LastMousePoint)
         return;
     LastMousePoint = QPoint(x, y);
-    const int c = TagOf(graph);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    TMyPEQAllpass *peq = page->Bands;
+    const OutputPageControls &page = PageOf(out);
+    LMyFFTDrawPhase *graph = page.Graph;
+    TMyPEQAllpass *peq = page.Bands;
     const GraphMapping m = MappingOf(graph);
     if (DragHandle == -1) {
         const double scale = graph->logicalDpiX() == 96 ? 1.5 : 1.0;
@@ -133,27 +129,27 @@ void TOutputEditor::fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y)
     const double gain = DragGain(m, y, g);
     const double freq = DragFrequency(m, x);
     if (DragHandle < 7)
-        BandDragStep(graph, c, DragHandle, freq, gain);
+        BandDragStep(out, DragHandle, freq, gain);
     else if (DragHandle == LowCutSlot)
-        CutDragStep(c, true, freq);
+        CutDragStep(out, true, freq);
     else if (DragHandle == HighCutSlot)
-        CutDragStep(c, false, freq);
+        CutDragStep(out, false, freq);
 }
 
-void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, double g)
+void TOutputEditor::BandDragStep(OutputChannel out, int r, double f, double g)
 {
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page || r < 0 || r >= int(page->BandButtons.size()))
+    const OutputPageControls &page = PageOf(out);
+    if (r < 0 || r >= int(page.BandButtons.size()))
         return;
-    TMyPEQAllpass *peq = page->Bands;
-    TToggleButton *button = page->BandButtons[size_t(r)];
+    TMyPEQAllpass *peq = page.Bands;
+    TToggleButton *button = page.BandButtons[size_t(r)];
     const double q = peq->GetQValue(r);
     const int t = peq->GetTypeValue(r);
     peq->SetFreqValue(r, f);
     peq->SetGainValue(r, g);
     button->SetDown(true);
     const bool b = peq->GetBypassValue(r);
-    m_pendingDrag[size_t(c - 4)] = {true, r, t, b, g, q, f};
+    m_pendingDrag[size_t(out.Index())] = {true, r, t, b, g, q, f};
     if (!tmMouseEqCurve.isActive())
         tmMouseEqCurve.start();
     PeqBandRecord band;
@@ -162,34 +158,33 @@ void TOutputEditor::BandDragStep(LMyFFTDrawPhase *, int c, int r, double f, doub
     band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
     band.Type = uint8_t(t);
     peq->SetNowIndex(r);
-    m_w.Image().SetPeqBand(c, r, band, b);
+    m_image.SetPeqBand(out.Channel(), r, band, b);
 }
 
-void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
+void TOutputEditor::CutDragStep(OutputChannel out, bool lowCut, double f)
 {
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    const CutControls &cut = lowCut ? page->LowCut : page->HighCut;
+    const OutputPageControls &page = PageOf(out);
+    const CutControls &cut = CutOf(out, lowCut);
     TValueBox *box = cut.Freq.Box;
     TFader *bar = cut.Freq.Fader;
-    TMyPEQAllpass *peq = page->Bands;
+    TMyPEQAllpass *peq = page.Bands;
     if (lowCut)
         box->setText(EqFreqText(f));
     // Moving the bar runs its handler as a user move would (store and send).
     bar->SetPosition(std::clamp(FreqToIndex(f), 0, FreqIndexMax));
-    const int slope = SlopeCodeOf(c, lowCut, false);
-    m_pendingCuts[size_t(c - 4)][lowCut ? 1 : 0] = {true, slope, float(f)};
+    const int slope = SlopeCodeOf(out, lowCut, false);
+    m_pendingCuts[size_t(out.Index())][lowCut ? 1 : 0] = {true, slope, float(f)};
     if (!tmHpLpCurve.isActive())
         tmHpLpCurve.start();
     // The step sends the new frequency with the slope the image holds.
-    CrossoverRecord k = m_w.Image().GetCrossover(c);
+    const int c = out.Channel();
+    CrossoverRecord k = m_image.GetCrossover(c);
     if (lowCut) {
         k.HighPassFreq = uint16_t(bar->Position());
-        m_w.Image().SetHighPass(c, k);
+        m_image.SetHighPass(c, k);
     } else {
         k.LowPassFreq = uint16_t(bar->Position());
-        m_w.Image().SetLowPass(c, k);
+        m_image.SetLowPass(c, k);
     }
     if (peq->GetNowIndex() >= 0 && peq->GetNowIndex() < 7)
         peq->SetNowIndex(-1);
@@ -197,26 +192,25 @@ void TOutputEditor::CutDragStep(int c, bool lowCut, double f)
     SetBoxColour(box, theme::Readable(QColor(0, 0x80, 0), theme::Panel, theme::GlyphContrast), true);
 }
 
-void TOutputEditor::fftDrawOut1MouseUp(LMyFFTDrawPhase *graph)
+void TOutputEditor::fftDrawOut1MouseUp(OutputChannel out)
 {
-    if (const OutputPageControls *page = m_w.Ui().Output(TagOf(graph))) {
-        SetBoxColour(page->LowCut.Freq.Box, Qt::black, false);
-        SetBoxColour(page->HighCut.Freq.Box, Qt::black, false);
-    }
+    const OutputPageControls &page = PageOf(out);
+    SetBoxColour(page.LowCut.Freq.Box, Qt::black, false);
+    SetBoxColour(page.HighCut.Freq.Box, Qt::black, false);
     DragHandle = -1;
 }
 
 void TOutputEditor::tmMouseEqCurveTimer()
 {
     tmMouseEqCurve.stop();
-    for (int c = 4; c <= 7; ++c) {
-        PendingBand p = m_pendingDrag[size_t(c - 4)];
-        m_pendingDrag[size_t(c - 4)] = {};
-        Plot *plot = m_w.ChannelPlot(c);
+    for (OutputChannel out : Outputs) {
+        PendingBand p = m_pendingDrag[size_t(out.Index())];
+        m_pendingDrag[size_t(out.Index())] = {};
+        Plot *plot = PlotOf(out);
         if (!p.Set || !plot)
             continue;
-        ShowBandControls(c, true, p.Q, p.Gain, p.Frequency);
-        FocusFreqBox(c);
+        ShowBandControls(out, true, p.Q, p.Gain, p.Frequency);
+        FocusFreqBox(out);
         const int type = std::clamp(p.Type, 0, int(PeqTypeToFilterType.size()) - 1);
         if (p.Bypass)
             plot->Slot(p.Band).SetCurveParameter(0, p.Frequency, p.Q, FilterFlat);
@@ -225,8 +219,8 @@ void TOutputEditor::tmMouseEqCurveTimer()
                                                  PeqTypeToFilterType[size_t(type)]);
         plot->PlaceBlock(p.Band, float(p.Gain), BlockKindBand);
         plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);
-        plot->DrawTotalCurve(c);
-        Repaint(c);
-        emit CurveDrawn(c);
+        plot->DrawTotalCurve(out.Channel());
+        Repaint(out);
+        emit CurveDrawn(out.Channel());
     }
 }

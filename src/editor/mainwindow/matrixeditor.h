@@ -3,8 +3,15 @@
 #include <QHash>
 #include <QObject>
 
+#include <functional>
+
+#include "editor/pages/channels.h"
+#include "editor/pages/pagecontrols.h"
+
+class LUnitControl;
+class QLabel;
 class QPainter;
-class TfmMain;
+class TPageButton;
 
 // The matrix page: the routing buttons of the four outputs, the routing
 // lines between the block rows, and the block labels that lead to the page
@@ -13,32 +20,48 @@ class MatrixEditor : public QObject
 {
     Q_OBJECT
 public:
-    explicit MatrixEditor(TfmMain &window);
+    // What the matrix page needs from the window.
+    class Window
+    {
+    public:
+        virtual ~Window() = default;
+        // How many pixels the window is taller than its design.
+        virtual int GetExtraHeight() const = 0;
+        // The button that shows a page.
+        virtual TPageButton *PageButton(Page page) const = 0;
+    };
 
-    // A routing button of output `channel` (4..7) was clicked.
-    void rzbAMatrixOut1Click(QObject *sender, int channel);
+    MatrixEditor(const MatrixPageControls &page, LUnitControl &image, Window &window);
+
+    // The routing button of `input` of output `output` was clicked.
+    void rzbAMatrixOut1Click(OutputChannel output, InputChannel input);
     // Draws the lines of every routed pair onto the paint box's painter.
     void DrawMatrixLines(QPainter &painter);
 
     // Block labels: GAIN, PHASE, MUTE of an input and DELAY of an output lead
     // to the Gain page; GATE to the Gate page; COMP to the Comp page; the
     // other output blocks to that output's page.
-    void lbMatrixGainInAClick(QObject *) { ShowPage(GainPage); }
-    void lbMatrixMuteInAClick(QObject *) { ShowPage(GainPage); }
-    void lbMatrixGateInAClick(QObject *) { ShowPage(GatePage); }
-    void lbMatrixCompOut1Click(QObject *) { ShowPage(CompPage); }
-    void lbMatrixHpLpInAClick(QObject *sender);
+    void lbMatrixGainInAClick() { ShowPage(Page::Gain); }
+    void lbMatrixMuteInAClick() { ShowPage(Page::Gain); }
+    void lbMatrixGateInAClick() { ShowPage(Page::Gate); }
+    void lbMatrixCompOut1Click() { ShowPage(Page::Comp); }
+    void lbMatrixHpLpInAClick(OutputChannel output) { ShowPage(output.OwnPage()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Click = void (MatrixEditor::*)(QObject *);
-    static constexpr int CompPage = 8, GainPage = 10, MatrixPage = 11, GatePage = 12;
-    // Clicks the button of a page (4..12) as the user would.
-    void ShowPage(int page);
+    // Clicks the button of a page as the user would.
+    void ShowPage(Page page);
 
-    TfmMain &m_w;
-    // The click handler of each block label.
-    QHash<const QObject *, Click> m_blockClicks;
+    const MatrixPageControls &m_page;
+    LUnitControl &m_image;
+    Window &m_window;
+    // Each block label with its click.
+    struct BlockClick
+    {
+        QLabel *Label = nullptr;
+        std::function<void()> Click;
+    };
+    QHash<const QObject *, BlockClick> m_blockClicks;
 };

@@ -39,9 +39,8 @@ MenuCommands::~MenuCommands() = default;
 
 void MenuCommands::WindowClosed()
 {
-    m_lockSetup->tmClose.stop();
-    m_lockPassWord->tmCheck.stop();
-    m_lockPassWord->tmCmd.stop();
+    m_lockSetup->ConnectionEnded();
+    m_lockPassWord->ConnectionEnded();
     for (QWidget *d : std::initializer_list<QWidget *>{m_networkSetup, m_storeName, m_storePreset, m_recallPreset,
                                                        m_lockSetup, m_lockPassWord, m_factory})
         d->hide();

@@ -1,4 +1,5 @@
-// The equaliser of the output pages: band selection, the three bars and
+// The output pages' editor: the wiring of its controls, each with the
+// output it belongs to, and the equaliser: band selection, the three bars and
 // their one-shot timer, the keys of the frequency box, the panel's change
 // event with the Q rules, bypass, reset and the parameter texts.
 
@@ -12,16 +13,16 @@
 
 #include "connection/protocol/conversions.h"
 #include "connection/protocol/lcmd.h"
+#include "connection/protocol/lunitcontrol.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/mainwindow/editortimings.h"
-#include "editor/mainwindow/fmain.h"
+#include "editor/mainwindow/updatingscope.h"
 
 namespace {
 
@@ -41,15 +42,18 @@ bool KeepsAnyQ(int type)
     return type == 0 || type == 5 || type == 6;
 }
 
-enum BarKind { BarFrequency = 0,
-               BarQ = 1,
-               BarGain = 2 };
-
 } // namespace
 
-TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
-    : QObject(&window),
-      m_w(window)
+TOutputEditor::TOutputEditor(const std::array<OutputPageControls, 4> &outputs, LMyFFTDrawPhase *overview,
+                             const std::array<TPowerButton *, 4> &overviewSwitches, LUnitControl &image,
+                             Connection &conn, Window &window, const EditorTimings &timings, QObject *parent)
+    : QObject(parent),
+      m_pages(outputs),
+      m_overview(overview),
+      m_overviewSwitches(overviewSwitches),
+      m_image(image),
+      m_conn(conn),
+      m_window(window)
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
@@ -58,114 +62,131 @@ TOutputEditor::TOutputEditor(TfmMain &window, const EditorTimings &timings)
     connect(&tmEqCurve, &QTimer::timeout, this, &TOutputEditor::tmEqCurveTimer);
     connect(&tmMouseEqCurve, &QTimer::timeout, this, &TOutputEditor::tmMouseEqCurveTimer);
     connect(&tmHpLpCurve, &QTimer::timeout, this, &TOutputEditor::tmHpLpCurveTimer);
+    for (OutputChannel out : Outputs)
+        Wire(out);
+    for (OutputChannel shown : Outputs)
+        connect(m_overviewSwitches[size_t(shown.Index())], &TToggleButton::Clicked, this,
+                [this, shown] { vrbShow1GainClick(shown); });
 }
 
-TOutputEditor::~TOutputEditor() = default;
-
-void TOutputEditor::Wire()
+TOutputEditor::~TOutputEditor()
 {
-    for (int c = 4; c <= 7; ++c) {
-        const OutputPageControls &page = *m_w.Ui().Output(c);
-        TMyPEQAllpass *peq = page.Bands;
-        peq->OnChange = [this](QObject *s) { peqPeqOut1Change(s); };
-        peq->OnEditMouseDown = [this](QObject *s, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-            peqPeqOut1EditMouseDown(s);
-        };
-        peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) {
-            handled = true;
-        };
-        for (TToggleButton *button : page.BandButtons)
-            connect(button, &TToggleButton::Clicked, this, [this, button] { rzbEq1Out1Click(button); });
-        using Handler = void (TOutputEditor::*)(QObject *);
-        const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
-                                                     {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
-                                                     {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
-        for (const auto &bar : bars) {
-            TFader *f = bar.first;
-            connect(f, &TFader::Changed, this, [this, f, h = bar.second] { (this->*h)(f); });
-        }
-        page.EqFreq.Box->installEventFilter(this);
-        TToggleButton *bypass = page.EqBypass, *reset = page.EqReset, *showAll = page.EqShowAll;
-        connect(bypass, &TToggleButton::Clicked, this, [this, bypass] { vrbEqBypassOut1Click(bypass); });
-        connect(reset, &TToggleButton::Clicked, this, [this, reset] { vrbEqResetOut1Click(reset); });
-        connect(showAll, &TToggleButton::Clicked, this, [this, showAll] { vrbEqShowAllOut1Click(showAll); });
-        page.Graph->setMouseTracking(true);
-        page.Graph->installEventFilter(this);
-
-        TFader *lowFreq = page.LowCut.Freq.Fader, *highFreq = page.HighCut.Freq.Fader;
-        connect(lowFreq, &TFader::Changed, this, [this, lowFreq] { isLowCutFreqOut1Change(lowFreq); });
-        connect(highFreq, &TFader::Changed, this, [this, highFreq] { isHighCutFreqOut1Change(highFreq); });
-        TToggleButton *lowBypass = page.LowCut.Bypass, *highBypass = page.HighCut.Bypass;
-        connect(lowBypass, &TToggleButton::Clicked, this, [this, lowBypass] { rzbLowCutBypassOut1Click(lowBypass); });
-        connect(highBypass, &TToggleButton::Clicked, this,
-                [this, highBypass] { rzbHighCutBypassOut1Click(highBypass); });
-        // The user's choice only: a selection by program (the refill) sends nothing.
-        TComboBox *lowSlope = page.LowCut.Slope, *highSlope = page.HighCut.Slope;
-        connect(lowSlope, &TComboBox::Chosen, this, [this, lowSlope] { rzcLowCutSlopOut1Change(lowSlope); });
-        connect(highSlope, &TComboBox::Chosen, this, [this, highSlope] { rzcHighCutSlopOut1Change(highSlope); });
-
-        for (TToggleButton *b : page.ShowOutput)
-            if (b)
-                connect(b, &TToggleButton::Clicked, this, [this, b, c] { vrbShow2Out1Click(b, c); });
-        QRadioButton *showGain = page.ShowGain, *showPhase = page.ShowPhase;
-        connect(showGain, &QRadioButton::clicked, this, [this, showGain] { rbShowGainOut1Click(showGain); });
-        connect(showPhase, &QRadioButton::clicked, this, [this, showPhase] { rbShowPhaseOut1Click(showPhase); });
+    // The panels may outlive the editor: their events end here.
+    for (const OutputPageControls &page : m_pages) {
+        page.Bands->OnChange = nullptr;
+        page.Bands->OnEditMouseDown = nullptr;
     }
-    for (TToggleButton *b : m_w.Ui().Gain.ShowOutput)
-        connect(b, &TToggleButton::Clicked, this, [this, b] { vrbShow1GainClick(b); });
 }
 
-bool TOutputEditor::eventFilter(QObject *watched, QEvent *event)
+void TOutputEditor::Wire(OutputChannel out)
 {
-    if (auto *graph = qobject_cast<LMyFFTDrawPhase *>(watched)) {
+    const OutputPageControls &page = PageOf(out);
+    TMyPEQAllpass *peq = page.Bands;
+    peq->OnChange = [this, out](QObject *) { peqPeqOut1Change(out); };
+    peq->OnEditMouseDown = [this, out](QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        peqPeqOut1EditMouseDown(out);
+    };
+    peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) { handled = true; };
+    for (int row = 0; row < BandRows; ++row)
+        connect(page.BandButtons[size_t(row)], &TToggleButton::Clicked, this,
+                [this, out, row] { rzbEq1Out1Click(out, row); });
+    using Handler = void (TOutputEditor::*)(OutputChannel);
+    const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
+                                                 {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
+                                                 {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
+    for (const auto &[fader, handler] : bars)
+        connect(fader, &TFader::Changed, this, [this, out, h = handler] { (this->*h)(out); });
+    Tap(page.EqFreq.Box, [this, out](QEvent *event) {
+        if (event->type() == QEvent::KeyPress)
+            cvdEqFreqOut1KeyDown(out, static_cast<QKeyEvent *>(event)->key());
+        // The box is read-only: the key changes no text, so it may go on.
+        return false;
+    });
+    connect(page.EqBypass, &TToggleButton::Clicked, this, [this, out] { vrbEqBypassOut1Click(out); });
+    connect(page.EqReset, &TToggleButton::Clicked, this, [this, out] { vrbEqResetOut1Click(out); });
+    connect(page.EqShowAll, &TToggleButton::Clicked, this, [this, out] { vrbEqShowAllOut1Click(out); });
+    page.Graph->setMouseTracking(true);
+    Tap(page.Graph, [this, out](QEvent *event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto *m = static_cast<QMouseEvent *>(event);
             const QPoint p = m->position().toPoint();
-            fftDrawOut1MouseDown(graph, m->button(), p.x(), p.y());
+            fftDrawOut1MouseDown(out, m->button(), p.x(), p.y());
             return true;
         }
         case QEvent::MouseMove: {
             const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-            fftDrawOut1MouseMove(graph, p.x(), p.y());
+            fftDrawOut1MouseMove(out, p.x(), p.y());
             return true;
         }
         case QEvent::MouseButtonRelease:
-            fftDrawOut1MouseUp(graph);
+            fftDrawOut1MouseUp(out);
             return true;
         default:
             return false;
         }
-    }
-    if (event->type() == QEvent::KeyPress && qobject_cast<TValueBox *>(watched)) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        cvdEqFreqOut1KeyDown(watched, k->key());
-        // The box is read-only: the key changes no text, so it may go on.
-        return false;
-    }
-    return QObject::eventFilter(watched, event);
+    });
+
+    connect(page.LowCut.Freq.Fader, &TFader::Changed, this, [this, out] { isLowCutFreqOut1Change(out); });
+    connect(page.HighCut.Freq.Fader, &TFader::Changed, this, [this, out] { isHighCutFreqOut1Change(out); });
+    connect(page.LowCut.Bypass, &TToggleButton::Clicked, this, [this, out] { rzbLowCutBypassOut1Click(out); });
+    connect(page.HighCut.Bypass, &TToggleButton::Clicked, this, [this, out] { rzbHighCutBypassOut1Click(out); });
+    // The user's choice only: a selection by program (the refill) sends nothing.
+    connect(page.LowCut.Slope, &TComboBox::Chosen, this, [this, out] { rzcLowCutSlopOut1Change(out); });
+    connect(page.HighCut.Slope, &TComboBox::Chosen, this, [this, out] { rzcHighCutSlopOut1Change(out); });
+
+    for (OutputChannel shown : Outputs)
+        if (TPowerButton *b = page.ShowOutput[size_t(shown.Index())])
+            connect(b, &TToggleButton::Clicked, this, [this, out, shown] { vrbShow2Out1Click(out, shown); });
+    connect(page.ShowGain, &QRadioButton::clicked, this, [this, out] { rbShowGainOut1Click(out); });
+    connect(page.ShowPhase, &QRadioButton::clicked, this, [this, out] { rbShowPhaseOut1Click(out); });
 }
 
-void TOutputEditor::Repaint(int c)
+void TOutputEditor::Tap(QObject *control, std::function<bool(QEvent *)> handle)
 {
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (page && page->Graph->AutoRedraw())
-        page->Graph->UpdateCurvePage();
+    // Hands the events of one control to a handler that knows the control's
+    // output; it goes with the editor.
+    class EventTap : public QObject
+    {
+    public:
+        EventTap(std::function<bool(QEvent *)> handle, QObject *parent)
+            : QObject(parent),
+              m_handle(std::move(handle))
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override { return m_handle(event); }
+
+    private:
+        std::function<bool(QEvent *)> m_handle;
+    };
+    control->installEventFilter(new EventTap(std::move(handle), this));
+}
+
+Plot *TOutputEditor::PlotOf(OutputChannel out) const
+{
+    return m_window.OutputPlot(out);
+}
+
+void TOutputEditor::Repaint(OutputChannel out)
+{
+    LMyFFTDrawPhase *graph = PageOf(out).Graph;
+    if (graph->AutoRedraw())
+        graph->UpdateCurvePage();
 }
 
 // ---------------------------------------------------------------------------
 // Band controls and selection
 
-void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz)
+void TOutputEditor::ShowBandControls(OutputChannel out, bool enabled, double q, double gainDb, double freqHz)
 {
-    if (m_w.Conn().IsUpdating())
+    if (m_conn.IsUpdating())
         return;
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
-    TValueBox *freqBox = page->EqFreq.Box, *bwBox = page->EqBw.Box, *gainBox = page->EqGain.Box;
-    UpdatingScope updating(m_w.Conn());
+    const OutputPageControls &page = PageOf(out);
+    TFader *freq = page.EqFreq.Fader, *bw = page.EqBw.Fader, *gain = page.EqGain.Fader;
+    TValueBox *freqBox = page.EqFreq.Box, *bwBox = page.EqBw.Box, *gainBox = page.EqGain.Box;
+    UpdatingScope updating(m_conn);
     // A box keeps a text it shows already: writing it again only lays the box
     // out and repaints it for nothing, at every step of a drag.
     auto show = [](TValueBox *box, const QString &text) {
@@ -183,33 +204,30 @@ void TOutputEditor::ShowBandControls(int c, bool enabled, double q, double gainD
     show(bwBox, EqQText(bw->Position()));
 }
 
-void TOutputEditor::FocusFreqBox(int c)
+void TOutputEditor::FocusFreqBox(OutputChannel out)
 {
-    if (const OutputPageControls *page = m_w.Ui().Output(c))
-        page->EqFreq.Box->setFocus(Qt::OtherFocusReason);
+    PageOf(out).EqFreq.Box->setFocus(Qt::OtherFocusReason);
 }
 
-void TOutputEditor::LeaveBandTable(int c)
+void TOutputEditor::LeaveBandTable(OutputChannel out)
 {
-    const OutputPageControls *page = m_w.Ui().Output(c);
     QWidget *focus = QApplication::focusWidget();
-    if (!page || !focus || !page->Bands->isAncestorOf(focus))
+    if (!focus || !PageOf(out).Bands->isAncestorOf(focus))
         return;
     // Losing the focus, a box of the table confirms its value for its own
     // row, which selects that row for now; the caller then selects the band
     // the user chose.
-    FocusFreqBox(c);
+    FocusFreqBox(out);
     if (focus->hasFocus())
         focus->clearFocus();
 }
 
-void TOutputEditor::DrawBand(int c, int r)
+void TOutputEditor::DrawBand(OutputChannel out, int r)
 {
-    Plot *plot = m_w.ChannelPlot(c);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!plot || !page || !IsBandRow(r))
+    Plot *plot = PlotOf(out);
+    if (!plot || !IsBandRow(r))
         return;
-    TMyPEQAllpass *peq = page->Bands;
+    TMyPEQAllpass *peq = PageOf(out).Bands;
     const double gain = peq->GetGainValue(r), freq = peq->GetFreqValue(r), q = peq->GetQValue(r);
     const int type = peq->GetTypeValue(r);
     if (peq->GetBypassValue(r) || type < 0 || type >= int(PeqTypeToFilterType.size()))
@@ -219,111 +237,110 @@ void TOutputEditor::DrawBand(int c, int r)
     plot->PlaceBlock(r, float(gain), BlockKindBand);
 }
 
-void TOutputEditor::SelectBand(int c, int r, bool focus)
+void TOutputEditor::UpdatePeqCurves(OutputChannel out)
 {
-    Plot *plot = m_w.ChannelPlot(c);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!plot || !page || !IsBandRow(r))
+    Plot *plot = PlotOf(out);
+    if (!plot)
         return;
-    TMyPEQAllpass *peq = page->Bands;
+    TMyPEQAllpass *peq = PageOf(out).Bands;
+    for (int r = 0; r < peq->GetChannelNumber() && r < BandSlotCount; ++r)
+        DrawBand(out, r);
+    plot->DrawTotalCurve(out.Channel());
+}
+
+void TOutputEditor::SelectBand(OutputChannel out, int r, bool focus)
+{
+    Plot *plot = PlotOf(out);
+    if (!plot || !IsBandRow(r))
+        return;
+    TMyPEQAllpass *peq = PageOf(out).Bands;
     const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r), q = peq->GetQValue(r);
     const int type = peq->GetTypeValue(r);
     peq->SetNowIndex(r);
-    ShowBandControls(c, true, q, gain, freq);
+    ShowBandControls(out, true, q, gain, freq);
     plot->PlaceBlock(r, float(gain), BlockKindBand);
     plot->ShowSelection(type, r, float(gain), float(q), true);
-    plot->DrawTotalCurve(c);
-    Repaint(c);
+    plot->DrawTotalCurve(out.Channel());
+    Repaint(out);
     if (focus)
-        FocusFreqBox(c);
+        FocusFreqBox(out);
 }
 
-void TOutputEditor::rzbEq1Out1Click(QObject *sender)
+void TOutputEditor::rzbEq1Out1Click(OutputChannel out, int row)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int c = button->GroupIndex() - 1;
-    LeaveBandTable(c);
-    button->SetDown(true);
-    SelectBand(c, TagOf(button), true);
+    LeaveBandTable(out);
+    PageOf(out).BandButtons[size_t(row)]->SetDown(true);
+    SelectBand(out, row, true);
 }
 
-void TOutputEditor::peqPeqOut1EditMouseDown(QObject *sender)
+void TOutputEditor::peqPeqOut1EditMouseDown(OutputChannel out)
 {
-    auto *peq = qobject_cast<TMyPEQAllpass *>(sender);
-    if (!peq)
-        return;
-    const int c = TagOf(peq);
-    const int r = peq->GetNowIndex();
+    const OutputPageControls &page = PageOf(out);
+    const int r = page.Bands->GetNowIndex();
     if (!IsBandRow(r))
         return;
-    if (const OutputPageControls *page = m_w.Ui().Output(c))
-        page->BandButtons[size_t(r)]->SetDown(true);
-    SelectBand(c, r, false);
+    page.BandButtons[size_t(r)]->SetDown(true);
+    SelectBand(out, r, false);
 }
 
 void TOutputEditor::SelectFirstBands()
 {
-    for (int c = 4; c <= 7; ++c) {
-        m_w.Ui().Output(c)->BandButtons[0]->SetDown(true);
-        SelectBand(c, 0, false);
+    for (OutputChannel out : Outputs) {
+        PageOf(out).BandButtons[0]->SetDown(true);
+        SelectBand(out, 0, false);
     }
 }
 
 void TOutputEditor::ResetBandSelection()
 {
-    for (int c = 4; c <= 7; ++c) {
-        TMyPEQAllpass *peq = m_w.Ui().Output(c)->Bands;
-        ShowBandControls(c, false, 0.4, 0.0, 19.7);
+    for (OutputChannel out : Outputs) {
+        TMyPEQAllpass *peq = PageOf(out).Bands;
+        ShowBandControls(out, false, 0.4, 0.0, 19.7);
         peq->SetNowIndex(15);
         peq->SetNowIndex(-1);
-        m_pendingEq[size_t(c - 4)] = {};
-        Plot *plot = m_w.ChannelPlot(c);
+        m_pendingEq[size_t(out.Index())] = {};
+        Plot *plot = PlotOf(out);
         if (!plot)
             continue;
         plot->ShowSelection(1, 0, 0.0f, 0.4f, false);
-        plot->DrawTotalCurve(c);
-        Repaint(c);
+        plot->DrawTotalCurve(out.Channel());
+        Repaint(out);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Bars, their timer and the keys of the frequency box
 
-void TOutputEditor::BarChanged(QObject *sender, int kind)
+void TOutputEditor::BarChanged(OutputChannel out, Bar kind)
 {
-    auto *bar = qobject_cast<TFader *>(sender);
-    if (!bar || m_w.Conn().IsUpdating())
+    if (m_conn.IsUpdating())
         return;
-    const int c = TagOf(bar);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    TValueBox *box = (kind == BarFrequency ? page->EqFreq : kind == BarQ ? page->EqBw
-                                                                         : page->EqGain)
-                         .Box;
-    TMyPEQAllpass *peq = page->Bands;
+    const OutputPageControls &page = PageOf(out);
+    const FaderControls &controls = kind == Bar::Frequency ? page.EqFreq : kind == Bar::Q ? page.EqBw
+                                                                                          : page.EqGain;
+    TFader *bar = controls.Fader;
+    TValueBox *box = controls.Box;
+    TMyPEQAllpass *peq = page.Bands;
     // No band selected (a refill that did not end): the bar changes nothing.
     const int r = peq->GetNowIndex();
     if (!IsBandRow(r))
         return;
-    if (kind == BarQ && !KeepsAnyQ(peq->GetTypeValue(r)) && bar->Position() > ShelfMaxQIndex) {
+    if (kind == Bar::Q && !KeepsAnyQ(peq->GetTypeValue(r)) && bar->Position() > ShelfMaxQIndex) {
         bar->SetPosition(ShelfMaxQIndex); // runs this handler for 35 first
         return;
     }
     const int p = bar->Position();
-    PendingBars &pending = m_pendingEq[size_t(c - 4)];
+    PendingBars &pending = m_pendingEq[size_t(out.Index())];
     switch (kind) {
-    case BarFrequency:
+    case Bar::Frequency:
         box->setText(EqFreqText(float(IndexToFreq(p))));
         pending.Frequency = float(IndexToFreq(p));
         break;
-    case BarQ:
+    case Bar::Q:
         box->setText(EqQText(p));
         pending.QIndex = p;
         break;
-    default:
+    case Bar::Gain:
         box->setText(EqGainText(p));
         pending.Gain = double(IndexToGain(p));
         break;
@@ -332,26 +349,13 @@ void TOutputEditor::BarChanged(QObject *sender, int kind)
         tmEqCurve.start();
 }
 
-void TOutputEditor::isEqFreqOut1Change(QObject *sender)
-{
-    BarChanged(sender, BarFrequency);
-}
-void TOutputEditor::isEqBwOut1Change(QObject *sender)
-{
-    BarChanged(sender, BarQ);
-}
-void TOutputEditor::isEqGainOut1Change(QObject *sender)
-{
-    BarChanged(sender, BarGain);
-}
-
 void TOutputEditor::tmEqCurveTimer()
 {
     tmEqCurve.stop();
-    for (int c = 4; c <= 7; ++c) {
-        PendingBars pending = m_pendingEq[size_t(c - 4)];
-        m_pendingEq[size_t(c - 4)] = {};
-        TMyPEQAllpass *peq = m_w.Ui().Output(c)->Bands;
+    for (OutputChannel out : Outputs) {
+        PendingBars pending = m_pendingEq[size_t(out.Index())];
+        m_pendingEq[size_t(out.Index())] = {};
+        TMyPEQAllpass *peq = PageOf(out).Bands;
         const int r = peq->GetNowIndex();
         if (!IsBandRow(r))
             continue;
@@ -375,47 +379,44 @@ void TOutputEditor::tmEqCurveTimer()
         }
         m_holdPanelChange = false;
         if (count > 0)
-            emit CurveDrawn(c);
+            emit CurveDrawn(out.Channel());
     }
 }
 
-void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
+void TOutputEditor::cvdEqFreqOut1KeyDown(OutputChannel out, int key)
 {
-    const int c = TagOf(sender);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    if (!IsBandRow(page->Bands->GetNowIndex()))
+    const OutputPageControls &page = PageOf(out);
+    if (!IsBandRow(page.Bands->GetNowIndex()))
         return;
     // A step past the end still reports a change: the bar is asked for a
     // position it then clamps back, and the band is written again.
-    auto step = [this](TFader *bar, BarKind kind, int delta) {
+    auto step = [this, out](TFader *bar, Bar kind, int delta) {
         const int want = bar->Position() + delta;
         bar->SetPosition(want);
         if (want != bar->Position())
-            BarChanged(bar, kind);
+            BarChanged(out, kind);
     };
-    TFader *freq = page->EqFreq.Fader, *bw = page->EqBw.Fader, *gain = page->EqGain.Fader;
+    TFader *freq = page.EqFreq.Fader, *bw = page.EqBw.Fader, *gain = page.EqGain.Fader;
     switch (key) {
     case Qt::Key_Left:
-        step(freq, BarFrequency, -1);
+        step(freq, Bar::Frequency, -1);
         break;
     case Qt::Key_Right:
-        step(freq, BarFrequency, +1);
+        step(freq, Bar::Frequency, +1);
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        step(bw, BarQ, +1);
+        step(bw, Bar::Q, +1);
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
-        step(bw, BarQ, -1);
+        step(bw, Bar::Q, -1);
         break;
     case Qt::Key_Up:
-        step(gain, BarGain, +1);
+        step(gain, Bar::Gain, +1);
         break;
     case Qt::Key_Down:
-        step(gain, BarGain, -1);
+        step(gain, Bar::Gain, -1);
         break;
     default:
         break;
@@ -425,20 +426,19 @@ void TOutputEditor::cvdEqFreqOut1KeyDown(QObject *sender, int key)
 // ---------------------------------------------------------------------------
 // The panel's change event
 
-void TOutputEditor::peqPeqOut1Change(QObject *sender)
+void TOutputEditor::peqPeqOut1Change(OutputChannel out)
 {
     if (DragHandle != -1 || m_holdPanelChange)
         return;
-    auto *peq = qobject_cast<TMyPEQAllpass *>(sender);
-    if (!peq)
-        return;
-    const int c = TagOf(peq);
+    const OutputPageControls &page = PageOf(out);
+    TMyPEQAllpass *peq = page.Bands;
+    const int c = out.Channel();
     const int r = peq->GetNowIndex();
     // Only the seven band rows of an output are ever stored or sent.
-    if (!IsBandRow(r) || c < 4 || c > 7)
+    if (!IsBandRow(r))
         return;
-    TToggleButton *button = m_w.Ui().Output(c)->BandButtons[size_t(r)];
-    Plot *plot = m_w.ChannelPlot(c);
+    TToggleButton *button = page.BandButtons[size_t(r)];
+    Plot *plot = PlotOf(out);
     if (!plot)
         return;
     const double freq = peq->GetFreqValue(r), gain = peq->GetGainValue(r);
@@ -446,11 +446,11 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     const int type = peq->GetTypeValue(r);
     const bool bypass = peq->GetBypassValue(r);
 
-    const PeqBandRecord stored = m_w.Image().GetPeqBand(c, r);
+    const PeqBandRecord stored = m_image.GetPeqBand(c, r);
     const bool typeChanged = stored.Type != type;
     if (KeepsAnyQ(type)) {
         if (typeChanged) {
-            const PeqBandRecord d = m_w.Image().GetDefaultPeqBand(c, r);
+            const PeqBandRecord d = m_image.GetDefaultPeqBand(c, r);
             const double dq = QfactorTable[std::min<size_t>(d.QIndex, QIndexMax)];
             if (q != dq) {
                 q = dq;
@@ -472,35 +472,32 @@ void TOutputEditor::peqPeqOut1Change(QObject *sender)
     band.GainIndex = uint16_t(std::clamp(GainToIndex(gain), 0, GainIndexMax));
     band.QIndex = uint8_t(std::clamp(QToIndex(q), 0, QIndexMax));
     band.Type = uint8_t(type);
-    if (m_w.Conn().IsUpdating())
+    if (m_conn.IsUpdating())
         return;
 
     button->SetDown(true);
     peq->SetNowIndex(r);
-    DrawBand(c, r);
+    DrawBand(out, r);
     plot->ShowSelection(type, r, float(gain), float(q), true);
     plot->DrawTotalCurve(c);
-    Repaint(c);
-    m_w.Image().SetPeqBand(c, r, band, bypass);
-    ShowBandControls(c, true, q, gain, freq);
+    Repaint(out);
+    m_image.SetPeqBand(c, r, band, bypass);
+    ShowBandControls(out, true, q, gain, freq);
 }
 
 // ---------------------------------------------------------------------------
 // Bypass, reset, parameter texts
 
-void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
+void TOutputEditor::vrbEqBypassOut1Click(OutputChannel out)
 {
-    const int c = TagOf(sender);
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    if (!page)
-        return;
-    LMyFFTDrawPhase *graph = page->Graph;
-    uint16_t m = m_w.Image().GetEqBypassMask(c);
-    const uint16_t g = m_w.GetLinkGroupMask(c);
+    const int c = out.Channel();
+    LMyFFTDrawPhase *graph = PageOf(out).Graph;
+    uint16_t m = m_image.GetEqBypassMask(c);
+    const uint16_t g = m_image.GetLinkMask(c);
     const int x = graph->width() / 3, y = graph->height() / 4;
     constexpr TColor BtnFace = 0xFF00000F;
     uint8_t state;
-    if (m & (1u << (c - 4))) {
+    if (m & (1u << out.Index())) {
         graph->DrawTextA(x, y, 60, BtnFace, "Times New Roman", "");
         m &= uint16_t(~(g & 0xF));
         state = 0;
@@ -509,42 +506,35 @@ void TOutputEditor::vrbEqBypassOut1Click(QObject *sender)
         m |= uint16_t(g & 0xF);
         state = 1;
     }
-    m_w.Image().SetEqBypassMask(c, m);
+    m_image.SetEqBypassMask(c, m);
     graph->UpdateCurvePage();
-    m_w.Conn().SendCommand(CM_MCS_CMD(uint8_t(m_w.Conn().GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
+    m_conn.SendCommand(CM_MCS_CMD(uint8_t(m_conn.GetUnitId()), MCS_EQ_BYPASS, uint8_t(c), state), false, true);
 }
 
-void TOutputEditor::vrbEqResetOut1Click(QObject *sender)
+void TOutputEditor::vrbEqResetOut1Click(OutputChannel out)
 {
-    const int c = TagOf(sender);
-    if (m_w.Dialogs().ConfirmPeqReset(c))
-        ResetPeqToDefault(c);
+    if (m_window.ConfirmPeqReset(out))
+        ResetPeqToDefault(out);
 }
 
-void TOutputEditor::vrbEqShowAllOut1Click(QObject *sender)
+void TOutputEditor::vrbEqShowAllOut1Click(OutputChannel out)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
+    const OutputPageControls &page = PageOf(out);
+    page.Graph->SetParameterDisplay(page.EqShowAll->Down());
+    page.Graph->UpdateCurvePage();
+    page.GraphGroup->update();
+}
+
+void TOutputEditor::ResetPeqToDefault(OutputChannel out)
+{
+    Plot *plot = PlotOf(out);
+    if (!plot)
         return;
-    const int c = TagOf(button);
-    if (const OutputPageControls *page = m_w.Ui().Output(c)) {
-        page->Graph->SetParameterDisplay(button->Down());
-        page->Graph->UpdateCurvePage();
-        page->GraphGroup->update();
-    }
-}
-
-void TOutputEditor::ResetPeqToDefault(int c)
-{
-    const OutputPageControls *page = m_w.Ui().Output(c);
-    Plot *plot = m_w.ChannelPlot(c);
-    if (!page || !plot)
-        return;
-    TMyPEQAllpass *peq = page->Bands;
+    const int c = out.Channel();
+    TMyPEQAllpass *peq = PageOf(out).Bands;
     for (int b = BandRows - 1; b >= 0; --b) {
-        const PeqBandRecord d = m_w.Image().GetDefaultPeqBand(c, b);
-        m_w.Conn().SendCommand(CM_MCS_PEQ(uint8_t(m_w.Conn().GetUnitId()), uint8_t(c), uint8_t(b), d, false), true,
-                               true);
+        const PeqBandRecord d = m_image.GetDefaultPeqBand(c, b);
+        m_conn.SendCommand(CM_MCS_PEQ(uint8_t(m_conn.GetUnitId()), uint8_t(c), uint8_t(b), d, false), true, true);
         peq->SetNowIndex(b);
         const double gain = double(IndexToGain(d.GainIndex));
         const int type = std::min<int>(d.Type, int(PeqTypeToFilterType.size()) - 1);

@@ -6,72 +6,73 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "editor/mainwindow/editingtexts.h"
+#include "editor/pages/channels.h"
+#include "editor/pages/pagecontrols.h"
 
+class Connection;
 struct EditorTimings;
 class LMyFFTDrawPhase;
+class LUnitControl;
 class Plot;
-class QKeyEvent;
-class QMouseEvent;
-class TfmMain;
+class QEvent;
 class TMyPEQAllpass;
 
 // The editing of the output pages: the seven-band equaliser (band buttons,
 // panel, three bars, keys of the frequency box, bypass, reset, parameter
 // texts), the mouse on the response graphs, the low and high cuts, the
-// overlay buttons and the magnitude/phase switches. One handler serves the
-// same control of all four outputs; the output is the control's Tag.
+// overlay buttons and the magnitude/phase switches, and the Gain page's
+// overview switches. One handler serves the same control of all four
+// outputs; each control's output is known from where it was wired.
 class TOutputEditor : public QObject
 {
     Q_OBJECT
 public:
-    TOutputEditor(TfmMain &window, const EditorTimings &timings);
-    ~TOutputEditor() override;
+    // What the editor asks of the window it works in.
+    class Window
+    {
+    public:
+        virtual ~Window() = default;
+        // The response calculator of an output's graph; null before the
+        // graphs have one.
+        virtual Plot *OutputPlot(OutputChannel output) const = 0;
+        // That of the Gain page's overview graph; null before it has one.
+        virtual Plot *OverviewPlot() const = 0;
+        // The equaliser reset question for `output`; true for OK.
+        virtual bool ConfirmPeqReset(OutputChannel output) = 0;
+    };
 
-    // Connects the controls of the four output pages and the Gain page.
-    void Wire();
+    // The editor of the four output pages (`outputs`) and of the Gain page's
+    // overview graph and its switches, over the parameter image and the
+    // conversation; it wires the controls at once.
+    TOutputEditor(const std::array<OutputPageControls, 4> &outputs, LMyFFTDrawPhase *overview,
+                  const std::array<TPowerButton *, 4> &overviewSwitches, LUnitControl &image, Connection &conn,
+                  Window &window, const EditorTimings &timings, QObject *parent = nullptr);
+    ~TOutputEditor() override;
 
     // ---- equaliser ----
     void SelectFirstBands();
     void ResetBandSelection();
-    void ResetPeqToDefault(int c);
-    void rzbEq1Out1Click(QObject *sender);
-    void peqPeqOut1Change(QObject *sender);
-    void peqPeqOut1EditMouseDown(QObject *sender);
-    void isEqFreqOut1Change(QObject *sender);
-    void isEqGainOut1Change(QObject *sender);
-    void isEqBwOut1Change(QObject *sender);
-    void cvdEqFreqOut1KeyDown(QObject *sender, int key);
-    void vrbEqBypassOut1Click(QObject *sender);
-    void vrbEqResetOut1Click(QObject *sender);
-    void vrbEqShowAllOut1Click(QObject *sender);
-
-    // ---- response-graph mouse ----
-    void fftDrawOut1MouseDown(LMyFFTDrawPhase *graph, Qt::MouseButton button, int x, int y);
-    void fftDrawOut1MouseMove(LMyFFTDrawPhase *graph, int x, int y);
-    void fftDrawOut1MouseUp(LMyFFTDrawPhase *graph);
+    void ResetPeqToDefault(OutputChannel output);
+    // The seven band curves of the output from its panel, and its total
+    // curve; the caller repaints.
+    void UpdatePeqCurves(OutputChannel output);
 
     // ---- crossover ----
-    void UpdateCutCurve(int c, bool lowCut);
-    void isLowCutFreqOut1Change(QObject *sender);
-    void isHighCutFreqOut1Change(QObject *sender);
-    void rzbLowCutBypassOut1Click(QObject *sender) { CutControlChange(sender, true); }
-    void rzbHighCutBypassOut1Click(QObject *sender) { CutControlChange(sender, false); }
-    void rzcLowCutSlopOut1Change(QObject *sender) { CutControlChange(sender, true); }
-    void rzcHighCutSlopOut1Change(QObject *sender) { CutControlChange(sender, false); }
+    // The low or the high cut's curve from the image, and the total curve;
+    // the caller repaints.
+    void UpdateCutCurve(OutputChannel output, bool lowCut);
 
-    // ---- overlays and views ----
-    void vrbShow2Out1Click(QObject *sender, int page);
-    void vrbShow1GainClick(QObject *sender);
-    void rbShowGainOut1Click(QObject *sender) { SwitchView(sender, false); }
-    void rbShowPhaseOut1Click(QObject *sender) { SwitchView(sender, true); }
-    void UpdateOverlayButtons(int c, bool visible);
-    // Marks output `channel`'s curve as changed on the other output pages.
-    void InvalidateOverlays(int channel);
-    // Copies into output c's graph the changed curves of the other outputs.
-    void RefreshOutputOverlays(int c);
+    // ---- overlays ----
+    // Shows or hides `output`'s overlay switches on the other pages.
+    void UpdateOverlayButtons(OutputChannel output, bool visible);
+    // Marks `output`'s curve as changed on every output page.
+    void InvalidateOverlays(OutputChannel output);
+    // Copies into the output's graph the changed curves of the other outputs.
+    void RefreshOutputOverlays(OutputChannel output);
     // Shows on the Gain page the outputs' curves whose buttons are down.
     void RefreshGainOverlays();
     // The same after a full read, every output's curve allowed again.
@@ -80,9 +81,6 @@ public:
 signals:
     // A deferred redraw drew the response of output `channel`.
     void CurveDrawn(int channel);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Pending bar values of one output; each kind keeps its own value, so a
@@ -108,34 +106,88 @@ private:
         int Slope = 0;
         float Frequency = 0;
     };
+    enum class Bar { Frequency,
+                     Q,
+                     Gain };
 
-    void ShowBandControls(int c, bool enabled, double q, double gainDb, double freqHz);
-    void FocusFreqBox(int c);
-    // When the keyboard focus is in output c's band table, takes it out
+    static constexpr std::array<OutputChannel, 4> Outputs{OutputChannel(0), OutputChannel(1), OutputChannel(2),
+                                                          OutputChannel(3)};
+
+    void Wire(OutputChannel output);
+    // Hands the events of `control` to `handle` until the editor goes.
+    void Tap(QObject *control, std::function<bool(QEvent *)> handle);
+    const OutputPageControls &PageOf(OutputChannel output) const { return m_pages[size_t(output.Index())]; }
+    const CutControls &CutOf(OutputChannel output, bool lowCut) const
+    {
+        return lowCut ? PageOf(output).LowCut : PageOf(output).HighCut;
+    }
+    Plot *PlotOf(OutputChannel output) const;
+
+    // ---- equaliser ----
+    void ShowBandControls(OutputChannel output, bool enabled, double q, double gainDb, double freqHz);
+    void FocusFreqBox(OutputChannel output);
+    // When the keyboard focus is in the output's band table, takes it out
     // first, so that a box there confirms its value before another band is
     // selected: the band the user pressed is then the one the keys edit.
-    void LeaveBandTable(int c);
-    // Selects band `row` of output c: its values on the bars and in the
+    void LeaveBandTable(OutputChannel output);
+    // Selects band `row` of the output: its values on the bars and in the
     // boxes, its selection on the graph; `focus` puts the caret in the
     // frequency box.
-    void SelectBand(int c, int row, bool focus);
-    void DrawBand(int c, int row);
-    void BarChanged(QObject *sender, int kind);
-    void CutBarChanged(QObject *sender, bool lowCut);
-    void CutControlChange(QObject *sender, bool lowCut);
-    int SlopeCodeOf(int c, bool lowCut, bool fromList);
-    void ShowCutSelection(int c, bool lowCut);
-    void BandDragStep(LMyFFTDrawPhase *graph, int c, int r, double f, double g);
-    void CutDragStep(int c, bool lowCut, double f);
-    void SwitchView(QObject *sender, bool phase);
+    void SelectBand(OutputChannel output, int row, bool focus);
+    void DrawBand(OutputChannel output, int row);
+    void rzbEq1Out1Click(OutputChannel output, int row);
+    void peqPeqOut1Change(OutputChannel output);
+    void peqPeqOut1EditMouseDown(OutputChannel output);
+    void BarChanged(OutputChannel output, Bar bar);
+    void isEqFreqOut1Change(OutputChannel output) { BarChanged(output, Bar::Frequency); }
+    void isEqGainOut1Change(OutputChannel output) { BarChanged(output, Bar::Gain); }
+    void isEqBwOut1Change(OutputChannel output) { BarChanged(output, Bar::Q); }
+    void cvdEqFreqOut1KeyDown(OutputChannel output, int key);
+    void vrbEqBypassOut1Click(OutputChannel output);
+    void vrbEqResetOut1Click(OutputChannel output);
+    void vrbEqShowAllOut1Click(OutputChannel output);
+    void tmEqCurveTimer();
+
+    // ---- response-graph mouse ----
     GraphMapping MappingOf(const LMyFFTDrawPhase *graph) const;
     bool HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale);
-    void Repaint(int c);
-    void tmEqCurveTimer();
+    void fftDrawOut1MouseDown(OutputChannel output, Qt::MouseButton button, int x, int y);
+    void fftDrawOut1MouseMove(OutputChannel output, int x, int y);
+    void fftDrawOut1MouseUp(OutputChannel output);
+    void BandDragStep(OutputChannel output, int r, double f, double g);
+    void CutDragStep(OutputChannel output, bool lowCut, double f);
     void tmMouseEqCurveTimer();
+
+    // ---- crossover ----
+    void CutBarChanged(OutputChannel output, bool lowCut);
+    // The bypass button or the slope list of a cut was changed by the user.
+    void CutControlChange(OutputChannel output, bool lowCut);
+    void isLowCutFreqOut1Change(OutputChannel output) { CutBarChanged(output, true); }
+    void isHighCutFreqOut1Change(OutputChannel output) { CutBarChanged(output, false); }
+    void rzbLowCutBypassOut1Click(OutputChannel output) { CutControlChange(output, true); }
+    void rzbHighCutBypassOut1Click(OutputChannel output) { CutControlChange(output, false); }
+    void rzcLowCutSlopOut1Change(OutputChannel output) { CutControlChange(output, true); }
+    void rzcHighCutSlopOut1Change(OutputChannel output) { CutControlChange(output, false); }
+    int SlopeCodeOf(OutputChannel output, bool lowCut, bool fromList);
+    void ShowCutSelection(OutputChannel output, bool lowCut);
     void tmHpLpCurveTimer();
 
-    TfmMain &m_w;
+    // ---- overlays and views ----
+    // The switch of output `shown` on the page of output `page` was clicked.
+    void vrbShow2Out1Click(OutputChannel page, OutputChannel shown);
+    // The overview's switch of `shown` was clicked.
+    void vrbShow1GainClick(OutputChannel shown);
+    void SwitchView(OutputChannel output, bool phase);
+    void rbShowGainOut1Click(OutputChannel output) { SwitchView(output, false); }
+    void rbShowPhaseOut1Click(OutputChannel output) { SwitchView(output, true); }
+    void Repaint(OutputChannel output);
+
+    std::array<OutputPageControls, 4> m_pages;
+    LMyFFTDrawPhase *m_overview;
+    std::array<TPowerButton *, 4> m_overviewSwitches;
+    LUnitControl &m_image;
+    Connection &m_conn;
+    Window &m_window;
     // One-shot: each redraws what its edits left pending.
     QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
     std::array<PendingBars, 4> m_pendingEq{};

@@ -21,7 +21,7 @@
 #include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
-#include "editor/mainwindow/gateeditor.h"
+#include "editor/mainwindow/dynamicskinds.h"
 #include "editor/mainwindow/session.h"
 #include "editor/pages/channelstrip.h"
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "editor/kit/tfader.h"
+#include "editor/kit/tvaluebox.h"
+#include "editor/pages/pagecontrols.h"
 #include "editor/mainwindow/typedvalues.h"
 #include "editor/mainwindow/valuetexts.h"
 
@@ -43,14 +45,16 @@ void ApplyTyped(QLineEdit *box, const typed::Outcome &outcome, Control *control,
 }
 
 // A threshold box (dB rule) of the compressor or the gate.
-inline void CommitThresholdBox(QLineEdit *box, TFader *fader)
+inline void CommitThresholdBox(const FaderControls &threshold)
 {
-    ApplyTyped(box, typed::ThresholdTyped(BoxBytes(box), fader->Position()), fader, ThresholdText);
+    TFader *fader = threshold.Fader;
+    ApplyTyped(threshold.Box, typed::ThresholdTyped(BoxBytes(threshold.Box), fader->Position()), fader, ThresholdText);
 }
 
 // A time box (ms rule) of the compressor or the gate, in its fader's range.
-inline void CommitTimeBox(QLineEdit *box, TFader *fader)
+inline void CommitTimeBox(const FaderControls &time)
 {
-    ApplyTyped(box, typed::TimeTyped(BoxBytes(box), fader->Position(), fader->Min(), fader->Max()), fader,
+    TFader *fader = time.Fader;
+    ApplyTyped(time.Box, typed::TimeTyped(BoxBytes(time.Box), fader->Position(), fader->Min(), fader->Max()), fader,
                GateTimeText);
 }

@@ -7,44 +7,39 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
-#include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
-void TOutputEditor::InvalidateOverlays(int channel)
+void TOutputEditor::InvalidateOverlays(OutputChannel changed)
 {
-    if (channel < 4 || channel > 7)
-        return;
-    for (uint16_t &changed : OverlayChanged)
-        changed |= uint16_t(1u << channel);
+    for (uint16_t &bits : OverlayChanged)
+        bits |= uint16_t(1u << changed.Channel());
 }
 
-void TOutputEditor::RefreshOutputOverlays(int c)
+void TOutputEditor::RefreshOutputOverlays(OutputChannel out)
 {
-    if (c < 4 || c > 7)
-        return;
-    Plot *plot = m_w.ChannelPlot(c);
-    const OutputPageControls &page = *m_w.Ui().Output(c);
+    Plot *plot = PlotOf(out);
     if (!plot)
         return;
-    uint16_t &changed = OverlayChanged[size_t(c - 4)];
-    for (int k = 4; k <= 7; ++k) {
-        if (k == c)
+    const OutputPageControls &page = PageOf(out);
+    uint16_t &changed = OverlayChanged[size_t(out.Index())];
+    for (OutputChannel other : Outputs) {
+        if (other == out)
             continue;
-        // The switch of output k on page c.
-        TPowerButton *button = page.ShowOutput[size_t(k - 4)];
+        const int k = other.Channel();
+        // The switch of output k on this page.
+        TPowerButton *button = page.ShowOutput[size_t(other.Index())];
         if (!(changed & (1u << k)))
             continue;
         changed &= uint16_t(~(1u << k));
-        Plot *other = m_w.ChannelPlot(k);
-        if (!other)
+        Plot *otherPlot = PlotOf(other);
+        if (!otherPlot)
             continue;
-        const int slot = OverlaySlot + (k - 4);
-        plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
+        const int slot = OverlaySlot + other.Index();
+        plot->Slot(slot).Response = otherPlot->Slot(TotalSlot).Response;
         if (button->Down())
             plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     }
-    Repaint(c);
+    Repaint(out);
 }
 
 void TOutputEditor::EnableGainOverlays()
@@ -55,118 +50,107 @@ void TOutputEditor::EnableGainOverlays()
 
 void TOutputEditor::RefreshGainOverlays()
 {
-    Plot *gainPlot = m_w.ChannelPlot(9);
+    Plot *gainPlot = m_window.OverviewPlot();
     if (!gainPlot)
         return;
-    for (int k = 4; k <= 7; ++k)
-        if (Plot *out = m_w.ChannelPlot(k))
-            gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
-    for (int k = 4; k <= 7; ++k) {
-        TPowerButton *button = m_w.Ui().Gain.ShowOutput[size_t(k - 4)];
+    for (OutputChannel out : Outputs)
+        if (Plot *plot = PlotOf(out))
+            gainPlot->Slot(out.Channel()).Response = plot->Slot(TotalSlot).Response;
+    for (OutputChannel out : Outputs) {
+        const int k = out.Channel();
+        TPowerButton *button = m_overviewSwitches[size_t(out.Index())];
         if (button->Down() && (GainOverlayEnabled & (1u << k)))
             gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     }
-    LMyFFTDrawPhase *graph = m_w.Ui().Gain.Overview;
-    if (graph && graph->AutoRedraw())
-        graph->UpdateCurvePage();
+    if (m_overview && m_overview->AutoRedraw())
+        m_overview->UpdateCurvePage();
 }
 
-void TOutputEditor::vrbShow2Out1Click(QObject *sender, int c)
+void TOutputEditor::vrbShow2Out1Click(OutputChannel out, OutputChannel shown)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
+    Plot *plot = PlotOf(out);
+    if (!plot || shown == out)
         return;
-    const int k = TagOf(button);
-    Plot *plot = m_w.ChannelPlot(c);
-    if (!plot || k < 4 || k > 7 || c < 4 || c > 7 || k == c)
-        return;
-    OverlayChanged[size_t(c - 4)] &= uint16_t(~(1u << k));
-    const int slot = OverlaySlot + (k - 4);
-    if (button->Down()) {
+    const int k = shown.Channel();
+    OverlayChanged[size_t(out.Index())] &= uint16_t(~(1u << k));
+    const int slot = OverlaySlot + shown.Index();
+    if (PageOf(out).ShowOutput[size_t(shown.Index())]->Down()) {
         // A curve switched on shows the other output's total as it is now.
-        if (Plot *other = m_w.ChannelPlot(k))
+        if (Plot *other = PlotOf(shown))
             plot->Slot(slot).Response = other->Slot(TotalSlot).Response;
         plot->ShowCurve(slot, CurveColorTable[size_t(k)]);
     } else {
         plot->HideCurve(slot);
     }
-    Repaint(c);
+    Repaint(out);
 }
 
-void TOutputEditor::vrbShow1GainClick(QObject *sender)
+void TOutputEditor::vrbShow1GainClick(OutputChannel shown)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    Plot *gainPlot = m_w.ChannelPlot(9);
-    LMyFFTDrawPhase *graph = m_w.Ui().Gain.Overview;
-    if (!button || !gainPlot)
+    Plot *gainPlot = m_window.OverviewPlot();
+    if (!gainPlot)
         return;
-    const int k = TagOf(button);
-    if (k < 4 || k > 7)
-        return;
-    if (button->Down()) {
-        if (Plot *out = m_w.ChannelPlot(k))
+    const int k = shown.Channel();
+    if (m_overviewSwitches[size_t(shown.Index())]->Down()) {
+        if (Plot *out = PlotOf(shown))
             gainPlot->Slot(k).Response = out->Slot(TotalSlot).Response;
         gainPlot->ShowCurve(k, CurveColorTable[size_t(k)]);
     } else {
         gainPlot->HideCurve(k);
     }
-    if (graph->AutoRedraw())
-        graph->UpdateCurvePage();
+    if (m_overview->AutoRedraw())
+        m_overview->UpdateCurvePage();
 }
 
-void TOutputEditor::UpdateOverlayButtons(int c, bool visible)
+void TOutputEditor::UpdateOverlayButtons(OutputChannel hidden, bool visible)
 {
-    if (c < 4 || c > 7)
-        return;
-    TToggleButton *gainButton = m_w.Ui().Gain.ShowOutput[size_t(c - 4)];
+    const int c = hidden.Channel();
+    TToggleButton *gainButton = m_overviewSwitches[size_t(hidden.Index())];
     gainButton->setVisible(visible);
     if (!visible) {
         gainButton->SetDown(false);
         GainOverlayEnabled &= uint16_t(~(1u << c));
-        if (Plot *gainPlot = m_w.ChannelPlot(9))
+        if (Plot *gainPlot = m_window.OverviewPlot())
             gainPlot->HideCurve(c);
     }
-    for (int i = 4; i <= 7; ++i) {
-        if (i == c)
+    for (OutputChannel page : Outputs) {
+        if (page == hidden)
             continue;
-        // The switch of output c on page i.
-        TToggleButton *b = m_w.Ui().Output(i)->ShowOutput[size_t(c - 4)];
+        // The switch of the hidden output on this page.
+        TToggleButton *b = PageOf(page).ShowOutput[size_t(hidden.Index())];
         b->setVisible(visible);
         if (!visible) {
             b->SetDown(false);
-            OverlayChanged[size_t(i - 4)] &= uint16_t(~(1u << c));
-            if (Plot *plot = m_w.ChannelPlot(i))
-                plot->HideCurve(OverlaySlot + (c - 4));
+            OverlayChanged[size_t(page.Index())] &= uint16_t(~(1u << c));
+            if (Plot *plot = PlotOf(page))
+                plot->HideCurve(OverlaySlot + hidden.Index());
         }
     }
 }
 
-void TOutputEditor::SwitchView(QObject *sender, bool phase)
+void TOutputEditor::SwitchView(OutputChannel out, bool phase)
 {
-    const int c = TagOf(sender);
-    Plot *plot = m_w.ChannelPlot(c);
-    if (!plot || c < 4 || c > 7 || plot->IsPhaseMode() == phase)
+    Plot *plot = PlotOf(out);
+    if (!plot || plot->IsPhaseMode() == phase)
         return;
     plot->SetPhaseMode(phase);
-    const OutputPageControls &page = *m_w.Ui().Output(c);
+    const OutputPageControls &page = PageOf(out);
     LMyFFTDrawPhase *graph = page.Graph;
     TMyPEQAllpass *peq = page.Bands;
-    QWidget *group = page.GraphGroup;
+    QRadioButton *self = phase ? page.ShowPhase : page.ShowGain;
     QRadioButton *other = phase ? page.ShowGain : page.ShowPhase;
-    auto *self = qobject_cast<QRadioButton *>(sender);
     auto colour = [](QWidget *w, const QColor &col) {
         QPalette p = w->palette();
         p.setColor(QPalette::WindowText, col);
         p.setColor(QPalette::ButtonText, col);
         w->setPalette(p);
     };
-    if (self)
-        colour(self, QColor(255, 255, 0));
+    colour(self, QColor(255, 255, 0));
     colour(other, QColor(192, 192, 192));
     // Every band and cut is recalculated in the new unit.
-    m_w.UpdatePeqCurves(c);
-    m_w.UpdateLowCutCurve(c);
-    m_w.UpdateHighCutCurve(c);
+    UpdatePeqCurves(out);
+    UpdateCutCurve(out, true);
+    UpdateCutCurve(out, false);
     graph->SetNumHorzGrid(phase ? 7 : 11);
     graph->SetYLabel(phase ? QString() : QStringLiteral("dB"));
     graph->SetYLabelScale(phase ? 10.0 : 1.0);
@@ -175,8 +159,8 @@ void TOutputEditor::SwitchView(QObject *sender, bool phase)
     const int r = peq->GetNowIndex();
     if (r >= 0 && r < 7)
         plot->ShowSelection(peq->GetTypeValue(r), r, float(peq->GetGainValue(r)), float(peq->GetQValue(r)), true);
-    Repaint(c);
-    group->update();
-    InvalidateOverlays(c);
-    RefreshOutputOverlays(c);
+    Repaint(out);
+    page.GraphGroup->update();
+    InvalidateOverlays(out);
+    RefreshOutputOverlays(out);
 }

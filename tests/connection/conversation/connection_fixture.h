@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "connection_fakes.h"
@@ -102,12 +103,43 @@ protected:
     }
 
     // Connects over the given link and runs the full read.
+    // The link a reply arrives through: the conversation's own, or, when it
+    // has none, a serial link opened for the reply (its connect request left
+    // unanswered) and closed again when the carrier goes.
+    struct Carrier
+    {
+        explicit Carrier(ConnectionTest &t)
+            : Test(t),
+              Link(t.links.Last())
+        {
+            if (Link)
+                return;
+            t.conn.SetComPortName("/dev/ttyFAKE0");
+            t.conn.ConnectCom();
+            Link = t.links.Last();
+            Opened = true;
+            if (!Link)
+                throw std::runtime_error("no link to carry the reply");
+        }
+        ~Carrier()
+        {
+            if (Opened)
+                Test.conn.Disconnect();
+        }
+        Carrier(const Carrier &) = delete;
+        Carrier &operator=(const Carrier &) = delete;
+        ConnectionTest &Test;
+        FakeLink *Link;
+        bool Opened = false;
+    };
+
     // Whether a level reply now ends a preset file's load (it then closes
     // the progress).
     bool LevelReplyEndsALoad()
     {
+        Carrier carrier(*this);
         const qsizetype closed = host.Calls.count("progress closed");
-        conn.OnDeviceReply(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), 0, MCS_GET_LEVELS);
+        carrier.Link->Deliver(ReplyFrame(1, 0x40, ByteVector(25, 0xFF)), MCS_GET_LEVELS);
         return host.Calls.count("progress closed") > closed;
     }
 
@@ -116,16 +148,17 @@ protected:
     // Each such request is acknowledged once, as the processor would.
     bool AnAcknowledgementAdvances()
     {
-        FakeLink *current = links.Last(); // none once the link has ended
-        const size_t sent = current ? current->Log.size() : 0;
+        Carrier carrier(*this);
+        FakeLink *current = carrier.Link;
+        const size_t sent = current->Log.size();
         const size_t positions = host.Positions.size();
         const qsizetype calls = host.Calls.size();
         const int refills = host.Refills;
         for (int code : {int(MCS_PRESETNAME), int(MCS_STORE_PRESET), int(MCS_RECALL_PRESET), int(MCS_SELECT_PRESET),
                          int(MCS_WRITE_EEPROM), int(MCS_FACTORY_DEFAULT), int(MCS_COPY_CHANNEL), int(MCS_POLL)})
-            conn.OnDeviceReply(ReplyFrame(1, MCS_ACK), 0, code);
-        return (current && current->Log.size() != sent) || host.Positions.size() != positions ||
-               host.Calls.size() != calls || host.Refills != refills;
+            current->Deliver(ReplyFrame(1, MCS_ACK), code);
+        return current->Log.size() != sent || host.Positions.size() != positions || host.Calls.size() != calls ||
+               host.Refills != refills;
     }
 
     // Whether the conversation still counts a transfer as under way: a

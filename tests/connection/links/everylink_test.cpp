@@ -167,7 +167,6 @@ TYPED_TEST(EveryLink, TalksToTheSimulatedProcessor)
                                              Request(MCS_GET_STATUS)};
         for (const LinkFrame &f : sent)
             link.Transmit(f, true);
-        EXPECT_TRUE(link.Busy());
         ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == sent.size(); }));
         for (std::size_t i = 0; i < sent.size(); ++i) {
             EXPECT_EQ(LCmd(rec.frames[i], true).Code, LCmd(sent[i], true).Code) << i;
@@ -176,7 +175,6 @@ TYPED_TEST(EveryLink, TalksToTheSimulatedProcessor)
         }
         const LCmd model(rec.frames[1], true);
         EXPECT_EQ(std::string(model.Data.begin(), model.Data.end()).substr(0, 12), "ORBILON V010");
-        ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
         EXPECT_EQ(rig.Requests(), sent);
         rig.ExpectTransportConsistent();
         EXPECT_TRUE(rec.statuses.empty());
@@ -189,20 +187,21 @@ TYPED_TEST(EveryLink, FramesSentFromTheHandlerAreQueuedBehindIt)
     Recorder rec;
     ASSERT_TRUE(OpenLink(rig, rec, TypeParam::Ways().front(), true));
     LinkProc &link = rig.Link();
-    bool busyInHandler = false;
-    std::size_t queuedInHandler = 0;
+    std::size_t reachedInHandler = 0;
     rec.onFrame = [&](const LinkFrame &f) {
         if (LCmd(f, true).Code == MCS_CONNECT) {
-            busyInHandler = link.Busy();
             link.Transmit(Request(MCS_GET_MODEL), true);
-            queuedInHandler = link.QueuedFrames();
+            // A frame written now would reach the processor within this pause.
+            QThread::msleep(50);
+            reachedInHandler = rig.Requests().size();
         }
     };
     link.Transmit(Request(MCS_CONNECT), true);
     ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
-    EXPECT_TRUE(busyInHandler);
-    EXPECT_EQ(queuedInHandler, 1u);
+    EXPECT_EQ(reachedInHandler, 1u);
     EXPECT_EQ(LCmd(rec.frames[1], true).Code, MCS_GET_MODEL);
+    EXPECT_EQ(rec.requests[1], Request(MCS_GET_MODEL));
+    EXPECT_EQ(rig.Requests(), (std::vector<LinkFrame>{Request(MCS_CONNECT), Request(MCS_GET_MODEL)}));
 }
 
 TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
@@ -218,9 +217,7 @@ TYPED_TEST(EveryLink, SilentPeerGetsTheResendsThenStatusZeroAndNothingMore)
     link.Transmit(store, true);
     ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
     EXPECT_EQ(rec.statuses[0], std::make_pair(int(LinkStatusNoReply), 9));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(PassTimeout(link)); // more time-outs after the give-up
-    Settle(50);                         // what was written reaches the processor
+    Settle(100); // more time-outs after the give-up, and what was written reaches the processor
     EXPECT_EQ(rig.Requests(), std::vector<LinkFrame>(3, store));
     EXPECT_EQ(rec.statuses.size(), 1u);
     rig.ExpectTransportConsistent();

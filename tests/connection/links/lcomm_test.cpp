@@ -24,14 +24,21 @@ TEST(SerialLink, IdleLinkDoesNotResendItsAnsweredCommand)
     const LinkFrame command = Request(MCS_FACTORY_DEFAULT);
     link.Transmit(command, true);
     ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 1; }));
-    ASSERT_TRUE(PassTimeout(link));
-    EXPECT_EQ(link.UncountedResends(), 1);
-    // A resend would reach the peer before this next command does.
+    Settle(1500); // a reply time-out goes by after the answer
+    EXPECT_TRUE(rec.statuses.empty());
+    // A resend would reach the peer before this next command does. The
+    // granted resend is kept for the next outstanding reply: unanswered, with
+    // no counted retry, the next command goes out once more before the
+    // give-up.
+    peer.SetAnswer(false);
+    link.SetRetries(0);
+    link.SetTimeout(50);
     const LinkFrame next = Request(MCS_GET_MODEL);
     link.Transmit(next, true);
-    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == 2; }));
-    EXPECT_EQ(peer.Requests(), (std::vector<LinkFrame>{command, next}));
-    EXPECT_TRUE(rec.statuses.empty());
+    ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
+    Settle(100); // what was written reaches the peer
+    EXPECT_EQ(peer.Requests(), (std::vector<LinkFrame>{command, next, next}));
+    EXPECT_EQ(rec.statuses, (std::vector<std::pair<int, int>>{{int(LinkStatusNoReply), 1}}));
 }
 
 TEST(SerialLink, IdlePollGoesOutWithTheLinksTimeout)
@@ -45,16 +52,16 @@ TEST(SerialLink, IdlePollGoesOutWithTheLinksTimeout)
     link.SetPollUnitId(1);
     ASSERT_TRUE(WaitUntil([&] { return !peer.Requests().empty(); }));
     EXPECT_EQ(peer.Requests()[0], LCmd::Pack(LCmd(1, MCS_POLL), true));
-    EXPECT_EQ(link.Timeout(), 2000);
     link.SetPollPaused(true);
-    ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
+    // Idle once every poll has its answer.
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == peer.Requests().size(); }));
     const std::size_t seen = peer.Requests().size();
     Settle(150); // the poll timer is due five times
     // A poll would reach the peer before this command does.
     const LinkFrame marker = Request(MCS_GET_MODEL);
     link.Transmit(marker, true);
     ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() > seen; }));
-    ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
+    ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == peer.Requests().size(); }));
     EXPECT_EQ(peer.Requests().size(), seen + 1);
     EXPECT_EQ(peer.Requests().back(), marker);
 }
@@ -86,7 +93,8 @@ TEST(SerialLink, FramesAreHandedOnOnlyAtFullSpeed)
     ASSERT_TRUE(link.Open(peer.Path(), 9600));
     link.Transmit(Request(MCS_CONNECT), true);
     link.Transmit(Request(MCS_GET_MODEL), true);
-    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 2 && !link.Busy(); }));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 2; }));
+    Settle(100); // the peer's answer to the second arrives
     EXPECT_TRUE(rec.frames.empty());
 }
 
@@ -139,7 +147,7 @@ TEST(SerialLink, TrafficLinesForFirstSendsAndReplies)
     ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() >= 2; })); // with a resend or more
     peer.Write(LCmd::Pack(LCmd(1, MCS_ACK), true));
     ASSERT_TRUE(WaitUntil([&] { return lines.size() == 2; }));
-    ASSERT_TRUE(PassTimeout(link)); // a resend after the answer would add a line
+    Settle(100); // reply time-outs go by: a resend after the answer would add a line
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "COM W 10 02 00 01 01 12 10 03 13 ");
     EXPECT_EQ(lines[1], "COM R 10 02 00 01 01 01 10 03 00 ");

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -48,12 +49,10 @@ TEST(LinkClose, WhileAFrameWaitsForTheGuiThreadDropsIt)
     link.Transmit(Request(MCS_CONNECT), true);
     ASSERT_TRUE(WaitUntil([&] { return peer.Requests().size() == 1; }));
     // The answer, and without running the event loop the worker hands it over
-    // and waits for this thread.
+    // and waits for this thread: it has read the port and assembled the frame
+    // well within this pause.
     peer.Write(MakeFrame(1, MCS_CONNECT, {}, 1));
-    QDeadlineTimer deadline(5000);
-    while (!link.FrameAwaitsHandOff() && !deadline.hasExpired())
-        QThread::msleep(1);
-    ASSERT_TRUE(link.FrameAwaitsHandOff());
+    QThread::msleep(200);
     link.Close();
     Settle(30); // runs the hand-off posted before the close
     EXPECT_TRUE(rec.frames.empty());
@@ -125,10 +124,21 @@ public:
         bool resend = false;
         std::thread::id thread;
     };
-    ThreadPort(std::shared_ptr<std::vector<Entry>> written, std::shared_ptr<std::mutex> m, bool takesNow)
+    ThreadPort(std::shared_ptr<std::vector<Entry>> written, std::shared_ptr<std::mutex> m, bool takesNow,
+               std::shared_ptr<std::atomic<int>> waits = nullptr)
         : written_(std::move(written)),
           m_(std::move(m)),
-          takesNow_(takesNow) {}
+          takesNow_(takesNow),
+          waits_(std::move(waits)) {}
+    // The worker asks for the descriptor as it starts each wait, holding the
+    // link's lock until it sleeps: a frame handed over after this count has
+    // grown finds the worker asleep.
+    int PollFd() const override
+    {
+        if (waits_)
+            ++*waits_;
+        return -1;
+    }
     void Write(const LinkFrame &frame, bool resend) override
     {
         std::lock_guard g(*m_);
@@ -147,6 +157,7 @@ private:
     std::shared_ptr<std::vector<ThreadPort::Entry>> written_;
     std::shared_ptr<std::mutex> m_;
     bool takesNow_;
+    std::shared_ptr<std::atomic<int>> waits_;
 };
 
 TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsStillResent)
@@ -166,13 +177,14 @@ TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsS
             std::lock_guard g(*m);
             return written->size();
         };
+        auto waits = std::make_shared<std::atomic<int>>(0);
         ProbeLink link;
         Recorder rec;
         rec.Attach(link);
-        ASSERT_TRUE(link.OpenWith(std::make_unique<ThreadPort>(written, m, c.takesNow)));
+        ASSERT_TRUE(link.OpenWith(std::make_unique<ThreadPort>(written, m, c.takesNow, waits)));
         link.SetRetries(1);
         link.SetTimeout(60000);
-        ASSERT_TRUE(WaitUntil([&] { return link.WorkerWaits(); }));
+        ASSERT_TRUE(WaitUntil([&] { return *waits > 0; }));
         link.SetTimeout(20); // read at the worker's next wait
         link.Transmit(poll, false);
         if (c.takesNow) {
@@ -227,19 +239,28 @@ TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtClose)
     // link's disconnect hands over waits in the queue, and still goes out.
     const LinkFrame levels = LCmd::Pack(LCmd(1, MCS_GET_LEVELS), true);
     const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
-    auto written = std::make_shared<std::vector<LinkFrame>>();
+    auto written = std::make_shared<std::vector<ThreadPort::Entry>>();
+    auto m = std::make_shared<std::mutex>();
+    const auto frames = [&] {
+        std::lock_guard g(*m);
+        std::vector<LinkFrame> out;
+        for (const ThreadPort::Entry &e : *written)
+            out.push_back(e.frame);
+        return out;
+    };
     ProbeLink link;
     Recorder rec;
     rec.Attach(link);
-    ASSERT_TRUE(link.OpenWith(std::make_unique<RecordingPort>(written)));
+    ASSERT_TRUE(link.OpenWith(std::make_unique<ThreadPort>(written, m, false)));
     link.SetRetries(0);
     link.SetTimeout(5);
     link.Transmit(levels, true);
     ASSERT_TRUE(WaitUntil([&] { return !rec.statuses.empty(); }));
     link.Transmit(bye, true);
-    EXPECT_EQ(link.QueuedFrames(), 1u);
+    Settle(50); // reply time-outs go by: the goodbye stays in the queue
+    EXPECT_EQ(frames(), std::vector<LinkFrame>{levels});
     link.Close();
-    EXPECT_EQ(*written, (std::vector<LinkFrame>{levels, bye}));
+    EXPECT_EQ(frames(), (std::vector<LinkFrame>{levels, bye}));
 }
 
 TEST(LinkClose, StuckWorkerPostsStatusFiveAndKeepsWhatItUses)

@@ -69,17 +69,6 @@ inline void Settle(int ms)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Runs the event loop until the link's worker has seen a reply time-out
-// elapse after this call (and acted on it), then hands on what the worker
-// posted before it.
-inline bool PassTimeout(const LinkProc &link, int ms = 10000)
-{
-    const std::uint64_t seen = link.TimeoutsElapsed();
-    const bool passed = WaitUntil([&] { return link.TimeoutsElapsed() > seen; }, ms);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return passed;
-}
-
 // What a link reported to its owner.
 struct Recorder
 {

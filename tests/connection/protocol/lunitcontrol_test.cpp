@@ -125,11 +125,16 @@ TEST(LUnitControl, DefaultImage)
         EXPECT_EQ(f, 0);
     for (uint8_t b : u.Info())
         EXPECT_EQ(b, 0);
-    for (uint8_t b : u.Staging())
-        EXPECT_EQ(b, 0);
     for (int n = 1; n <= 30; ++n)
         for (uint8_t b : *u.GetSlotImage(n))
             ASSERT_EQ(b, 0);
+    // So does the dump's assembly: a dump of its last block alone completes
+    // the image with zeros before that block.
+    ByteVector lastBlock(51, 0);
+    lastBlock[0] = 8;
+    EXPECT_TRUE(u.ReceivePresetChunk(lastBlock));
+    for (int i = 2; i < 400; ++i)
+        ASSERT_EQ(u.Image()[size_t(i)], 0) << i;
 }
 
 TEST(LUnitControl, DefaultGetters)
@@ -182,10 +187,10 @@ TEST(LUnitControl, GettersOutsideTheirRange)
     EXPECT_EQ(u.GetImageWord(-1), 0);
     u.SetImageWord(429, 0xFFFF); // would reach past the image: dropped
     u.SetImageBytes(428, Bytes({1, 2, 3}));
-    EXPECT_EQ(u.GetImageByte(428), 1);
-    EXPECT_EQ(u.GetImageByte(429), 2);
+    EXPECT_EQ(u.Image()[428], 1);
+    EXPECT_EQ(u.Image()[429], 2);
     u.SetImageBytes(-1, Bytes({7, 8}));
-    EXPECT_EQ(u.GetImageByte(0), 8);
+    EXPECT_EQ(u.Image()[0], 8);
     // Offsets at the end of the int range are dropped without overflowing.
     const ParameterImage before = u.Image();
     u.SetImageWord(std::numeric_limits<int>::max(), 0xFFFF);
@@ -556,8 +561,11 @@ TEST(LUnitControl, PresetChunksInOrder)
     EXPECT_EQ(u.Image()[1], 0);
     for (int i = 2; i < 430; ++i)
         ASSERT_EQ(u.Image()[size_t(i)], uint8_t(i + 1)) << i;
-    for (int i = 0; i < 450; ++i)
-        ASSERT_EQ(u.Staging()[size_t(i)], uint8_t(i + 1)) << i;
+    // The dump's first two bytes are assembled too: a slot completed now
+    // holds them with the rest.
+    EXPECT_TRUE(u.ReceiveSlotChunk(1, Chunk(8, 1)));
+    for (int i = 0; i < 430; ++i)
+        ASSERT_EQ((*u.GetSlotImage(1))[size_t(i + 1)], uint8_t(i + 1)) << i;
 }
 
 TEST(LUnitControl, PresetChunksOutOfOrder)
@@ -578,7 +586,9 @@ TEST(LUnitControl, PresetChunksOutOfOrder)
     const ParameterImage before = u.Image();
     u.ReceivePresetChunk(Chunk(7, 2));
     EXPECT_EQ(u.Image(), before);
-    EXPECT_EQ(u.Staging()[350], uint8_t(352));
+    // The next completion takes the late block's bytes.
+    u.ReceivePresetChunk(Chunk(8, 2));
+    EXPECT_EQ(u.Image()[350], uint8_t(352));
 }
 
 TEST(LUnitControl, ChunksThatDoNotFit)
@@ -587,16 +597,22 @@ TEST(LUnitControl, ChunksThatDoNotFit)
     EXPECT_FALSE(u.ReceivePresetChunk({})); // no index byte
     EXPECT_FALSE(u.ReceiveSlotChunk(1, {}));
     // Bytes past the 450 staging bytes are dropped; a block far out changes nothing.
+    // A block past the last completes the image with what the dump holds:
+    // the far block stored nothing in it.
     EXPECT_TRUE(u.ReceivePresetChunk(Chunk(200, 0)));
-    for (uint8_t b : u.Staging())
-        ASSERT_EQ(b, 0);
+    for (int i = 2; i < 430; ++i)
+        ASSERT_EQ(u.Image()[size_t(i)], 0) << i;
     ByteVector longChunk = Chunk(8, 0, 80);
     EXPECT_TRUE(u.ReceivePresetChunk(longChunk));
-    EXPECT_EQ(u.Staging()[449], uint8_t(449));
-    // A short chunk stores what it has.
-    EXPECT_TRUE(u.ReceivePresetChunk(Bytes({0, 0xAB})));
-    EXPECT_EQ(u.Staging()[0], 0xAB);
-    EXPECT_EQ(u.Staging()[1], 0);
+    EXPECT_EQ(u.Image()[429], uint8_t(429));
+    // A short chunk stores what it has and clears the rest of its block, as
+    // a slot completed now shows.
+    EXPECT_TRUE(u.ReceiveSlotChunk(2, Chunk(1, 5)));
+    EXPECT_TRUE(u.ReceivePresetChunk(Bytes({1, 0xAB})));
+    EXPECT_TRUE(u.ReceiveSlotChunk(2, Chunk(8, 0)));
+    EXPECT_EQ((*u.GetSlotImage(2))[51], 0xAB);
+    for (int i = 52; i < 101; ++i)
+        ASSERT_EQ((*u.GetSlotImage(2))[size_t(i)], 0) << i;
 }
 
 // A dump whose chunks come short after a full one: the new image holds what

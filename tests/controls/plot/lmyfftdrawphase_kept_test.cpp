@@ -9,11 +9,14 @@
 #include <QRegion>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
 using namespace plottest;
+using plotmath::Pixel;
 
 // One drag step of band 2 as the main window draws it.
 void Step(Graph &g, int type, double gain, double freq)
@@ -62,6 +65,25 @@ TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
         {"level range", [](Graph &g) { g.control.SetXYMinMax(g.control.XMin(), g.control.XMax(), -30, 12); }},
         {"level label", [](Graph &g) { g.control.SetYLabel(QStringLiteral("x")); }},
         {"label scale", [](Graph &g) { g.control.SetYLabelScale(10); }},
+        // Drawn over the page and gone again: the next redraw leaves nothing of it.
+        {"a text written and taken away", [](Graph &g) {
+             g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "BYPASS");
+             g.control.UpdateCurvePage();
+             g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "");
+         }},
+        {"parameter texts shown and hidden", [](Graph &g) {
+             g.control.SetParameterDisplay(true);
+             g.control.UpdateCurvePage();
+             g.control.SetParameterDisplay(false);
+         }},
+        {"a curve of squares shown and removed", [](Graph &g) {
+             const std::vector<double> y(4096, 3.0);
+             g.control.FFTDraw(y.data(), 4096, 40, 0x00FFFF, TMyPlotStyle::LineFilledSquares);
+             g.control.RemovePlot(40);
+         }},
+        {"a band's texts written", [](Graph &g) { g.control.ShowParam(0, 6.0, AxisOf(500), 500.0f, 1.0, 0xFFFFFF); }},
+        {"the selection painted", [](Graph &g) { g.control.CuveDisplayPaint(); }},
+        {"a line drawn", [](Graph &g) { g.control.DrawLine(2000.0, 0x0000FF, true); }},
         {"phase view", [](Graph &g) {
              g.plot.SetPhaseMode(true);
              g.control.SetNumHorzGrid(7);
@@ -145,6 +167,94 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     QCoreApplication::processEvents();
     EXPECT_TRUE(painted.region.contains(g.control.XLabelPage().rect));
     g.control.removeEventFilter(&painted);
+}
+
+// The selected band's fill is blended once each time it is drawn (by
+// DrawCurveFill and by every overlay pass, those of the label pages too)
+// until the plot page is drawn anew, whatever reads the page or draws on it in
+// between: a pixel of the fill shows mid grey at alpha 30 blended that many
+// times over what lay under it, away from the handles and texts and right
+// beside a text. Runs at ratio 1 and 2.
+TEST(LMyFFTDrawPhaseKept, TheFillBlendsOnceForEachTimeItIsDrawn)
+{
+    struct Sequence
+    {
+        const char *what;
+        std::function<void(Graph &)> run;
+        int blends;
+    };
+    auto pass = [](Graph &g) { g.control.UpdateCurvePage(); };
+    // Selects band 2 again: its fill drawn at once.
+    auto select = [](Graph &g) { g.plot.ShowSelection(0, 1, -8.0f, 2.0f, true); };
+    const Sequence sequences[] = {
+        {"nothing", [](Graph &) {}, 0},
+        {"one pass", pass, 1},
+        {"three passes", [&](Graph &g) { pass(g), pass(g), pass(g); }, 3},
+        {"the page read between passes",
+         [&](Graph &g) {
+             for (int k = 0; k < 3; ++k) {
+                 pass(g);
+                 EXPECT_FALSE(g.page().isNull());
+             }
+         },
+         3},
+        {"the label pages' passes",
+         [&](Graph &g) {
+             g.control.DrawXAxisLabels();
+             g.control.DrawYAxisLabels();
+             pass(g);
+         },
+         3},
+        {"the fill drawn, then a pass", [&](Graph &g) { select(g), pass(g); }, 2},
+        {"a handle drawn between passes",
+         [&](Graph &g) {
+             pass(g);
+             g.plot.PlaceBlock(2, 5.0f, BlockKindBand);
+             pass(g);
+             pass(g);
+         },
+         3},
+        {"the selection painted again", [&](Graph &g) { pass(g), g.control.CuveDisplayPaint(); }, 2},
+        {"the grid drawn between passes", [&](Graph &g) { pass(g), g.control.DrawGrid(), pass(g); }, 2},
+        {"the page drawn anew",
+         [&](Graph &g) {
+             pass(g), pass(g);
+             g.control.DrawAllPlots();
+             pass(g);
+         },
+         1},
+        {"the fill drawn, the page drawn anew", [&](Graph &g) { select(g), g.control.DrawAllPlots(); }, 0},
+    };
+    for (const Sequence &s : sequences) {
+        Graph g;
+        g.standardScene(false); // band 2 selected: a cut of 8 dB at 1 kHz, its texts above the handle
+        g.control.DrawAllPlots();
+        const QImage under = g.page().copy();
+        s.run(g);
+        const int sx = Pixel(g.control.ScreenX(AxisOf(1000))), y0 = Pixel(g.control.ScreenY(0.0));
+        const int sy = Pixel(g.control.ScreenY(-8.0));
+        // Inside the fill: right of the texts, and just left of the gain text
+        // (written from sx - 20 at sy - 43).
+        std::vector<QPoint> inside;
+        for (int d = 3; d <= 8; ++d)
+            inside.emplace_back(sx + 40, y0 + d);
+        for (int d = 0; d <= 6; ++d)
+            inside.emplace_back(sx - 21, sy - 43 + d);
+        // Each logical pixel's first device pixel (at any pixel ratio).
+        const int ratio = int(std::lround(under.devicePixelRatio()));
+        for (const QPoint &logical : inside) {
+            const QPoint p = logical * ratio;
+            const QRgb was = under.pixel(p);
+            int r = qRed(was), gr = qGreen(was), b = qBlue(was);
+            for (int k = 0; k < s.blends; ++k) {
+                r += ((128 - r) * 30 + 127) / 255;
+                gr += ((128 - gr) * 30 + 127) / 255;
+                b += ((128 - b) * 30 + 127) / 255;
+            }
+            EXPECT_EQ(QColor(g.page().pixel(p)), QColor(r, gr, b))
+                << s.what << " at " << p.x() << "," << p.y();
+        }
+    }
 }
 
 } // namespace

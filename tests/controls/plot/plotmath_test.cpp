@@ -54,6 +54,7 @@ TEST(PlotMath, ParameterTexts)
     };
     const Case cases[] = {
         {0, 0.0, 1000.0f, 0.4, {{"Q:0.40", -69}, {"1.00KHz", -56}, {" 0.0dB", -43}}},
+        {0, -0.0, 1000.0f, 0.4, {{"Q:0.40", -69}, {"1.00KHz", -56}, {" 0.0dB", -43}}},
         {0, 0.1, 999.9f, 1.0, {{"Q:1.00", 20}, {"999.9Hz", 33}, {" 0.1dB", 46}}},
         {1, -6.0, 19.7f, 0.7, {{"Q:0.70", -69}, {"19.7Hz", -56}, {"-6.0dB", -43}}},
         {2, 12.0, 20000.0f, 2.0, {{"Q:2.00", 20}, {"20.00KHz", 33}, {"12.0dB", 46}}},
@@ -67,12 +68,20 @@ TEST(PlotMath, ParameterTexts)
         {9, 5.0, 40.0f, 1.0, {}},
         {12, 5.0, 40.0f, 1.0, {}},
     };
-    for (const Case &c : cases) {
-        const auto texts = plotmath::ParameterTexts(c.type, c.gain, c.frequency, c.q);
-        ASSERT_EQ(texts.size(), c.expect.size()) << c.type;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_EQ(texts[i].text, QString::fromLatin1(c.expect[i].first)) << c.type;
-            EXPECT_EQ(texts[i].dy, c.expect[i].second) << c.type;
+    // Asked again at once, and again after many other texts: the same.
+    for (int round = 0; round < 3; ++round) {
+        for (const Case &c : cases) {
+            const auto texts = plotmath::ParameterTexts(c.type, c.gain, c.frequency, c.q);
+            ASSERT_EQ(texts.size(), c.expect.size()) << c.type << " " << c.gain << ", round " << round;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_EQ(texts[i].text, QString::fromLatin1(c.expect[i].first)) << c.type << ", round " << round;
+                EXPECT_EQ(texts[i].dy, c.expect[i].second) << c.type << ", round " << round;
+            }
+        }
+        if (round == 1) {
+            for (int k = 0; k < 40; ++k) {
+                EXPECT_EQ(plotmath::ParameterTexts(0, k, 1000.0f, 1.0).size(), 3u);
+            }
         }
     }
     EXPECT_EQ(plotmath::ParameterTexts(0, std::nan(""), 1000.0f, std::nan("")).size(), 3u);

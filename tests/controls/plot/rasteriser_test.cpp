@@ -3,7 +3,9 @@
 #include <QPolygonF>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -125,6 +127,105 @@ TEST(Rasteriser, BlendIsExactForEveryChannelValue)
                 ASSERT_EQ(runs.pixel(v, y), want) << c.name(QColor::HexArgb).toStdString() << " " << v << "," << y;
                 ASSERT_EQ(pixels.pixel(v, y), want) << c.name(QColor::HexArgb).toStdString() << " " << v << "," << y;
             }
+    }
+}
+
+// Blending k times over gives what k single blends give, each rounded on its
+// own, by runs and by pixels (at ratio 2 over each pixel's block); 0 times
+// leaves the pixels alone.
+TEST(Rasteriser, BlendTimesOverIsThatManyBlends)
+{
+    const QColor colours[] = {QColor(128, 128, 128, 30), QColor(255, 0, 17, 200), QColor(0, 255, 90, 1)};
+    auto once = [](int d, int src, int alpha) { return d + ((src - d) * alpha + 127) / 255; };
+    for (const QColor &c : colours)
+        for (const int times : {0, 1, 2, 3, 7, 1000})
+            for (const qreal ratio : {1.0, 2.0}) {
+                const int w = 256;
+                QImage runs(int(w * ratio), int(ratio), QImage::Format_RGB32);
+                for (int x = 0; x < runs.width(); ++x)
+                    for (int y = 0; y < runs.height(); ++y)
+                        runs.setPixel(x, y, qRgb(x / int(ratio), 255 - x / int(ratio), (x / int(ratio) * 7) % 256));
+                runs.setDevicePixelRatio(ratio);
+                QImage pixels = runs.copy();
+                const QImage before = runs.copy();
+                std::vector<QPoint> all;
+                for (int v = 0; v < w; ++v)
+                    all.emplace_back(v, 0);
+                raster::BlendRuns(runs, {{0, 0, w}}, c, times);
+                raster::BlendPixels(pixels, all, c, times);
+                for (int x = 0; x < runs.width(); ++x)
+                    for (int y = 0; y < runs.height(); ++y) {
+                        int r = qRed(before.pixel(x, y)), g = qGreen(before.pixel(x, y)), b = qBlue(before.pixel(x, y));
+                        for (int k = 0; k < times; ++k) {
+                            r = once(r, c.red(), c.alpha());
+                            g = once(g, c.green(), c.alpha());
+                            b = once(b, c.blue(), c.alpha());
+                        }
+                        ASSERT_EQ(runs.pixel(x, y), qRgb(r, g, b)) << times << " times, ratio " << ratio << " at " << x;
+                        ASSERT_EQ(pixels.pixel(x, y), qRgb(r, g, b)) << times << " times, ratio " << ratio << " at " << x;
+                    }
+            }
+}
+
+// A region of rectangles splits runs and pixels into the parts in it and the
+// parts away from it: together they are the whole, each pixel once, and a
+// part is in the region exactly when some rectangle holds it on the image's
+// rows.
+TEST(Rasteriser, RegionSplitsRunsAndPixels)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<QRect> rects;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one inside", {QRect(5, 2, 4, 3)}},
+        {"overlapping", {QRect(2, 1, 6, 4), QRect(5, 3, 8, 5), QRect(6, 0, 1, 12)}},
+        {"touching", {QRect(0, 0, 5, 12), QRect(5, 0, 5, 12)}},
+        {"beyond the edges", {QRect(-4, -3, 6, 5), QRect(14, 9, 40, 40)}},
+        {"empty rectangle", {QRect(3, 3, 0, 4)}},
+    };
+    const int w = 20, h = 12;
+    std::vector<raster::Run> runs;
+    std::vector<QPoint> pixels;
+    for (int row = -1; row <= h; ++row) {
+        runs.push_back({row, 0, w});
+        runs.push_back({row, 3, 9});
+        runs.push_back({row, 12, 13});
+    }
+    for (int y = -1; y <= h; ++y)
+        for (int x = -2; x < w + 2; x += 3)
+            pixels.emplace_back(x, y);
+    for (const Case &c : cases) {
+        raster::Region region;
+        region.Set(c.rects, h);
+        auto held = [&c](int x, int y) {
+            return std::any_of(c.rects.begin(), c.rects.end(), [x, y](const QRect &r) { return r.contains(x, y); });
+        };
+        std::vector<raster::Run> in, out;
+        region.Split(runs, in, out);
+        // Count each pixel of the runs: as often in the parts as in the runs.
+        std::map<std::pair<int, int>, int> whole, parts;
+        for (const raster::Run &r : runs)
+            for (int x = r.x0; x < r.x1; ++x)
+                ++whole[{r.row, x}];
+        for (const auto *list : {&in, &out})
+            for (const raster::Run &r : *list) {
+                EXPECT_LT(r.x0, r.x1) << c.what;
+                for (int x = r.x0; x < r.x1; ++x) {
+                    ++parts[{r.row, x}];
+                    EXPECT_EQ(held(x, r.row) && r.row >= 0 && r.row < h, list == &in) << c.what << " " << x << "," << r.row;
+                }
+            }
+        EXPECT_EQ(whole, parts) << c.what;
+        std::vector<QPoint> pin, pout;
+        region.Split(pixels, pin, pout);
+        EXPECT_EQ(pin.size() + pout.size(), pixels.size()) << c.what;
+        for (const QPoint &p : pin)
+            EXPECT_TRUE(held(p.x(), p.y()) && p.y() >= 0 && p.y() < h) << c.what;
+        for (const QPoint &p : pout)
+            EXPECT_FALSE(held(p.x(), p.y()) && p.y() >= 0 && p.y() < h) << c.what;
     }
 }
 

@@ -39,22 +39,25 @@ QImage PainterDrawn(QSize size, const std::vector<std::vector<QPoint>> &lines, i
 
 enum class Kind { Inside,
                   Crossing,
-                  Long };
+                  Long,
+                  Flat };
 
 // Curves as the plot control hands them over: points a column apart or in
 // one column, kept inside the image or wandering off its edges; and a few
-// long strokes.
+// long strokes; and curves mostly flat, along one row for many columns.
 std::vector<std::vector<QPoint>> Lines(QRandomGenerator &random, QSize size, Kind kind)
 {
     std::vector<std::vector<QPoint>> lines;
-    const bool inside = kind == Kind::Inside, long_ = kind == Kind::Long;
+    const bool inside = kind == Kind::Inside || kind == Kind::Flat, long_ = kind == Kind::Long;
     for (int l = 0; l < 3; ++l) {
         std::vector<QPoint> line;
         const int margin = inside ? -4 : 30;
         int x = inside ? 4 : -40 + random.bounded(30), y = size.height() / 2;
         while (x < size.width() - margin - 4) {
             line.emplace_back(x, y);
-            const int step = long_ ? random.bounded(-60, 61) : random.bounded(-6, 7);
+            int step = long_ ? random.bounded(-60, 61) : random.bounded(-6, 7);
+            if (kind == Kind::Flat && random.bounded(0, 8) != 0)
+                step = 0;
             y = std::clamp(y + step, -margin, size.height() + margin - 1);
             x += long_ ? random.bounded(0, 40) : random.bounded(0, 2);
         }
@@ -103,7 +106,7 @@ TEST(WidenedPolylines, SameAsThePainterLayingTheLineAgain)
     QImage mask; // shared by images of several sizes, as by the graphs
     for (const QSize size : {QSize(300, 120), QSize(211, 97), QSize(300, 120)})
         for (const int widest : {1, 3})
-            for (const Kind kind : {Kind::Inside, Kind::Crossing, Kind::Long})
+            for (const Kind kind : {Kind::Inside, Kind::Crossing, Kind::Long, Kind::Flat})
                 for (int round = 0; round < 4; ++round) {
                     const std::vector<std::vector<QPoint>> lines = Lines(random, size, kind);
                     const QImage expected = PainterDrawn(size, lines, widest);
@@ -111,7 +114,7 @@ TEST(WidenedPolylines, SameAsThePainterLayingTheLineAgain)
                     image.fill(Background);
                     std::vector<quint32> pixels;
                     raster::DrawWidenedPolylines(image, mask, lines, Line, widest, &pixels);
-                    if (kind == Kind::Inside) {
+                    if (kind == Kind::Inside || kind == Kind::Flat) {
                         ASSERT_EQ(image, expected) << size.width() << " wide, widest " << widest;
                     } else {
                         // Lines that leave the image may differ where the

@@ -35,7 +35,7 @@ protected:
     }
     TFader *Fader(const char *name)
     {
-        TFader *f = w->Find<TFader>(QLatin1String(name));
+        TFader *f = w->findChild<TFader *>(QLatin1String(name));
         if (!f)
             throw std::runtime_error(name);
         return f;
@@ -70,7 +70,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     ASSERT_NE(w->Image().GetGain(6), 180);
 
     int from = int(sim->Frames().size());
-    w->Action(QStringLiteral("Copy"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Copy"))->trigger();
     TfmCopy *copy = Child<TfmCopy>(w.get(), QStringLiteral("fmCopy"));
     Child<QComboBox>(copy, QStringLiteral("cbOutSource"))->setCurrentIndex(0);
     Child<QComboBox>(copy, QStringLiteral("cbOutDestination"))->setCurrentIndex(2);
@@ -85,7 +85,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
 
     // InB follows InA: the copy, InA's word, InB's word, the poll, then the read.
     from = int(sim->Frames().size());
-    w->Action(QStringLiteral("Link"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Link"))->trigger();
     TfmLinkSel *link = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(link->isVisible());
     LinkButton(link, 1, 0)->click();

@@ -55,8 +55,10 @@ struct FakeProcessor
         }
         case MCS_READ_BLOCK: {
             ByteVector r = {d.at(0)};
-            for (int i = 0; i < 50; ++i)
-                r.push_back(Image.GetImageByte(50 * d.at(0) + i));
+            for (int i = 0; i < 50; ++i) {
+                const size_t at = size_t(50 * d.at(0) + i); // past the image's end the block holds zeros
+                r.push_back(at < Image.Image().size() ? Image.Image()[at] : 0);
+            }
             return convtest::ReplyFrame(1, MCS_IMAGE_BLOCK, r);
         }
         case MCS_GET_LEVELS:
@@ -85,7 +87,14 @@ protected:
         t.StartConnect = StartConnectMs; // this test opens its own link
         w->Conn().SetTimings(t);
     }
-    ChannelLinks &C() { return w->Channels(); }
+    // The window's channel-links editor, a child of the window.
+    ChannelLinks &C()
+    {
+        auto *links = w->findChild<ChannelLinks *>();
+        if (!links)
+            throw std::runtime_error("no channel links");
+        return *links;
+    }
 
     // Connects and reads the fake processor.
     void Online()
@@ -111,7 +120,7 @@ protected:
     }
     void Trigger(const char *action)
     {
-        QAction *a = w->Action(QLatin1String(action));
+        QAction *a = w->findChild<QAction *>(QLatin1String(action));
         ASSERT_NE(a, nullptr) << action;
         a->trigger();
     }

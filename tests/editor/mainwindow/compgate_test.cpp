@@ -51,13 +51,13 @@ class TypedBox : public Dynamics, public ::testing::WithParamInterface<BoxCase>
 protected:
     int Position(const QString &name)
     {
-        if (auto *f = w->Find<TFader>(name))
+        if (auto *f = w->findChild<TFader *>(name))
             return f->Position();
         return Get<TUpDown>(name)->Position();
     }
     void SetControl(const QString &name, int p)
     {
-        if (auto *f = w->Find<TFader>(name))
+        if (auto *f = w->findChild<TFader *>(name))
             f->SetPosition(p);
         else
             Get<TUpDown>(name)->SetPosition(p);

@@ -329,14 +329,14 @@ protected:
         WindowTest::SetUp();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        QAction *item = w->Action(QLatin1String(GetParam().Item));
+        QAction *item = w->findChild<QAction *>(QLatin1String(GetParam().Item));
         ASSERT_NE(item, nullptr);
         item->trigger();
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
-        if (QAction *english = w->Action(QStringLiteral("English")))
+        if (QAction *english = w->findChild<QAction *>(QStringLiteral("English")))
             english->trigger();
     }
     void ShowPage(const QString &button)
@@ -416,8 +416,18 @@ TEST_P(ContrastSweep, EveryTextOfEveryDialogReads)
     process.SetStatusKey(QStringLiteral("SID_PROCESS"));
     TfmPeqRst peqRst;
     TfmNetwork network(w->Conn());
+    // The memo and the HID data windows are the window's own top-level windows.
+    QWidget *memo = nullptr, *hidData = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("fmMemo"))
+            memo = top;
+        else if (top->objectName() == QStringLiteral("fmHidData"))
+            hidData = top;
+    }
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(hidData, nullptr);
     for (QWidget *d : std::initializer_list<QWidget *>{&about, &exit, &factory, &information, &process, &peqRst,
-                                                       &network, w->fmMemo(), w->fmHidData()})
+                                                       &network, memo, hidData})
         ReadDialog(d, short_);
     EXPECT_TRUE(short_.isEmpty()) << short_.join(QLatin1Char('\n')).toStdString();
 }

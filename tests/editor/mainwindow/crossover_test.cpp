@@ -1,10 +1,15 @@
 // The low and high cuts, the overlay buttons and the magnitude/phase switch.
 
+#include <QAction>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "controls/response/crossover.h"
 #include "edit_fixture.h"
+#include "editor/dialogs/flinksel.h"
+#include "editor/dialogs/linkbuttons.h"
 #include "editor/kit/tcombobox.h"
+#include "support/children.h"
 
 using namespace wintest;
 
@@ -218,14 +223,21 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
 
 TEST_F(Views, FollowerHidesItsOverlayButtons)
 {
-    Ed().UpdateOverlayButtons(5, false);
+    // Out2 follows Out1, set in the link dialog.
+    const auto setLink = [&](int row, int column) {
+        w->findChild<QAction *>(QStringLiteral("Link"))->trigger();
+        auto *dialog = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
+        LinkButton(dialog, row, column)->click();
+        Child<QPushButton>(dialog, QStringLiteral("bnSet"))->click();
+    };
+    setLink(5, 4);
     EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("vrbShow2Gain"))->isHidden());
     for (const char *name : {"vrbShow2Out1", "vrbShow2Out3", "vrbShow2Out4"}) {
         auto *b = Get<TToggleButton>(QLatin1String(name));
         EXPECT_TRUE(b->isHidden()) << name;
         EXPECT_FALSE(b->Down()) << name;
     }
-    Ed().UpdateOverlayButtons(5, true);
+    setLink(5, 5); // Out2 leads itself again
     EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->isHidden());
     EXPECT_FALSE(Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->Down());
 }

@@ -266,7 +266,7 @@ TEST_F(Edits, NarrowLineNeitherDividesByZeroNorOverflowsItsDashes)
     Press("lbDelayLineOut1", QPoint(Get<QLabel>("imDelayOut1")->x() - 25, 25));
     Drag("lbDelayLineOut1", QPoint(4900, 25));
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
-    w->DrawDelayLine(4);
+    w->ShowUnitParameters(); // a refill draws the line again
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
 }
 

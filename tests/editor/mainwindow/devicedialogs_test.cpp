@@ -86,7 +86,7 @@ class IdAndOctetClamp : public DeviceDialogsTest, public ::testing::WithParamInt
 
 TEST_P(IdAndOctetClamp, EnterTakesTheClampedValue)
 {
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     QLineEdit *box = GetParam().IdBox ? Child<QLineEdit>(d, QStringLiteral("edId")) : Child<QLineEdit>(d, QStringLiteral("edIp2"));
     box->clear();
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, IdAndOctetClamp,
 TEST_F(DeviceDialogsTest, SetIdSevenThenTheAddress)
 {
     convtest::FakeLink *l = Link(); // a link, not yet answered: offline
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
@@ -160,7 +160,7 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
 {
     const RefusedCase &c = GetParam();
     convtest::FakeLink *l = Link();
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QLatin1String(c.Id));
     for (int k = 0; k < 4; ++k)
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 {
     convtest::FakeLink *l = Online();
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
     EXPECT_FALSE(Child<QGroupBox>(d, QStringLiteral("gbIpSetting"))->isEnabled());
@@ -220,7 +220,7 @@ TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
     l->Answer(ReplyFrame(1, MCS_CONNECT));
     l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
     ASSERT_TRUE(w->Conn().IsOnline());
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
     EXPECT_TRUE(Child<QLineEdit>(d, QStringLiteral("edIp1"))->isEnabled());
@@ -229,7 +229,7 @@ TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
 
 TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
 {
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QStringLiteral("42"));
     QTest::keyClick(d, Qt::Key_Escape);
@@ -256,7 +256,7 @@ TEST_F(DeviceDialogsTest, HiddenItemsStayHidden)
     const std::pair<const char *, bool> items[] = {
         {"About", true}, {"Lock", true}, {"Exit", true}, {"Help", false}, {"LockSetup", false}, {"MemoShow", false}, {"HidData", false}, {"ChNameList", false}, {"ConnectHelp", false}, {"WorkingStatus", false}, {"NetworkSetup", true}};
     for (const auto &[name, shown] : items) {
-        QAction *a = w->Action(QLatin1String(name));
+        QAction *a = w->findChild<QAction *>(QLatin1String(name));
         ASSERT_TRUE(a) << name;
         EXPECT_EQ(a->isVisible(), shown) << name;
     }
@@ -266,11 +266,11 @@ TEST_F(DeviceDialogsTest, WorkingStatusU01)
 {
     convtest::FakeLink *l = Online();
     const size_t from = l->Log.size();
-    w->Action(QStringLiteral("Memorize"))->trigger();
-    w->Action(QStringLiteral("U01"))->trigger();
-    EXPECT_FALSE(w->Action(QStringLiteral("Memorize"))->isChecked());
-    EXPECT_FALSE(w->Action(QStringLiteral("Forget"))->isChecked());
-    EXPECT_TRUE(w->Action(QStringLiteral("U01"))->isChecked());
+    w->findChild<QAction *>(QStringLiteral("Memorize"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("U01"))->trigger();
+    EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("Memorize"))->isChecked());
+    EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("Forget"))->isChecked());
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("U01"))->isChecked());
     EXPECT_EQ(w->Image().GetWorkingStatus(), 2);
     const auto sent = FramesOf(MCS_WORKING_STATUS, from);
     ASSERT_EQ(sent.size(), 2u);
@@ -297,7 +297,7 @@ TEST_F(DeviceDialogsTest, ConnectHelpDoesNothing)
     convtest::FakeLink *l = Link();
     const size_t from = l->Log.size();
     const QStringList calls = dialogs->Calls;
-    w->Action(QStringLiteral("ConnectHelp"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("ConnectHelp"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(l->Log.size(), from);
     EXPECT_EQ(dialogs->Calls, calls);
@@ -454,7 +454,7 @@ protected:
 
 TEST_F(LockTest, OfflineSaysConnectFirstAndStaysOpen)
 {
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
     EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edName"))->text(), QStringLiteral("8067"));
@@ -470,7 +470,7 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
 {
     convtest::FakeLink *l = Online();
     auto log = l->LogPtr;
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QLineEdit>(d, QStringLiteral("edName"))->clear();
     QTest::keyClicks(Child<QLineEdit>(d, QStringLiteral("edName")), QStringLiteral("ab"));
@@ -485,8 +485,8 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     EXPECT_EQ(sent[0].Data(), (ByteVector{'A', 'B', 0, 0}));
     // Still connected until the processor has it.
     EXPECT_TRUE(w->Conn().IsConnected());
-    EXPECT_TRUE(d->tmClose.isActive());
-    EXPECT_EQ(d->tmClose.interval(), TfmLockSetup::LockReplyWait);
+    EXPECT_TRUE(Timer(d, "tmClose").isActive());
+    EXPECT_EQ(Timer(d, "tmClose").interval(), TfmLockSetup::LockReplyWait);
     // An acknowledgement of another request does not end the wait.
     l->Deliver(ReplyFrame(1, MCS_ACK), MCS_GET_STATUS);
     QCoreApplication::processEvents();
@@ -502,12 +502,12 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
 TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
 {
     Online();
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     QTest::keyClick(d, Qt::Key_Escape); // the frame is out: Esc waits with it
     EXPECT_TRUE(d->isVisible());
-    Tick(d->tmClose); // the wait's end
+    Tick(Timer(d, "tmClose")); // the wait's end
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(w->Conn().IsConnected());
 }
@@ -515,7 +515,7 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
 TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
 {
     Settings()->setValue(QLatin1String(LockPasswordKey), QStringLiteral("1234"));
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     EXPECT_EQ(Child<QLineEdit>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("edName"))->text(), QStringLiteral("1234"));
     Child<QPushButton>(Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup")), QStringLiteral("btnExit"))->click();
 }
@@ -538,9 +538,9 @@ TEST_F(LockTest, UnlockBoxIsMaskedAndSendsCapitals)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{0, 'A', 'B', 0, 0}));
     // No answer yet: a check tick goes on waiting.
-    Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCheck.isActive());
-    EXPECT_FALSE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
+    EXPECT_FALSE(Timer(d, "tmCmd").isActive());
     EXPECT_FALSE(OpenMessageBox(d));
     Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
 }
@@ -552,27 +552,27 @@ TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
     const size_t from = l->Log.size();
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 0}));
-    Tick(d->tmCheck);
+    Tick(Timer(d, "tmCheck"));
     QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Password Error!!"));
     box->button(QMessageBox::Ok)->click();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(d->tmCheck.isActive());
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
 
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     // The new submission counts its checks from zero: 30 go by without the
     // time-out.
     for (int tick = 1; tick < 30; ++tick)
-        Tick(d->tmCheck);
+        Tick(Timer(d, "tmCheck"));
     EXPECT_FALSE(OpenMessageBox(d));
-    Tick(d->tmCheck); // still waiting
-    EXPECT_TRUE(d->tmCheck.isActive());
+    Tick(Timer(d, "tmCheck")); // still waiting
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 1}));
-    Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCmd").isActive());
     EXPECT_TRUE(FramesOf(MCS_READ_ALL, from).empty());
-    Tick(d->tmCmd);
+    Tick(Timer(d, "tmCmd"));
     EXPECT_FALSE(d->isVisible());
     const auto reads = FramesOf(MCS_READ_ALL, from);
     ASSERT_EQ(reads.size(), 1u);
@@ -586,11 +586,11 @@ TEST_F(LockTest, NoAnswerTimesOutAtTick31)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     for (int tick = 1; tick <= 30; ++tick)
-        Tick(d->tmCheck);
-    EXPECT_TRUE(d->tmCheck.isActive());
+        Tick(Timer(d, "tmCheck"));
+    EXPECT_TRUE(Timer(d, "tmCheck").isActive());
     EXPECT_FALSE(OpenMessageBox(d));
-    Tick(d->tmCheck);
-    EXPECT_FALSE(d->tmCheck.isActive()); // the checks have ended
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive()); // the checks have ended
     QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Check Time Out!"));
@@ -606,9 +606,9 @@ TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     l->Answer(ReplyFrame(1, MCS_PASS_SUBMIT, {0, 2}));
-    Tick(d->tmCheck);
-    EXPECT_FALSE(d->tmCheck.isActive());
-    EXPECT_FALSE(d->tmCmd.isActive());
+    Tick(Timer(d, "tmCheck"));
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
+    EXPECT_FALSE(Timer(d, "tmCmd").isActive());
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(OpenMessageBox(d));
     Child<QPushButton>(d, QStringLiteral("bnCancel"))->click();
@@ -629,18 +629,18 @@ namespace {
 
 TEST_F(DeviceDialogsTest, FactoryDefaultAsksWhenConnected)
 {
-    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("FactoryDefault"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(InfoCount(QStringLiteral("SID_INFO_CON_FIRST")), 1);
     EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
 
     convtest::FakeLink *l = Online();
     const size_t from = l->Log.size();
-    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("FactoryDefault"))->trigger();
     ASSERT_TRUE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
     QTest::keyClick(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), Qt::Key_Escape);
     EXPECT_TRUE(FramesOf(MCS_FACTORY_DEFAULT, from).empty());
-    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("FactoryDefault"))->trigger();
     Child<QPushButton>(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory")), QStringLiteral("btnOK"))->click();
     EXPECT_FALSE(Child<TfmFactory>(w.get(), QStringLiteral("fmFactory"))->isVisible());
     EXPECT_EQ(FramesOf(MCS_FACTORY_DEFAULT, from).size(), 1u);
@@ -653,13 +653,13 @@ namespace {
 TEST_F(LockTest, ClosingTheWindowStopsTheDialogsWaits)
 {
     Online();
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(d->tmClose.isActive());
+    ASSERT_TRUE(Timer(d, "tmClose").isActive());
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
-    EXPECT_FALSE(d->tmClose.isActive());
+    EXPECT_FALSE(Timer(d, "tmClose").isActive());
     EXPECT_FALSE(d->isVisible());
 }
 
@@ -672,11 +672,11 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     convtest::FakeLink *l = Locked();
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(d->tmCheck.isActive());
+    ASSERT_TRUE(Timer(d, "tmCheck").isActive());
     l->Status(0); // the link reports a failure
     EXPECT_FALSE(w->Conn().IsConnected());
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(d->tmCheck.isActive());
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive());
 
     // A new connection is not ended by the old prompt.
     w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
@@ -687,9 +687,9 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     // A check tick left running would have come before a timer started now
     // with twice its interval.
     bool marker = false;
-    QTimer::singleShot(2 * d->tmCheck.interval(), d, [&] { marker = true; });
+    QTimer::singleShot(2 * Timer(d, "tmCheck").interval(), d, [&] { marker = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
-    EXPECT_FALSE(d->tmCheck.isActive()); // a tick would have started it again
+    EXPECT_FALSE(Timer(d, "tmCheck").isActive()); // a tick would have started it again
     EXPECT_TRUE(w->Conn().IsConnected());
 }
 

@@ -77,7 +77,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
     };
     switch (c.Dialog) {
     case Which::NetworkSetup:
-        w->Action(QStringLiteral("NetworkSetup"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
         pick("fmNetworkSetup", "lbMessage", "bnSet");
         break;
     case Which::StoreList:
@@ -98,7 +98,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
         EXPECT_EQ(Child<QLabel>(d, QStringLiteral("lTitle"))->text(), QStringLiteral("U05 : "));
         break;
     case Which::LockSetup:
-        w->Action(QStringLiteral("Lock"))->trigger();
+        w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
         pick("fmLockSetup", "lblLockPassword", "btnOK");
         break;
     case Which::Unlock:

@@ -34,7 +34,14 @@ protected:
         ASSERT_NE(Link(), nullptr);
     }
 
-    TOutputEditor &Ed() { return w->Editing(); }
+    // The output pages' editor, a child of the window.
+    TOutputEditor &Ed()
+    {
+        auto *ed = w->findChild<TOutputEditor *>();
+        if (!ed)
+            throw std::runtime_error("no output editor");
+        return *ed;
+    }
     TMyPEQAllpass *Peq(int c) { return Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut%1").arg(c - 3)); }
     LMyFFTDrawPhase *Graph(int c) { return Get<LMyFFTDrawPhase>(QStringLiteral("fftDrawOut%1").arg(c - 3)); }
     TFader *Bar(const char *prefix, int c) { return Get<TFader>(QLatin1String(prefix) + QString::number(c - 3)); }

@@ -122,7 +122,7 @@ protected:
 TEST_F(EditingE2E, TypedThresholdReachesTheProcessorAsOneCompressorRecord)
 {
     ASSERT_NO_FATAL_FAILURE(OpenOnline());
-    auto *box = w->Find<TValueBox>(QStringLiteral("cvdCompThresholdOut2"));
+    auto *box = w->findChild<TValueBox *>(QStringLiteral("cvdCompThresholdOut2"));
     ASSERT_NE(box, nullptr);
     const int from = int(sim->Frames().size());
     box->setText(QStringLiteral("-10.5dB"));
@@ -140,7 +140,7 @@ TEST_F(EditingE2E, TypedThresholdReachesTheProcessorAsOneCompressorRecord)
 TEST_F(EditingE2E, DelayDragReachesTheProcessorEndingAtTheDroppedPlace)
 {
     ASSERT_NO_FATAL_FAILURE(OpenOnline());
-    auto *line = w->Find<QLabel>(QStringLiteral("lbDelayLineOut1"));
+    auto *line = w->findChild<QLabel *>(QStringLiteral("lbDelayLineOut1"));
     ASSERT_NE(line, nullptr);
     ASSERT_EQ(line->width(), 1005);
     const int from = int(sim->Frames().size());

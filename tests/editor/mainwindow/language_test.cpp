@@ -24,13 +24,13 @@ protected:
     void TearDown() override
     {
         // The language is the program's; leave the next test in English.
-        if (auto *english = w->Action(QStringLiteral("English")))
+        if (auto *english = w->findChild<QAction *>(QStringLiteral("English")))
             english->trigger();
     }
 
     void Choose(const char *item)
     {
-        QAction *action = w->Action(QLatin1String(item));
+        QAction *action = w->findChild<QAction *>(QLatin1String(item));
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
     }
@@ -39,16 +39,16 @@ protected:
     {
         if (auto *menu = w->findChild<QMenu *>(QLatin1String(name)))
             return menu->title();
-        if (QAction *action = w->Action(QLatin1String(name)))
+        if (QAction *action = w->findChild<QAction *>(QLatin1String(name)))
             return action->text();
         ADD_FAILURE() << "no menu " << name;
         return {};
     }
     QString Caption(const char *name)
     {
-        if (auto *b = w->Find<TToggleButton>(QLatin1String(name)))
+        if (auto *b = w->findChild<TToggleButton *>(QLatin1String(name)))
             return b->Caption();
-        if (auto *b = w->Find<QAbstractButton>(QLatin1String(name)))
+        if (auto *b = w->findChild<QAbstractButton *>(QLatin1String(name)))
             return b->text();
         return TextOf(QLatin1String(name));
     }
@@ -79,8 +79,8 @@ TEST_F(WindowLanguage, MenuSwitchesEveryCaptionAndBack)
 
     Choose("German");
     EXPECT_EQ(GetLanguageName(), QStringLiteral("German"));
-    EXPECT_TRUE(w->Action(QStringLiteral("German"))->isChecked());
-    EXPECT_FALSE(w->Action(QStringLiteral("English"))->isChecked());
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("German"))->isChecked());
+    EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("English"))->isChecked());
     for (const auto &c : captions) {
         const QString expected = c.german ? QString::fromUtf8(c.german)
                                           : GetLangText(QStringLiteral("SID_") + QString::fromLatin1(c.control).toUpper());
@@ -96,7 +96,7 @@ TEST_F(WindowLanguage, MenuSwitchesEveryCaptionAndBack)
     EXPECT_TRUE(phase->Down());
 
     Choose("English");
-    EXPECT_TRUE(w->Action(QStringLiteral("English"))->isChecked());
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("English"))->isChecked());
     for (const auto &c : captions) {
         const QString shown = (QLatin1String(c.control).startsWith(QLatin1String("rz")))
                                   ? Caption(c.control)

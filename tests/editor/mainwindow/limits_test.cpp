@@ -123,7 +123,7 @@ TEST_P(ChannelName, TypedInTheNameList)
     Online();
     const ByteVector before = ImageBytes();
     const size_t from = Mark();
-    w->Action(QStringLiteral("ChNameList"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("ChNameList"))->trigger();
     TfmChNameList *d = Child<TfmChNameList>(w.get(), QStringLiteral("fmChNameList"));
     ASSERT_TRUE(d->isVisible());
     // edMatrixChNameInA..InD, edMatrixChNameOut1..Out4 by channel.
@@ -213,7 +213,7 @@ class TypedDecimal : public Limits, public ::testing::WithParamInterface<TypedCa
 protected:
     int PositionOf(const QString &name)
     {
-        if (auto *f = w->Find<TFader>(name))
+        if (auto *f = w->findChild<TFader *>(name))
             return f->Position();
         return Get<TUpDown>(name)->Position();
     }

@@ -24,11 +24,11 @@ public:
     // label's text, a button's state and caption.
     QString StateOf(const QString &name)
     {
-        if (auto *f = w->Find<TFader>(name))
+        if (auto *f = w->findChild<TFader *>(name))
             return QString::number(f->Position());
-        if (auto *u = w->Find<TUpDown>(name))
+        if (auto *u = w->findChild<TUpDown *>(name))
             return QString::number(u->Position());
-        if (auto *b = w->Find<TToggleButton>(name))
+        if (auto *b = w->findChild<TToggleButton *>(name))
             return (b->Down() ? QStringLiteral("down ") : QStringLiteral("up ")) + b->Caption();
         return TextOf(name);
     }

@@ -162,7 +162,7 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
 {
     auto &w = this->w;
     ASSERT_TRUE(this->ConnectOnline());
-    w->Action(QStringLiteral("Lock"))->trigger();
+    Child<QAction>(w.get(), QStringLiteral("Lock"))->trigger();
     TfmLockSetup *d = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(d->isVisible());
     Child<QLineEdit>(d, QStringLiteral("edName"))->setText(QStringLiteral("8067"));

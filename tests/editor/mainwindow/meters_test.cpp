@@ -23,7 +23,7 @@ ByteVector FullScale(uint8_t limiterBits)
 
 TEST_F(WindowTest, LevelReplyLightsEveryMeterOfTheChannel)
 {
-    w->Conn().OnDeviceReply(FullScale(0), 0);
+    Link()->Deliver(FullScale(0), -1);
     for (const char *m : {"pbLevelBackupInB", "pbLevelGateInB", "pbLevelGateIn"})
         EXPECT_EQ(Get<LProgressBar>(QLatin1String(m))->GetPosition(), 9) << m;
     for (const char *m : {"pbLevelBackupOut3", "pbLevelCompOut3", "pbLevelOut3", "pbLevelCompOut"})
@@ -36,11 +36,11 @@ TEST_F(WindowTest, LevelReplyLightsEveryMeterOfTheChannel)
 TEST_F(WindowTest, LimiterLampNeedsARatioAboveOne)
 {
     Get<TUpDown>("udCompRatioOut1")->SetPosition(0);
-    w->Conn().OnDeviceReply(FullScale(0b0001), 0);
+    Link()->Deliver(FullScale(0b0001), -1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut1")->GetPosition(), 0);
     EXPECT_EQ(Get<LProgressBar>("pbLimitBackupOut1")->GetPosition(), 0);
     Get<TUpDown>("udCompRatioOut1")->SetPosition(3);
-    w->Conn().OnDeviceReply(FullScale(0b0001), 0);
+    Link()->Deliver(FullScale(0b0001), -1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut1")->GetPosition(), 1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitBackupOut1")->GetPosition(), 1);
     EXPECT_EQ(Get<LProgressBar>("pbLimitCompOut")->GetPosition(), 1);

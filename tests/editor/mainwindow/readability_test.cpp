@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        if (QAction *english = w->Action(QStringLiteral("English")))
+        if (QAction *english = w->findChild<QAction *>(QStringLiteral("English")))
             english->trigger();
     }
     void ShowPage(const char *button) { Get<TPageButton>(QLatin1String(button))->click(); }
@@ -106,12 +106,12 @@ const RowState RowStates[] = {
          auto &rows = static_cast<BandRows &>(t);
          rows.PressBand(5);
          d.PeqResetAnswer = true;
-         rows.Press(w.Find<TToggleButton>(QStringLiteral("vrbEqResetOut1")));
+         rows.Press(w.findChild<TToggleButton *>(QStringLiteral("vrbEqResetOut1")));
      }},
     {"BypassedRows",
      [](Readability &t, TfmMain &w, RecordingDialogs &) {
          auto &rows = static_cast<BandRows &>(t);
-         auto *table = w.Find<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
+         auto *table = w.findChild<TMyPEQAllpass *>(QStringLiteral("peqPeqOut1"));
          for (int row : {1, 4})
              rows.Press(BypassButton(table, row));
          rows.PressBand(2);
@@ -167,7 +167,7 @@ class BandHeadings : public Readability, public ::testing::WithParamInterface<He
 
 TEST_P(BandHeadings, AreInTheChosenLanguage)
 {
-    if (QAction *item = w->Action(QLatin1String(GetParam().Item)))
+    if (QAction *item = w->findChild<QAction *>(QLatin1String(GetParam().Item)))
         item->trigger();
     ShowPage("rzbMenuOut1");
     auto *table = Get<TMyPEQAllpass>(QStringLiteral("peqPeqOut1"));
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, BandHeadings,
 TEST_F(Readability, GreyedSettingsFieldsKeepTheirFigures)
 {
     Online();
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(d->isVisible());
     ASSERT_FALSE(Child<QLineEdit>(d, QStringLiteral("edId"))->isEnabled());
@@ -237,14 +237,14 @@ protected:
     QWidget *Open(Dialog which)
     {
         switch (which) {
-        case Dialog::NetworkSetup: w->Action(QStringLiteral("NetworkSetup"))->trigger(); return Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+        case Dialog::NetworkSetup: w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger(); return Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
         case Dialog::StoreList: Get<QPushButton>(QStringLiteral("bStore"))->click(); return Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"));
         case Dialog::RecallList: Get<QPushButton>(QStringLiteral("bRecall"))->click(); return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"));
         case Dialog::StoreName:
             Get<QPushButton>(QStringLiteral("bStore"))->click();
             ChooseRow(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName")), 2);
             return Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName"));
-        case Dialog::LockSetup: w->Action(QStringLiteral("Lock"))->trigger(); return Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
+        case Dialog::LockSetup: w->findChild<QAction *>(QStringLiteral("Lock"))->trigger(); return Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
         }
         return nullptr;
     }
@@ -370,7 +370,7 @@ TEST_F(Readability, TabShowsTheFocusInTheWindow)
 
 TEST_F(Readability, TabShowsTheFocusInTheDialogs)
 {
-    w->Action(QStringLiteral("NetworkSetup"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     QWidget *settings = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     ASSERT_TRUE(Activate(settings));
     EXPECT_GE(TabThrough(settings, {}), 6);
@@ -388,7 +388,7 @@ TEST_F(Readability, TabShowsTheFocusInTheDialogs)
     Child<QPushButton>(Child<TfmStoreName>(w.get(), QStringLiteral("fmStoreName")), QStringLiteral("bnCancel"))->click();
     Child<QPushButton>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("bnCancel"))->click();
 
-    w->Action(QStringLiteral("Lock"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("Lock"))->trigger();
     QWidget *lock = Child<TfmLockSetup>(w.get(), QStringLiteral("fmLockSetup"));
     ASSERT_TRUE(Activate(lock));
     EXPECT_GE(TabThrough(lock, {}), 3);

@@ -35,9 +35,9 @@ TEST_P(RefillShows, TextAndPosition)
     w->ShowUnitParameters();
     EXPECT_EQ(TextOf(QLatin1String(c.control)), QString::fromLatin1(c.text));
     if (c.fader) {
-        if (auto *f = w->Find<TFader>(QLatin1String(c.fader)))
+        if (auto *f = w->findChild<TFader *>(QLatin1String(c.fader)))
             EXPECT_EQ(f->Position(), c.position);
-        else if (auto *u = w->Find<TUpDown>(QLatin1String(c.fader)))
+        else if (auto *u = w->findChild<TUpDown *>(QLatin1String(c.fader)))
             EXPECT_EQ(u->Position(), c.position);
         else
             ADD_FAILURE() << "no " << c.fader;

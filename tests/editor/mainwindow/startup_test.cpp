@@ -81,7 +81,7 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
     };
     for (const auto &[name, action] : items) {
         ASSERT_NE(action, nullptr) << name;
-        EXPECT_EQ(action, w->Action(QLatin1String(name))) << name;
+        EXPECT_EQ(action, w->findChild<QAction *>(QLatin1String(name))) << name;
         EXPECT_EQ(action->objectName(), QLatin1String(name));
     }
 }
@@ -114,7 +114,7 @@ TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
 
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
 {
-    if (!w->Find<QWidget>(QStringLiteral("fftDrawOut1")))
+    if (!w->findChild<QWidget *>(QStringLiteral("fftDrawOut1")))
         GTEST_SKIP() << "the graphs are not on the pages";
     for (int c : {4, 5, 6, 7, 9})
         EXPECT_NE(w->ChannelPlot(c), nullptr) << c;
@@ -136,8 +136,8 @@ TEST_F(WindowTest, OnlyTheGainPageIsVisibleAtStart)
 
 TEST_F(WindowTest, SeedsTheTransferPlots)
 {
-    auto *comp = w->Find<TXYPlot>(QStringLiteral("ipComp"));
-    auto *gate = w->Find<TXYPlot>(QStringLiteral("ipGate"));
+    auto *comp = w->findChild<TXYPlot *>(QStringLiteral("ipComp"));
+    auto *gate = w->findChild<TXYPlot *>(QStringLiteral("ipGate"));
     if (!comp || !gate)
         GTEST_SKIP() << "the transfer plots are not on the pages";
     EXPECT_EQ(comp->Points().size(), 4u);
@@ -168,7 +168,7 @@ TEST_F(StartConnect, ConnectDialogOpensAfterTheStartDelay)
 TEST_F(WindowTest, ClosingTheConnectDialogLetsTheLinkButtonAndConnectMenuAnswer)
 {
     auto *button = Get<QWidget>(QStringLiteral("rzbMenuLink"));
-    QAction *connect = w->Action(QStringLiteral("Connect"));
+    QAction *connect = w->findChild<QAction *>(QStringLiteral("Connect"));
     ASSERT_NE(connect, nullptr);
     button->setEnabled(false);
     connect->setEnabled(false);
@@ -185,26 +185,26 @@ TEST_F(WindowTest, MenuHoldsEveryNamedItemAndHidesTheDiagnostics)
     const char *hidden[] = {"MemoShow", "HidData", "BlockDiagram", "SettingID", "ConnectHelp", "LockSetup",
                             "ChNameList", "WorkingStatus", "Help", "ChineseSimplified", "ChineseTraditional"};
     for (const char *n : shown) {
-        QAction *a = w->Action(QLatin1String(n));
+        QAction *a = w->findChild<QAction *>(QLatin1String(n));
         ASSERT_NE(a, nullptr) << n;
         EXPECT_TRUE(a->isVisible()) << n;
     }
     for (const char *n : hidden) {
-        QAction *a = w->Action(QLatin1String(n));
+        QAction *a = w->findChild<QAction *>(QLatin1String(n));
         ASSERT_NE(a, nullptr) << n;
         EXPECT_FALSE(a->isVisible()) << n;
     }
     for (const char *n : {"Memorize", "Forget", "U01", "Rs232Code"})
-        EXPECT_NE(w->Action(QLatin1String(n)), nullptr) << n;
-    EXPECT_TRUE(w->Action(QStringLiteral("English"))->isChecked());
-    EXPECT_EQ(w->Action(QStringLiteral("MemoShow"))->text(), QStringLiteral("Memo Show"));
-    EXPECT_EQ(w->Action(QStringLiteral("HidData"))->text(), QStringLiteral("HidData"));
+        EXPECT_NE(w->findChild<QAction *>(QLatin1String(n)), nullptr) << n;
+    EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("English"))->isChecked());
+    EXPECT_EQ(w->findChild<QAction *>(QStringLiteral("MemoShow"))->text(), QStringLiteral("Memo Show"));
+    EXPECT_EQ(w->findChild<QAction *>(QStringLiteral("HidData"))->text(), QStringLiteral("HidData"));
 }
 
 TEST_F(WindowTest, TrafficMenuItemsOpenTheTrafficWindows)
 {
-    w->Action(QStringLiteral("MemoShow"))->trigger();
-    w->Action(QStringLiteral("HidData"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("MemoShow"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("HidData"))->trigger();
     EXPECT_EQ(dialogs->Calls.filter("memo").size(), 1);
     EXPECT_EQ(dialogs->Calls.filter("hid data").size(), 1);
 }
@@ -264,7 +264,7 @@ namespace {
 TEST_F(WindowTest, FactoryDefaultAsksFirstAndNeedsAProcessor)
 {
     // Offline the user is told to connect first; nothing is asked.
-    w->Action(QStringLiteral("FactoryDefault"))->trigger();
+    w->findChild<QAction *>(QStringLiteral("FactoryDefault"))->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains("info SID_INFO_CON_FIRST"); }, 2000));
     EXPECT_FALSE(dialogs->Calls.contains("factory"));
 }

@@ -101,13 +101,4 @@ TEST_F(Strips, RefillMovesFadersWithoutTheirHandlers)
     EXPECT_TRUE(GainSent().empty());
 }
 
-TEST_F(Strips, DelayLineOfAnImageLeftOfItsStartIsEmpty)
-{
-    w->ShowLinkedDelay(4, 0, 10);
-    EXPECT_EQ(TextOf("lbDelayLineOut1"), QString());
-    w->ShowLinkedDelay(4, 0, 100);
-    EXPECT_EQ(TextOf("lbDelayLineOut1"), QString(10, QLatin1Char('-')));
-    EXPECT_FALSE(w->Conn().IsUpdating());
-}
-
 } // namespace

@@ -175,16 +175,16 @@ protected:
     template <class T>
     T *Get(const QString &name)
     {
-        T *c = w->Find<T>(name);
+        T *c = w->findChild<T *>(name);
         if (!c) // ends the test as failed rather than touching a null control
             throw std::runtime_error("no control " + name.toStdString());
         return c;
     }
     QString TextOf(const QString &name)
     {
-        if (auto *b = w->Find<QLineEdit>(name))
+        if (auto *b = w->findChild<QLineEdit *>(name))
             return b->text();
-        if (auto *l = w->Find<QLabel>(name))
+        if (auto *l = w->findChild<QLabel *>(name))
             return l->text();
         ADD_FAILURE() << "no text control " << name.toStdString();
         return {};
