@@ -130,6 +130,9 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_menu->Wire();
     m_editor = std::make_unique<TOutputEditor>(m_pageUi.Outputs, m_pageUi.Gain.Overview, m_pageUi.Gain.ShowOutput,
                                                Image(), Conn(), static_cast<TOutputEditor::Window &>(*this), m_timings);
+    // One of the window's objects, found among its children like the others;
+    // the member still ends it before the conversation and the pages.
+    m_editor->setParent(this);
     m_channelEdit = new ChannelLinks(*this);
 
     m_memo = new TfmMemo;
