@@ -131,6 +131,9 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_menu->Wire(m_menuUi, m_pageUi.Gain, m_barUi, m_sess->Net());
     m_editor = std::make_unique<TOutputEditor>(m_pageUi.Outputs, m_pageUi.Gain.Overview, m_pageUi.Gain.ShowOutput,
                                                Image(), Conn(), static_cast<TOutputEditor::Window &>(*this), m_timings);
+    // One of the window's objects, found among its children like the others;
+    // the member still ends it before the conversation and the pages.
+    m_editor->setParent(this);
     m_channelEdit = new ChannelLinks(*this, *this, Conn(), Image(), m_menuUi, m_barUi, m_pageUi.Matrix);
 
     m_memo = new TfmMemo;
