@@ -84,7 +84,7 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
     w->Conn().SetComPortName(port);
     w->Conn().ConnectCom();
     w->show();
-    w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
+    w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"))->click();
     QTest::qWait(20);
     return w;
 }

@@ -114,7 +114,7 @@ bench::Register pageSwitch("page_switch_ms", [] {
         return;
     bool flip = false;
     const double us = bench::meanMicros([&] {
-        w->rzbMenuOut1Click(flip ? gain : out1);
+        (flip ? gain : out1)->click();
         flip = !flip;
         w->repaint();
     });

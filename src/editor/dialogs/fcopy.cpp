@@ -59,7 +59,6 @@ TfmCopy::TfmCopy(ChannelHost &host, QWidget *parent)
         arrow->setGeometry(96, 36, 30, 28);
         s.DestinationList = MakeList(s.Box, s.Destination, s.Items, 1, {128, 36, 80, 28});
         s.Button = NewDialogButton(QStringLiteral("Copy"), QLatin1String(s.Copy), s.Box, QRect(222, 34, 86, 32));
-        s.Button->setProperty("Tag", s.Tag);
         const int tag = s.Tag;
         connect(s.Button, &QPushButton::clicked, this, [this, tag] { bnInChCopyClick(tag); });
     }

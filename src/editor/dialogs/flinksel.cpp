@@ -96,7 +96,6 @@ void TfmLinkSel::BuildSide(QGroupBox *box, int side)
             auto *b = new QPushButton(ChannelText(side + r), row);
             b->setObjectName(ButtonName(side + r, side + c));
             b->setProperty("linkButton", true);
-            b->setProperty("Tag", c);
             b->setCheckable(true);
             b->setAutoDefault(false);
             b->setFocusPolicy(Qt::TabFocus);

@@ -45,13 +45,11 @@ TfmTest::TfmTest(LUnitHost &host, QWidget *parent)
         const Def &d = defs[mode];
         d.Button = new QRadioButton(QLatin1String(d.Caption), GroupBox1);
         d.Button->setObjectName(QLatin1String(d.Name));
-        d.Button->setProperty("Tag", mode);
         d.Button->setGeometry(d.Geometry);
         m_modes[size_t(mode)] = d.Button;
         // Only the user's clicks send: a button switched on by program (the
         // refill, the frequency list) sends nothing of its own.
-        QRadioButton *b = d.Button;
-        connect(b, &QRadioButton::clicked, this, [this, b] { rbAnalogInClick(b); });
+        connect(d.Button, &QRadioButton::clicked, this, [this, mode] { rbAnalogInClick(mode); });
     }
     rbAnalogIn->setChecked(true);
 
@@ -96,14 +94,11 @@ void TfmTest::Send(int mode, int index)
     m_host.SendCommand(CM_MCS_WORK_MODE(uint8_t(m_host.GetUnitId()), uint8_t(mode), uint8_t(index)), true, true);
 }
 
-void TfmTest::rbAnalogInClick(QObject *sender)
+void TfmTest::rbAnalogInClick(int mode)
 {
     if (m_host.IsUpdating())
         return;
-    auto *button = qobject_cast<QRadioButton *>(sender);
-    if (!button)
-        return;
-    Send(button->property("Tag").toInt(), std::max(0, cbSineFreq->currentIndex()));
+    Send(mode, std::max(0, cbSineFreq->currentIndex()));
 }
 
 void TfmTest::cbSineFreqSelect(int index)

@@ -31,7 +31,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void rbAnalogInClick(QObject *sender);
+    // A click on the radio button of work mode `mode` (0..3).
+    void rbAnalogInClick(int mode);
     void cbSineFreqSelect(int index);
     void bnExitClick();
 

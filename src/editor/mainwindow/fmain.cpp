@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include "connection/protocol/constants.h"
@@ -34,7 +35,6 @@
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/session.h"
 #include "editor/mainwindow/stripeditor.h"
-#include "editor/mainwindow/windowhost.h"
 
 // What the editors ask of the window.
 class TfmMain::EditorWindow : public StripEditor::Window, public CompEditor::Window, public GateEditor::Window, public DelayEditor::Window, public MatrixEditor::Window
@@ -61,7 +61,7 @@ public:
         m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
     }
     int GetExtraHeight() const override { return m_w.ExtraHeight; }
-    TPageButton *PageButton(Page page) const override { return m_w.m_barUi.Page(PageNumber(page)); }
+    TPageButton *PageButton(Page page) const override { return m_w.m_barUi.PageButton(page); }
 
 private:
     TfmMain &m_w;
@@ -94,9 +94,8 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_host = std::make_unique<MainWindowHost>(*this, *m_dlg);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*m_host, *m_testLinks)
-                         : std::make_unique<EditorSession>(*m_host);
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_testLinks)
+                         : std::make_unique<EditorSession>(*this);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 
@@ -126,14 +125,16 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_gateEd = std::make_unique<GateEditor>(m_pageUi.Gate, Image(), Conn(), *m_editorWindow);
     m_delayEd = std::make_unique<DelayEditor>(m_pageUi.Delay, Image(), Conn(), *m_editorWindow);
     m_matrixEd = std::make_unique<MatrixEditor>(m_pageUi.Matrix, Image(), *m_editorWindow);
-    m_menu = new MenuCommands(*this);
-    m_menu->Wire();
+    m_menu = new MenuCommands(*this, Conn(), Image(), *m_dlg);
+    // The conversation ends with the window: the device dialogs stop first.
+    connect(this, &TfmMain::Closed, m_menu, &MenuCommands::WindowClosed);
+    m_menu->Wire(m_menuUi, m_pageUi.Gain, m_barUi, m_sess->Net());
     m_editor = std::make_unique<TOutputEditor>(m_pageUi.Outputs, m_pageUi.Gain.Overview, m_pageUi.Gain.ShowOutput,
                                                Image(), Conn(), static_cast<TOutputEditor::Window &>(*this), m_timings);
     // One of the window's objects, found among its children like the others;
     // the member still ends it before the conversation and the pages.
     m_editor->setParent(this);
-    m_channelEdit = new ChannelLinks(*this);
+    m_channelEdit = new ChannelLinks(*this, *this, Conn(), Image(), m_menuUi, m_barUi, m_pageUi.Matrix);
 
     m_memo = new TfmMemo;
     m_memo->setObjectName(QStringLiteral("fmMemo"));
@@ -186,6 +187,13 @@ QWidget *TfmMain::FindWidget(const QString &name)
     return w;
 }
 
+// Overlay buttons of an output that follows another: the output pages' own.
+void TfmMain::UpdateOverlayButtons(int c, bool visible)
+{
+    if (const auto output = OutputChannel::FromChannel(c); output && m_editor)
+        m_editor->UpdateOverlayButtons(*output, visible);
+}
+
 // ---------------------------------------------------------------------------
 // Start-up
 
@@ -197,16 +205,17 @@ void TfmMain::FormCreate()
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     Conn().SetUnitId(1);
     ShowUnitId(1);
-    CurrentPage = 10;
+    CurrentPage = Page::Gain;
     SelectedOutput = 4;
     SelectedInput = 0;
     DragHandle = -1;
     ExtraHeight = 0;
 
     // Only the gain page shows at start.
-    for (int page = 4; page <= 12; ++page) {
-        QWidget *button = nullptr, *fft = nullptr, *param = nullptr;
-        if (PageGroups(page, button, fft, param)) {
+    for (int number = PageNumber(Page::Out1); number <= PageNumber(Page::Gate); ++number) {
+        TPageButton *button = nullptr;
+        QWidget *fft = nullptr, *param = nullptr;
+        if (PageGroups(*PageOf(number), button, fft, param)) {
             fft->hide();
             param->hide();
         }
@@ -343,6 +352,8 @@ void TfmMain::ShowOffline()
     m_barUi.Link->SetCaption(LinkCaption(false));
     setWindowTitle(QString::fromLatin1(ProgramTitle) + QLatin1Char(' ') + QString::fromLatin1(ProgramVersion));
     m_barUi.ShowIp->setText(QStringLiteral("Disconnected"));
+    if (m_menu)
+        m_menu->ConnectionEnded();
 }
 
 void TfmMain::SetLinkButtonEnabled(bool enabled)
@@ -358,6 +369,8 @@ void TfmMain::SetConnectCaption(bool connected)
 void TfmMain::ShowUnitId(int unitId)
 {
     m_barUi.ShowId->setText(QStringLiteral("ID : ") + QString::number(unitId));
+    if (m_menu)
+        m_menu->ShowDeviceId();
 }
 
 void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
@@ -369,4 +382,85 @@ void TfmMain::ShowPresetLabels(int presetNumber, const QByteArray &name)
 void TfmMain::SetAddressListEnabled(bool enabled)
 {
     m_barUi.Address->setEnabled(enabled);
+}
+
+void TfmMain::SetMainWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+// ---------------------------------------------------------------------------
+// The conversation's dialogs
+
+void TfmMain::ShowInformation(const QString &key)
+{
+    m_dlg->ShowInformation(key);
+}
+void TfmMain::SetProgressText(const QString &key)
+{
+    m_dlg->SetProgressText(key);
+}
+void TfmMain::SetProgressMaximum(int maximum)
+{
+    m_dlg->SetProgressMaximum(maximum);
+}
+void TfmMain::SetProgressPosition(int position)
+{
+    m_dlg->SetProgressPosition(position);
+}
+void TfmMain::ShowProgress(bool modal)
+{
+    m_dlg->ShowProgress(modal);
+}
+void TfmMain::CloseProgress()
+{
+    m_dlg->CloseProgress();
+}
+QString TfmMain::ChooseSaveFile(FileKind kind)
+{
+    return m_dlg->ChooseSaveFile(kind);
+}
+QString TfmMain::ChooseOpenFile(FileKind kind)
+{
+    return m_dlg->ChooseOpenFile(kind);
+}
+void TfmMain::ShowConnectDialog()
+{
+    m_dlg->ShowConnectDialog();
+}
+void TfmMain::HideConnectDialog()
+{
+    m_dlg->HideConnectDialog();
+}
+bool TfmMain::IsConnectDialogVisible() const
+{
+    return m_dlg->IsConnectDialogVisible();
+}
+void TfmMain::ResetScanProgress()
+{
+    m_dlg->ResetScanProgress();
+}
+
+void TfmMain::ShowUnlockPrompt()
+{
+    // The prompt is modal: never open it inside the reply handler that asks.
+    QTimer::singleShot(0, this, [this] {
+        if (m_menu)
+            m_menu->ShowUnlockPrompt();
+    });
+}
+void TfmMain::SetUnlockCheckResult(uint8_t result)
+{
+    if (m_menu)
+        m_menu->SetUnlockCheckResult(result);
+}
+void TfmMain::SetRecallPresetName(int row, const ByteVector &name)
+{
+    if (m_menu)
+        m_menu->SetRecallPresetName(row, name);
+}
+void TfmMain::SetStorePresetName(int row, const ByteVector &name)
+{
+    if (m_menu)
+        m_menu->SetStorePresetName(row, name);
 }

@@ -10,22 +10,23 @@
 #include <memory>
 
 #include "connection/conversation/connection.h"
+#include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
+#include "editor/mainwindow/windowcontrols.h"
+#include "editor/pages/channels.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/updatingscope.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
 class DelayEditor;
-class ChannelLinks;
 class EditorSession;
 class GateEditor;
 class MatrixEditor;
 class LinkFactory;
 class LanguageMenu;
 class LMyFFTDrawPhase;
-class MainWindowHost;
 class MenuCommands;
 class Plot;
 class QAction;
@@ -40,55 +41,17 @@ class TPageButton;
 class TfmHidData;
 class TfmMemo;
 
-// The controls of the top bar and the preset bar.
-struct BarControls
-{
-    // The page buttons by page number: outputs 4..7, compressor 8, delay 9,
-    // gain 10, routing 11, gate 12; null below 4.
-    std::array<TPageButton *, 13> Pages{};
-    TToggleButton *Link = nullptr;
-    QWidget *Preset = nullptr; // the preset bar
-    TComboBox *Address = nullptr;
-    QToolButton *Scan = nullptr;
-    QLabel *PresetNumber = nullptr;
-    QLabel *PresetName = nullptr;
-    QPushButton *Store = nullptr;
-    QPushButton *Recall = nullptr;
-    QLabel *ShowIp = nullptr;
-    QLabel *ShowId = nullptr;
-
-    // A page's button; null for a number that is no page.
-    TPageButton *Page(int page) const
-    {
-        return page >= 0 && page < int(Pages.size()) ? Pages[std::size_t(page)] : nullptr;
-    }
-};
-
-// The menu items the window and its editors act on.
-struct MenuItems
-{
-    QAction *Connect = nullptr;   // the Connect menu
-    QAction *Connected = nullptr; // its connect item
-    QAction *ConnectHelp = nullptr;
-    QAction *NetworkSetup = nullptr;
-    QAction *FactoryDefault = nullptr;
-    QAction *Lock = nullptr;
-    QAction *LockSetup = nullptr;
-    QAction *TestTone = nullptr;
-    QAction *Link = nullptr;
-    QAction *Copy = nullptr;
-    QAction *ChNameList = nullptr;
-    QAction *Rs232Code = nullptr;
-    // The working status items by the status they stand for (0..2).
-    std::array<QAction *, 3> Working{};
-};
-
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs. Its handlers reach the controls through Ui() and Bar(); the
-// controls keep their names for the language tables and the layout table.
-class TfmMain : public QMainWindow, private TOutputEditor::Window
+// the dialogs, and is the conversation's host: what the conversation asks of
+// the window it does itself or hands to its dialogs and menu commands. Its
+// handlers reach the controls through Ui() and Bar(); the controls keep their
+// names for the language tables and the layout table.
+class TfmMain : public QMainWindow,
+                public ConnectionHost,
+                public ChannelLinks::Window,
+                private TOutputEditor::Window
 {
     Q_OBJECT
 public:
@@ -108,41 +71,61 @@ public:
     void FormResize();
 
     // ---- pages ----
-    void rzbMenuOut1Click(QObject *sender);
+    void ShowGainPage() override;
 
     // ---- refill ----
-    void ShowUnitParameters();
+    void ShowUnitParameters() override;
     // Draws the graphs whose drawing a refill held while they were off screen
     // and that are on screen now.
     void DrawHeldGraphs();
-    void ShowLevels(const LevelReading &levels);
-    void ClearLevels();
-    void ShowInputSwitch(bool selectable);
+    void ShowLevels(const LevelReading &levels) override;
+    void ClearLevels() override;
+    void ShowInputSwitch(bool selectable) override;
 
     // ---- curves ----
     void UpdatePeqCurves(int channel);
     void UpdateLowCutCurve(int channel);
     void UpdateHighCutCurve(int channel);
     void SelectFirstBands();
-    void ResetBandSelection();
-    void InvalidateOverlays(int channel);
+    void ResetBandSelection() override;
+    void InvalidateOverlays(int channel) override;
     void RefreshGainOverlays();
     void RefreshOutputOverlays(int channel);
     void DrawCompCurve(int channel);
     void DrawGateCurve(int channel);
-    void UpdateOverlayButtons(int channel, bool visible);
+    void UpdateOverlayButtons(int channel, bool visible) override;
 
     // ---- channel strips ----
     uint16_t GetLinkGroupMask(int channel);
 
     // ---- link state display ----
-    void ShowOnline(const QString &linkText);
-    void ShowOffline();
-    void SetLinkButtonEnabled(bool enabled);
-    void SetConnectCaption(bool connected);
-    void ShowUnitId(int unitId);
-    void ShowPresetLabels(int presetNumber, const QByteArray &name);
-    void SetAddressListEnabled(bool enabled);
+    void ShowOnline(const QString &linkText) override;
+    void ShowOffline() override;
+    void SetLinkButtonEnabled(bool enabled) override;
+    void SetConnectCaption(bool connected) override;
+    void ShowUnitId(int unitId) override;
+    void ShowPresetLabels(int presetNumber, const QByteArray &name) override;
+    void SetAddressListEnabled(bool enabled) override;
+    void SetMainWindowEnabled(bool enabled) override;
+
+    // ---- the conversation's dialogs: the window's own and the device
+    // dialogs of its menu ----
+    void ShowInformation(const QString &key) override;
+    void SetProgressText(const QString &key) override;
+    void SetProgressMaximum(int maximum) override;
+    void SetProgressPosition(int position) override;
+    void ShowProgress(bool modal) override;
+    void CloseProgress() override;
+    QString ChooseSaveFile(FileKind kind) override;
+    QString ChooseOpenFile(FileKind kind) override;
+    void ShowConnectDialog() override;
+    void HideConnectDialog() override;
+    bool IsConnectDialogVisible() const override;
+    void ResetScanProgress() override;
+    void ShowUnlockPrompt() override;
+    void SetUnlockCheckResult(uint8_t result) override;
+    void SetRecallPresetName(int row, const ByteVector &name) override;
+    void SetStorePresetName(int row, const ByteVector &name) override;
 
     // The pages' controls and the bars' controls, set when the form is built.
     const PageControls &Ui() const { return m_pageUi; }
@@ -187,19 +170,20 @@ private:
     ChannelLinks &Channels() { return *m_channelEdit; }
     void IndexControls();
     // Page switch helpers (pages.cpp).
-    bool PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param);
-    int ShownOutputPage(int output);
+    bool PageGroups(Page page, TPageButton *&button, QWidget *&fft, QWidget *&param);
+    Page ShownOutputPage(OutputChannel output);
+    // The page switch: shows `page`, as its button's click does.
+    void rzbMenuOut1Click(Page page);
     // Refill parts (refill.cpp).
     void RefillInput(int channel);
     void RefillOutput(int channel);
     void ApplyDelayUnit(int unit);
     void DrawDelayLine(int channel);
     void ApplyWorkingStatus(int status);
-    // The delay unit buttons.
-    void rzbUnit0Click(QObject *sender);
+    // The delay unit buttons, by the unit each stands for.
+    void rzbUnit0Click(int unit);
 
     std::unique_ptr<EditorDialogs> m_dlg;
-    std::unique_ptr<MainWindowHost> m_host;
     std::unique_ptr<EditorSession> m_sess;
     // What the editors ask of the window; outlives them.
     class EditorWindow;
@@ -235,7 +219,7 @@ private:
     // Destroyed before the session and the form it acts on.
     std::unique_ptr<TOutputEditor> m_editor;
     std::array<std::unique_ptr<Plot>, 10> ChannelPlots;
-    int CurrentPage = 10;
+    Page CurrentPage = Page::Gain;
     int SelectedOutput = 4;
     int SelectedInput = 0;
     int DragHandle = -1;

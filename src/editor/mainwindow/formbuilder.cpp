@@ -16,7 +16,6 @@
 #include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/language/language.h"
@@ -40,20 +39,20 @@ struct PageButtonDef
 {
     const char *Name;
     const char *Caption;
-    int Tag;
+    Page Shows;
 };
 
 // The page buttons in the order of the top bar.
 const PageButtonDef PageButtons[] = {
-    {"rzbMenuGain", "GAIN", 10},
-    {"rzbMenuGate", "GATE", 12},
-    {"rzbMenuOut1", "OUT1", 4},
-    {"rzbMenuOut2", "OUT2", 5},
-    {"rzbMenuOut3", "OUT3", 6},
-    {"rzbMenuOut4", "OUT4", 7},
-    {"rzbMenuComp", "COMP", 8},
-    {"rzbMenuDelay", "DELAY", 9},
-    {"rzbMenuMatrix", "MATRIX", 11},
+    {"rzbMenuGain", "GAIN", Page::Gain},
+    {"rzbMenuGate", "GATE", Page::Gate},
+    {"rzbMenuOut1", "OUT1", Page::Out1},
+    {"rzbMenuOut2", "OUT2", Page::Out2},
+    {"rzbMenuOut3", "OUT3", Page::Out3},
+    {"rzbMenuOut4", "OUT4", Page::Out4},
+    {"rzbMenuComp", "COMP", Page::Comp},
+    {"rzbMenuDelay", "DELAY", Page::Delay},
+    {"rzbMenuMatrix", "MATRIX", Page::Matrix},
 };
 
 } // namespace
@@ -114,7 +113,6 @@ void TfmMain::BuildMenu()
     for (int v = 0; v < 3; ++v) {
         QAction *a = item(working, statusNames[v], QLatin1String(statusNames[v]));
         a->setCheckable(true);
-        SetTag(a, v); // the working status it stands for
         m_workingGroup->addAction(a);
         m_menuUi.Working[size_t(v)] = a;
     }
@@ -182,12 +180,13 @@ void TfmMain::BuildTopBar(QWidget *content)
         auto *b = new TPageButton(bar);
         b->setObjectName(QLatin1String(d.Name));
         b->SetCaption(QLatin1String(d.Caption));
-        SetTag(b, d.Tag);
         b->setGeometry(x, 6, 84, 28);
-        b->SetLettering(d.Tag == 10 ? QColor(0, 255, 0) : QColor(Qt::white));
-        if (d.Tag == 10)
+        b->SetLettering(d.Shows == Page::Gain ? QColor(0, 255, 0) : QColor(Qt::white));
+        if (d.Shows == Page::Gain)
             b->setChecked(true);
-        m_barUi.Pages[size_t(d.Tag)] = b;
+        m_barUi.Pages[size_t(PageNumber(d.Shows) - PageNumber(Page::Out1))] = b;
+        const Page shows = d.Shows;
+        connect(b, &TPageButton::Clicked, this, [this, shows] { rzbMenuOut1Click(shows); });
         x += 88;
     }
     MakeLabel(bar, "lbIp", QStringLiteral("IP"), {810, 11, 28, 18});
@@ -243,12 +242,10 @@ void TfmMain::BuildPresetBar(QWidget *content)
 
 void TfmMain::WireControls()
 {
-    for (TPageButton *b : m_barUi.Pages)
-        if (b)
-            connect(b, &TPageButton::Clicked, this, [this, b] { rzbMenuOut1Click(b); });
     connect(m_barUi.Link, &TToggleButton::Clicked, this, [this] { Conn().rzbMenuLinkClick(); });
-    for (TToggleButton *b : m_pageUi.Delay.Units)
-        connect(b, &TToggleButton::Clicked, this, [this, b] { rzbUnit0Click(b); });
+    for (int unit = 0; unit < int(m_pageUi.Delay.Units.size()); ++unit)
+        connect(m_pageUi.Delay.Units[size_t(unit)], &TToggleButton::Clicked, this,
+                [this, unit] { rzbUnit0Click(unit); });
     connect(m_barUi.Address, &TComboBox::Chosen, this, [this](int index) {
         if (NetEndpoint *net = m_sess->Net())
             net->SelectProcessor(index);

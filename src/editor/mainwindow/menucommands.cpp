@@ -5,50 +5,49 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "connection/conversation/connection.h"
 #include "connection/links/lnet.h"
 #include "editor/dialogs/ffactory.h"
 #include "editor/dialogs/flock.h"
 #include "editor/dialogs/fnetworksetup.h"
 #include "editor/dialogs/fpresets.h"
-#include "editor/kit/tag.h"
-#include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/session.h"
+#include "editor/mainwindow/windowcontrols.h"
 #include "editor/pages/channelstrip.h"
+#include "editor/pages/pagecontrols.h"
 
-MenuCommands::MenuCommands(TfmMain &window)
-    : QObject(&window),
-      m_window(window)
+MenuCommands::MenuCommands(QWidget &dialogParent, Connection &conn, LUnitControl &image, ConnectionDialogs &dialogs)
+    : QObject(&dialogParent),
+      m_conn(conn),
+      m_image(image)
 {
-    Connection &conn = m_window.Conn();
-    m_networkSetup = new TfmNetworkSetup(conn, &m_window);
-    m_storePreset = new TfmStorePreset(&m_window);
-    m_recallPreset = new TfmRecallPreset(&m_window);
+    m_networkSetup = new TfmNetworkSetup(conn, &dialogParent);
+    m_storePreset = new TfmStorePreset(&dialogParent);
+    m_recallPreset = new TfmRecallPreset(&dialogParent);
     m_storeName = new TfmStoreName(conn, *m_storePreset, *m_recallPreset);
     m_storePreset->SetNameDialog(m_storeName);
     m_recallPreset->SetNameDialog(m_storeName);
-    m_lockSetup = new TfmLockSetup(conn, &m_window);
-    m_lockPassWord = new TfmLockPassWord(conn, &m_window);
-    m_factory = new TfmFactory(&m_window);
-    connect(m_factory, &QDialog::accepted, this, [this] { m_window.Conn().SendFactoryDefault(); });
-    auto inform = [this](const QString &key) { m_window.Dialogs().ShowInformation(key); };
+    m_lockSetup = new TfmLockSetup(conn, &dialogParent);
+    m_lockPassWord = new TfmLockPassWord(conn, &dialogParent);
+    m_factory = new TfmFactory(&dialogParent);
+    connect(m_factory, &QDialog::accepted, this, [this] { m_conn.SendFactoryDefault(); });
+    auto inform = [&dialogs](const QString &key) { dialogs.ShowInformation(key); };
     connect(m_networkSetup, &TfmNetworkSetup::InformationRequested, this, inform);
     connect(m_lockSetup, &TfmLockSetup::InformationRequested, this, inform);
-    // The conversation ends with the window: nothing the dialogs have under
-    // way may reach it afterwards.
-    connect(&m_window, &TfmMain::Closed, this, [this] {
-        m_lockSetup->ConnectionEnded();
-        m_lockPassWord->ConnectionEnded();
-        for (QWidget *d : std::initializer_list<QWidget *>{m_networkSetup, m_storeName, m_storePreset, m_recallPreset,
-                                                           m_lockSetup, m_lockPassWord, m_factory})
-            d->hide();
-    });
 }
 
 MenuCommands::~MenuCommands() = default;
 
-void MenuCommands::Wire()
+void MenuCommands::WindowClosed()
 {
-    const MenuItems &menus = m_window.Menus();
+    m_lockSetup->ConnectionEnded();
+    m_lockPassWord->ConnectionEnded();
+    for (QWidget *d : std::initializer_list<QWidget *>{m_networkSetup, m_storeName, m_storePreset, m_recallPreset,
+                                                       m_lockSetup, m_lockPassWord, m_factory})
+        d->hide();
+}
+
+void MenuCommands::Wire(const MenuItems &menus, const GainPageControls &gain, const BarControls &bar, NetEndpoint *net)
+{
     auto bind = [this](QAction *a, void (MenuCommands::*handler)()) {
         connect(a, &QAction::triggered, this, handler);
     };
@@ -57,18 +56,19 @@ void MenuCommands::Wire()
     bind(menus.LockSetup, &MenuCommands::LockSetupClick);
     bind(menus.ConnectHelp, &MenuCommands::ConnectHelpClick);
     bind(menus.FactoryDefault, &MenuCommands::FactoryDefaultClick);
-    for (QAction *a : menus.Working)
-        connect(a, &QAction::triggered, this, [this, a] { MemorizeClick(a); });
+    m_working = menus.Working;
+    for (int value = 0; value < int(m_working.size()); ++value)
+        connect(m_working[size_t(value)], &QAction::triggered, this, [this, value] { MemorizeClick(value); });
     for (int c = 0; c < 4; ++c) {
         // Clicks only: the refill sets the buttons without sending.
-        QRadioButton *a = m_window.Ui().GainStrip(c)->SwitchA();
-        QRadioButton *b = m_window.Ui().GainStrip(c)->SwitchB();
-        connect(a, &QRadioButton::clicked, this, [this, a] { rzrSwitchAInAClick(a); });
-        connect(b, &QRadioButton::clicked, this, [this, b] { rzrSwitchBInAClick(b); });
+        const InputChannel input(c);
+        const TChannelStrip *strip = gain.Strips[size_t(input.Channel())];
+        connect(strip->SwitchA(), &QRadioButton::clicked, this, [this, input] { rzrSwitchAInAClick(input); });
+        connect(strip->SwitchB(), &QRadioButton::clicked, this, [this, input] { rzrSwitchBInAClick(input); });
     }
-    connect(m_window.Bar().Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
-    connect(m_window.Bar().Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
-    if (NetEndpoint *net = m_window.Session().Net())
+    connect(bar.Store, &QAbstractButton::clicked, this, &MenuCommands::bStoreClick);
+    connect(bar.Recall, &QAbstractButton::clicked, this, &MenuCommands::bRecallClick);
+    if (net)
         connect(net, &NetEndpoint::DeviceIpChanged, this, [this] { ShowDeviceIp(); });
 }
 
@@ -77,11 +77,10 @@ void MenuCommands::Wire()
 
 void MenuCommands::NetworkSetupClick()
 {
-    Connection &conn = m_window.Conn();
-    const bool usb = conn.ActiveLinkKind() == LinkKind::Usb;
+    const bool usb = m_conn.ActiveLinkKind() == LinkKind::Usb;
     // Over the serial port or the network the link itself uses the ID and
     // the address: they stay as they are while it is open.
-    const bool serialOrNet = conn.HasLink() && !usb && conn.IsOnline();
+    const bool serialOrNet = m_conn.HasLink() && !usb && m_conn.IsOnline();
     m_networkSetup->ApplyLinkState(serialOrNet, usb);
     m_networkSetup->ShowDeviceId();
     m_networkSetup->ShowModal();
@@ -90,7 +89,7 @@ void MenuCommands::NetworkSetupClick()
 void MenuCommands::FactoryDefaultClick()
 {
     // Offline, the conversation tells the user to connect first.
-    if (m_window.Conn().FactoryDefaultClick() && !m_factory->isVisible())
+    if (m_conn.FactoryDefaultClick() && !m_factory->isVisible())
         m_factory->open();
 }
 
@@ -104,26 +103,24 @@ void MenuCommands::LockSetupClick()
     m_lockSetup->ShowModal();
 }
 
-void MenuCommands::MemorizeClick(QAction *sender)
+void MenuCommands::MemorizeClick(int value)
 {
-    const int value = TagOf(sender);
-    for (QAction *a : m_window.Menus().Working)
-        a->setChecked(TagOf(a) == value);
-    Connection &conn = m_window.Conn();
-    m_window.Image().SetWorkingStatus(uint16_t(value));
-    conn.SendCommand(CM_MCS_CMD(uint8_t(conn.GetUnitId()), MCS_WORKING_STATUS, uint8_t(value)), true);
-    conn.SetLinkTimeout(conn.GetTimings().TransferReply);
+    for (int k = 0; k < int(m_working.size()); ++k)
+        m_working[size_t(k)]->setChecked(k == value);
+    m_image.SetWorkingStatus(uint16_t(value));
+    m_conn.SendCommand(CM_MCS_CMD(uint8_t(m_conn.GetUnitId()), MCS_WORKING_STATUS, uint8_t(value)), true);
+    m_conn.SetLinkTimeout(m_conn.GetTimings().TransferReply);
 }
 
 // The setter sends nothing while the window is updating.
-void MenuCommands::rzrSwitchAInAClick(QObject *sender)
+void MenuCommands::rzrSwitchAInAClick(InputChannel input)
 {
-    m_window.Image().SetInputSource(TagOf(sender), 0);
+    m_image.SetInputSource(input.Channel(), 0);
 }
 
-void MenuCommands::rzrSwitchBInAClick(QObject *sender)
+void MenuCommands::rzrSwitchBInAClick(InputChannel input)
 {
-    m_window.Image().SetInputSource(TagOf(sender), 1);
+    m_image.SetInputSource(input.Channel(), 1);
 }
 
 void MenuCommands::bStoreClick()

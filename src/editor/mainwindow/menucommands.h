@@ -2,20 +2,28 @@
 
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 
 #include "connection/protocol/lcmd.h"
+#include "editor/pages/channels.h"
 
+class Connection;
+class ConnectionDialogs;
+class LUnitControl;
+class NetEndpoint;
 class QAction;
-class QObject;
+class QWidget;
 class TfmFactory;
 class TfmLockPassWord;
 class TfmLockSetup;
-class TfmMain;
 class TfmNetworkSetup;
 class TfmRecallPreset;
 class TfmStoreName;
 class TfmStorePreset;
+struct BarControls;
+struct GainPageControls;
+struct MenuItems;
 
 // The main window's menu commands that open the device dialogs, the working
 // status, the input-source switch and the preset buttons; and the dialogs
@@ -25,11 +33,17 @@ class MenuCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit MenuCommands(TfmMain &window);
+    // The dialogs are children of `dialogParent` and live as long as it;
+    // `dialogs` shows the information boxes.
+    MenuCommands(QWidget &dialogParent, Connection &conn, LUnitControl &image, ConnectionDialogs &dialogs);
     ~MenuCommands() override;
 
-    // Binds the menu items, the switch buttons and the preset buttons.
-    void Wire();
+    // Binds the menu items, the gain page's input switches, the preset
+    // buttons and, when there is one, the network endpoint's address.
+    void Wire(const MenuItems &menus, const GainPageControls &gain, const BarControls &bar, NetEndpoint *net);
+    // The window closed: nothing the dialogs have under way may reach the
+    // conversation afterwards.
+    void WindowClosed();
 
     // What the conversation asks for.
     void ShowUnlockPrompt();
@@ -47,14 +61,18 @@ private:
     void LockSetupClick();
     void ConnectHelpClick() {}
     void FactoryDefaultClick();
-    void MemorizeClick(QAction *sender);
-    void rzrSwitchAInAClick(QObject *sender);
-    void rzrSwitchBInAClick(QObject *sender);
+    // A working status item, by the status it stands for (0..2).
+    void MemorizeClick(int value);
+    void rzrSwitchAInAClick(InputChannel input);
+    void rzrSwitchBInAClick(InputChannel input);
     void bStoreClick();
     void bRecallClick();
 
-    TfmMain &m_window;
-    // The window's children: they live as long as it does.
+    Connection &m_conn;
+    LUnitControl &m_image;
+    // The working status items, by the status they stand for.
+    std::array<QAction *, 3> m_working{};
+    // The dialog parent's children: they live as long as it does.
     TfmNetworkSetup *m_networkSetup = nullptr;
     TfmStorePreset *m_storePreset = nullptr;
     TfmRecallPreset *m_recallPreset = nullptr;

@@ -6,7 +6,6 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/session.h"
 #include "editor/pages/channelstrip.h"
@@ -17,76 +16,83 @@ const QColor Lime(0, 255, 0);
 
 } // namespace
 
-bool TfmMain::PageGroups(int page, QWidget *&button, QWidget *&fft, QWidget *&param)
+bool TfmMain::PageGroups(Page page, TPageButton *&button, QWidget *&fft, QWidget *&param)
 {
     auto groups = [&](const auto &controls) {
         fft = controls.GraphGroup;
         param = controls.ParamGroup;
     };
-    if (const OutputPageControls *output = m_pageUi.Output(page))
-        groups(*output);
-    else if (page == 8)
+    if (const std::optional<OutputChannel> output = OutputChannel::FromPage(page))
+        groups(*m_pageUi.Output(output->Channel()));
+    else if (page == Page::Comp)
         groups(m_pageUi.Comp);
-    else if (page == 9)
+    else if (page == Page::Delay)
         groups(m_pageUi.Delay);
-    else if (page == 10)
+    else if (page == Page::Gain)
         groups(m_pageUi.Gain);
-    else if (page == 11)
+    else if (page == Page::Matrix)
         groups(m_pageUi.Matrix);
-    else if (page == 12)
+    else if (page == Page::Gate)
         groups(m_pageUi.Gate);
     else
         return false;
-    button = m_barUi.Page(page);
+    button = m_barUi.PageButton(page);
     return true;
 }
 
-// The output page that output o (1..4) shows: its own when it leads a group
-// or stands alone, else that of the lowest output whose link word holds it;
-// its own when no such output exists.
-int TfmMain::ShownOutputPage(int output)
+// The output page that `output` shows: its own when it leads a group or
+// stands alone, else that of the lowest output whose link word holds it; its
+// own when no such output exists.
+Page TfmMain::ShownOutputPage(OutputChannel output)
 {
-    const int own = output + 3;
-    if (Image().GetLinkWord(own) != 0)
-        return own;
-    const uint16_t bit = uint16_t(1u << (output - 1));
-    for (int k = 4; k <= 7; ++k)
-        if (Image().GetLinkWord(k) & bit)
-            return k;
-    return own;
+    if (Image().GetLinkWord(output.Channel()) != 0)
+        return output.OwnPage();
+    const uint16_t bit = uint16_t(1u << output.Index());
+    for (int k = 0; k < 4; ++k)
+        if (Image().GetLinkWord(OutputChannel(k).Channel()) & bit)
+            return OutputChannel(k).OwnPage();
+    return output.OwnPage();
 }
 
-void TfmMain::rzbMenuOut1Click(QObject *sender)
+void TfmMain::ShowGainPage()
 {
-    auto *clicked = qobject_cast<TPageButton *>(sender);
+    TPageButton *gain = m_barUi.PageButton(Page::Gain);
+    rzbMenuOut1Click(Page::Gain);
+    gain->setChecked(true);
+}
+
+void TfmMain::rzbMenuOut1Click(Page t)
+{
+    TPageButton *clicked = m_barUi.PageButton(t);
     if (!clicked)
         return;
-    const int t = TagOf(clicked);
     if (t == CurrentPage)
         return;
     if (Conn().ActiveLinkKind() == LinkKind::Com)
         Conn().SetLinkUncountedResends(1);
 
-    QWidget *oldButton = nullptr, *oldFft = nullptr, *oldParam = nullptr;
+    TPageButton *oldButton = nullptr;
+    QWidget *oldFft = nullptr, *oldParam = nullptr;
     if (!PageGroups(CurrentPage, oldButton, oldFft, oldParam))
         return;
-    if (auto *b = qobject_cast<TPageButton *>(oldButton))
-        b->SetLettering(Qt::white);
+    if (oldButton)
+        oldButton->SetLettering(Qt::white);
 
-    int page = t;
-    if (t >= 4 && t <= 7)
-        page = ShownOutputPage(t - 3);
-    QWidget *newButton = nullptr, *newFft = nullptr, *newParam = nullptr;
+    const std::optional<OutputChannel> output = OutputChannel::FromPage(t);
+    const Page page = output ? ShownOutputPage(*output) : t;
+    TPageButton *newButton = nullptr;
+    QWidget *newFft = nullptr, *newParam = nullptr;
     if (!PageGroups(page, newButton, newFft, newParam))
         return;
-    if (t >= 4 && t <= 7) {
-        if (Plot *plot = ChannelPlot(page)) {
+    if (output) {
+        const OutputChannel shownOutput = *OutputChannel::FromPage(page);
+        if (Plot *plot = ChannelPlot(shownOutput.Channel())) {
             plot->HideCurve(TotalSlot);
-            plot->ShowCurve(TotalSlot, CurveColorTable[size_t(t)]);
+            plot->ShowCurve(TotalSlot, CurveColorTable[size_t(output->Channel())]);
         }
-        const OutputPageControls &shown = *m_pageUi.Output(page);
+        const OutputPageControls &shown = *m_pageUi.Output(shownOutput.Channel());
         shown.Graph->UpdateCurvePage();
-        const QString label = QStringLiteral("Out") + QString::number(t - 3);
+        const QString label = QStringLiteral("Out") + QString::number(output->Index() + 1);
         shown.ChannelName->setText(label);
         shown.Strip->Title()->setText(label);
     }
@@ -105,9 +111,9 @@ void TfmMain::rzbMenuOut1Click(QObject *sender)
     m_shownParam = newParam;
     DrawHeldGraphs();
 
-    if (t == 10)
+    if (t == Page::Gain)
         RefreshGainOverlays();
     else
-        RefreshOutputOverlays(t);
+        RefreshOutputOverlays(PageNumber(t));
     CurrentPage = t;
 }

@@ -11,7 +11,6 @@
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tpaintbox.h"
@@ -108,9 +107,12 @@ void TfmMain::ShowUnitParameters()
     // The delay unit, the test signal, the matrix, the links and the delay
     // lines.
     ApplyDelayUnit(image.GetDelayUnit());
-    Channels().RefillTestSignal();
+    // The link and test dialogs count as made once the start-up fill is done.
+    if (!FirstFill)
+        Channels().RefillTestSignal();
     m_pageUi.Matrix.Lines->update();
-    Channels().RefillLinks();
+    if (!FirstFill)
+        Channels().RefillLinks();
     for (int c = 0; c < 8; ++c)
         DrawDelayLine(c);
     // The working status; then the window's own change handlers answer again.
@@ -124,10 +126,10 @@ void TfmMain::ShowUnitParameters()
         UpdateHighCutCurve(c);
     }
     SelectFirstBands();
-    if (CurrentPage == 10)
+    if (CurrentPage == Page::Gain)
         RefreshGainOverlays();
     else
-        RefreshOutputOverlays(CurrentPage);
+        RefreshOutputOverlays(PageNumber(CurrentPage));
 }
 
 void TfmMain::DrawHeldGraphs()
@@ -179,7 +181,8 @@ void TfmMain::RefillInput(int c)
     phase->SetDown(image.GetPolarity(c) != 0);
     phase->SetCaption(PhaseCaption(phase->Down()));
     mute->SetDown(image.GetMute(c) != 0);
-    Channels().RefillLinkMask(c);
+    if (!FirstFill)
+        Channels().RefillLinkMask(c);
 }
 
 void TfmMain::RefillOutput(int c)
@@ -189,7 +192,7 @@ void TfmMain::RefillOutput(int c)
     const OutputPageControls &page = *m_pageUi.Output(c);
     const QString name = NameOf(image.GetName(c), 8);
     m_pageUi.MatrixRow(c)->UserName->setText(name);
-    m_barUi.Page(c)->setToolTip(name);
+    m_barUi.PageButton(OutputChannel::FromChannel(c)->OwnPage())->setToolTip(name);
 
     // Its routing.
     const uint16_t routing = image.GetMatrix(c);
@@ -287,7 +290,8 @@ void TfmMain::RefillOutput(int c)
     delay->SetPosition(image.GetDelay(c));
     delayImage->move(DelayImageLeft(delay->Position(), delayLine->width()), delayImage->y());
     // Its link group.
-    Channels().RefillLinkMask(c);
+    if (!FirstFill)
+        Channels().RefillLinkMask(c);
 
     // Its mute.
     TToggleButton *mute = page.Strip->Mute();
@@ -307,17 +311,12 @@ void TfmMain::ApplyDelayUnit(int unit)
 {
     if (unit < 0 || unit >= int(m_pageUi.Delay.Units.size()))
         return; // a unit without a button changes nothing
-    TToggleButton *button = m_pageUi.Delay.Units[size_t(unit)];
-    button->SetDown(true);
-    rzbUnit0Click(button);
+    m_pageUi.Delay.Units[size_t(unit)]->SetDown(true);
+    rzbUnit0Click(unit);
 }
 
-void TfmMain::rzbUnit0Click(QObject *sender)
+void TfmMain::rzbUnit0Click(int unit)
 {
-    auto *button = qobject_cast<TToggleButton *>(sender);
-    if (!button)
-        return;
-    const int unit = TagOf(button);
     for (const DelayLineControls &line : m_pageUi.Delay.Lines) {
         line.Delay.Box->setText(DelayText(line.Delay.Fader->Position(), unit));
         line.Time->setText(line.Delay.Box->text());

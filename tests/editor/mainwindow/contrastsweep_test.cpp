@@ -341,7 +341,7 @@ protected:
     }
     void ShowPage(const QString &button)
     {
-        w->rzbMenuOut1Click(Get<TPageButton>(button));
+        Get<TPageButton>(button)->click();
         Settle();
     }
     // Reads every text of a dialog shown beside the window.

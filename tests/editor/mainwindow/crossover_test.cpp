@@ -251,15 +251,15 @@ namespace {
 TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
 {
     w->show();
-    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    Get<TPageButton>(QStringLiteral("rzbMenuOut1"))->click();
     Get<TToggleButton>(QStringLiteral("vrbShow4Out1"))->click();
-    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut4")));
+    Get<TPageButton>(QStringLiteral("rzbMenuOut4"))->click();
     Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
     Bar("isEqGainOut", 7)->SetPosition(20);
     Settle();
     const auto out4 = w->ChannelPlot(7)->Slot(TotalSlot).Response;
     EXPECT_NE(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
-    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    Get<TPageButton>(QStringLiteral("rzbMenuOut1"))->click();
     EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
 }
 

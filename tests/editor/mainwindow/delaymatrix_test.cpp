@@ -189,7 +189,7 @@ TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
     // Through the shown window, as the platform delivers a real pointer:
     // the press lands on the handle image, which passes it to its line.
     w->show();
-    w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuDelay"));
+    Get<TPageButton>("rzbMenuDelay")->click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     auto *line = Get<QLabel>("lbDelayLineOut2");
     auto *image = Get<QLabel>("imDelayOut2");

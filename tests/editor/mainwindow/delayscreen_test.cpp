@@ -28,7 +28,7 @@ protected:
         WindowTest::SetUp();
         w->resize(GetParam().size);
         w->show();
-        w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuDelay")));
+        Get<TPageButton>(QStringLiteral("rzbMenuDelay"))->click();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         QTest::qWait(0);
         panel = Get<QWidget>(QStringLiteral("plFftDelayOut"));

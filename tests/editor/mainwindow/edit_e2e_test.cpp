@@ -27,7 +27,7 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     // Online, the full read done: the processor was asked for everything
     // (read-all) and then for its levels.
     ASSERT_TRUE(WaitPolling(0, true));
-    w->rzbMenuOut1Click(w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1")));
+    w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"))->click();
     QTest::qWait(20);
 
     // A drag of band 2 on Out1's graph.

@@ -137,7 +137,7 @@ protected:
     void ShowPage(int c)
     {
         w->show();
-        w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut%1").arg(c - 3)));
+        Get<TPageButton>(QStringLiteral("rzbMenuOut%1").arg(c - 3))->click();
         QTest::qWait(0);
         Settle();
     }

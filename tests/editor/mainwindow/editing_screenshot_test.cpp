@@ -17,7 +17,7 @@ protected:
     QImage Show(const char *button, const char *file)
     {
         w->show();
-        w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button)));
+        Get<TPageButton>(QLatin1String(button))->click();
         QTest::qWait(0);
         Settle();
         const QImage shot = w->grab().toImage();

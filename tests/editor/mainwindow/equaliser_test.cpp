@@ -89,7 +89,7 @@ TEST_F(Equaliser, BandButtonSelectsItsBandAndFocusesTheFrequencyBox)
 {
     Bands({{3, Band(200, 100, 20, 0)}});
     w->show();
-    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenuOut1")));
+    Get<TPageButton>(QStringLiteral("rzbMenuOut1"))->click();
     Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->click();
     EXPECT_EQ(Peq(4)->GetNowIndex(), 3);
     EXPECT_EQ(Bar("isEqFreqOut", 4)->Position(), 200);

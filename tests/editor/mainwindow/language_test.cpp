@@ -131,7 +131,7 @@ TEST_P(LanguagePicture, ShowsTheTexts)
     Choose(c.item);
     ASSERT_EQ(GetLanguageName(), QLatin1String(c.name));
     w->show();
-    w->rzbMenuOut1Click(Get<TPageButton>(QStringLiteral("rzbMenu") + QLatin1String(c.page)));
+    Get<TPageButton>(QStringLiteral("rzbMenu") + QLatin1String(c.page))->click();
     QTest::qWait(0);
     const QImage shot = w->grab().toImage();
     QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));

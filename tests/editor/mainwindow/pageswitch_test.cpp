@@ -12,7 +12,7 @@ namespace {
 class PageSwitch : public WindowTest
 {
 protected:
-    void Click(const char *button) { w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button))); }
+    void Click(const char *button) { Get<TPageButton>(QLatin1String(button))->click(); }
     bool Visible(const char *group) { return Get<QWidget>(QLatin1String(group))->isVisible(); }
     // The groups on screen.
     QStringList Shown()

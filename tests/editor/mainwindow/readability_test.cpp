@@ -47,7 +47,7 @@ protected:
         if (QAction *english = w->findChild<QAction *>(QStringLiteral("English")))
             english->trigger();
     }
-    void ShowPage(const char *button) { w->rzbMenuOut1Click(Get<TPageButton>(QLatin1String(button))); }
+    void ShowPage(const char *button) { Get<TPageButton>(QLatin1String(button))->click(); }
     // Where a control of the picture's widget lies in that picture.
     static QRect In(const QWidget *picture, const QWidget *control, int inset = 0)
     {

@@ -43,7 +43,7 @@ TEST_P(PageScreenshot, ShowsThePage)
     const PageCase &c = GetParam();
     w->show();
     auto *button = Get<TPageButton>(QLatin1String(c.button));
-    w->rzbMenuOut1Click(button);
+    button->click();
     QTest::qWait(0);
     const QImage shot = w->grab().toImage();
     QDir().mkpath(QStringLiteral(ORBILON_SCREENSHOT_DIR));
@@ -86,7 +86,7 @@ namespace {
 TEST_F(WindowTest, PicturesAtLargeAndSmallSizes)
 {
     w->show();
-    w->rzbMenuOut1Click(Get<TPageButton>("rzbMenuOut1"));
+    Get<TPageButton>("rzbMenuOut1")->click();
     w->resize(1424, 1000);
     QTest::qWait(0);
     const QImage large = w->grab().toImage();

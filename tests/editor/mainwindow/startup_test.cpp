@@ -36,15 +36,15 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
 {
     const BarControls &bar = w->Bar();
     const std::pair<const char *, const QObject *> named[] = {
-        {"rzbMenuOut1", bar.Page(4)},
-        {"rzbMenuOut2", bar.Page(5)},
-        {"rzbMenuOut3", bar.Page(6)},
-        {"rzbMenuOut4", bar.Page(7)},
-        {"rzbMenuComp", bar.Page(8)},
-        {"rzbMenuDelay", bar.Page(9)},
-        {"rzbMenuGain", bar.Page(10)},
-        {"rzbMenuMatrix", bar.Page(11)},
-        {"rzbMenuGate", bar.Page(12)},
+        {"rzbMenuOut1", bar.PageButton(Page::Out1)},
+        {"rzbMenuOut2", bar.PageButton(Page::Out2)},
+        {"rzbMenuOut3", bar.PageButton(Page::Out3)},
+        {"rzbMenuOut4", bar.PageButton(Page::Out4)},
+        {"rzbMenuComp", bar.PageButton(Page::Comp)},
+        {"rzbMenuDelay", bar.PageButton(Page::Delay)},
+        {"rzbMenuGain", bar.PageButton(Page::Gain)},
+        {"rzbMenuMatrix", bar.PageButton(Page::Matrix)},
+        {"rzbMenuGate", bar.PageButton(Page::Gate)},
         {"rzbMenuLink", bar.Link},
         {"rzcIpAddress", bar.Address},
         {"sbIpScan", bar.Scan},
@@ -60,8 +60,6 @@ TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
         ASSERT_NE(control, nullptr) << name;
         EXPECT_EQ(control, w->findChild<QObject *>(QLatin1String(name))) << name;
     }
-    for (int page : {-1, 0, 3, 13})
-        EXPECT_EQ(bar.Page(page), nullptr) << page;
 
     const MenuItems &menus = w->Menus();
     const std::pair<const char *, const QAction *> items[] = {
