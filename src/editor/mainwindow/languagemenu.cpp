@@ -7,17 +7,17 @@
 #include <QWidget>
 
 namespace {
-// The items in the order of their Tags.
+// The items in their order.
 const char *const ItemNames[] = {"ChineseSimplified", "ChineseTraditional", "English", "German"};
 const char *const Languages[] = {"ChineseGB", "ChineseBIG5", "English", "German"};
-constexpr int EnglishTag = 2;
+constexpr int EnglishItem = 2;
 } // namespace
 
-QString LanguageMenu::LanguageOfTag(int tag)
+QString LanguageMenu::LanguageOfItem(int index)
 {
-    if (tag < 0 || tag >= int(std::size(Languages)))
+    if (index < 0 || index >= int(std::size(Languages)))
         return {};
-    return QString::fromLatin1(Languages[tag]);
+    return QString::fromLatin1(Languages[index]);
 }
 
 LanguageMenu::LanguageMenu(QWidget *fmMain)
@@ -32,46 +32,27 @@ LanguageMenu::LanguageMenu(QWidget *fmMain)
             continue;
         item->setCheckable(true);
         item->setChecked(false);
-        item->setVisible(tag == EnglishTag || tag == EnglishTag + 1);
+        item->setVisible(tag == EnglishItem || tag == EnglishItem + 1);
         m_group->addAction(item);
     }
     if (QAction *item = m_items[0])
-        connect(item, &QAction::triggered, this, [this, item] { ChineseSimplifiedClick(item); });
-    for (int tag : {EnglishTag, EnglishTag + 1}) {
-        if (QAction *item = m_items[std::size_t(tag)])
-            connect(item, &QAction::triggered, this, [this, item] { EnglishClick(item); });
+        connect(item, &QAction::triggered, this, [this] { ChineseSimplifiedClick(0); });
+    for (int index : {EnglishItem, EnglishItem + 1}) {
+        if (QAction *item = m_items[std::size_t(index)])
+            connect(item, &QAction::triggered, this, [this, index] { EnglishClick(index); });
     }
 }
 
 void LanguageMenu::StartInEnglish()
 {
     SetLanguageName(QStringLiteral("English"));
-    tick(m_items[EnglishTag]);
+    tick(m_items[EnglishItem]);
 }
 
-void LanguageMenu::EnglishClick(QObject *sender)
+void LanguageMenu::languageClick(int index)
 {
-    languageClick(sender);
-}
-
-void LanguageMenu::ChineseSimplifiedClick(QObject *sender)
-{
-    languageClick(sender);
-}
-
-void LanguageMenu::languageClick(QObject *sender)
-{
-    auto *item = qobject_cast<QAction *>(sender);
-    if (!item)
-        return;
-    int tag = -1;
-    for (int t = 0; t < int(m_items.size()); ++t) {
-        if (m_items[std::size_t(t)] == item)
-            tag = t;
-    }
-    if (tag < 0)
-        return;
-    SetLanguageName(LanguageOfTag(tag));
+    QAction *item = m_items[std::size_t(index)];
+    SetLanguageName(LanguageOfItem(index));
     // The group ticks a clicked item before its handler runs, so the item
     // ticked last is the one compared.
     if (item == m_ticked)

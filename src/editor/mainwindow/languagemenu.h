@@ -11,7 +11,7 @@ class QWidget;
 
 // The language menu of the main window: the items `ChineseSimplified`,
 // `ChineseTraditional`, `English` and `German` (found by object name under
-// the window; their Tags are 0 to 3 in that order). Only `English` and
+// the window; items 0 to 3 in that order). Only `English` and
 // `German` are shown; the four items tick exclusively, the one of the current
 // language ticked. A click on a language that is not ticked makes it the
 // current one and asks the window to rewrite its captions.
@@ -19,8 +19,8 @@ class LanguageMenu : public QObject
 {
     Q_OBJECT
 public:
-    // The language names the items' Tags select.
-    static QString LanguageOfTag(int tag);
+    // The language name item `index` (0..3) selects; empty for no item.
+    static QString LanguageOfItem(int index);
 
     // Finds and prepares the four items and binds their clicks. Items the
     // window lacks are left out.
@@ -30,19 +30,18 @@ public:
     // and the other items unticked. The window then applies the language.
     void StartInEnglish();
 
-    // The click handlers of the language items: `English` and `German` share
-    // EnglishClick; `ChineseSimplified` has ChineseSimplifiedClick;
-    // `ChineseTraditional` has none. A sender that is not one of the items
-    // does nothing.
-    void EnglishClick(QObject *sender);
-    void ChineseSimplifiedClick(QObject *sender);
-
 signals:
     // The current language changed: the window runs ApplyLanguage.
     void languageChanged();
 
 private:
-    void languageClick(QObject *sender);
+    // The click handlers of the language items, each with the item it was
+    // wired to: `English` and `German` share EnglishClick;
+    // `ChineseSimplified` has ChineseSimplifiedClick; `ChineseTraditional`
+    // has none.
+    void EnglishClick(int index) { languageClick(index); }
+    void ChineseSimplifiedClick(int index) { languageClick(index); }
+    void languageClick(int index);
     void tick(QAction *item);
 
     std::array<QAction *, 4> m_items{};

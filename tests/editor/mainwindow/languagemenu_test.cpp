@@ -92,7 +92,8 @@ TEST_F(LanguageMenuTest, PickingTheTickedLanguageRewritesNothing)
 
 TEST_F(LanguageMenuTest, TheSimplifiedChineseHandlerSwitchesToItsTable)
 {
-    menu.ChineseSimplifiedClick(item("ChineseSimplified"));
+    // The item is hidden, and still wired to its handler.
+    item("ChineseSimplified")->trigger();
     EXPECT_EQ(GetLanguageName(), "ChineseGB");
     EXPECT_EQ(ticked(), QStringList{"ChineseSimplified"});
     EXPECT_EQ(changes.count(), 1);
@@ -101,26 +102,23 @@ TEST_F(LanguageMenuTest, TheSimplifiedChineseHandlerSwitchesToItsTable)
     EXPECT_EQ(form.caption(QStringLiteral("German")), MenuLine);
 }
 
-TEST_F(LanguageMenuTest, TheTraditionalTagReadsTheEnglishTable)
+TEST_F(LanguageMenuTest, TheTraditionalItemHasNoHandler)
 {
     item("German")->trigger();
-    menu.EnglishClick(item("ChineseTraditional"));
-    EXPECT_EQ(GetLanguageName(), "ChineseBIG5");
-    EXPECT_EQ(ticked(), QStringList{"ChineseTraditional"});
-    EXPECT_EQ(form.caption(QStringLiteral("File")), "File");
-    EXPECT_EQ(form.caption(QStringLiteral("rzbMenuLink")), "OffLine");
+    item("ChineseTraditional")->trigger();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(GetLanguageName(), "German");
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "Datei");
 }
 
-TEST_F(LanguageMenuTest, ASenderThatIsNoLanguageItemDoesNothing)
+TEST_F(LanguageMenuTest, TheTraditionalLanguageReadsTheEnglishTable)
 {
-    QAction stranger(QStringLiteral("stranger"));
-    menu.EnglishClick(&form);
-    menu.EnglishClick(nullptr);
-    menu.EnglishClick(&stranger);
-    menu.ChineseSimplifiedClick(item("Exit"));
-    EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(GetLanguageName(), "English");
-    EXPECT_EQ(ticked(), QStringList{"English"});
+    item("German")->trigger();
+    SetLanguageName(LanguageMenu::LanguageOfItem(1));
+    ApplyLanguage(&form, LanguageState{});
+    EXPECT_EQ(GetLanguageName(), "ChineseBIG5");
+    EXPECT_EQ(form.caption(QStringLiteral("File")), "File");
+    EXPECT_EQ(form.caption(QStringLiteral("rzbMenuLink")), "OffLine");
 }
 
 TEST(LanguageMenu, AWindowWithoutTheItemsIsNoFault)
@@ -134,7 +132,7 @@ TEST(LanguageMenu, AWindowWithoutTheItemsIsNoFault)
     for (const QActionGroup *group : bare.findChildren<QActionGroup *>())
         EXPECT_TRUE(group->actions().isEmpty());
     EXPECT_EQ(GetLanguageName(), "English");
-    EXPECT_EQ(LanguageMenu::LanguageOfTag(0), "ChineseGB");
-    EXPECT_EQ(LanguageMenu::LanguageOfTag(3), "German");
-    EXPECT_EQ(LanguageMenu::LanguageOfTag(4), "");
+    EXPECT_EQ(LanguageMenu::LanguageOfItem(0), "ChineseGB");
+    EXPECT_EQ(LanguageMenu::LanguageOfItem(3), "German");
+    EXPECT_EQ(LanguageMenu::LanguageOfItem(4), "");
 }
