@@ -18,7 +18,6 @@
 #include "editor/dialogs/fhiddata.h"
 #include "editor/dialogs/fmemo.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/txyplot.h"
@@ -234,7 +233,6 @@ void TfmMain::FormCreate()
     for (int c = 4; c <= 7; ++c) {
         LMyFFTDrawPhase *graph = m_pageUi.Output(c)->Graph;
         ChannelPlots[size_t(c)] = std::make_unique<Plot>(graph);
-        SetTag(graph, c);
     }
     ChannelPlots[9] = std::make_unique<Plot>(m_pageUi.Gain.Overview);
     for (auto &p : ChannelPlots)

@@ -10,7 +10,6 @@
 #include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
@@ -90,7 +89,7 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
     const QString titleName = input  ? ChannelName(QStringLiteral("lbGainBackup"), channel)
                               : page ? ChannelName(QStringLiteral("lbGainName"), channel)
                                      : QString();
-    m_title = MakeLabel(this, titleName, own, QRect(2, 4, Width - 4, 18), channel);
+    m_title = MakeLabel(this, titleName, own, QRect(2, 4, Width - 4, 18));
     SetLettering(m_title, input ? theme::Text : OutputLettering(channel), true, 12);
     if (input) {
         const QString letter = QString(QChar(u'A' + channel));
@@ -101,7 +100,6 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
         b->setObjectName(ChannelName(QStringLiteral("rzrSwitchB"), channel));
         b->setGeometry(48, 4, 50, 18);
         for (QRadioButton *r : {a, b}) {
-            SetTag(r, channel);
             QFont f = r->font();
             f.setPixelSize(10);
             r->setFont(f);
@@ -112,11 +110,11 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
     }
     if (page)
         MakeCaption(this, ChannelName(QStringLiteral("lbGain"), channel),
-                    GetLangText(QStringLiteral("SID_GAIN")), QRect(2, 21, Width - 4, 14), channel);
+                    GetLangText(QStringLiteral("SID_GAIN")), QRect(2, 21, Width - 4, 14));
     else
         MakeCaption(this, QString(), QStringLiteral("dB"), QRect(2, 21, Width - 4, 14));
 
-    m_fader = MakeFader(this, ChannelName(QStringLiteral("isGain") + backup, channel), channel,
+    m_fader = MakeFader(this, ChannelName(QStringLiteral("isGain") + backup, channel),
                         -280, 120, 10, 0, QRect(FaderLeft, FaderTop, FaderWidth, FaderHeight));
     auto *scale = new GainScale(this);
     scale->setGeometry(FaderLeft + FaderWidth, FaderTop, 26, FaderHeight);
@@ -124,18 +122,18 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
     // Level meter, with the limiter lamp above it on outputs.
     const int meterLeft = 76;
     if (input) {
-        m_level = MakeMeter(this, ChannelName(QStringLiteral("pbLevelBackup"), channel), channel,
+        m_level = MakeMeter(this, ChannelName(QStringLiteral("pbLevelBackup"), channel),
                             MeterKind::Input, QRect(meterLeft, FaderTop + 4, 14, FaderHeight - 8));
     } else {
         const QString level = page ? QStringLiteral("pbLevel") : QStringLiteral("pbLevelBackup");
         const QString limit = page ? QStringLiteral("pbLimit") : QStringLiteral("pbLimitBackup");
-        m_limit = MakeMeter(this, ChannelName(limit, channel), channel, MeterKind::LimitLamp,
+        m_limit = MakeMeter(this, ChannelName(limit, channel), MeterKind::LimitLamp,
                             QRect(meterLeft, FaderTop + 4, 14, 12));
-        m_level = MakeMeter(this, ChannelName(level, channel), channel, MeterKind::Output,
+        m_level = MakeMeter(this, ChannelName(level, channel), MeterKind::Output,
                             QRect(meterLeft, FaderTop + 20, 14, FaderHeight - 24));
     }
 
-    m_box = MakeBox(this, ChannelName(QStringLiteral("cvdGain") + backup, channel), channel,
+    m_box = MakeBox(this, ChannelName(QStringLiteral("cvdGain") + backup, channel),
                     QStringLiteral("+0.0dB"), QRect(6, 188, Width - 12, 20), true);
 
     m_mute = new TToggleButton(this);
@@ -143,11 +141,9 @@ TChannelStrip::TChannelStrip(QWidget *parent, Kind kind, int channel)
     m_mute->SetCaption(GetLangText(QStringLiteral("SID_MUTE")));
     m_mute->SetDownColor(QColor(0xe0, 0x3c, 0x3c));
     m_mute->setGeometry(6, 211, Width - 12, 20);
-    SetTag(m_mute, channel);
 
     m_phase = new TToggleButton(this);
     m_phase->setObjectName(ChannelName(QStringLiteral("rzbPhase") + backup, channel));
     m_phase->SetCaption(GetLangText(QStringLiteral("SID_PHASE_OFF")));
     m_phase->setGeometry(6, 233, Width - 12, 20);
-    SetTag(m_phase, channel);
 }

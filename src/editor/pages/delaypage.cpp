@@ -6,7 +6,6 @@
 
 #include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/language/language.h"
@@ -69,7 +68,7 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
 {
     QGroupBox *g = Graph();
     SetLettering(MakeLabel(g, QStringLiteral("lbFftDelayOut"), GetLangText(QStringLiteral("SID_OUT_DELAY")),
-                           QRect(28, 2, 1055, 20), 0, Qt::AlignLeft | Qt::AlignVCenter),
+                           QRect(28, 2, 1055, 20), Qt::AlignLeft | Qt::AlignVCenter),
                  theme::Text, true, 13);
     QFrame *panel = MakePanel(g, QStringLiteral("plFftDelayOut"), QRect(28, 26, 1055, 234));
     QPalette dark;
@@ -87,13 +86,12 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         const int base = 55 * (n - 1);
         DelayLineControls &controls = m_controls.Lines[size_t(n - 1)];
         SetLettering(MakeLabel(panel, ChannelName(QStringLiteral("lbDelayShow"), c), ChannelSuffix(c),
-                               QRect(2, base + 24, 38, 16), c, Qt::AlignLeft | Qt::AlignVCenter),
+                               QRect(2, base + 24, 38, 16), Qt::AlignLeft | Qt::AlignVCenter),
                      OutputLettering(c), true, 11);
         auto *line = new DelayLine(panel);
         line->setObjectName(ChannelName(QStringLiteral("lbDelayLine"), c));
         line->setGeometry(45, base + 8, 1005, 50);
         line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        SetTag(line, c);
         line->setFont(dashes);
         QPalette lp;
         lp.setColor(QPalette::WindowText, OutputLettering(c));
@@ -101,11 +99,11 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         controls.Line = line;
 
         QLabel *image = MakeLabel(panel, ChannelName(QStringLiteral("imDelay"), c), QString(),
-                                  QRect(40, base + 19, 30, 30), c);
+                                  QRect(40, base + 19, 30, 30));
         image->setPixmap(delayHandle(OutputLettering(c), image->devicePixelRatioF()));
         controls.Handle = image;
         QLabel *time = MakeLabel(panel, ChannelName(QStringLiteral("lbFftDelayTime"), c),
-                                 QStringLiteral("0.000 ms"), QRect(70, base + 19 + 7, 110, 16), c,
+                                 QStringLiteral("0.000 ms"), QRect(70, base + 19 + 7, 110, 16),
                                  Qt::AlignLeft | Qt::AlignVCenter);
         QPalette tl;
         tl.setColor(QPalette::WindowText, theme::Value);
@@ -126,7 +124,6 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
         b->SetCaption(GetLangText(QLatin1String(unitKeys[u])));
         b->SetGroupIndex(1);
         b->setGeometry(15, 36 + 36 * u, 110, 28);
-        SetTag(b, u);
         b->SetDown(u == 0);
         m_controls.Units[size_t(u)] = b;
     }
@@ -136,12 +133,12 @@ TDelayPage::TDelayPage(QWidget *rzgMain)
     for (int n = 1; n <= 4; ++n) {
         const int c = n + 3;
         QFrame *column = MakePanel(p, QString(), QRect(160 + 226 * (n - 1), 22, 218, 252));
-        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 210, 18), c),
+        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 210, 18)),
                      OutputLettering(c), true, 12);
         FaderControls &delay = m_controls.Lines[size_t(n - 1)].Delay;
-        delay.Fader = MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), c, 0, 32640, 6, 0,
+        delay.Fader = MakeFader(column, ChannelName(QStringLiteral("isDelay"), c), 0, 32640, 6, 0,
                                 QRect(92, 26, 34, 186));
-        delay.Box = MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), c, QStringLiteral("0.000 ms"),
+        delay.Box = MakeBox(column, ChannelName(QStringLiteral("cvdDelay"), c), QStringLiteral("0.000 ms"),
                             QRect(44, 220, 130, 22));
     }
     m_controls.GraphGroup = g;

@@ -5,7 +5,6 @@
 
 #include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
 #include "editor/kit/tvaluebox.h"
@@ -30,7 +29,7 @@ constexpr int ColumnWidth = 258;
 TXYPlot *makePlot(QWidget *parent, const QString &name, const QString &headingName,
                   const QString &heading, DynamicsPageControls &controls)
 {
-    QLabel *title = controls.Heading = MakeLabel(parent, headingName, heading, QRect(PlotLeft, 2, 800, 20), 0,
+    QLabel *title = controls.Heading = MakeLabel(parent, headingName, heading, QRect(PlotLeft, 2, 800, 20),
                                                  Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 13);
     auto *plot = new TXYPlot(parent);
@@ -72,12 +71,12 @@ void makeLargeMeter(QWidget *parent, const QString &suffix, const QString &head,
         l->setFont(f);
     }
     if (output) {
-        controls.Limit = MakeMeter(panel, QStringLiteral("pbLimit") + suffix, 0, MeterKind::LimitLamp,
+        controls.Limit = MakeMeter(panel, QStringLiteral("pbLimit") + suffix, MeterKind::LimitLamp,
                                    QRect(33, 30, 16, 22));
-        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Output,
+        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, MeterKind::Output,
                                    QRect(33, 55, 16, 185));
     } else {
-        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, 0, MeterKind::Input,
+        controls.Level = MakeMeter(panel, QStringLiteral("pbLevel") + suffix, MeterKind::Input,
                                    QRect(33, 32, 16, 208));
     }
 }
@@ -88,18 +87,13 @@ void makeChannelMeter(QWidget *parent, const QString &prefix, int channel, int k
 {
     QFrame *panel = MakePanel(parent, ChannelName(QStringLiteral("plLevel") + prefix, channel),
                               QRect(871 + 53 * k, PanelTop, SmallPanelWidth, PanelHeight));
-    SetTag(panel, channel);
-    QLabel *h = MakeLabel(panel, QString(), ChannelSuffix(channel), QRect(0, 4, SmallPanelWidth, 16),
-                          channel);
+    QLabel *h = MakeLabel(panel, QString(), ChannelSuffix(channel), QRect(0, 4, SmallPanelWidth, 16));
     SetLettering(h, output ? OutputLettering(channel) : theme::Text, true, 11);
     if (output) {
-        controls.Limit = MakeMeter(panel, ChannelName(QStringLiteral("pbLimit") + prefix, channel),
-                                   channel, MeterKind::LimitLamp, QRect(17, 30, 16, 22));
-        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel),
-                                   channel, MeterKind::Output, QRect(17, 55, 16, 185));
+        controls.Limit = MakeMeter(panel, ChannelName(QStringLiteral("pbLimit") + prefix, channel), MeterKind::LimitLamp, QRect(17, 30, 16, 22));
+        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel), MeterKind::Output, QRect(17, 55, 16, 185));
     } else {
-        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel),
-                                   channel, MeterKind::Input, QRect(17, 32, 16, 208));
+        controls.Level = MakeMeter(panel, ChannelName(QStringLiteral("pbLevel") + prefix, channel), MeterKind::Input, QRect(17, 32, 16, 208));
     }
 }
 
@@ -120,7 +114,7 @@ QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
 {
     QFrame *column = MakePanel(parent, QString(), QRect(6 + 264 * k, 5, ColumnWidth, 272));
     QLabel *name = controls.Name = MakeLabel(column, ChannelName(QStringLiteral("lb") + prefix, channel),
-                                             ChannelSuffix(channel), QRect(4, 2, ColumnWidth - 8, 18), channel);
+                                             ChannelSuffix(channel), QRect(4, 2, ColumnWidth - 8, 18));
     SetLettering(name, output ? OutputLettering(channel) : theme::Text, true, 12);
     for (int i = 0; i < count; ++i) {
         const FaderColumn &f = faders[i];
@@ -128,13 +122,13 @@ QFrame *makeColumn(QWidget *parent, const QString &prefix, int channel, int k,
         const QString part = prefix + QLatin1String(f.part);
         QLabel *caption = MakeCaption(column, ChannelName(QStringLiteral("lb") + part, channel),
                                       GetLangText(QLatin1String(f.key)),
-                                      QRect(x, 22, faderWidth, 14), channel);
+                                      QRect(x, 22, faderWidth, 14));
         caption->setWordWrap(false);
         FaderControls &fader = controls.*f.member;
-        fader.Fader = MakeFader(column, ChannelName(QStringLiteral("is") + part, channel), channel,
+        fader.Fader = MakeFader(column, ChannelName(QStringLiteral("is") + part, channel),
                                 f.min, f.max, 10, f.position,
                                 QRect(x + (faderWidth - 34) / 2, 38, 34, 190));
-        fader.Box = MakeBox(column, ChannelName(QStringLiteral("cvd") + part, channel), channel,
+        fader.Box = MakeBox(column, ChannelName(QStringLiteral("cvd") + part, channel),
                             QLatin1String(f.text), QRect(x + 2, 232, faderWidth - 4, 20));
     }
     return column;
@@ -145,15 +139,14 @@ StepControls makeStepBox(QWidget *parent, const QString &part, int channel, cons
                          int max, const QString &text)
 {
     MakeCaption(parent, ChannelName(QStringLiteral("lb") + part, channel), GetLangText(key),
-                QRect(186, top, 68, 14), channel);
+                QRect(186, top, 68, 14));
     StepControls controls;
-    controls.Box = MakeBox(parent, ChannelName(QStringLiteral("cvd") + part, channel), channel, text,
+    controls.Box = MakeBox(parent, ChannelName(QStringLiteral("cvd") + part, channel), text,
                            QRect(188, top + 16, 48, 22));
     auto *ud = new TUpDown(parent);
     ud->setObjectName(ChannelName(QStringLiteral("ud") + part, channel));
     ud->SetRange(0, max);
     ud->setGeometry(237, top + 16, 17, 22);
-    SetTag(ud, channel);
     controls.UpDown = ud;
     return controls;
 }

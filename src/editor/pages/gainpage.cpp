@@ -4,7 +4,6 @@
 #include "controls/common/theme.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/language/language.h"
 #include "editor/pages/channelstrip.h"
 #include "editor/pages/pagebuild.h"
@@ -19,7 +18,7 @@ TGainPage::TGainPage(QWidget *rzgMain)
     QGroupBox *g = Graph();
     QGroupBox *row = MakeBareGroup(g, QStringLiteral("rzgFftShowChOut"), QRect(174, 0, 898, 24));
     QLabel *out = MakeLabel(row, QStringLiteral("lbFftGainOut"), GetLangText(QStringLiteral("SID_OUT")),
-                            QRect(80, 3, 64, 18), 0, Qt::AlignRight | Qt::AlignVCenter);
+                            QRect(80, 3, 64, 18), Qt::AlignRight | Qt::AlignVCenter);
     Heading(out);
     for (int k = 0; k < 4; ++k) {
         const int c = 4 + k;
@@ -30,10 +29,9 @@ TGainPage::TGainPage(QWidget *rzgMain)
         b->SetDownColor(OutputLettering(c));
         b->setGeometry(152 + 86 * k, 2, 82, 20);
         b->SetDown(k == 0);
-        SetTag(b, c);
         m_controls.ShowOutput[size_t(k)] = b;
     }
-    m_overview = MakeResponseGraph(g, QStringLiteral("fftDrawGainOut"), 0, QRect(19, 25, 1061, 255));
+    m_overview = MakeResponseGraph(g, QStringLiteral("fftDrawGainOut"), QRect(19, 25, 1061, 255));
 
     QGroupBox *p = Param();
     Heading(MakeLabel(p, QStringLiteral("lbGainInput"), GetLangText(QStringLiteral("SID_IN")),

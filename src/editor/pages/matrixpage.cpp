@@ -5,7 +5,6 @@
 
 #include "controls/common/theme.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tpaintbox.h"
 #include "editor/pages/pagebuild.h"
 #include "editor/pages/simplepages.h"
@@ -40,7 +39,6 @@ public:
         QPalette p;
         p.setColor(QPalette::Window, theme::Panel);
         setPalette(p);
-        SetTag(this, channel);
     }
 
     // The frame of the row's name block, where the path starts or ends.
@@ -81,10 +79,9 @@ QLabel *block(QWidget *row, const QString &part, int channel, const QString &cap
         p.setColor(QPalette::Window, theme::Panel.lighter(125));
         p.setColor(QPalette::WindowText, theme::Frame.lighter(150));
         frame->setPalette(p);
-        SetTag(frame, channel);
     }
     QLabel *label = MakeLabel(row, ChannelName(QStringLiteral("lbMatrix") + part, channel), caption,
-                              QRect(left, 4, width, RowHeight - 8), channel);
+                              QRect(left, 4, width, RowHeight - 8));
     SetLettering(label, theme::Text, true, 10);
     return label;
 }
@@ -103,15 +100,14 @@ QLabel *nameBlock(RowPanel *row, int channel, int labelLeft, int labelWidth, int
     fp.setColor(QPalette::Window, theme::Well);
     fp.setColor(QPalette::WindowText, lettering.darker(130));
     frame->setPalette(fp);
-    SetTag(frame, channel);
     row->SetNameFrame(frame);
     // The labels are wider than the frame; their texts are centred on it.
     const int inset = frameLeft - labelLeft;
     const int overhang = labelLeft + labelWidth - (frameLeft + frameWidth);
     QLabel *name = MakeLabel(row, ChannelName(QStringLiteral("lbMatrixName"), channel),
-                             ChannelSuffix(channel), QRect(labelLeft, 3, labelWidth, 17), channel);
+                             ChannelSuffix(channel), QRect(labelLeft, 3, labelWidth, 17));
     QLabel *user = MakeLabel(row, ChannelName(QStringLiteral("lbMatrixChName"), channel),
-                             ChannelSuffix(channel), QRect(labelLeft, 20, labelWidth, 17), channel);
+                             ChannelSuffix(channel), QRect(labelLeft, 20, labelWidth, 17));
     for (QLabel *l : {name, user})
         l->setContentsMargins(inset, 0, overhang, 0);
     SetLettering(name, lettering, true, 11);
@@ -158,7 +154,7 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
     for (int k = 0; k < 4; ++k) {
         const int c = 4 + k;
         QFrame *column = MakePanel(p, QString(), QRect(8 + 264 * k, 8, 258, 266));
-        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20), c),
+        SetLettering(MakeLabel(column, QString(), ChannelSuffix(c), QRect(4, 4, 250, 20)),
                      OutputLettering(c), true, 13);
         for (int j = 0; j < 4; ++j) {
             auto *b = new TToggleButton(column);
@@ -168,7 +164,6 @@ TMatrixPage::TMatrixPage(QWidget *rzgMain)
             b->SetDownColor(theme::Readable(inputColour(j).lighter(190), QColor(0x12, 0x12, 0x12),
                                             theme::GlyphContrast));
             b->setGeometry(24, 32 + 58 * j, 210, 46);
-            SetTag(b, j);
             m_controls.Routes[size_t(k)][size_t(j)] = b;
         }
     }

@@ -8,7 +8,6 @@
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
@@ -44,7 +43,7 @@ void TOutputPage::buildGraphGroup()
     const int n = c - 3;
 
     QLabel *name = m_controls.ChannelName = MakeLabel(g, ChannelName(QStringLiteral("lbFftChannel"), c), ChannelSuffix(c),
-                                                      QRect(21, 3, 36, 18), c, Qt::AlignLeft | Qt::AlignVCenter);
+                                                      QRect(21, 3, 36, 18), Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(name, OutputLettering(c), true, 12);
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
@@ -56,14 +55,12 @@ void TOutputPage::buildGraphGroup()
     phase->setObjectName(ChannelName(QStringLiteral("rbShowPhase"), c));
     phase->setGeometry(106, 3, 58, 18);
     SetLettering(phase, QColor(192, 192, 192), true);
-    SetTag(mag, c);
-    SetTag(phase, c);
     m_controls.ShowGain = mag;
     m_controls.ShowPhase = phase;
 
     const QString keys = GetLangText(QStringLiteral("SID_PARAM_KEY"));
     QLabel *hint = MakeCaption(g, ChannelName(QStringLiteral("lbFftParam"), c), keys,
-                               QRect(168, 3, 250, 18), c);
+                               QRect(168, 3, 250, 18));
     hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     hint->setToolTip(keys);
     m_controls.ParamHint = hint;
@@ -76,7 +73,7 @@ void TOutputPage::buildGraphGroup()
     // equaliser buttons by all of it; everything else above the graph stays
     // left of the row's design place.
     QGroupBox *row = MakeBareGroup(g, ChannelName(QStringLiteral("rzgFftShowCh"), c),
-                                   QRect(420, 0, 260, 24), c);
+                                   QRect(420, 0, 260, 24));
     int x = 2;
     for (int k = 1; k <= 4; ++k) {
         if (k == n)
@@ -88,7 +85,6 @@ void TOutputPage::buildGraphGroup()
         b->SetDownColor(OutputColour(k + 3) == QColor(0, 0, 255) ? QColor(90, 130, 255)
                                                                  : OutputColour(k + 3));
         b->setGeometry(x, 2, 72, 20);
-        SetTag(b, k + 3);
         m_controls.ShowOutput[size_t(k - 1)] = b;
         x += 76;
     }
@@ -114,10 +110,9 @@ void TOutputPage::buildGraphGroup()
         QFont f = b->font();
         f.setPixelSize(10);
         b->setFont(f);
-        SetTag(b, c);
         m_controls.*e.member = b;
     }
-    m_graphControl = MakeResponseGraph(g, ChannelName(QStringLiteral("fftDraw"), c), c,
+    m_graphControl = MakeResponseGraph(g, ChannelName(QStringLiteral("fftDraw"), c),
                                        QRect(21, 25, 1070, 255));
 }
 
@@ -131,7 +126,7 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
 
     QLabel *title = MakeLabel(frame, ChannelName(QStringLiteral("lb") + cut + "Freq", c),
                               GetLangText(low ? QStringLiteral("SID_HPF") : QStringLiteral("SID_LPF")),
-                              QRect(8, 4, 120, 20), c, Qt::AlignLeft | Qt::AlignVCenter);
+                              QRect(8, 4, 120, 20), Qt::AlignLeft | Qt::AlignVCenter);
     SetLettering(title, theme::Text, true, 12);
 
     auto *bypass = new TToggleButton(frame);
@@ -140,18 +135,17 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
     bypass->SetGroupIndex(1);
     bypass->SetAllowAllUp(true);
     bypass->setGeometry(128, 4, 78, 20);
-    SetTag(bypass, c);
     CutControls &controls = low ? m_controls.LowCut : m_controls.HighCut;
     controls.Bypass = bypass;
 
-    controls.Freq.Fader = MakeFader(frame, ChannelName(QStringLiteral("is") + cut + "Freq", c), c, 0, 300, 15,
+    controls.Freq.Fader = MakeFader(frame, ChannelName(QStringLiteral("is") + cut + "Freq", c), 0, 300, 15,
                                     low ? 0 : 300, QRect(8, 28, 198, 28), Qt::Horizontal);
-    controls.Freq.Box = MakeBox(frame, ChannelName(QStringLiteral("cvd") + cut + "Freq", c), c,
+    controls.Freq.Box = MakeBox(frame, ChannelName(QStringLiteral("cvd") + cut + "Freq", c),
                                 low ? QStringLiteral("19.7Hz") : QStringLiteral("20.16KHz"), QRect(8, 62, 96, 22),
                                 true);
 
     QLabel *slope = MakeCaption(frame, ChannelName(QStringLiteral("lb") + cut + "Slop", c),
-                                GetLangText(QStringLiteral("SID_HLP_SLOP")), QRect(8, 96, 58, 24), c);
+                                GetLangText(QStringLiteral("SID_HLP_SLOP")), QRect(8, 96, 58, 24));
     slope->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *list = new TComboBox(frame);
     list->setObjectName(ChannelName(QStringLiteral("rzc") + cut + "Slop", c));
@@ -159,7 +153,6 @@ void TOutputPage::buildCut(bool low, const QRect &geometry)
     list->setCurrentIndex(9);
     list->SetWheelBlocked(true);
     list->setGeometry(68, 96, 138, 24);
-    SetTag(list, c);
     controls.Slope = list;
 }
 
@@ -170,7 +163,6 @@ void TOutputPage::buildEqualiser()
 
     m_bands = new TMyPEQAllpass(p);
     m_bands->setObjectName(ChannelName(QStringLiteral("peqPeq"), c));
-    SetTag(m_bands, c);
     m_bands->setGeometry(338, 8, 480, 266);
     m_bands->SetChannelNumber(BandCount);
     m_bands->SetUpdownVisable(false);
@@ -201,7 +193,7 @@ void TOutputPage::buildEqualiser()
                  {"lbPeqBypass", "SID_EQ_BYPASS", 78 + 4 * cw, cw - 14}};
     for (const auto &h : heads)
         MakeCaption(m_bands, ChannelName(QLatin1String(h.name), c), GetLangText(QLatin1String(h.key)),
-                    QRect(h.left, 4, h.width, 14), c);
+                    QRect(h.left, 4, h.width, 14));
 
     // The band buttons lie over the panel's row numbers: one exclusive group
     // per output, a pressed button stays down.
@@ -214,7 +206,6 @@ void TOutputPage::buildEqualiser()
         button->SetAllowAllUp(false);
         const int top = m_bands->GetTopBottomSpace() + rowHeight * b + 8;
         button->setGeometry(6, top - 1, 30, PeqBandTable::BoxHeight);
-        SetTag(button, b);
         button->raise();
         m_controls.BandButtons[size_t(b)] = button;
     }
@@ -223,13 +214,13 @@ void TOutputPage::buildEqualiser()
     const int left = 826;
     QLabel *title = MakeLabel(p, ChannelName(QStringLiteral("lbEq"), c),
                               GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")),
-                              QRect(left, 6, 236, 18), c);
+                              QRect(left, 6, 236, 18));
     // The language tables' heading of the band table is spaced for the
     // original's font and columns; the table carries column headings of
     // its own, so this one stays out of sight.
     title->hide();
     Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
-                      GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18), c));
+                      GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18)));
     const struct
     {
         FaderControls OutputPageControls::*member;
@@ -244,11 +235,11 @@ void TOutputPage::buildEqualiser()
     for (const auto &col : columns) {
         const QString part = QLatin1String(col.name);
         MakeCaption(p, ChannelName(QStringLiteral("lbEq") + part, c), GetLangText(QLatin1String(col.key)),
-                    QRect(x, 42, 78, 14), c);
+                    QRect(x, 42, 78, 14));
         FaderControls &controls = m_controls.*col.member;
-        controls.Fader = MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), c, 0, col.max,
+        controls.Fader = MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), 0, col.max,
                                    col.page, col.position, QRect(x + 22, 58, 34, 168));
-        controls.Box = MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), c, QLatin1String(col.text),
+        controls.Box = MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), QLatin1String(col.text),
                                QRect(x + 4, 232, 70, 20), true);
         x += 79;
     }

@@ -15,7 +15,6 @@
 
 #include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 
@@ -195,12 +194,11 @@ protected:
 
 } // namespace
 
-QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry, int tag)
+QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry)
 {
     auto *group = new BareGroup(parent);
     group->setObjectName(name);
     group->setGeometry(geometry);
-    SetTag(group, tag);
     return group;
 }
 
@@ -220,13 +218,12 @@ QFrame *MakePanel(QWidget *parent, const QString &name, const QRect &geometry)
 }
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text,
-                  const QRect &geometry, int tag, Qt::Alignment align)
+                  const QRect &geometry, Qt::Alignment align)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(align);
-    SetTag(label, tag);
     return label;
 }
 
@@ -251,21 +248,20 @@ QLabel *Heading(QLabel *label, int pixels)
 }
 
 QLabel *MakeCaption(QWidget *parent, const QString &name, const QString &text,
-                    const QRect &geometry, int tag)
+                    const QRect &geometry)
 {
-    QLabel *label = MakeLabel(parent, name, text, geometry, tag);
+    QLabel *label = MakeLabel(parent, name, text, geometry);
     QPalette p;
     p.setColor(QPalette::WindowText, theme::DimText);
     label->setPalette(p);
     return label;
 }
 
-TFader *MakeFader(QWidget *parent, const QString &name, int tag, int min, int max, int pageSize,
+TFader *MakeFader(QWidget *parent, const QString &name, int min, int max, int pageSize,
                   int position, const QRect &geometry, Qt::Orientation orientation)
 {
     auto *fader = new TFader(parent);
     fader->setObjectName(name);
-    SetTag(fader, tag);
     fader->SetOrientation(orientation);
     fader->SetRange(min, max);
     fader->SetPageSize(pageSize);
@@ -274,24 +270,22 @@ TFader *MakeFader(QWidget *parent, const QString &name, int tag, int min, int ma
     return fader;
 }
 
-TValueBox *MakeBox(QWidget *parent, const QString &name, int tag, const QString &text,
+TValueBox *MakeBox(QWidget *parent, const QString &name, const QString &text,
                    const QRect &geometry, bool readOnly)
 {
     auto *box = new TValueBox(parent);
     box->setObjectName(name);
-    SetTag(box, tag);
     box->setText(text);
     box->setReadOnly(readOnly);
     box->setGeometry(geometry);
     return box;
 }
 
-LProgressBar *MakeMeter(QWidget *parent, const QString &name, int tag, MeterKind kind,
+LProgressBar *MakeMeter(QWidget *parent, const QString &name, MeterKind kind,
                         const QRect &geometry)
 {
     auto *meter = new LProgressBar(parent);
     meter->setObjectName(name);
-    SetTag(meter, tag);
     switch (kind) {
     case MeterKind::Input: meter->ConfigureInputLevel(); break;
     case MeterKind::Output: meter->ConfigureOutputLevel(); break;

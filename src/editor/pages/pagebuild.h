@@ -29,12 +29,12 @@ QColor OutputLettering(int channel);
 // A page group: a child of the main area at its design place, hidden.
 QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometry);
 // A group box that draws no frame: it only holds a row of controls.
-QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry, int tag = 0);
+QGroupBox *MakeBareGroup(QWidget *parent, const QString &name, const QRect &geometry);
 // A recessed panel (a frame) inside a group.
 QFrame *MakePanel(QWidget *parent, const QString &name, const QRect &geometry);
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text,
-                  const QRect &geometry, int tag = 0, Qt::Alignment align = Qt::AlignCenter);
+                  const QRect &geometry, Qt::Alignment align = Qt::AlignCenter);
 // Sets a widget's lettering: its text colour, bold or not, and a pixel size
 // (0 keeps the size).
 void SetLettering(QWidget *widget, const QColor &colour, bool bold, int pixels = 0);
@@ -43,18 +43,18 @@ QLabel *Heading(QLabel *label, int pixels = 12);
 
 // A caption in the dim lettering of the theme (small headings over controls).
 QLabel *MakeCaption(QWidget *parent, const QString &name, const QString &text,
-                    const QRect &geometry, int tag = 0);
+                    const QRect &geometry);
 
-TFader *MakeFader(QWidget *parent, const QString &name, int tag, int min, int max,
+TFader *MakeFader(QWidget *parent, const QString &name, int min, int max,
                   int pageSize, int position, const QRect &geometry,
                   Qt::Orientation orientation = Qt::Vertical);
-TValueBox *MakeBox(QWidget *parent, const QString &name, int tag, const QString &text,
+TValueBox *MakeBox(QWidget *parent, const QString &name, const QString &text,
                    const QRect &geometry, bool readOnly = false);
 
 enum class MeterKind { Input,
                        Output,
                        LimitLamp };
-LProgressBar *MakeMeter(QWidget *parent, const QString &name, int tag, MeterKind kind,
+LProgressBar *MakeMeter(QWidget *parent, const QString &name, MeterKind kind,
                         const QRect &geometry);
 
 } // namespace pages

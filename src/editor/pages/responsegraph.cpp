@@ -2,18 +2,16 @@
 
 #include "controls/common/canvas.h"
 #include "controls/plot/lmyfftdrawphase.h"
-#include "editor/kit/tag.h"
 
 namespace pages {
 
-LMyFFTDrawPhase *MakeResponseGraph(QWidget *parent, const QString &name, int tag,
+LMyFFTDrawPhase *MakeResponseGraph(QWidget *parent, const QString &name,
                                    const QRect &geometry)
 {
     constexpr TColor Lime = 0x00FF00;
     constexpr TColor ActiveBorder = TColor(0xFF00000A); // the system's active-border colour
     auto *graph = new LMyFFTDrawPhase(parent);
     graph->setObjectName(name);
-    SetTag(graph, tag);
     graph->setGeometry(geometry);
     graph->SetColor(0);
     graph->SetAxisColor(0x008C00);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tupdown.h"
@@ -20,20 +18,6 @@
 #include "support/screenprobe.h"
 
 namespace {
-
-TEST(Tag, AnyObjectCarriesOneAndUntaggedReadsZero)
-{
-    QLabel label;
-    EXPECT_EQ(TagOf(&label), 0);
-    SetTag(&label, 7);
-    EXPECT_EQ(TagOf(&label), 7);
-    SetTag(&label, -3);
-    EXPECT_EQ(TagOf(&label), -3);
-    EXPECT_EQ(TagOf(nullptr), 0);
-    SetTag(nullptr, 1); // no crash
-    label.setProperty("Tag", QStringLiteral("not a number"));
-    EXPECT_EQ(TagOf(&label), 0);
-}
 
 // ---- fader: clamp, and Changed exactly when the position moves ----
 

@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QRadioButton>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -9,7 +10,6 @@
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
-#include "editor/kit/tag.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tpaintbox.h"
@@ -65,18 +65,12 @@ bool HasKind(const QObject *o, Kind k)
 enum class Family { Inputs,
                     Outputs,
                     Single };
-// How a control's Tag follows from its channel (or, for single controls,
-// the Tag it must carry).
-enum class TagRule { Channel,
-                     Fixed };
 
 struct NameCase
 {
     std::string name; // prefix for families, the whole name for single controls
     Family family;
     Kind kind;
-    TagRule tag = TagRule::Channel;
-    int fixedTag = 0;
 };
 
 void PrintTo(const NameCase &c, std::ostream *os)
@@ -101,9 +95,9 @@ std::vector<NameCase> Cases()
         for (const char *n : names)
             v.push_back({n, Family::Inputs, k});
     };
-    auto one = [&](std::initializer_list<const char *> names, Kind k, int tag = 0) {
+    auto one = [&](std::initializer_list<const char *> names, Kind k) {
         for (const char *n : names)
-            v.push_back({n, Family::Single, k, TagRule::Fixed, tag});
+            v.push_back({n, Family::Single, k});
     };
     out({"cvdCompAttack", "cvdCompKnee", "cvdCompRatio", "cvdCompRelease", "cvdCompThreshold",
          "cvdDelay", "cvdEqBw", "cvdEqFreq", "cvdEqGain", "cvdGainBackup", "cvdGain",
@@ -162,11 +156,8 @@ std::vector<NameCase> Cases()
     one({"pbMatrix"}, Kind::PaintBox);
     one({"plFftDelayOut", "plLevelCompOut", "plLevelGateIn"}, Kind::Frame);
     one({"rzgFftShowChOut"}, Kind::Group);
-    for (int u = 0; u < 3; ++u)
-        v.push_back({"rzbUnit" + std::to_string(u), Family::Single, Kind::Toggle, TagRule::Fixed, u});
-    for (int k = 1; k <= 4; ++k)
-        v.push_back({"vrbShow" + std::to_string(k) + "Gain", Family::Single, Kind::Power,
-                     TagRule::Fixed, k + 3});
+    one({"rzbUnit0", "rzbUnit1", "rzbUnit2"}, Kind::Toggle);
+    one({"vrbShow1Gain", "vrbShow2Gain", "vrbShow3Gain", "vrbShow4Gain"}, Kind::Power);
     for (const char *page : {"Out1", "Out2", "Out3", "Out4", "Comp", "Delay", "Gain", "Matrix",
                              "Gate"}) {
         v.push_back({std::string("rzgFft") + page, Family::Single, Kind::Group});
@@ -178,7 +169,7 @@ std::vector<NameCase> Cases()
 class PageNames : public PagesFixture, public ::testing::WithParamInterface<NameCase>
 {};
 
-TEST_P(PageNames, EveryMemberFoundOnceWithItsKindAndTag)
+TEST_P(PageNames, EveryMemberFoundOnceWithItsKind)
 {
     const NameCase &c = GetParam();
     const int count = c.family == Family::Single ? 1 : 4;
@@ -191,11 +182,6 @@ TEST_P(PageNames, EveryMemberFoundOnceWithItsKindAndTag)
         EXPECT_TRUE(HasKind(all.front(), c.kind))
             << name.toStdString() << " is a " << all.front()->metaObject()->className()
             << ", not a " << KindName(c.kind);
-        const int channel = c.family == Family::Inputs ? i : 4 + i;
-        const int tag = c.tag == TagRule::Fixed ? c.fixedTag : channel;
-        if (c.family != Family::Single || c.fixedTag != 0) {
-            EXPECT_EQ(TagOf(all.front()), tag) << name.toStdString();
-        }
     }
 }
 
@@ -208,26 +194,86 @@ INSTANTIATE_TEST_SUITE_P(Table, PageNames, ::testing::ValuesIn(Cases()),
                              return c.name + fam;
                          });
 
-TEST_F(PagesFixture, ControlsWhoseTagIsNotTheirChannel)
+// A row of buttons that stand for an input, a band, a unit or another
+// output: the user tells them apart by their captions, laid out in order
+// (down a column or along a row) under one parent.
+struct ButtonRow
+{
+    QStringList names;
+    QStringList captions;
+    Qt::Orientation along;
+};
+
+std::vector<ButtonRow> ButtonRows()
+{
+    std::vector<ButtonRow> rows;
+    rows.push_back({{"rzbUnit0", "rzbUnit1", "rzbUnit2"}, {"ms", "m", "ft"}, Qt::Vertical});
+    rows.push_back({{"vrbShow1Gain", "vrbShow2Gain", "vrbShow3Gain", "vrbShow4Gain"},
+                    {"Out1", "Out2", "Out3", "Out4"},
+                    Qt::Horizontal});
+    for (int n = 1; n <= 4; ++n) {
+        ButtonRow matrix{{}, {}, Qt::Vertical};
+        for (int j = 0; j < 4; ++j) {
+            matrix.names << QStringLiteral("rzb%1MatrixOut%2").arg(QChar(u'A' + j)).arg(n);
+            matrix.captions << QStringLiteral("In") + QChar(u'A' + j);
+        }
+        rows.push_back(matrix);
+        ButtonRow bands{{}, {}, Qt::Vertical};
+        for (int band = 1; band <= 7; ++band) {
+            bands.names << QStringLiteral("rzbEq%1Out%2").arg(band).arg(n);
+            bands.captions << QString::number(band);
+        }
+        rows.push_back(bands);
+        ButtonRow others{{}, {}, Qt::Horizontal};
+        for (int k = 1; k <= 4; ++k) {
+            if (k == n)
+                continue;
+            others.names << QStringLiteral("vrbShow%1Out%2").arg(k).arg(n);
+            others.captions << QStringLiteral("Out%1").arg(k);
+        }
+        rows.push_back(others);
+    }
+    return rows;
+}
+
+TEST_F(PagesFixture, ButtonsThatStandForAnotherChannelShowItsCaptionInOrder)
+{
+    for (const ButtonRow &row : ButtonRows()) {
+        const TToggleButton *previous = nullptr;
+        for (qsizetype i = 0; i < row.names.size(); ++i) {
+            const std::string name = row.names[i].toStdString();
+            auto *b = Find<TToggleButton>(row.names[i]);
+            ASSERT_TRUE(b) << name;
+            EXPECT_EQ(b->Caption(), row.captions[i]) << name;
+            if (previous) {
+                EXPECT_EQ(b->parentWidget(), previous->parentWidget()) << name;
+                if (row.along == Qt::Vertical)
+                    EXPECT_GT(b->geometry().top(), previous->geometry().bottom()) << name;
+                else
+                    EXPECT_GT(b->geometry().left(), previous->geometry().right()) << name;
+            }
+            previous = b;
+        }
+    }
+}
+
+TEST_F(PagesFixture, MatrixAndBandButtonsToggleAsTheyShould)
 {
     for (int n = 1; n <= 4; ++n) {
         for (int j = 0; j < 4; ++j) {
             const QString name = QStringLiteral("rzb%1MatrixOut%2").arg(QChar(u'A' + j)).arg(n);
             auto *b = Find<TToggleButton>(name);
             ASSERT_TRUE(b) << name.toStdString();
-            EXPECT_EQ(TagOf(b), j) << name.toStdString(); // the input's bit
-            EXPECT_EQ(b->GroupIndex(), 0);                // each toggles by itself
+            EXPECT_EQ(b->GroupIndex(), 0) << name.toStdString(); // each toggles by itself
         }
         for (int band = 1; band <= 7; ++band) {
             const QString name = QStringLiteral("rzbEq%1Out%2").arg(band).arg(n);
             auto *b = Find<TToggleButton>(name);
             ASSERT_TRUE(b) << name.toStdString();
-            EXPECT_EQ(TagOf(b), band - 1);
-            EXPECT_EQ(b->GroupIndex(), n + 4); // the handler takes the channel from it
+            EXPECT_EQ(b->GroupIndex(), n + 4) << name.toStdString(); // one group per output
             EXPECT_FALSE(b->AllowAllUp());
-            EXPECT_EQ(b->Caption(), QString::number(band));
         }
-        // Overlay buttons of the other outputs: Tag is the overlaid output.
+        // The overlay buttons offer every other output, none of them shown yet.
         for (int k = 1; k <= 4; ++k) {
             const QString name = QStringLiteral("vrbShow%1Out%2").arg(k).arg(n);
             const auto all = main_->findChildren<QObject *>(name);
@@ -237,7 +283,6 @@ TEST_F(PagesFixture, ControlsWhoseTagIsNotTheirChannel)
             }
             ASSERT_EQ(all.size(), 1) << name.toStdString();
             EXPECT_TRUE(HasKind(all.front(), Kind::Power));
-            EXPECT_EQ(TagOf(all.front()), k + 3);
             EXPECT_FALSE(qobject_cast<TPowerButton *>(all.front())->Down());
         }
     }
