@@ -124,7 +124,7 @@ void PeqTypeList::wheelEvent(QWheelEvent *event)
 // ---------------------------------------------------------------------------
 
 PeqPanelBase::PeqPanelBase(QWidget *parent)
-    : QGroupBox(parent)
+    : KeptGroupBox(parent)
 {
 }
 
@@ -137,7 +137,7 @@ PeqPanelBase::~PeqPanelBase()
 
 void PeqPanelBase::paintEvent(QPaintEvent *event)
 {
-    QGroupBox::paintEvent(event);
+    KeptGroupBox::paintEvent(event);
     layoutRows();
 }
 

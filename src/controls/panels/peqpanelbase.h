@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "controls/common/keptgroupbox.h"
 
 class QLabel;
 
@@ -72,8 +73,8 @@ private:
 
 // What the band-table panels share: the change event, the now index, the
 // controls every row has, the grid of the layout and the confirmation of a
-// typed value.
-class PeqPanelBase : public QGroupBox
+// typed value. Its frame is kept as a picture while it fills its own ground.
+class PeqPanelBase : public KeptGroupBox
 {
     Q_OBJECT
 public:

@@ -208,6 +208,9 @@ void TfmMain::BuildTopBar(QWidget *content)
     rzgMain = new QGroupBox(content);
     rzgMain->setObjectName(QStringLiteral("rzgMain"));
     rzgMain->setGeometry(4, 44, 1112, 629);
+    // Its ground is the colour of the images behind it: filled, they are not
+    // drawn again beneath a control of a page that changes.
+    rzgMain->setAutoFillBackground(true);
     m_pageUi = CreatePages(rzgMain);
 }
 

@@ -178,6 +178,10 @@ void TOutputPage::buildEqualiser()
     rows.setColor(QPalette::Highlight, QColor(0x33, 0x66, 0xcc));
     rows.setColor(QPalette::HighlightedText, Qt::white);
     m_bands->setPalette(rows);
+    // The panel fills its own ground with the group's colour, the same pixels
+    // as the group beneath it: the group is then not drawn again under a row
+    // that changes, and the panel copies its kept frame.
+    m_bands->setAutoFillBackground(true);
 
     // Column headings over the rows, on the panel's own grid, in the language
     // of the captions.

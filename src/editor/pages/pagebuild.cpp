@@ -2,17 +2,10 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPaintEvent>
-#include <QStyleOptionGroupBox>
-#include <QTimer>
 
-#include <algorithm>
-#include <cmath>
-
+#include "controls/common/keptgroupbox.h"
 #include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/tfader.h"
@@ -54,123 +47,9 @@ QColor OutputLettering(int channel)
     }
 }
 
-namespace {
-
-// A page group keeps the picture of its own ground, frame and title. A
-// control inside it that changes (a fader or a value box during a drag) is
-// not opaque, so the group is repainted beneath it, and the style draws the
-// group's whole frame again for that small piece. The kept picture is copied
-// instead. It is the group's own drawing, made once the event loop is free
-// after the first such piece, and it is used only while everything it was
-// drawn from is unchanged.
-class PageGroup : public QGroupBox
-{
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void hideEvent(QHideEvent *event) override
-    {
-        m_picture = QImage(); // only the groups on screen keep one
-        QGroupBox::hideEvent(event);
-    }
-
-private:
-    // What the picture was drawn from.
-    struct Source
-    {
-        QStyleOptionGroupBox option;
-        QFont font;
-        const QStyle *style = nullptr;
-    };
-    bool drawnFrom(const QStyleOptionGroupBox &option, QImage::Format format, qreal scale) const;
-    void keepPicture(QImage::Format format, qreal scale);
-
-    static constexpr int CopyRows = 16;
-
-    QImage m_picture;
-    Source m_source;
-    bool m_drawing = false;
-    bool m_pending = false;
-};
-
-bool PageGroup::drawnFrom(const QStyleOptionGroupBox &option, QImage::Format format, qreal scale) const
-{
-    const QStyleOptionGroupBox &o = m_source.option;
-    return !m_picture.isNull() && m_picture.format() == format && m_picture.devicePixelRatio() == scale &&
-           m_source.style == style() && m_source.font == font() && o.rect == option.rect &&
-           o.state == option.state && o.direction == option.direction && o.palette == option.palette &&
-           o.palette.currentColorGroup() == option.palette.currentColorGroup() &&
-           o.text == option.text && o.textAlignment == option.textAlignment &&
-           o.textColor == option.textColor && o.features == option.features &&
-           o.lineWidth == option.lineWidth && o.midLineWidth == option.midLineWidth &&
-           o.subControls == option.subControls && o.activeSubControls == option.activeSubControls;
-}
-
-void PageGroup::keepPicture(QImage::Format format, qreal scale)
-{
-    m_pending = false;
-    if (!isVisible())
-        return;
-    QImage picture(size() * int(scale), format);
-    picture.setDevicePixelRatio(scale);
-    picture.fill(palette().color(backgroundRole()));
-    m_drawing = true;
-    render(&picture, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground);
-    m_drawing = false;
-    m_picture = picture;
-    initStyleOption(&m_source.option);
-    m_source.font = font();
-    m_source.style = style();
-}
-
-void PageGroup::paintEvent(QPaintEvent *event)
-{
-    if (!m_drawing) {
-        QPainter painter(this);
-        const QTransform toDevice = painter.deviceTransform();
-        const qreal scale = toDevice.m11();
-        // A copy of the picture is the same picture only on an image of its
-        // own kind (a style's blends round differently on another), one of
-        // its pixels to one device pixel, over the group's opaque ground.
-        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-        const QImage::Format format = target && target->devType() == QInternal::Image
-                                          ? static_cast<const QImage *>(target)->format()
-                                          : QImage::Format_Invalid;
-        const bool copyable =
-            (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
-            !testAttribute(Qt::WA_StyleSheet) && autoFillBackground() &&
-            palette().brush(backgroundRole()).isOpaque() && toDevice.type() <= QTransform::TxScale &&
-            toDevice.m22() == scale && scale >= 1 && std::floor(scale) == scale;
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        if (copyable && drawnFrom(option, format, scale)) {
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            // In bands of few rows: the paint engine hands a taller copy to
-            // its worker threads, whose wake-up costs more than the copy.
-            const QRect r = event->rect();
-            const int band = std::max(1, CopyRows / int(scale));
-            for (int y = r.top(); y <= r.bottom(); y += band) {
-                const QRect part(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y));
-                painter.drawImage(part, m_picture, QRectF(part.topLeft() * scale, part.size() * scale));
-            }
-            return;
-        }
-        // A piece of the group: the picture is worth keeping.
-        if (copyable && !m_pending && !(QRegion(rect()) - event->region()).isEmpty()) {
-            m_pending = true;
-            QTimer::singleShot(0, this, [this, format, scale] { keepPicture(format, scale); });
-        }
-    }
-    QGroupBox::paintEvent(event);
-}
-
-} // namespace
-
 QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometry)
 {
-    auto *group = new PageGroup(rzgMain);
+    auto *group = new KeptGroupBox(rzgMain);
     group->setObjectName(name);
     group->setGeometry(geometry);
     theme::ApplyDarkPalette(group);
