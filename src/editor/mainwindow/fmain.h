@@ -13,10 +13,10 @@
 #include "editor/mainwindow/channellinks.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/editortimings.h"
-#include "editor/mainwindow/windowcontrols.h"
-#include "editor/pages/channels.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/mainwindow/updatingscope.h"
+#include "editor/mainwindow/windowcontrols.h"
+#include "editor/pages/channels.h"
 #include "editor/pages/pagecontrols.h"
 
 class CompEditor;
@@ -95,9 +95,6 @@ public:
     void DrawGateCurve(int channel);
     void UpdateOverlayButtons(int channel, bool visible) override;
 
-    // ---- channel strips ----
-    uint16_t GetLinkGroupMask(int channel);
-
     // ---- link state display ----
     void ShowOnline(const QString &linkText) override;
     void ShowOffline() override;
@@ -132,13 +129,8 @@ public:
     const BarControls &Bar() const { return m_barUi; }
     const MenuItems &Menus() const { return m_menuUi; }
 
-    EditorSession &Session() { return *m_sess; }
     Connection &Conn();
     LUnitControl &Image();
-    EditorDialogs &Dialogs() { return *m_dlg; }
-    // The device dialogs and their menu commands; null while the window is
-    // being built.
-    MenuCommands *Commands() const { return m_menu; }
     Plot *ChannelPlot(int channel) const;
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }

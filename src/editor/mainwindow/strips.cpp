@@ -19,11 +19,6 @@ bool IsOutput(int c)
 
 } // namespace
 
-uint16_t TfmMain::GetLinkGroupMask(int channel)
-{
-    return Image().GetLinkMask(channel);
-}
-
 // ---------------------------------------------------------------------------
 // Level meters
 

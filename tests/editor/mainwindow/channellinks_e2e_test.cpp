@@ -100,7 +100,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     EXPECT_EQ(w->Image().GetLinkWord(0), 3);
     EXPECT_EQ(w->Image().GetLinkWord(1), 0);
     EXPECT_TRUE(LinkButton(link, 1, 0)->isChecked());
-    EXPECT_EQ(w->GetLinkGroupMask(1), 3);
+    EXPECT_EQ(w->Image().GetLinkMask(1), 3);
 }
 
 } // namespace

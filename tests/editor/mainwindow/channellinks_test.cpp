@@ -149,7 +149,7 @@ TEST_F(ChannelWindow, OneGroupFunctionForTheStripsTheImageAndTheWindow)
                     im.SetLinkMask(side + k, c.words[size_t(k)]);
             });
             for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(w->GetLinkGroupMask(side + k), c.groups[size_t(k)]) << side + k;
+                EXPECT_EQ(w->Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
                 EXPECT_EQ(w->Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
             }
         }

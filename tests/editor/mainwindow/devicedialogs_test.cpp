@@ -36,7 +36,7 @@ ByteVector Bytes(const char *text)
 class DeviceDialogsTest : public WindowTest
 {
 protected:
-    MenuCommands &M() { return *w->Commands(); }
+    MenuCommands &M() { return *w->findChild<MenuCommands *>(); }
 
     // The handshake over a recording serial link, up to the status request.
     convtest::FakeLink *Online()

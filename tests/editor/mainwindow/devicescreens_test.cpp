@@ -102,7 +102,7 @@ TEST_P(DeviceScreens, SpeaksTheLanguage)
         pick("fmLockSetup", "lblLockPassword", "btnOK");
         break;
     case Which::Unlock:
-        w->Commands()->ShowUnlockPrompt();
+        w->findChild<MenuCommands *>()->ShowUnlockPrompt();
         pick("fmLockPassWord", "lblLockPassword", "btnOK");
         break;
     }
