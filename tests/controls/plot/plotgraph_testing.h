@@ -3,9 +3,12 @@
 // The fixture the plot-control tests share: an output graph as the main
 // window sets it up, recording every text the control writes.
 
+#include <QBackingStore>
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <cmath>
 #include <vector>
@@ -15,6 +18,24 @@
 #include "controls/response/plot.h"
 
 namespace plottest {
+
+// What the screen shows of the control once every pending paint is done:
+// its window's backing store, in device pixels.
+inline QImage OnScreen(QWidget &w)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QBackingStore *store = w.backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QImage &all = *static_cast<QImage *>(device);
+    const qreal ratio = w.devicePixelRatioF();
+    QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()))
+                       .convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 struct SeenText
 {
