@@ -2,15 +2,171 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/common/theme.h"
 
+namespace {
+
+// The fader's slider. Over a group that fills its own ground it is opaque and
+// keeps a picture of that ground with its slot drawn on it: a move copies the
+// picture and draws only the cap and the filled part of the slot, instead of
+// having the group repaint beneath it and the style draw the slot's rounded
+// frame again. The picture is the group's own drawing and the style's, made
+// on an image of the screen's kind, so the copy shows the very same pixels.
+class FaderSlider : public QSlider
+{
+public:
+    FaderSlider(Qt::Orientation orientation, QWidget *parent)
+        : QSlider(orientation, parent) {}
+
+protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    // The nearest ancestor that paints all its ground, when nothing between
+    // paints anything.
+    QWidget *GroundOwner() const;
+    void UpdateOpacity();
+
+    struct Source
+    {
+        const QWidget *owner = nullptr;
+        QRect place; // in the owner
+        QSize ownerSize;
+        qint64 palette = 0;
+        bool enabled = false, active = false;
+        const QStyle *style = nullptr;
+        QString sheet;
+        QStyle::State state;
+        Qt::Orientation orientation = Qt::Vertical;
+        QImage::Format format = QImage::Format_Invalid;
+        qreal ratio = 0;
+        bool operator==(const Source &) const = default;
+    };
+    QImage m_ground; // the owner's ground beneath the slider
+    QImage m_slot;   // the ground with the slot drawn on it
+    Source m_groundFrom, m_slotFrom;
+};
+
+QWidget *FaderSlider::GroundOwner() const
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (w->autoFillBackground())
+            return w->palette().brush(w->backgroundRole()).isOpaque() ? w : nullptr;
+        if (w->testAttribute(Qt::WA_StyledBackground) || w->testAttribute(Qt::WA_OpaquePaintEvent) || w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void FaderSlider::UpdateOpacity()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, GroundOwner() != nullptr);
+}
+
+bool FaderSlider::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+    case QEvent::StyleChange:
+        UpdateOpacity();
+        break;
+    default:
+        break;
+    }
+    return QSlider::event(e);
+}
+
+void FaderSlider::paintEvent(QPaintEvent *e)
+{
+    QWidget *owner = GroundOwner();
+    QPainter p(this);
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(target)->format()
+                                      : QImage::Format_Invalid;
+    const QTransform toDevice = p.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const bool keepable = owner && testAttribute(Qt::WA_OpaquePaintEvent) &&
+                          (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+                          toDevice.type() <= QTransform::TxScale && toDevice.m22() == ratio && ratio >= 1 &&
+                          std::floor(ratio) == ratio;
+    if (!keepable) {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // Opaque on a screen of another kind: the ground drawn each time.
+            QImage ground((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            ground.setDevicePixelRatio(ratio);
+            ground.fill(Qt::transparent);
+            if (owner)
+                owner->render(&ground, QPoint(), QRegion(QRect(mapTo(owner, QPoint(0, 0)), size())),
+                              QWidget::DrawWindowBackground);
+            p.drawImage(QPoint(0, 0), ground);
+        }
+        p.end();
+        QSlider::paintEvent(e);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    Source from;
+    from.owner = owner;
+    from.place = QRect(mapTo(owner, QPoint(0, 0)), size());
+    from.ownerSize = owner->size();
+    from.palette = owner->palette().cacheKey();
+    from.enabled = owner->isEnabled();
+    from.active = owner->isActiveWindow();
+    from.style = owner->style();
+    from.format = format;
+    from.ratio = ratio;
+    if (m_ground.isNull() || !(m_groundFrom == from)) {
+        m_ground = QImage((QSizeF(size()) * ratio).toSize(), format);
+        m_ground.setDevicePixelRatio(ratio);
+        m_ground.fill(owner->palette().color(owner->backgroundRole()));
+        owner->render(&m_ground, QPoint(), QRegion(from.place), QWidget::DrawWindowBackground);
+        m_groundFrom = from;
+        m_slot = QImage();
+    }
+    // The slot is drawn with the rest of the slider whenever the slider's own
+    // frame shows (it has the focus): its frame would be drawn twice.
+    from.style = style();
+    from.sheet = styleSheet();
+    from.state = option.state;
+    from.orientation = orientation();
+    const bool framed = hasFocus();
+    if (!framed && (m_slot.isNull() || !(m_slotFrom == from))) {
+        m_slot = m_ground.copy();
+        m_slot.setDevicePixelRatio(ratio);
+        QPainter slot(&m_slot);
+        QStyleOptionSlider groove = option;
+        groove.subControls = QStyle::SC_SliderGroove;
+        style()->drawComplexControl(QStyle::CC_Slider, &groove, &slot, this);
+        m_slotFrom = from;
+    }
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), framed ? m_ground : m_slot);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    option.subControls = framed ? QStyle::SC_SliderGroove | QStyle::SC_SliderHandle : QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks)
+        option.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &p, this);
+}
+
+} // namespace
+
 TFader::TFader(QWidget *parent)
     : QWidget(parent),
-      m_slider(new QSlider(Qt::Vertical, this))
+      m_slider(new FaderSlider(Qt::Vertical, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
