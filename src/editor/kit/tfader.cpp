@@ -240,9 +240,10 @@ void TFader::applyStyle()
     const QString slot = theme::Well.name();
     const QString rim = theme::Frame.name();
     const QString fill = theme::Accent.darker(160).name();
-    // A frame that lights in the focus colour while the fader has the focus.
-    const QString ring = QStringLiteral("QSlider { border: 1px solid transparent; border-radius: 3px; }"
-                                        "QSlider:focus { border-color: %1; }")
+    // A frame that lights in the focus colour while the fader has the focus;
+    // without it, the frame's room stays empty and nothing is drawn there.
+    const QString ring = QStringLiteral("QSlider { padding: 1px; }"
+                                        "QSlider:focus { padding: 0; border: 1px solid %1; border-radius: 3px; }")
                              .arg(theme::Focus.name());
     if (m_slider->orientation() == Qt::Vertical) {
         m_slider->setStyleSheet(ring + QStringLiteral(
