@@ -3,8 +3,10 @@
 // axis are in lmyfftdrawphase_curves.cpp).
 #include "controls/plot/lmyfftdrawphase.h"
 
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QtMath>
@@ -784,7 +786,11 @@ void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
         for (const QRect &r : plotPart)
             blitPart(m_plotPage, r);
         p.setClipRegion(event->region());
-        NoteShown(plotPart);
+        // Only a paint into the window's backing store reaches the screen (a
+        // grab paints into a picture of its own).
+        QBackingStore *store = backingStore();
+        if (store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice())
+            NoteShown(plotPart);
     }
     if (m_showCoordinates && m_mouseCoordOnTop)
         blit(m_mouseCoordPage);

@@ -128,6 +128,11 @@ TEST(HighDensityScreenCopy, TheScreenShowsThePageAfterEveryCopy)
              g.plot.DrawTotalCurve(4);
              g.control.UpdateCurvePage();
          }},
+        {"the grid colour, the control grabbed before the copy", [](Graph &g) {
+             g.control.SetGridColor(0x208020);
+             g.control.grab();
+             g.control.UpdateCurvePage();
+         }},
         {"a size change", [](Graph &g) { g.control.resize(900, 230); }},
         {"a step after it", [](Graph &g) { Step(g, 2.0, 150.0); }},
     };
