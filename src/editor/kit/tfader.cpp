@@ -1,5 +1,6 @@
 #include "editor/kit/tfader.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +18,15 @@
 
 namespace {
 
-// The fader's slider. Over a group that fills its own ground it is opaque and
-// keeps a picture of that ground with its slot drawn on it: a move copies the
-// picture and draws only the cap and the filled part of the slot, instead of
-// having the group repaint beneath it and the style draw the slot's rounded
-// frame again. The picture is the group's own drawing and the style's, made
-// on an image of the screen's kind, so the copy shows the very same pixels.
+// The fader's slider. Once it has moved over a group that fills its own
+// ground, it becomes opaque and keeps a picture of that ground with its slot
+// drawn on it: a move copies the picture and draws only the cap and the filled
+// part of the slot, instead of having the group repaint beneath it and the
+// style draw the slot's rounded frame again. The picture is the group's own
+// drawing and the style's, made on an image of the screen's kind, so the copy
+// shows the very same pixels. It is made once the event loop is free after the
+// first move, so that showing a page makes none, and dropped when the slider
+// is hidden.
 class FaderSlider : public QSlider
 {
 public:
@@ -30,13 +35,18 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void sliderChange(SliderChange change) override;
     void paintEvent(QPaintEvent *e) override;
 
 private:
     // The nearest ancestor that paints all its ground, when nothing between
     // paints anything.
     QWidget *GroundOwner() const;
-    void UpdateOpacity();
+    void Forget();
+    void Keep();
+    // The pictures for the present state, made when they are not; false when
+    // none can be made.
+    bool Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option);
 
     struct Source
     {
@@ -56,6 +66,10 @@ private:
     QImage m_ground; // the owner's ground beneath the slider
     QImage m_slot;   // the ground with the slot drawn on it
     Source m_groundFrom, m_slotFrom;
+    // The kind of the screen's image, from the last paint that went there.
+    QImage::Format m_screenFormat = QImage::Format_Invalid;
+    qreal m_screenRatio = 0;
+    bool m_pending = false;
 };
 
 QWidget *FaderSlider::GroundOwner() const
@@ -69,18 +83,19 @@ QWidget *FaderSlider::GroundOwner() const
     return nullptr;
 }
 
-void FaderSlider::UpdateOpacity()
+void FaderSlider::Forget()
 {
-    setAttribute(Qt::WA_OpaquePaintEvent, GroundOwner() != nullptr);
+    m_ground = QImage();
+    m_slot = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 bool FaderSlider::event(QEvent *e)
 {
     switch (e->type()) {
     case QEvent::ParentChange:
-    case QEvent::Show:
-    case QEvent::StyleChange:
-        UpdateOpacity();
+    case QEvent::Hide:
+        Forget();
         break;
     default:
         break;
@@ -88,37 +103,31 @@ bool FaderSlider::event(QEvent *e)
     return QSlider::event(e);
 }
 
-void FaderSlider::paintEvent(QPaintEvent *e)
+void FaderSlider::sliderChange(SliderChange change)
 {
-    QWidget *owner = GroundOwner();
-    QPainter p(this);
-    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
-    const QImage::Format format = target && target->devType() == QInternal::Image
-                                      ? static_cast<const QImage *>(target)->format()
-                                      : QImage::Format_Invalid;
-    const QTransform toDevice = p.deviceTransform();
-    const qreal ratio = toDevice.m11();
-    const bool keepable = owner && testAttribute(Qt::WA_OpaquePaintEvent) &&
-                          (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
-                          toDevice.type() <= QTransform::TxScale && toDevice.m22() == ratio && ratio >= 1 &&
-                          std::floor(ratio) == ratio;
-    if (!keepable) {
-        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-            // Opaque on a screen of another kind: the ground drawn each time.
-            QImage ground((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            ground.setDevicePixelRatio(ratio);
-            ground.fill(Qt::transparent);
-            if (owner)
-                owner->render(&ground, QPoint(), QRegion(QRect(mapTo(owner, QPoint(0, 0)), size())),
-                              QWidget::DrawWindowBackground);
-            p.drawImage(QPoint(0, 0), ground);
-        }
-        p.end();
-        QSlider::paintEvent(e);
+    QSlider::sliderChange(change);
+    if (change != SliderValueChange || m_pending || testAttribute(Qt::WA_OpaquePaintEvent))
         return;
-    }
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] { Keep(); });
+}
+
+void FaderSlider::Keep()
+{
+    m_pending = false;
+    if (!isVisible() || m_screenFormat == QImage::Format_Invalid)
+        return;
     QStyleOptionSlider option;
     initStyleOption(&option);
+    if (Pictures(m_screenFormat, m_screenRatio, option))
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+bool FaderSlider::Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option)
+{
+    QWidget *owner = GroundOwner();
+    if (!owner)
+        return false;
     Source from;
     from.owner = owner;
     from.place = QRect(mapTo(owner, QPoint(0, 0)), size());
@@ -137,14 +146,11 @@ void FaderSlider::paintEvent(QPaintEvent *e)
         m_groundFrom = from;
         m_slot = QImage();
     }
-    // The slot is drawn with the rest of the slider whenever the slider's own
-    // frame shows (it has the focus): its frame would be drawn twice.
     from.style = style();
     from.sheet = styleSheet();
     from.state = option.state;
     from.orientation = orientation();
-    const bool framed = hasFocus();
-    if (!framed && (m_slot.isNull() || !(m_slotFrom == from))) {
+    if (m_slot.isNull() || !(m_slotFrom == from)) {
         m_slot = m_ground.copy();
         m_slot.setDevicePixelRatio(ratio);
         QPainter slot(&m_slot);
@@ -153,10 +159,53 @@ void FaderSlider::paintEvent(QPaintEvent *e)
         style()->drawComplexControl(QStyle::CC_Slider, &groove, &slot, this);
         m_slotFrom = from;
     }
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), framed ? m_ground : m_slot);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    option.subControls = framed ? QStyle::SC_SliderGroove | QStyle::SC_SliderHandle : QStyle::SC_SliderHandle;
+    return true;
+}
+
+void FaderSlider::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(target)->format()
+                                      : QImage::Format_Invalid;
+    const QTransform toDevice = p.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const bool imageLike = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+                           toDevice.type() <= QTransform::TxScale && toDevice.m22() == ratio && ratio >= 1 &&
+                           std::floor(ratio) == ratio;
+    QBackingStore *store = backingStore();
+    if (imageLike && store && target == store->paintDevice()) {
+        m_screenFormat = format;
+        m_screenRatio = ratio;
+    }
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+        p.end();
+        QSlider::paintEvent(e);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // With the focus the slider's own frame shows: the slot is drawn with the
+    // rest, or the frame would be drawn twice.
+    const bool framed = hasFocus();
+    bool slotShown = false;
+    if (imageLike && Pictures(format, ratio, option)) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), framed ? m_ground : m_slot);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        slotShown = !framed;
+    } else {
+        // Opaque on an image of another kind: its ground is drawn each time.
+        QImage ground((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        ground.setDevicePixelRatio(ratio);
+        ground.fill(Qt::transparent);
+        if (QWidget *owner = GroundOwner())
+            owner->render(&ground, QPoint(), QRegion(QRect(mapTo(owner, QPoint(0, 0)), size())),
+                          QWidget::DrawWindowBackground);
+        p.drawImage(QPoint(0, 0), ground);
+    }
+    option.subControls = slotShown ? QStyle::SC_SliderHandle : QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     if (tickPosition() != NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;
     style()->drawComplexControl(QStyle::CC_Slider, &option, &p, this);
