@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "bench.h"
+#include "controls/common/theme.h"
 #include "nodialogs.h"
 #include "nolinks.h"
 #include "controls/panels/mypeqallpass.h"
@@ -90,7 +91,12 @@ void MoveTo(QWidget *graph, QPoint p)
     QCoreApplication::sendEvent(graph, &e);
 }
 
-bench::Register repaint("window_drag_repaint_us", [] {
+// The measurement, in a child process with the program's theme (its style
+// and palette, as the editor sets them), which the other figures go without.
+// ORBILON_BENCH_REPAINT_CHILD=1 orbilon-bench repaint_child runs it alone.
+void MeasureRepaint()
+{
+    theme::ApplyToApplication();
     bench::NoLinks links;
     auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
     w->Conn().Scan().SetPortLister([] { return QStringList(); });
@@ -143,19 +149,42 @@ bench::Register repaint("window_drag_repaint_us", [] {
         for (const auto &[name, entry] : tally.byWidget)
             std::fprintf(stderr, "%-50s %6.2f %10.0f %8.1f us\n", qPrintable(name), double(entry.first) / steps,
                          entry.second / steps, tally.took[name] / 1000.0 / steps);
-});
+}
 
-bench::Register repaintHighDensity("window_drag_hidpi_repaint_us", [] {
-    const QByteArray out =
-        bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"), QStringLiteral("window_drag_repaint_us"), 60000);
+struct ChildMode
+{
+    ChildMode()
+    {
+        if (qEnvironmentVariableIsSet("ORBILON_BENCH_REPAINT_CHILD"))
+            bench::Register("repaint_child", MeasureRepaint);
+    }
+} childMode;
+
+// A child's figures under the names of this run.
+void Forward(const QByteArray &out, const QByteArray &as)
+{
     for (const QByteArray &line : out.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() < 3 || !f[0].startsWith("window_drag_repaint"))
             continue;
         QByteArray name = f[0].chopped(1);
-        name.replace("window_drag_repaint", "window_drag_hidpi_repaint");
+        name.replace("window_drag_repaint", as);
         bench::report(name.constData(), f[1].toDouble(), line.mid(f[0].size() + f[1].size() + 2).constData());
     }
+}
+
+bench::Register repaint("window_drag_repaint_us", [] {
+    Forward(bench::runSelf(QStringLiteral("ORBILON_BENCH_REPAINT_CHILD"), QStringLiteral("1"),
+                           QStringLiteral("repaint_child"), 60000),
+            "window_drag_repaint");
+});
+
+// On a screen of device pixel ratio 2: this run's figure in a child on such
+// a screen, whose own child is on it too.
+bench::Register repaintHighDensity("window_drag_hidpi_repaint_us", [] {
+    Forward(bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"),
+                           QStringLiteral("window_drag_repaint_us"), 120000),
+            "window_drag_hidpi_repaint");
 });
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "controls/common/keptpanel.h"
+
 namespace {
 
 // Limits typing to a number of characters; texts set by the program are not checked.
@@ -38,6 +40,7 @@ PeqValueBox::PeqValueBox(int row, QWidget *parent)
 {
     setAlignment(Qt::AlignCenter);
     setValidator(new LengthValidator(MaxTypedLength, this));
+    keptpanel::Keep(this);
 }
 
 void PeqValueBox::keyPressEvent(QKeyEvent *event)

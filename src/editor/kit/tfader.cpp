@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/common/keptpanel.h"
 #include "controls/common/theme.h"
 
 namespace {
@@ -39,49 +40,30 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    // The nearest ancestor that paints all its ground, when nothing between
-    // paints anything.
-    QWidget *GroundOwner() const;
     void Forget();
     void Keep();
     // The pictures for the present state, made when they are not; false when
     // none can be made.
     bool Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option);
 
-    struct Source
+    struct SlotSource
     {
-        const QWidget *owner = nullptr;
-        QRect place; // in the owner
-        QSize ownerSize;
-        qint64 palette = 0;
-        bool enabled = false, active = false;
+        keptpanel::GroundSource ground;
         const QStyle *style = nullptr;
         QString sheet;
         QStyle::State state;
         Qt::Orientation orientation = Qt::Vertical;
-        QImage::Format format = QImage::Format_Invalid;
-        qreal ratio = 0;
-        bool operator==(const Source &) const = default;
+        bool operator==(const SlotSource &) const = default;
     };
     QImage m_ground; // the owner's ground beneath the slider
     QImage m_slot;   // the ground with the slot drawn on it
-    Source m_groundFrom, m_slotFrom;
+    keptpanel::GroundSource m_groundFrom;
+    SlotSource m_slotFrom;
     // The kind of the screen's image, from the last paint that went there.
     QImage::Format m_screenFormat = QImage::Format_Invalid;
     qreal m_screenRatio = 0;
     bool m_pending = false;
 };
-
-QWidget *FaderSlider::GroundOwner() const
-{
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (w->autoFillBackground())
-            return w->palette().brush(w->backgroundRole()).isOpaque() ? w : nullptr;
-        if (w->testAttribute(Qt::WA_StyledBackground) || w->testAttribute(Qt::WA_OpaquePaintEvent) || w->isWindow())
-            return nullptr;
-    }
-    return nullptr;
-}
 
 void FaderSlider::Forget()
 {
@@ -125,25 +107,14 @@ void FaderSlider::Keep()
 
 bool FaderSlider::Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option)
 {
-    QWidget *owner = GroundOwner();
+    QWidget *owner = keptpanel::GroundOwner(this);
     if (!owner)
         return false;
-    Source from;
-    from.owner = owner;
-    from.place = QRect(mapTo(owner, QPoint(0, 0)), size());
-    from.ownerSize = owner->size();
-    from.palette = owner->palette().cacheKey();
-    from.enabled = owner->isEnabled();
-    from.active = owner->isActiveWindow();
-    from.style = owner->style();
-    from.format = format;
-    from.ratio = ratio;
-    if (m_ground.isNull() || !(m_groundFrom == from)) {
-        m_ground = QImage((QSizeF(size()) * ratio).toSize(), format);
-        m_ground.setDevicePixelRatio(ratio);
-        m_ground.fill(owner->palette().color(owner->backgroundRole()));
-        owner->render(&m_ground, QPoint(), QRegion(from.place), QWidget::DrawWindowBackground);
-        m_groundFrom = from;
+    SlotSource from;
+    from.ground = keptpanel::GroundOf(this, owner, format, ratio);
+    if (m_ground.isNull() || !(m_groundFrom == from.ground)) {
+        m_ground = keptpanel::Ground(from.ground);
+        m_groundFrom = from.ground;
         m_slot = QImage();
     }
     from.style = style();
@@ -197,13 +168,9 @@ void FaderSlider::paintEvent(QPaintEvent *e)
         slotShown = !framed;
     } else {
         // Opaque on an image of another kind: its ground is drawn each time.
-        QImage ground((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        ground.setDevicePixelRatio(ratio);
-        ground.fill(Qt::transparent);
-        if (QWidget *owner = GroundOwner())
-            owner->render(&ground, QPoint(), QRegion(QRect(mapTo(owner, QPoint(0, 0)), size())),
-                          QWidget::DrawWindowBackground);
-        p.drawImage(QPoint(0, 0), ground);
+        if (QWidget *owner = keptpanel::GroundOwner(this))
+            p.drawImage(QPoint(0, 0),
+                        keptpanel::Ground(keptpanel::GroundOf(this, owner, QImage::Format_ARGB32_Premultiplied, ratio)));
     }
     option.subControls = slotShown ? QStyle::SC_SliderHandle : QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
     if (tickPosition() != NoTicks)

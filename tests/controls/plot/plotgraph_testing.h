@@ -3,7 +3,6 @@
 // The fixture the plot-control tests share: an output graph as the main
 // window sets it up, recording every text the control writes.
 
-#include <QBackingStore>
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
@@ -16,6 +15,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/crossover.h"
 #include "controls/response/plot.h"
+#include "support/onscreen.h"
 
 namespace plottest {
 
@@ -23,16 +23,11 @@ namespace plottest {
 // its window's backing store, in device pixels.
 inline QImage OnScreen(QWidget &w)
 {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    QBackingStore *store = w.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
+    const QImage all = onscreen::Shot(w);
+    if (all.isNull())
         return {};
-    const QImage &all = *static_cast<QImage *>(device);
     const qreal ratio = w.devicePixelRatioF();
-    QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()))
-                       .convertToFormat(QImage::Format_RGB32);
+    QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()));
     image.setDevicePixelRatio(ratio);
     return image;
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QPaintEvent>
@@ -15,33 +14,14 @@
 
 #include <string>
 
+#include "support/onscreen.h"
+
 #include "editor/kit/tfader.h"
 
 namespace {
 
-// What the window's backing store holds, in device pixels.
-QImage OnScreen(QWidget &window)
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    QBackingStore *store = window.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const QImage &all = *static_cast<QImage *>(device);
-    return all.copy().convertToFormat(QImage::Format_RGB32);
-}
-
-std::string Difference(const QImage &shot, const QRect &a, const QRect &b)
-{
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (shot.pixel(a.topLeft() + QPoint(x, y)) != shot.pixel(b.topLeft() + QPoint(x, y)) && count++ == 0)
-                first = " first at " + std::to_string(x) + "," + std::to_string(y);
-    return count ? std::to_string(count) + " pixels differ," + first : std::string();
-}
+using onscreen::Difference;
+using onscreen::Shot;
 
 class PaintCount : public QObject
 {
@@ -122,15 +102,15 @@ TEST(HighDensityFaderGround, ShowsWhatThePlainSliderShows)
         for (const bool enabled : {true, false})
             for (int position = 0; position <= 300; position += 23) {
                 pair.set(position, enabled);
-                EXPECT_EQ(pair.compare(OnScreen(pair.window)), "")
+                EXPECT_EQ(pair.compare(Shot(pair.window)), "")
                     << "orientation " << orientation << " enabled " << enabled << " position " << position;
             }
         // With the focus: each in turn, compared with the other's shot.
         pair.set(120, true);
         pair.fader->findChild<QSlider *>()->setFocus();
-        const QImage faderFocused = OnScreen(pair.window);
+        const QImage faderFocused = Shot(pair.window);
         pair.plain->setFocus();
-        const QImage plainFocused = OnScreen(pair.window);
+        const QImage plainFocused = Shot(pair.window);
         const qreal r = pair.window.devicePixelRatioF();
         auto device = [r](const QRect &q) { return QRect(q.topLeft() * r, q.size() * r); };
         QImage both = faderFocused.copy();
@@ -146,21 +126,21 @@ TEST(HighDensityFaderGround, AMoveRepaintsNothingBeneathTheFader)
 {
     Pair pair(Qt::Vertical);
     pair.set(100, true);
-    OnScreen(pair.window);
+    Shot(pair.window);
     // The first move paints as the style does; after it the fader keeps its
     // ground.
     pair.set(140, true);
-    OnScreen(pair.window);
+    Shot(pair.window);
     PaintCount group, fader;
     pair.groups[0]->installEventFilter(&group);
     pair.fader->installEventFilter(&fader);
     pair.fader->SetPosition(180);
-    OnScreen(pair.window);
+    Shot(pair.window);
     EXPECT_EQ(group.paints, 0);
     EXPECT_EQ(fader.paints, 0);
     // It shows the move all the same.
     pair.plain->setValue(180);
-    EXPECT_EQ(pair.compare(OnScreen(pair.window)), "");
+    EXPECT_EQ(pair.compare(Shot(pair.window)), "");
 }
 
 } // namespace
