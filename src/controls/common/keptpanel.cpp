@@ -1,8 +1,7 @@
 #include "controls/common/keptpanel.h"
 
-#include <QEvent>
 #include <QHash>
-#include <QLineEdit>
+#include <QList>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -26,43 +25,24 @@ struct Source
     bool operator==(const Source &) const = default;
 };
 
-// Kept as a child of the box: its picture, and whether the box's text has
-// changed since it was last shown.
-class Kept : public QObject
+// A box painted since it was shown, and its picture once it has one.
+struct Kept
 {
-public:
-    explicit Kept(QLineEdit *box)
-        : QObject(box),
-          m_box(box)
-    {
-        Boxes().insert(box, this);
-        connect(box, &QLineEdit::textChanged, this, [this] { armed = true; });
-        box->installEventFilter(this);
-    }
-    ~Kept() override { Boxes().remove(m_box); }
-
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Hide) {
-            picture = QImage();
-            armed = false;
-        }
-        return false;
-    }
-
-    static QHash<const QWidget *, Kept *> &Boxes()
-    {
-        static QHash<const QWidget *, Kept *> boxes;
-        return boxes;
-    }
-
     QImage picture;
     Source from;
-    bool armed = false;
-
-private:
-    const QWidget *m_box;
 };
+
+QHash<const QWidget *, Kept> &Boxes()
+{
+    static QHash<const QWidget *, Kept> boxes;
+    return boxes;
+}
+
+QList<const QMetaObject *> &Classes()
+{
+    static QList<const QMetaObject *> classes;
+    return classes;
+}
 
 } // namespace
 
@@ -102,18 +82,28 @@ QImage Ground(const GroundSource &source)
     return ground;
 }
 
-void Keep(QLineEdit *box)
+void KeepForClass(const QMetaObject *lineEditClass)
 {
-    if (box && !Kept::Boxes().contains(box))
-        new Kept(box);
+    if (!Classes().contains(lineEditClass))
+        Classes().append(lineEditClass);
+}
+
+void Forget(const QWidget *box)
+{
+    Boxes().remove(box);
 }
 
 bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
           const std::function<void(QPainter *)> &drawFrame)
 {
-    Kept *kept = widget ? Kept::Boxes().value(widget) : nullptr;
-    if (!kept || !option || option->rect != widget->rect() || (kept->picture.isNull() && !kept->armed))
+    if (!widget || !option || option->rect != widget->rect() || !Classes().contains(widget->metaObject()))
         return false;
+    auto found = Boxes().find(widget);
+    if (found == Boxes().end()) {
+        // The first paint since it was shown draws the frame as the style does.
+        Boxes().insert(widget, Kept{});
+        return false;
+    }
     QWidget *owner = GroundOwner(widget);
     // A copy is the same picture only on an image of its own kind, one of its
     // pixels to one device pixel, with nothing else moved.
@@ -140,17 +130,20 @@ bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
         from.midLineWidth = frame->midLineWidth;
         from.features = int(frame->features);
     }
-    if (kept->picture.isNull() || !(kept->from == from)) {
+    if (found->picture.isNull() || !(found->from == from)) {
         QImage picture = Ground(from.ground);
         QPainter on(&picture);
         drawFrame(&on);
         on.end();
-        kept->picture = picture;
-        kept->from = from;
+        // Found again: drawing the ground may have painted another box.
+        Kept &kept = Boxes()[widget];
+        kept.picture = picture;
+        kept.from = from;
+        found = Boxes().find(widget);
     }
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPoint(0, 0), kept->picture);
+    painter->drawImage(QPoint(0, 0), found->picture);
     painter->restore();
     return true;
 }

@@ -7,24 +7,25 @@
 
 #include <functional>
 
-class QLineEdit;
 class QPainter;
 class QWidget;
 
-// A line edit whose frame is drawn from a kept picture. A value box that
+// Line edits whose frame is drawn from a kept picture. A value box that
 // changes its text (a box of a band row during a drag) is repainted whole,
 // and the style draws its rounded frame again, antialiased. The picture is
 // the box's ground as the group beneath draws it, with the frame drawn on it
 // by the style, made on an image of the screen's kind: a copy of it shows the
-// very same pixels, and the text is drawn over it as before. It is made at
-// the first paint after the box's text changed, used only while everything it
-// was drawn from is unchanged, and dropped when the box is hidden. Only a box
-// over a group that fills its own ground, with nothing painted between, keeps
-// one.
+// very same pixels, and the text is drawn over it as before. A box makes it
+// at its second paint since it was shown (showing a page makes none), uses it
+// only while everything it was drawn from is unchanged, and drops it when
+// hidden. Only a box over a group that fills its own ground, with nothing
+// painted between, keeps one.
 namespace keptpanel {
 
-// The box keeps its frame's picture from now on.
-void Keep(QLineEdit *box);
+// Line edits of this class (exactly) keep their frame's picture; such a box
+// calls Forget when it is hidden and when it is destroyed.
+void KeepForClass(const QMetaObject *lineEditClass);
+void Forget(const QWidget *box);
 
 // Draws the frame of `widget` from its picture, made with `drawFrame` when
 // it has none that fits; false when the widget keeps none or the painter is
