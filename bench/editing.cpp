@@ -70,19 +70,25 @@ public:
     void SetDeviceAddress(quint32) override {}
 };
 
-std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
+// A window online over `port`; `conversation` is set to the conversation the
+// window handed its dialogs.
+std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port, Connection *&conversation)
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
-    w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    auto dialogs = std::make_unique<bench::NoDialogs>();
+    bench::NoDialogs &kept = *dialogs;
+    auto w = std::make_unique<TfmMain>(std::move(dialogs), links);
+    conversation = kept.Conversation;
+    Connection &conn = *conversation;
+    conn.Scan().SetPortLister([] { return QStringList(); });
     // No start-up search and no level requests in the way of the figures.
-    ConnectionTimings t = w->Conn().GetTimings();
+    ConnectionTimings t = conn.GetTimings();
     t.StartConnect = 600000;
     t.LevelInterval = 600000;
-    w->Conn().SetTimings(t);
+    conn.SetTimings(t);
     w->FormCreate();
     w->resize(1124, 727); // the offscreen screen is smaller
-    w->Conn().SetComPortName(port);
-    w->Conn().ConnectCom();
+    conn.SetComPortName(port);
+    conn.ConnectCom();
     w->show();
     w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"))->click();
     QTest::qWait(20);
@@ -137,7 +143,8 @@ QPoint Hold(TfmMain &w, LMyFFTDrawPhase *g)
 
 bench::Register drag("window_drag_step_ms", [] {
     RecordingLinks links;
-    auto w = Window(links, QStringLiteral("/dev/bench"));
+    Connection *conversation = nullptr;
+    auto w = Window(links, QStringLiteral("/dev/bench"), conversation);
     auto *g = w->findChild<LMyFFTDrawPhase *>(QStringLiteral("fftDrawOut1"));
     if (!g || g->GetPlotHeight() <= 0)
         return;
@@ -304,9 +311,10 @@ bench::Register wire("edit_to_wire_us", [] {
     std::thread thread([&] { peer.Run(); });
     {
         ProcLinkFactory links{nullptr, nullptr};
-        auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
+        Connection *conversation = nullptr;
+        auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)), conversation);
         // Online once the handshake is answered; then time for the full read.
-        (void)QTest::qWaitFor([&] { return w->Conn().IsOnline(); }, 5000);
+        (void)QTest::qWaitFor([&] { return conversation->IsOnline(); }, 5000);
         QTest::qWait(300);
         auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
         if (bar) {
@@ -337,9 +345,9 @@ bench::Register wire("edit_to_wire_us", [] {
                 bench::report("edit_to_wire_max_us", times.back(), "us");
             }
             bench::report("edit_to_wire_samples", double(times.size()), "edits");
-            bench::report("edit_to_wire_online", w->Conn().IsOnline(), "flag");
+            bench::report("edit_to_wire_online", conversation->IsOnline(), "flag");
         }
-        w->Conn().Disconnect();
+        conversation->Disconnect();
     }
     peer.stop = true;
     thread.join();

@@ -129,8 +129,6 @@ public:
     const BarControls &Bar() const { return m_barUi; }
     const MenuItems &Menus() const { return m_menuUi; }
 
-    Connection &Conn();
-    LUnitControl &Image();
     Plot *ChannelPlot(int channel) const;
     int GetExtraHeight() const { return ExtraHeight; }
     bool IsFirstFill() const { return FirstFill; }
@@ -145,6 +143,9 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The session's conversation and its parameter image.
+    Connection &Conn();
+    LUnitControl &Image();
     // The output editor's window (curves.cpp).
     Plot *OutputPlot(OutputChannel output) const override;
     Plot *OverviewPlot() const override;

@@ -131,7 +131,7 @@ TEST_P(SlopeEntries, EntryIsCodeMinusOne)
     const auto sent = CutsSent(MCS_LOW_PASS, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Slope, GetParam().code);
-    EXPECT_EQ(w->Image().GetCrossover(4).LowPassSlope, GetParam().code);
+    EXPECT_EQ(Image().GetCrossover(4).LowPassSlope, GetParam().code);
 }
 INSTANTIATE_TEST_SUITE_P(Entries, SlopeEntries,
                          ::testing::Values(SlopeCase{"BW6", 0, 1}, SlopeCase{"LK24", 9, 10}, SlopeCase{"BW24", 7, 8}),

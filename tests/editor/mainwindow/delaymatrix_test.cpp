@@ -81,7 +81,7 @@ TEST_P(DelayBox, SetsTheSamplesOrRewritesTheText)
     if (c.Sent) {
         EXPECT_EQ(DelaySent(5, c.Samples), 1);
     }
-    EXPECT_EQ(w->Image().GetDelay(5), c.Samples);
+    EXPECT_EQ(Image().GetDelay(5), c.Samples);
     auto *box = Get<TValueBox>("cvdDelayOut2");
     EXPECT_EQ(box->cursorPosition(), int(box->text().size()));
 }
@@ -137,7 +137,7 @@ TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0].Data(), ByteVector{2});
     EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
-    EXPECT_EQ(w->Image().GetDelayUnit(), 2);
+    EXPECT_EQ(Image().GetDelayUnit(), 2);
 
     // A refill puts the unit's button down and rewrites without sending.
     from = Mark();
@@ -281,7 +281,7 @@ TEST_F(Edits, LinkedOutputsFollowADelay)
     EXPECT_EQ(TextOf("cvdDelayOut3"), QStringLiteral("10.000 ms"));
     EXPECT_EQ(Get<QLabel>("imDelayOut3")->x(), Get<QLabel>("imDelayOut1")->x());
     EXPECT_EQ(FramesOf(MCS_DELAY, from).size(), 1u);
-    EXPECT_EQ(w->Image().GetDelay(6), 480);
+    EXPECT_EQ(Image().GetDelay(6), 480);
 }
 
 // ---- the matrix page ----
@@ -296,15 +296,15 @@ TEST_F(Edits, RoutingButtonClearsItsInputBit)
     const auto sent = FramesOf(MCS_MATRIX, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{5, 4}));
-    EXPECT_EQ(w->Image().GetMatrix(5), 4);
+    EXPECT_EQ(Image().GetMatrix(5), 4);
     Get<TToggleButton>("rzbDMatrixOut2")->click();
-    EXPECT_EQ(w->Image().GetMatrix(5), 12);
+    EXPECT_EQ(Image().GetMatrix(5), 12);
     // The setter stores but does not send while the window updates.
     from = Mark();
-    w->Conn().SetUpdating(true);
+    Conn().SetUpdating(true);
     Get<TToggleButton>("rzbBMatrixOut4")->click();
-    w->Conn().SetUpdating(false);
-    EXPECT_EQ(w->Image().GetMatrix(7) & 2, 2);
+    Conn().SetUpdating(false);
+    EXPECT_EQ(Image().GetMatrix(7) & 2, 2);
     EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
 }
 

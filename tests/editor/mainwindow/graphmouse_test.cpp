@@ -304,7 +304,7 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     ASSERT_EQ(drawn.count(), 1);
     EXPECT_EQ(drawn[0][0].toInt(), 4);
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
+    EXPECT_EQ(Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
     Release(At(1));
     EXPECT_EQ(DraggedFrom(4, At(1)), -1);
 }
@@ -340,7 +340,7 @@ TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
     frames = FramesOf(MCS_HIGH_PASS, from);
     ASSERT_EQ(frames.size(), 1u);
     // The stored slope goes out with the frequency.
-    EXPECT_EQ(w->Image().GetCrossover(4).HighPassSlope, 10);
+    EXPECT_EQ(Image().GetCrossover(4).HighPassSlope, 10);
     Release(At(LowCutSlot, 60));
     EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // still the selected band

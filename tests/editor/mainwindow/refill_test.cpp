@@ -42,7 +42,7 @@ TEST_P(RefillShows, TextAndPosition)
         else
             ADD_FAILURE() << "no " << c.fader;
     }
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 GateRecord Gate(uint16_t threshold, uint16_t hold = 9)
@@ -127,7 +127,7 @@ TEST_F(WindowTest, UnlistedSlopeKeepsAValidEntryAndSendsNothing)
     // The list keeps its last entry, so no later reading of it gives slope 0.
     EXPECT_EQ(slope->currentIndex(), 8);
     EXPECT_FALSE(Get<TToggleButton>("rzbHighCutBypassOut1")->Down());
-    EXPECT_EQ(w->Image().GetCrossover(4).LowPassSlope, 15);
+    EXPECT_EQ(Image().GetCrossover(4).LowPassSlope, 15);
     EXPECT_EQ(link->Log.size(), before);
 }
 
@@ -156,7 +156,7 @@ TEST_F(WindowTest, RefillSendsNoFrame)
     w->ShowUnitParameters();
     QTest::qWait(50);
     EXPECT_EQ(link->Log.size(), before);
-    EXPECT_EQ(w->Image().GetDelayUnit(), 2);
+    EXPECT_EQ(Image().GetDelayUnit(), 2);
     EXPECT_TRUE(Get<TToggleButton>("rzbMuteBackupInC")->Down());
 }
 
@@ -167,7 +167,7 @@ TEST_F(WindowTest, RefillReachesTheFirstAndTheLastChannelWithUpdatingCleared)
         i.SetGain(7, 100);
     });
     w->ShowUnitParameters();
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
     EXPECT_EQ(TextOf("cvdGainBackupInA"), GainText(-180));
     EXPECT_EQ(TextOf("cvdGainOut4"), GainText(-180));
     EXPECT_EQ(TextOf("cvdGainBackupOut4"), GainText(-180));

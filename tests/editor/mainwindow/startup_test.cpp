@@ -21,13 +21,13 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
 {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("the Velmora DSP Orbilon Editor V1.04"));
     EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
-    EXPECT_EQ(w->Conn().GetUnitId(), 1);
+    EXPECT_EQ(Conn().GetUnitId(), 1);
     EXPECT_EQ(w->size(), QSize(1124, 727));
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(MeteredOutput(), QStringLiteral("Out1"));
     EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));
     EXPECT_FALSE(w->IsFirstFill());
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
 }
@@ -213,7 +213,7 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow)
 {
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
-    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
+    QSignalSpy ended(&Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = false;
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
@@ -229,7 +229,7 @@ TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
     std::shared_ptr<bool> alive = link->Alive;
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
-    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
+    QSignalSpy ended(&Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
     EXPECT_EQ(closed.count(), 1);

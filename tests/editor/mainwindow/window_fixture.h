@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include "connection/conversation/connection_fakes.h"
 #include "connection/conversation/leveldecoding.h"
@@ -34,7 +37,35 @@ inline void CreateAtDesignSize(TfmMain &w)
     w.resize(1124, 727);
 }
 
-class RecordingDialogs : public EditorDialogs
+// Dialogs `Base` that keep the conversation the window hands them, as the
+// program's dialogs do (the connect dialog scans and connects through it): the
+// tests reach the conversation and its parameter image that way.
+template <class Base>
+class Keeping : public Base
+{
+public:
+    using Base::Base;
+    void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override
+    {
+        Conversation = connection;
+        Base::Attach(window, connection, memo, hidData);
+    }
+    Connection *Conversation = nullptr;
+};
+
+// Builds `w` over `dialogs` (further arguments go to the window) and returns
+// the conversation the window handed the dialogs.
+template <class D, class... Args>
+Connection &BuildWindow(std::unique_ptr<TfmMain> &w, std::unique_ptr<D> dialogs, Args &&...args)
+{
+    D *kept = dialogs.get();
+    w = std::make_unique<TfmMain>(std::move(dialogs), std::forward<Args>(args)...);
+    if (!kept->Conversation)
+        throw std::runtime_error("the window handed its dialogs no conversation");
+    return *kept->Conversation;
+}
+
+class RecordingDialogsBase : public EditorDialogs
 {
 public:
     bool ConfirmExit() override
@@ -87,6 +118,7 @@ public:
     QStringList Calls;
     std::function<void()> ConnectClosed;
 };
+using RecordingDialogs = Keeping<RecordingDialogsBase>;
 
 class WindowTest : public ::testing::Test
 {
@@ -98,36 +130,40 @@ protected:
 
     void SetUp() override { Make(); }
 
-    // A window over the recording dialogs, or over `own` (then `dialogs`
-    // stays null).
-    void Make(std::unique_ptr<EditorDialogs> own = nullptr)
+    // A window over the recording dialogs, or over dialogs `D` (then
+    // `dialogs` stays null).
+    template <class D = RecordingDialogs>
+    void Make()
     {
-        std::unique_ptr<EditorDialogs> d = std::move(own);
-        if (!d) {
-            auto recording = std::make_unique<RecordingDialogs>();
-            dialogs = recording.get();
-            d = std::move(recording);
-        }
+        auto d = std::make_unique<D>();
+        if constexpr (std::is_same_v<D, RecordingDialogs>)
+            dialogs = d.get();
+        else
+            dialogs = nullptr;
         // A curve's redraw waits for the event loop only (see Settle).
         EditorTimings timings;
         timings.CurveRedraw = 0;
-        w = std::make_unique<TfmMain>(std::move(d), links, timings);
+        m_conversation = &BuildWindow(w, std::move(d), links, timings);
         // No serial port of this machine is tried.
-        w->Conn().Scan().SetPortLister([] { return QStringList(); });
+        Conn().Scan().SetPortLister([] { return QStringList(); });
         // The start-up search for a processor waits this long (a test that
         // opens its own link keeps it out of the way).
-        ConnectionTimings t = w->Conn().GetTimings();
+        ConnectionTimings t = Conn().GetTimings();
         t.StartConnect = StartConnectMs;
-        w->Conn().SetTimings(t);
+        Conn().SetTimings(t);
         CreateAtDesignSize(*w);
     }
+
+    // The conversation the window handed its dialogs, and its parameter image.
+    Connection &Conn() { return *m_conversation; }
+    LUnitControl &Image() { return Conn().GetUnitControl(); }
 
     // Opens a recording serial link, as a found processor would be.
     convtest::FakeLink *Link()
     {
         if (!links.Last()) {
-            w->Conn().SetComPortName(QStringLiteral("/dev/fake"));
-            w->Conn().ConnectCom();
+            Conn().SetComPortName(QStringLiteral("/dev/fake"));
+            Conn().ConnectCom();
         }
         return links.Last();
     }
@@ -157,9 +193,9 @@ protected:
     }
 
     // The parameter image as its 430 bytes.
-    ByteVector ImageBytes() const
+    ByteVector ImageBytes()
     {
-        const auto &img = w->Image().Image();
+        const auto &img = Image().Image();
         return ByteVector(img.begin(), img.end());
     }
 
@@ -167,9 +203,9 @@ protected:
     template <class F>
     void Offline(F change)
     {
-        w->Conn().SetUpdating(true);
-        change(w->Image());
-        w->Conn().SetUpdating(false);
+        Conn().SetUpdating(true);
+        change(Image());
+        Conn().SetUpdating(false);
     }
 
     template <class T>
@@ -224,6 +260,8 @@ protected:
     }
 
 private:
+    Connection *m_conversation = nullptr;
+
     QString Metered(const char *page, const QString &side, const QStringList &channels)
     {
         const QString large = QStringLiteral("pbLevel") + QLatin1String(page) + side;
