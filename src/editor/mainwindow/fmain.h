@@ -46,8 +46,9 @@ class TfmMemo;
 // It owns the session (links and conversation), the response calculators and
 // the dialogs, and is the conversation's host: what the conversation asks of
 // the window it does itself or hands to its dialogs and menu commands. Its
-// handlers reach the controls through Ui() and Bar(); the controls keep their
-// names for the language tables and the layout table.
+// handlers reach the controls through the pages' and the bars' control sets
+// made when the form is built; the controls keep their names for the language
+// tables and the layout table.
 class TfmMain : public QMainWindow,
                 public ConnectionHost,
                 public ChannelLinks::Window,
@@ -123,11 +124,6 @@ public:
     void SetUnlockCheckResult(uint8_t result) override;
     void SetRecallPresetName(int row, const ByteVector &name) override;
     void SetStorePresetName(int row, const ByteVector &name) override;
-
-    // The pages' controls and the bars' controls, set when the form is built.
-    const PageControls &Ui() const { return m_pageUi; }
-    const BarControls &Bar() const { return m_barUi; }
-    const MenuItems &Menus() const { return m_menuUi; }
 
     Plot *ChannelPlot(int channel) const;
     int GetExtraHeight() const { return ExtraHeight; }

@@ -32,58 +32,29 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
 }
 
-TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
+TEST_F(WindowTest, TheBarsAndTheMenuHoldTheirNamedControlsOnceEach)
 {
-    const BarControls &bar = w->Bar();
-    const std::pair<const char *, const QObject *> named[] = {
-        {"rzbMenuOut1", bar.PageButton(Page::Out1)},
-        {"rzbMenuOut2", bar.PageButton(Page::Out2)},
-        {"rzbMenuOut3", bar.PageButton(Page::Out3)},
-        {"rzbMenuOut4", bar.PageButton(Page::Out4)},
-        {"rzbMenuComp", bar.PageButton(Page::Comp)},
-        {"rzbMenuDelay", bar.PageButton(Page::Delay)},
-        {"rzbMenuGain", bar.PageButton(Page::Gain)},
-        {"rzbMenuMatrix", bar.PageButton(Page::Matrix)},
-        {"rzbMenuGate", bar.PageButton(Page::Gate)},
-        {"rzbMenuLink", bar.Link},
-        {"rzcIpAddress", bar.Address},
-        {"sbIpScan", bar.Scan},
-        {"rzgPreset", bar.Preset},
-        {"lbPstNum", bar.PresetNumber},
-        {"lbPstName", bar.PresetName},
-        {"bStore", bar.Store},
-        {"bRecall", bar.Recall},
-        {"lbShowIp", bar.ShowIp},
-        {"lbShowIdNumber", bar.ShowId},
-    };
-    for (const auto &[name, control] : named) {
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control, w->findChild<QObject *>(QLatin1String(name))) << name;
-    }
+    // The page buttons, the link button and the preset bar's controls, by
+    // the names the window gives them, each of its kind.
+    const char *const pageButtons[] = {"rzbMenuOut1", "rzbMenuOut2", "rzbMenuOut3", "rzbMenuOut4", "rzbMenuComp",
+                                       "rzbMenuDelay", "rzbMenuGain", "rzbMenuMatrix", "rzbMenuGate"};
+    for (const char *name : pageButtons)
+        EXPECT_EQ(w->findChildren<TPageButton *>(QLatin1String(name)).size(), 1) << name;
+    EXPECT_EQ(w->findChildren<TToggleButton *>(QStringLiteral("rzbMenuLink")).size(), 1);
+    EXPECT_EQ(w->findChildren<TComboBox *>(QStringLiteral("rzcIpAddress")).size(), 1);
+    EXPECT_EQ(w->findChildren<QToolButton *>(QStringLiteral("sbIpScan")).size(), 1);
+    EXPECT_EQ(w->findChildren<QWidget *>(QStringLiteral("rzgPreset")).size(), 1);
+    for (const char *name : {"lbPstNum", "lbPstName", "lbShowIp", "lbShowIdNumber"})
+        EXPECT_EQ(w->findChildren<QLabel *>(QLatin1String(name)).size(), 1) << name;
+    for (const char *name : {"bStore", "bRecall"})
+        EXPECT_EQ(w->findChildren<QPushButton *>(QLatin1String(name)).size(), 1) << name;
 
-    const MenuItems &menus = w->Menus();
-    const std::pair<const char *, const QAction *> items[] = {
-        {"Connect", menus.Connect},
-        {"Connected", menus.Connected},
-        {"ConnectHelp", menus.ConnectHelp},
-        {"NetworkSetup", menus.NetworkSetup},
-        {"FactoryDefault", menus.FactoryDefault},
-        {"Lock", menus.Lock},
-        {"LockSetup", menus.LockSetup},
-        {"TestTone", menus.TestTone},
-        {"Link", menus.Link},
-        {"Copy", menus.Copy},
-        {"ChNameList", menus.ChNameList},
-        {"Rs232Code", menus.Rs232Code},
-        {"Memorize", menus.Working[0]},
-        {"Forget", menus.Working[1]},
-        {"U01", menus.Working[2]},
-    };
-    for (const auto &[name, action] : items) {
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_EQ(action, w->findChild<QAction *>(QLatin1String(name))) << name;
-        EXPECT_EQ(action->objectName(), QLatin1String(name));
-    }
+    // The menu items the window and its editors act on.
+    const char *const items[] = {"Connect", "Connected", "ConnectHelp", "NetworkSetup", "FactoryDefault",
+                                 "Lock", "LockSetup", "TestTone", "Link", "Copy",
+                                 "ChNameList", "Rs232Code", "Memorize", "Forget", "U01"};
+    for (const char *name : items)
+        EXPECT_EQ(w->findChildren<QAction *>(QLatin1String(name)).size(), 1) << name;
 }
 
 TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
