@@ -126,8 +126,6 @@ public:
     void SetStorePresetName(int row, const ByteVector &name) override;
 
     Plot *ChannelPlot(int channel) const;
-    int GetExtraHeight() const { return ExtraHeight; }
-    bool IsFirstFill() const { return FirstFill; }
 
 signals:
     // The user confirmed quitting; the links are closed.

@@ -137,9 +137,12 @@ TEST_F(EditedPage, MatrixLinesFollowATallerWindow)
     });
     w->ShowUnitParameters();
     w->show();
+    QTest::qWait(0);
+    const int matrixAtDesign = Get<QWidget>("pbMatrix")->height();
     w->resize(1124, 727 + 80);
     QTest::qWait(0);
-    ASSERT_EQ(w->GetExtraHeight(), 80);
+    // The routing lines' box takes the extra height, as the lines' rows do.
+    ASSERT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 80);
     const QImage shot = Show("rzbMenuMatrix", "edit-matrix-tall");
     auto *box = Get<QWidget>("pbMatrix");
     ASSERT_GE(box->height(), 258);

@@ -369,7 +369,9 @@ TEST_F(GraphMouse, PhaseViewDragsTheSameWay)
 {
     Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"))->click();
     Settle();
-    ASSERT_TRUE(w->ChannelPlot(4)->IsPhaseMode());
+    // The graph shows the phase axis: 7 grid lines and no dB label.
+    ASSERT_EQ(g->NumHorzGrid(), 7);
+    ASSERT_EQ(g->YLabel(), QString());
     Press(At(2));
     const size_t from = Mark();
     Move(At(2) + QPoint(0, -g->GetPlotHeight() / 6));

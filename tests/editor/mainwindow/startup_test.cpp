@@ -7,9 +7,11 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "controls/common/canvas.h"
 #include "controls/response/plot.h"
 #include "editor/kit/txyplot.h"
 #include "editor/mainwindow/layout.h"
+#include "screen_probe.h"
 #include "window_fixture.h"
 #include "support/screenprobe.h"
 
@@ -26,7 +28,6 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(MeteredOutput(), QStringLiteral("Out1"));
     EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));
-    EXPECT_FALSE(w->IsFirstFill());
     EXPECT_FALSE(Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
@@ -83,13 +84,37 @@ TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
     EXPECT_EQ(scales, 3 * (4 * 9 + 4 * 9));
 }
 
+// The start-up fill is the only one that leaves the compressor page's curve
+// alone: a refill after it draws the curve of output 1 from the image.
+TEST_F(WindowTest, ARefillAfterStartUpDrawsTheCompressorCurve)
+{
+    auto *plot = Get<TXYPlot>("ipComp");
+    const QImage before = plot->grab().toImage();
+    Offline([](LUnitControl &im) {
+        CompressorRecord r = im.GetCompressor(4);
+        r.Threshold = uint16_t(r.Threshold == 140 ? 160 : 140);
+        im.SetCompressor(4, r);
+    });
+    ASSERT_NO_FATAL_FAILURE(Refill());
+    EXPECT_NE(plot->grab().toImage(), before);
+    EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 1"));
+}
+
+// Each output page's graph and the gain page's overview draw their plots:
+// band 1's handle on every output graph, output 1's curve on the overview.
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
 {
-    if (!w->findChild<QWidget *>(QStringLiteral("fftDrawOut1")))
-        GTEST_SKIP() << "the graphs are not on the pages";
-    for (int c : {4, 5, 6, 7, 9})
-        EXPECT_NE(w->ChannelPlot(c), nullptr) << c;
-    EXPECT_EQ(w->ChannelPlot(0), nullptr);
+    w->show();
+    for (int n = 1; n <= 4; ++n) {
+        Get<TPageButton>(QStringLiteral("rzbMenuOut%1").arg(n))->click();
+        Settle();
+        const QImage shot = Get<QWidget>(QStringLiteral("fftDrawOut%1").arg(n))->grab().toImage();
+        EXPECT_FALSE(screenprobe::LargestBlob(shot, canvas::toQColor(BandColorTable[0]), 10).isEmpty()) << n;
+    }
+    Get<TPageButton>(QStringLiteral("rzbMenuGain"))->click();
+    Settle();
+    const QImage overview = Get<QWidget>(QStringLiteral("fftDrawGainOut"))->grab().toImage();
+    EXPECT_FALSE(screenprobe::LargestBlob(overview, canvas::toQColor(CurveColorTable[4]), 10).isEmpty());
 }
 
 TEST_F(WindowTest, OnlyTheGainPageIsVisibleAtStart)
@@ -211,17 +236,21 @@ TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
 TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
 {
     w->show();
+    QTest::qWait(0);
+    // The routing lines' box takes the height the window has over its design
+    // height, as the lines' rows do.
+    const int matrixAtDesign = Get<QWidget>("pbMatrix")->height();
     w->resize(1424, 1000);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
     EXPECT_EQ(Get<QWidget>("rzgParamGain")->geometry().topLeft(), QPoint(170, 565));
     EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
-    EXPECT_EQ(w->GetExtraHeight(), 273);
+    EXPECT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 273);
     w->resize(800, 500);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
     EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
-    EXPECT_EQ(w->GetExtraHeight(), 273);
+    EXPECT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 273);
     w->resize(1124, 727);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 629);

@@ -158,6 +158,14 @@ protected:
     Connection &Conn() { return *m_conversation; }
     LUnitControl &Image() { return Conn().GetUnitControl(); }
 
+    // The window shows the parameter image anew, as the conversation has it
+    // do when no processor is online to be read again.
+    void Refill()
+    {
+        ASSERT_FALSE(Conn().IsOnline()) << "online, the conversation reads the processor instead";
+        Conn().RereadAfterLink();
+    }
+
     // Opens a recording serial link, as a found processor would be.
     convtest::FakeLink *Link()
     {
