@@ -106,8 +106,10 @@ bench::Register startup("startup_to_window_ms", [] {
 bench::Register refill("refill_ms", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
-    auto w = MakeWindow();
-    bench::report("refill_ms", bench::meanMicros([&] { w->ShowUnitParameters(); }) / 1000.0, "ms");
+    Connection *conversation = nullptr;
+    auto w = MakeWindow(Links, &conversation);
+    // Offline, the conversation has the window show the image anew.
+    bench::report("refill_ms", bench::meanMicros([&] { conversation->RereadAfterLink(); }) / 1000.0, "ms");
 });
 
 bench::Register pageSwitch("page_switch_ms", [] {

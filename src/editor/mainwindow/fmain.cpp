@@ -93,8 +93,8 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_testLinks)
-                         : std::make_unique<EditorSession>(*this);
+    ConnectionHost &host = *this;
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(host, *m_testLinks) : std::make_unique<EditorSession>(host);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 

@@ -50,8 +50,8 @@ class TfmMemo;
 // made when the form is built; the controls keep their names for the language
 // tables and the layout table.
 class TfmMain : public QMainWindow,
-                public ConnectionHost,
-                public ChannelLinks::Window,
+                private ConnectionHost,
+                private ChannelLinks::Window,
                 private TOutputEditor::Window
 {
     Q_OBJECT
@@ -67,6 +67,8 @@ public:
 
     // ---- start-up and shut-down ----
     void FormCreate();
+
+private:
     // The close box: asks through the exit dialog; true when the window closes.
     bool FormClose();
     void FormResize();
@@ -106,6 +108,7 @@ public:
     void SetAddressListEnabled(bool enabled) override;
     void SetMainWindowEnabled(bool enabled) override;
 
+public:
     // ---- the conversation's dialogs: the window's own and the device
     // dialogs of its menu ----
     void ShowInformation(const QString &key) override;

@@ -271,7 +271,7 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
         im.SetImageWord(ImageLayout::Outputs + ImageLayout::OutGain, 200);
         im.SetImageWord(ImageLayout::Outputs + 3 * ImageLayout::OutputSize + ImageLayout::OutGain, 250);
     });
-    w->ShowUnitParameters();
+    Refill();
     Trigger("Link");
     TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 7, 6)->isChecked());
@@ -296,7 +296,7 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
         im.SetLinkMask(0, 0b0101);
         im.SetLinkMask(2, 0);
     });
-    w->ShowUnitParameters();
+    Refill();
     TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 2, 0)->isChecked());
     const size_t from = Mark();
@@ -398,15 +398,21 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
     Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 
+    // The processor's test signal changes; the conversation reads it again
+    // and the dialog follows. Only the read's requests go out.
     from = Mark();
-    Offline([](LUnitControl &im) {
-        im.SetImageWord(ImageLayout::WorkMode, 3);
-        im.SetImageWord(ImageLayout::SineIndex, 30);
-    });
-    w->ShowUnitParameters();
+    proc.Image.SetImageWord(ImageLayout::WorkMode, 3);
+    proc.Image.SetImageWord(ImageLayout::SineIndex, 30);
+    Conn().RereadAfterLink();
+    Drain();
+    QTest::qWait(20); // the progress timer of the read
+    Drain();
     EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("rbSineWave"))->isChecked());
     EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->currentText(), QStringLiteral("20KHz"));
-    EXPECT_EQ(Mark(), from);
+    for (uint8_t code : CodesFrom(from))
+        EXPECT_TRUE(code == MCS_POLL || code == MCS_READ_ALL || code == MCS_GET_PRESET_NUMBER ||
+                    code == MCS_READ_PRESET_NAME || code == MCS_READ_BLOCK || code == MCS_GET_LEVELS)
+            << int(code);
 }
 
 TEST_F(ChannelWindow, TheHiddenHelpItemShowsTheEnglishHelpWindow)

@@ -34,7 +34,7 @@ protected:
             im.SetHighPass(4, k);
             im.SetLowPass(4, k);
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
     }
     // The cut frames of one code: channel, frequency index and slope.
@@ -211,7 +211,7 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
         b.QIndex = 16;
         im.SetPeqBand(5, 0, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     // Out2's band changes after the refill; Out1's page was not refreshed.
     Get<TToggleButton>(QStringLiteral("rzbEq1Out2"))->click();

@@ -142,7 +142,7 @@ TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
     // A refill puts the unit's button down and rewrites without sending.
     from = Mark();
     Offline([](LUnitControl &im) { im.SetDelayUnit(1); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_TRUE(Get<TToggleButton>("rzbUnit1")->Down());
     EXPECT_EQ(TextOf("cvdDelayOut1"), QStringLiteral("3.435 m"));
     EXPECT_TRUE(FramesOf(MCS_DELAYUNIT, from).empty());
@@ -266,7 +266,7 @@ TEST_F(Edits, NarrowLineNeitherDividesByZeroNorOverflowsItsDashes)
     Press("lbDelayLineOut1", QPoint(Get<QLabel>("imDelayOut1")->x() - 25, 25));
     Drag("lbDelayLineOut1", QPoint(4900, 25));
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
-    w->ShowUnitParameters(); // a refill draws the line again
+    Refill(); // a refill draws the line again
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
 }
 
@@ -289,7 +289,7 @@ TEST_F(Edits, LinkedOutputsFollowADelay)
 TEST_F(Edits, RoutingButtonClearsItsInputBit)
 {
     Offline([](LUnitControl &im) { im.SetMatrix(5, 5); });
-    w->ShowUnitParameters();
+    Refill();
     auto *a = Get<TToggleButton>("rzbAMatrixOut2");
     ASSERT_TRUE(a->Down());
     a->click();

@@ -282,7 +282,7 @@ TEST_F(DeviceDialogsTest, WorkingStatusU01)
 TEST_F(DeviceDialogsTest, InputSwitchBOnInputC)
 {
     convtest::FakeLink *l = Online();
-    w->ShowInputSwitch(true);
+    StatusThenLevels(true);
     const size_t from = l->Log.size();
     Get<QRadioButton>(QStringLiteral("rzrSwitchBInC"))->click();
     const auto sent = FramesOf(MCS_INPUT_SOURCE, from);

@@ -49,11 +49,19 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     EXPECT_EQ(box->text(), GainText(held - 280));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lbShowIp"))->text(), sim->Path);
 
-    // A refill sends nothing.
-    const int before = int(Edits().size());
-    w->ShowUnitParameters();
+    // The processor is read again: the refill after the read sends nothing
+    // but the read's own requests (all, the preset number, the names, the
+    // blocks) and the level polling.
+    const int read = int(sim->Frames().size());
+    Conn().RereadAfterLink();
+    ASSERT_TRUE(WaitPolling(read, true));
     Settle();
-    EXPECT_EQ(int(Edits().size()), before);
+    EXPECT_EQ(FramesSince(read,
+                          [](const QString &code) {
+                              return !QStringList{LevelsCode, PollCode, "22", "14", "29", "27"}.contains(code);
+                          }),
+              QStringList());
+    const int before = int(Edits().size());
 
     // A fader move reaches the processor.
     fader->SetPosition(-210);

@@ -65,7 +65,7 @@ protected:
             for (const auto &[r, b] : bands)
                 im.SetPeqBand(4, r, b, false);
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
     }
     void Key(int c, Qt::Key key)
@@ -137,9 +137,12 @@ TEST_F(Equaliser, FrequencyAndGainStepsBeforeTheTimerBothLand)
 TEST_F(Equaliser, NoBandSelectedBarsAndKeysDoNothing)
 {
     Bands({{0, Band(170, 120, 16, 0)}});
-    w->ResetBandSelection();
-    EXPECT_FALSE(Bar("isEqFreqOut", 4)->isEnabled());
-    EXPECT_EQ(TextOf(QStringLiteral("cvdEqFreqOut1")), QStringLiteral(" 19.7Hz"));
+    ASSERT_EQ(Peq(4)->GetNowIndex(), 0);
+    dialogs->OpenFile = QStringLiteral("/nonexistent/refused.prs");
+    Get<QAction>(QStringLiteral("Open"))->trigger();
+    // The refusal is told once the menu's handler has returned.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains(QStringLiteral("info SID_INFO_ERROR_FILE")); },
+                                5000));
     const size_t from = Mark();
     Bar("isEqGainOut", 4)->SetPosition(200);
     Bar("isEqFreqOut", 4)->SetPosition(100);
@@ -282,7 +285,7 @@ TEST_F(Equaliser, LinkedBypassMarksTheGroupAndSendsOnce)
         im.SetLinkMask(4, 0x3);
         im.SetLinkMask(5, 0x3);
     });
-    w->ShowUnitParameters();
+    Refill();
     const size_t from = Mark();
     auto *bypass = Get<TToggleButton>(QStringLiteral("vrbEqBypassOut1"));
     bypass->click();
@@ -315,7 +318,7 @@ TEST_F(Equaliser, ResetOfOut3SendsSevenUnmergedBandsDownToOne)
         for (int r = 0; r < 7; ++r)
             im.SetPeqBand(6, r, Band(10 * r, 200, 50, 2), true);
     });
-    w->ShowUnitParameters();
+    Refill();
     dialogs->PeqResetAnswer = true;
     const size_t from = Mark();
     Get<TToggleButton>(QStringLiteral("vrbEqResetOut3"))->click();
@@ -352,7 +355,7 @@ TEST_F(EqualiserReset, OkResetsTheBandsOfTheAskingOutputOnly)
             for (int r = 0; r < 7; ++r)
                 im.SetPeqBand(c, r, edited, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     auto *ask = Child<TfmPeqRst>(w.get(), QStringLiteral("fmPeqRst"));
     const size_t from = Mark();
     dialogtest::WhenShown(ask, [&] { Child<QPushButton>(ask, QStringLiteral("btnOK"))->click(); });

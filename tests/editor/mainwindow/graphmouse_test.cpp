@@ -205,7 +205,7 @@ protected:
         EditTest::SetUp();
         SpreadBands(4, {120, 120, 120, 120, 120, 120, 120});
         PlaceCuts(4, 20);
-        w->ShowUnitParameters();
+        Refill();
         ShowPage(4);
         g = Graph(4);
         ASSERT_GT(g->GetPlotWidth(), 0);
@@ -264,7 +264,7 @@ TEST_F(GraphMouse, OverlappingBandsTheLowerIsHeld)
         PeqBandRecord b = im.GetPeqBand(4, 4);
         im.SetPeqBand(4, 5, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     Press(At(4));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 4);
@@ -279,7 +279,7 @@ TEST_F(GraphMouse, HighCutWinsOverABandBelowIt)
         b.FreqIndex = 290;
         im.SetPeqBand(4, 6, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     Press(At(HighCutSlot));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // band 1 stays selected

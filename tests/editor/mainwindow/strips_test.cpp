@@ -96,7 +96,7 @@ TEST_F(Strips, MuteMirrorsAndLinkedInputsFollow)
 TEST_F(Strips, RefillMovesFadersWithoutTheirHandlers)
 {
     Offline([](LUnitControl &im) { im.SetGain(5, 70); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), -210);
     EXPECT_TRUE(GainSent().empty());
 }

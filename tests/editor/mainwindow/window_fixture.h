@@ -101,7 +101,7 @@ public:
     bool IsConnectDialogVisible() const override { return ConnectVisible; }
     void ResetScanProgress() override {}
     QString ChooseSaveFile(FileKind) override { return {}; }
-    QString ChooseOpenFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return OpenFile; }
     void ShowMemo() override { Calls << "memo"; }
     void ShowHidData() override { Calls << "hid data"; }
     void ShowAbout() override { Calls << "about"; }
@@ -115,6 +115,8 @@ public:
     bool FactoryAnswer = false;
     bool PeqResetAnswer = false;
     bool ConnectVisible = false;
+    // What the file chooser for opening a file picks (nothing when empty).
+    QString OpenFile;
     QStringList Calls;
     std::function<void()> ConnectClosed;
 };
@@ -174,6 +176,29 @@ protected:
             Conn().ConnectCom();
         }
         return links.Last();
+    }
+
+    // The processor answers the connect and model requests over the link:
+    // the window is online.
+    convtest::FakeLink *Handshake()
+    {
+        convtest::FakeLink *l = Link();
+        const QByteArray model("ORBILON V010");
+        l->Answer(convtest::ReplyFrame(1, MCS_CONNECT));
+        l->Answer(convtest::ReplyFrame(1, MCS_GET_MODEL, ByteVector(model.begin(), model.end())));
+        EXPECT_TRUE(Conn().IsOnline());
+        return l;
+    }
+    // The processor answers the status request, saying whether input C has a
+    // source to choose, and then sends its levels: the window shows the
+    // choice in place of the input's name, or the name.
+    void StatusThenLevels(bool inputSwitch)
+    {
+        convtest::FakeLink *l = Link();
+        l->Answer(convtest::ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 0, uint8_t(inputSwitch ? 1 : 0)}));
+        ByteVector levels(24, 0xFF); // no level on any channel
+        levels.push_back(0);
+        l->Deliver(HandFrame(1, 0x00, 0x40, levels), -1);
     }
 
     // How many frames the link has been handed so far (none without a link).
@@ -273,10 +298,15 @@ private:
     QString Metered(const char *page, const QString &side, const QStringList &channels)
     {
         const QString large = QStringLiteral("pbLevel") + QLatin1String(page) + side;
-        LevelReading levels;
-        for (size_t c = 0; c < levels.Segments.size(); ++c)
-            levels.Segments[c] = int(c) + 1;
-        w->ShowLevels(levels);
+        // A level reply through the link (opened when there is none): about
+        // -63, -53, -36 and -30 dB on channels 1 to 4 of either side, which
+        // light a different number of segments on each.
+        const ByteVector level[4] = {{0x01, 0x00, 0x73}, {0x04, 0x00, 0x95}, {0x20, 0x00, 0x75}, {0x40, 0x00, 0xC3}};
+        ByteVector data;
+        for (size_t c = 0; c < 8; ++c)
+            data.insert(data.end(), level[c % 4].begin(), level[c % 4].end());
+        data.push_back(0); // no limiter lamp
+        Link()->Deliver(HandFrame(1, 0x00, 0x40, data), -1);
         QStringList matching;
         for (const QString &c : channels)
             if (Get<LProgressBar>(large + c)->GetPosition() == Get<LProgressBar>(large)->GetPosition())
