@@ -33,7 +33,7 @@
 #include "editor/mainwindow/editingtexts.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/editortimings.h"
 #include "simprocessor.h"
 
 namespace {
@@ -95,19 +95,34 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port, Connect
     return w;
 }
 
-// Starts `clock` when a timer's event is delivered to it.
-class TimerClock : public QObject
+// Runs the deferred curve redraws as the event loop hands them over,
+// counting them and timing each from its timer's event to its end: the
+// events of the single-shot timers of the window's redraw delay (no other
+// timer of that kind runs while the figures are taken).
+class RedrawClock : public QObject
 {
 public:
-    explicit TimerClock(QElapsedTimer &clock)
-        : Clock(clock) {}
+    explicit RedrawClock(int delayMs)
+        : m_delay(delayMs)
+    {
+    }
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (e->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
-            Clock.start();
-        return false;
+        const auto *timer = e->type() == QEvent::Timer ? qobject_cast<QTimer *>(watched) : nullptr;
+        if (!timer || !timer->isSingleShot() || timer->interval() != m_delay)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        watched->event(e);
+        LastNs = clock.nsecsElapsed();
+        ++Count;
+        return true; // handled here
     }
-    QElapsedTimer &Clock;
+    int Count = 0;
+    qint64 LastNs = 0;
+
+private:
+    int m_delay;
 };
 
 class PaintCounter : public QObject
@@ -149,18 +164,11 @@ bench::Register drag("window_drag_step_ms", [] {
     if (!g || g->GetPlotHeight() <= 0)
         return;
     const QPoint at = Hold(*w, g);
-    auto *editor = w->findChild<TOutputEditor *>();
-    if (!editor)
-        return;
-    TOutputEditor &ed = *editor;
-    // The deferred redraws so far, and the time on `clock` of the last.
-    int redraws = 0;
+    // The deferred redraws so far, and the time of the last.
+    RedrawClock redrawClock(EditorTimings{}.CurveRedraw);
+    QCoreApplication::instance()->installEventFilter(&redrawClock);
+    const int &redraws = redrawClock.Count;
     QElapsedTimer clock;
-    qint64 drawnAt = 0;
-    QObject::connect(&ed, &TOutputEditor::CurveDrawn, [&] {
-        ++redraws;
-        drawnAt = clock.isValid() ? clock.nsecsElapsed() : 0;
-    });
     PaintCounter paints;
     g->installEventFilter(&paints);
     int step = 0;
@@ -201,13 +209,9 @@ bench::Register drag("window_drag_step_ms", [] {
             QCoreApplication::sendPostedEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             QDeadlineTimer deadline(1000);
-            TimerClock timerClock(clock);
-            QCoreApplication::instance()->installEventFilter(&timerClock);
             while (redraws == drawn && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::instance()->removeEventFilter(&timerClock);
-            clock.invalidate();
-            redraw += drawnAt / 1000.0;
+            redraw += redrawClock.LastNs / 1000.0;
         }
         bench::report("window_drag_step_redraw_us", redraw / n, "us");
         bench::report("graph_draw_all_plots_us", bench::meanMicros([&] { g->DrawAllPlots(); }), "us");

@@ -4,11 +4,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "controls/common/canvas.h"
 #include "controls/response/crossover.h"
 #include "edit_fixture.h"
 #include "editor/dialogs/flinksel.h"
 #include "editor/dialogs/linkbuttons.h"
 #include "editor/kit/tcombobox.h"
+#include "screen_probe.h"
 #include "support/children.h"
 
 using namespace wintest;
@@ -23,6 +25,15 @@ struct CutFrame
 class Crossover : public EditTest
 {
 protected:
+    // The centre of the low cut's handle as output 1's graph draws it, in
+    // device pixels: the largest patch of its colour.
+    QPoint LowCutHandle()
+    {
+        const QImage shot = Graph(4)->grab().toImage();
+        const QRect blob = screenprobe::LargestBlob(shot, canvas::toQColor(BandColorTable[LowCutSlot]), 10);
+        EXPECT_FALSE(blob.isEmpty()) << "no low cut handle";
+        return blob.center();
+    }
     void Cuts(uint16_t hp, uint8_t hpSlope, uint16_t lp, uint8_t lpSlope)
     {
         Offline([&](LUnitControl &im) {
@@ -60,10 +71,18 @@ protected:
 
 TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
 {
+    ShowPage(4);
+    // Where output 1's graph draws the low cut's handle after a refill with
+    // the cut at index 50: the place the moves must bring it to.
+    Cuts(50, 10, 300, 10);
+    const QPoint at50 = LowCutHandle();
     Cuts(20, 10, 300, 10);
+    const QImage shownBefore = Graph(4)->grab().toImage();
+    const QPoint before = LowCutHandle();
+    ASSERT_NE(before, at50);
     const size_t from = Mark();
     TFader *bar = Bar("isLowCutFreqOut", 4);
-    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
+    RedrawWatch drawn(0); // the fixture's redraw delay
     bar->SetPosition(30);
     bar->SetPosition(40);
     bar->SetPosition(50);
@@ -72,12 +91,12 @@ TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
     EXPECT_EQ(sent[2].Freq, 50);
     EXPECT_EQ(sent[2].Slope, 10);
     EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), EqFreqText(float(IndexToFreq(50))));
-    EXPECT_EQ(drawn.count(), 0);
-    const double before = w->ChannelPlot(4)->Slot(LowCutSlot).Frequency;
+    // Nothing drawn inside the handlers.
+    EXPECT_EQ(drawn.Count, 0);
+    EXPECT_EQ(Graph(4)->grab().toImage(), shownBefore);
     Settle();
-    EXPECT_EQ(drawn.count(), 1);
-    EXPECT_NE(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, before);
-    EXPECT_NEAR(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, IndexToFreq(50), 0.01);
+    EXPECT_EQ(drawn.Count, 1);
+    EXPECT_EQ(LowCutHandle(), at50);
 }
 
 TEST_F(Crossover, BarEndsShowTheirTexts)

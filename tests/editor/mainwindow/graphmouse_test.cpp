@@ -291,7 +291,7 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     Press(At(1));
     const size_t from = Mark();
     const int h = g->GetPlotHeight();
-    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
+    RedrawWatch drawn(0);             // the fixture's redraw delay
     Move(At(1) + QPoint(20, -h / 6)); // about +6 dB
     Move(At(1) + QPoint(40, -h / 4)); // about +9 dB
     const auto sent = Peqs(from);
@@ -299,10 +299,12 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     EXPECT_EQ(sent[0].Band, 1);
     EXPECT_GT(sent[1].Gain, sent[0].Gain);
     EXPECT_GT(sent[1].Freq, sent[0].Freq);
-    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_EQ(drawn.Count, 0);
+    const QImage shownBefore = g->grab().toImage();
     Settle();
-    ASSERT_EQ(drawn.count(), 1);
-    EXPECT_EQ(drawn[0][0].toInt(), 4);
+    // One redraw, of output 1's graph: the curve follows the band.
+    ASSERT_EQ(drawn.Count, 1);
+    EXPECT_NE(g->grab().toImage(), shownBefore);
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
     EXPECT_EQ(Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
     Release(At(1));
