@@ -128,8 +128,6 @@ public:
     void SetRecallPresetName(int row, const ByteVector &name) override;
     void SetStorePresetName(int row, const ByteVector &name) override;
 
-    Plot *ChannelPlot(int channel) const;
-
 signals:
     // The user confirmed quitting; the links are closed.
     void Closed();
@@ -143,6 +141,9 @@ private:
     // The session's conversation and its parameter image.
     Connection &Conn();
     LUnitControl &Image();
+    // The response calculator of output `channel` (4..7), or of the gain
+    // page's overview (9); null for any other.
+    Plot *ChannelPlot(int channel) const;
     // The output editor's window (curves.cpp).
     Plot *OutputPlot(OutputChannel output) const override;
     Plot *OverviewPlot() const override;

@@ -183,15 +183,25 @@ TEST_F(Crossover, UnlistedSlopeSurvivesAnUnrelatedEdit)
     }
 }
 
+// Each of the cuts' four fields in the image shows on output 1's graph
+// after a refill, and the same image shows the same graph again.
 TEST_F(Crossover, RefillBuildsTheCutsFromTheImage)
 {
     Cuts(100, 20, 200, 3);
-    Plot *plot = w->ChannelPlot(4);
-    Plot reference(nullptr);
-    BuildCutSections(reference, true, 20, float(IndexToFreq(100)));
-    EXPECT_EQ(plot->Slot(LowCutSlot).Response, reference.Slot(LowCutSlot).Response);
-    BuildCutSections(reference, false, 3, float(IndexToFreq(200)));
-    EXPECT_EQ(plot->Slot(HighCutSlot).Response, reference.Slot(HighCutSlot).Response);
+    const QImage shown = Graph(4)->grab().toImage();
+    struct Other
+    {
+        uint16_t hp;
+        uint8_t hpSlope;
+        uint16_t lp;
+        uint8_t lpSlope;
+    };
+    for (const Other &o : {Other{90, 20, 200, 3}, Other{100, 10, 200, 3}, Other{100, 20, 210, 3}, Other{100, 20, 200, 10}}) {
+        Cuts(o.hp, o.hpSlope, o.lp, o.lpSlope);
+        EXPECT_NE(Graph(4)->grab().toImage(), shown) << o.hp << " " << int(o.hpSlope) << " " << o.lp << " " << int(o.lpSlope);
+    }
+    Cuts(100, 20, 200, 3);
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 class Views : public EditTest
@@ -202,19 +212,20 @@ TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
 {
     auto *phase = Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"));
     auto *mag = Get<QRadioButton>(QStringLiteral("rbShowGainOut1"));
+    const QImage magnitude = Graph(4)->grab().toImage();
     phase->click();
-    Plot *plot = w->ChannelPlot(4);
-    EXPECT_TRUE(plot->IsPhaseMode());
-    EXPECT_TRUE(plot->Slot(0).Phase);
+    Settle();
+    const QImage phaseView = Graph(4)->grab().toImage();
+    EXPECT_NE(phaseView, magnitude);
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 10.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 7);
     EXPECT_EQ(Graph(4)->YLabel(), QString());
-    const auto total = plot->Slot(TotalSlot).Response;
     phase->click(); // again: nothing changes
-    EXPECT_TRUE(plot->IsPhaseMode());
-    EXPECT_EQ(plot->Slot(TotalSlot).Response, total);
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), phaseView);
     mag->click();
-    EXPECT_FALSE(plot->IsPhaseMode());
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), magnitude);
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 1.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 11);
     EXPECT_EQ(Graph(4)->YLabel(), QStringLiteral("dB"));
@@ -223,6 +234,7 @@ TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
 // An overlay switched on shows the other output's total as it is now.
 TEST_F(Views, OverlaySwitchedOnShowsFreshData)
 {
+    ShowPage(4);
     Offline([](LUnitControl &im) {
         PeqBandRecord b;
         b.FreqIndex = 170;
@@ -237,7 +249,13 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
     Bar("isEqGainOut", 5)->SetPosition(60);
     Settle();
     Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->click();
-    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 1).Response, w->ChannelPlot(5)->Slot(TotalSlot).Response);
+    Settle();
+    const QImage shown = Graph(4)->grab().toImage();
+    // A refill draws every curve anew from the image, which holds the edit:
+    // Out1's graph shows the same.
+    Refill();
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 TEST_F(Views, FollowerHidesItsOverlayButtons)
@@ -276,10 +294,17 @@ TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
     Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
     Bar("isEqGainOut", 7)->SetPosition(20);
     Settle();
-    const auto out4 = w->ChannelPlot(7)->Slot(TotalSlot).Response;
-    EXPECT_NE(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
+    // Out1's graph, off screen, still shows Out4 as it was.
+    const QImage stale = Graph(4)->grab().toImage();
     Get<TPageButton>(QStringLiteral("rzbMenuOut1"))->click();
-    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
+    Settle();
+    const QImage shown = Graph(4)->grab().toImage();
+    EXPECT_NE(shown, stale);
+    // A refill draws every curve anew from the image, which holds the edit:
+    // Out1's graph shows the same.
+    Refill();
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 } // namespace
