@@ -11,7 +11,7 @@
 namespace {
 
 // A window that shows nothing.
-class QuietHost : public bench::SilentDialogs<ConnectionHost>
+class QuietHost : public ConnectionHost
 {
 public:
     void ShowUnlockPrompt() override {}
@@ -56,8 +56,9 @@ public:
 void Conversation()
 {
     QuietHost host;
+    bench::SilentDialogs<ConnectionDialogs> dialogs;
     bench::ReplyLinks links;
-    Connection conn(host, links);
+    Connection conn(host, dialogs, links);
     // The reply arrives through a serial link, as the processor's would.
     conn.SetComPortName(QStringLiteral("/dev/bench"));
     conn.ConnectCom();

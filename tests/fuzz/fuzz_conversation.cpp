@@ -282,7 +282,7 @@ public:
     bool Tainted = false;
     RecorderHost Host;
     procsim::SimProcessor Sim;
-    Connection Conn{Host, *this};
+    Connection Conn{Host, Host, *this};
 };
 
 FuzzLink::~FuzzLink()

@@ -29,12 +29,14 @@
 // link failures end the connection. Its parts, each with its own reply
 // handlers, run the handshake and the full read (Handshake), the preset
 // transfers and files (PresetTransfers) and the level polling (LevelPolling).
-// It reaches the window only through ConnectionHost.
+// It reaches the window only through ConnectionHost and the dialogs it opens
+// through ConnectionDialogs.
 //
 // Wiring in the main window: the window keeps the UsbController and the
 // NetEndpoint for the whole run, makes a ProcLinkFactory over them
-// (connectionlinks.h) and a Connection over that factory and itself as the
-// ConnectionHost; the parameter image is the Connection's. The connect dialog
+// (connectionlinks.h) and a Connection over that factory, itself as the
+// ConnectionHost and its dialogs as the ConnectionDialogs. The parameter
+// image is the Connection's. The connect dialog
 // shows what Scan() tells its ConnectScanView, its scan button calls
 // StartScanClick and its Demo button Scan().StopScan(). The USB controller's
 // DeviceUnplugged goes to UsbDeviceUnplugged; a processor picked from the
@@ -66,10 +68,11 @@ public:
     virtual void ResetScanProgress() = 0; // pbScan to 0
 };
 
-// The window as the conversation sees it: its dialogs and its controls.
-class ConnectionHost : public ConnectionDialogs
+// The window as the conversation sees it: its controls and its device dialogs.
+class ConnectionHost
 {
 public:
+    virtual ~ConnectionHost() = default;
     // fmLockPassWord, modally; its result arrives through SetUnlockCheckResult.
     virtual void ShowUnlockPrompt() = 0;
     virtual void SetUnlockCheckResult(uint8_t result) = 0;
@@ -135,7 +138,7 @@ class Connection : public QObject, public ScanTarget, public LinkEvents, public 
 {
     Q_OBJECT
 public:
-    Connection(ConnectionHost &host, LinkFactory &links, QObject *parent = nullptr);
+    Connection(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links, QObject *parent = nullptr);
     ~Connection() override;
 
     void SetTimings(const ConnectionTimings &t);
@@ -222,6 +225,7 @@ private:
     // ConversationCore
     void Route(uint8_t code, ReplyHandler handler) override;
     ConnectionHost &Window() override { return m_host; }
+    ConnectionDialogs &Dialogs() override { return m_dialogs; }
     const ConnectionTimings &Times() const override { return m_timings; }
     LUnitControl &Image() override { return UnitControl; }
     LUnitHost &ImageHost() override { return *this; }
@@ -274,6 +278,7 @@ private:
                   int retries);
 
     ConnectionHost &m_host;
+    ConnectionDialogs &m_dialogs;
     LinkFactory &m_links;
     ConnectionTimings m_timings;
     QTimer tmProcessShow, tmDisconnect, tmLinkBroken, tmComScan, tmStartConnect;

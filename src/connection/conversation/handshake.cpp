@@ -70,11 +70,11 @@ void Handshake::OnModelReply(const ByteVector &data)
     if (!refusal.isEmpty()) {
         m_core.SendTo(RefusedModelUnit, MCS_DISCONNECT, true);
         m_core.LinkPollPaused(true);
-        m_core.Window().HideConnectDialog();
+        m_core.Dialogs().HideConnectDialog();
         flags.DeviceConnected = false;
         // The box is modal: the link is ended once it has been closed.
         m_core.DeferModal([this, refusal] {
-            m_core.Window().ShowInformation(refusal);
+            m_core.Dialogs().ShowInformation(refusal);
             m_core.DisconnectLater();
         });
         return;
@@ -125,10 +125,10 @@ void Handshake::OnReadAllReply(const ByteVector &data)
     // A short reply clears the slots it does not cover; the read goes on.
     m_core.Image().SetSlotFlags(data);
     m_core.Image().ResetSlotNames();
-    ConnectionHost &window = m_core.Window();
-    window.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
-    window.SetProgressPosition(0);
-    window.SetProgressMaximum(9);
+    ConnectionDialogs &dialogs = m_core.Dialogs();
+    dialogs.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
+    dialogs.SetProgressPosition(0);
+    dialogs.SetProgressMaximum(9);
     m_core.ProgressModalLater();
 }
 
@@ -175,20 +175,19 @@ void Handshake::OnImageBlockReply(const ByteVector &data)
         return; // a block nobody asked for
     if (!m_core.Image().ReceivePresetChunk(data))
         throw ReplyTooShort();
-    ConnectionHost &window = m_core.Window();
     if (b < 8) {
         // Follow-ups go to the unit the editor talks to, whatever the reply's
         // unit byte says.
         RequestReadBlock(b + 1);
-        window.SetProgressPosition(b);
+        m_core.Dialogs().SetProgressPosition(b);
         return;
     }
     m_readExpectCode = -1;
     m_readExpectIndex = -1;
-    window.SetProgressPosition(9);
+    m_core.Dialogs().SetProgressPosition(9);
     m_core.Send(MCS_POLL, false);
     m_core.CloseProgress();
-    window.ShowUnitParameters();
+    m_core.Window().ShowUnitParameters();
     m_core.StartLevels();
-    window.SetLinkButtonEnabled(true);
+    m_core.Window().SetLinkButtonEnabled(true);
 }

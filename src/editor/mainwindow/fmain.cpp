@@ -93,8 +93,8 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_testLinks)
-                         : std::make_unique<EditorSession>(*this);
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_dlg, *m_testLinks)
+                         : std::make_unique<EditorSession>(*this, *m_dlg);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 
@@ -388,56 +388,7 @@ void TfmMain::SetMainWindowEnabled(bool enabled)
 }
 
 // ---------------------------------------------------------------------------
-// The conversation's dialogs
-
-void TfmMain::ShowInformation(const QString &key)
-{
-    m_dlg->ShowInformation(key);
-}
-void TfmMain::SetProgressText(const QString &key)
-{
-    m_dlg->SetProgressText(key);
-}
-void TfmMain::SetProgressMaximum(int maximum)
-{
-    m_dlg->SetProgressMaximum(maximum);
-}
-void TfmMain::SetProgressPosition(int position)
-{
-    m_dlg->SetProgressPosition(position);
-}
-void TfmMain::ShowProgress(bool modal)
-{
-    m_dlg->ShowProgress(modal);
-}
-void TfmMain::CloseProgress()
-{
-    m_dlg->CloseProgress();
-}
-QString TfmMain::ChooseSaveFile(FileKind kind)
-{
-    return m_dlg->ChooseSaveFile(kind);
-}
-QString TfmMain::ChooseOpenFile(FileKind kind)
-{
-    return m_dlg->ChooseOpenFile(kind);
-}
-void TfmMain::ShowConnectDialog()
-{
-    m_dlg->ShowConnectDialog();
-}
-void TfmMain::HideConnectDialog()
-{
-    m_dlg->HideConnectDialog();
-}
-bool TfmMain::IsConnectDialogVisible() const
-{
-    return m_dlg->IsConnectDialogVisible();
-}
-void TfmMain::ResetScanProgress()
-{
-    m_dlg->ResetScanProgress();
-}
+// The device dialogs of the menu
 
 void TfmMain::ShowUnlockPrompt()
 {

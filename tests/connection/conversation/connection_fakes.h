@@ -154,8 +154,8 @@ public:
     std::vector<std::shared_ptr<bool>> Alive;
 };
 
-// Records what the connection asks of the window.
-class RecorderHost : public ConnectionHost
+// Records what the connection asks of the window and its dialogs.
+class RecorderHost : public ConnectionHost, public ConnectionDialogs
 {
 public:
     void ShowInformation(const QString &key) override

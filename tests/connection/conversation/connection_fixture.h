@@ -71,7 +71,7 @@ class ConnectionTest : public ::testing::Test
 protected:
     RecorderHost host;
     FakeFactory links;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     Script script;
     FakeLink *link = nullptr;
 
