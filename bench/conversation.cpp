@@ -14,8 +14,6 @@ namespace {
 class QuietHost : public ConnectionHost
 {
 public:
-    void ShowUnlockPrompt() override {}
-    void SetUnlockCheckResult(uint8_t) override {}
     void ShowUnitParameters() override {}
     void ShowLevels(const LevelReading &levels) override
     {
@@ -34,8 +32,6 @@ public:
     void ShowUnitId(int) override {}
     void ShowPresetLabels(int, const QByteArray &) override {}
     void InvalidateOverlays(int) override {}
-    void SetRecallPresetName(int, const ByteVector &) override {}
-    void SetStorePresetName(int, const ByteVector &) override {}
     long Lit = 0;
     long Shown = 0;
 };

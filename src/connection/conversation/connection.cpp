@@ -231,6 +231,18 @@ void Connection::SetUnitId(int id)
         link->SetPollUnitId(id);
 }
 
+void Connection::SetRecallPresetName(int row, const ByteVector &name)
+{
+    if (m_device)
+        m_device->SetRecallPresetName(row, name);
+}
+
+void Connection::SetStorePresetName(int row, const ByteVector &name)
+{
+    if (m_device)
+        m_device->SetStorePresetName(row, name);
+}
+
 void Connection::SetPending(PendingOperation operation, int awaitedCode)
 {
     m_pendingStep = operation;

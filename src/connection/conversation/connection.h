@@ -29,13 +29,14 @@
 // link failures end the connection. Its parts, each with its own reply
 // handlers, run the handshake and the full read (Handshake), the preset
 // transfers and files (PresetTransfers) and the level polling (LevelPolling).
-// It reaches the window only through ConnectionHost and the dialogs it opens
-// through ConnectionDialogs.
+// It reaches the window only through ConnectionHost, the dialogs it opens
+// through ConnectionDialogs and the device dialogs through DeviceDialogs.
 //
 // Wiring in the main window: the window keeps the UsbController and the
 // NetEndpoint for the whole run, makes a ProcLinkFactory over them
 // (connectionlinks.h) and a Connection over that factory, itself as the
-// ConnectionHost and its dialogs as the ConnectionDialogs. The parameter
+// ConnectionHost and its dialogs as the ConnectionDialogs; its menu commands,
+// made once the Connection is there, are the DeviceDialogs. The parameter
 // image is the Connection's. The connect dialog
 // shows what Scan() tells its ConnectScanView, its scan button calls
 // StartScanClick and its Demo button Scan().StopScan(). The USB controller's
@@ -68,14 +69,28 @@ public:
     virtual void ResetScanProgress() = 0; // pbScan to 0
 };
 
-// The window as the conversation sees it: its controls and its device dialogs.
+// The device dialogs that follow the conversation: the unlock prompt and the
+// preset lists. They send through the conversation, so they are made after it
+// and given to it with Connection::SetDeviceDialogs.
+class DeviceDialogs
+{
+public:
+    virtual ~DeviceDialogs() = default;
+    // fmLockPassWord, modally; its result arrives through SetUnlockCheckResult.
+    // Never called from inside a reply handler.
+    virtual void ShowUnlockPrompt() = 0;
+    virtual void SetUnlockCheckResult(uint8_t result) = 0;
+    // A row of the recall and store preset lists, as the parameter image
+    // learns the slot's name.
+    virtual void SetRecallPresetName(int row, const ByteVector &name) = 0;
+    virtual void SetStorePresetName(int row, const ByteVector &name) = 0;
+};
+
+// The window as the conversation sees it: its controls.
 class ConnectionHost
 {
 public:
     virtual ~ConnectionHost() = default;
-    // fmLockPassWord, modally; its result arrives through SetUnlockCheckResult.
-    virtual void ShowUnlockPrompt() = 0;
-    virtual void SetUnlockCheckResult(uint8_t result) = 0;
     // Refill every control from the parameter image.
     virtual void ShowUnitParameters() = 0;
     virtual void ShowLevels(const LevelReading &levels) = 0;
@@ -97,8 +112,6 @@ public:
     virtual void ShowPresetLabels(int presetNumber, const QByteArray &name) = 0; // lbPstNum, lbPstName
     // What the parameter image asks of the window.
     virtual void InvalidateOverlays(int channel) = 0;
-    virtual void SetRecallPresetName(int row, const ByteVector &name) = 0;
-    virtual void SetStorePresetName(int row, const ByteVector &name) = 0;
 };
 
 struct ConnectionTimings
@@ -141,6 +154,11 @@ public:
     Connection(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links, QObject *parent = nullptr);
     ~Connection() override;
 
+    // The unlock prompt and the preset lists (not owned); until they are
+    // given, and after nullptr, the conversation asks nothing of them. They
+    // outlive the conversation or are taken back with nullptr first.
+    void SetDeviceDialogs(DeviceDialogs *dialogs) { m_device = dialogs; }
+
     void SetTimings(const ConnectionTimings &t);
     const ConnectionTimings &GetTimings() const { return m_timings; }
     ConnectScan &Scan() { return m_scanLogic; }
@@ -159,8 +177,8 @@ public:
     bool IsUpdating() const override { return m_state.Updating; }
     void SetUpdating(bool updating) { m_state.Updating = updating; }
     void InvalidateOverlays(int channel) override { m_host.InvalidateOverlays(channel); }
-    void SetRecallPresetName(int row, const ByteVector &name) override { m_host.SetRecallPresetName(row, name); }
-    void SetStorePresetName(int row, const ByteVector &name) override { m_host.SetStorePresetName(row, name); }
+    void SetRecallPresetName(int row, const ByteVector &name) override;
+    void SetStorePresetName(int row, const ByteVector &name) override;
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
@@ -226,6 +244,7 @@ private:
     void Route(uint8_t code, ReplyHandler handler) override;
     ConnectionHost &Window() override { return m_host; }
     ConnectionDialogs &Dialogs() override { return m_dialogs; }
+    DeviceDialogs *Device() override { return m_device; }
     const ConnectionTimings &Times() const override { return m_timings; }
     LUnitControl &Image() override { return UnitControl; }
     LUnitHost &ImageHost() override { return *this; }
@@ -279,6 +298,7 @@ private:
 
     ConnectionHost &m_host;
     ConnectionDialogs &m_dialogs;
+    DeviceDialogs *m_device = nullptr;
     LinkFactory &m_links;
     ConnectionTimings m_timings;
     QTimer tmProcessShow, tmDisconnect, tmLinkBroken, tmComScan, tmStartConnect;

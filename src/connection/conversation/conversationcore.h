@@ -11,6 +11,7 @@
 class ConnectionDialogs;
 class ConnectionHost;
 class ConnectScan;
+class DeviceDialogs;
 class LUnitControl;
 class LUnitHost;
 struct ConnectionTimings;
@@ -43,6 +44,8 @@ public:
 
     virtual ConnectionHost &Window() = 0;
     virtual ConnectionDialogs &Dialogs() = 0;
+    // Null while the conversation has no device dialogs.
+    virtual DeviceDialogs *Device() = 0;
     virtual const ConnectionTimings &Times() const = 0;
     virtual LUnitControl &Image() = 0;
     virtual LUnitHost &ImageHost() = 0;

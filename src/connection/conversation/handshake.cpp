@@ -106,13 +106,20 @@ void Handshake::tmUnlockTimer()
     if (m_core.Pending() != PendingOperation::Locked)
         return;
     m_core.SetPending(PendingOperation::None, -1);
-    m_core.Window().ShowUnlockPrompt();
+    // The prompt is modal: it opens once this handler has returned.
+    m_core.DeferModal([this] {
+        if (DeviceDialogs *device = m_core.Device())
+            device->ShowUnlockPrompt();
+    });
 }
 
 void Handshake::OnUnlockReply(const ByteVector &data)
 {
-    if (At(data, 0) == 0)
-        m_core.Window().SetUnlockCheckResult(At(data, 1));
+    if (At(data, 0) != 0)
+        return;
+    const uint8_t result = At(data, 1);
+    if (DeviceDialogs *device = m_core.Device())
+        device->SetUnlockCheckResult(result);
 }
 
 void Handshake::OnReadAllReply(const ByteVector &data)

@@ -44,11 +44,11 @@ class TfmMemo;
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs, and is the conversation's host for its controls and the device
-// dialogs of its menu commands; the conversation opens the window's other
-// dialogs without the window. Its
-// handlers reach the controls through Ui() and Bar(); the controls keep their
-// names for the language tables and the layout table.
+// the dialogs, and is the conversation's host for its controls; the
+// conversation opens the window's dialogs, and the device dialogs of its menu
+// commands, without the window. Its handlers reach the controls through Ui()
+// and Bar(); the controls keep their names for the language tables and the
+// layout table.
 class TfmMain : public QMainWindow,
                 public ConnectionHost,
                 public ChannelLinks::Window,
@@ -105,12 +105,6 @@ public:
     void ShowPresetLabels(int presetNumber, const QByteArray &name) override;
     void SetAddressListEnabled(bool enabled) override;
     void SetMainWindowEnabled(bool enabled) override;
-
-    // ---- the device dialogs of the menu, for the conversation ----
-    void ShowUnlockPrompt() override;
-    void SetUnlockCheckResult(uint8_t result) override;
-    void SetRecallPresetName(int row, const ByteVector &name) override;
-    void SetStorePresetName(int row, const ByteVector &name) override;
 
     // The pages' controls and the bars' controls, set when the form is built.
     const PageControls &Ui() const { return m_pageUi; }

@@ -78,6 +78,7 @@ protected:
     void SetUp() override
     {
         conn.SetTimings(FastTimings());
+        conn.SetDeviceDialogs(&host);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
     }

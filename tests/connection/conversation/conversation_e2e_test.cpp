@@ -152,6 +152,7 @@ protected:
         // the goodbye queued in a reply's handling goes out in that time.
         t.Disconnect = ConnectionTimings().Disconnect;
         conn.SetTimings(t);
+        conn.SetDeviceDialogs(&host);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
     }
