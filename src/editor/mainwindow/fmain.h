@@ -44,11 +44,11 @@ class TfmMemo;
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs, and is the conversation's host: what the conversation asks of
-// the window it does itself or hands to its dialogs and menu commands. Its
-// handlers reach the controls through the pages' and the bars' control sets
-// made when the form is built; the controls keep their names for the language
-// tables and the layout table.
+// the dialogs, and is the conversation's host for its controls; the
+// conversation opens the window's dialogs, and the device dialogs of its menu
+// commands, without the window. Its handlers reach the controls through the
+// pages' and the bars' control sets made when the form is built; the controls
+// keep their names for the language tables and the layout table.
 class TfmMain : public QMainWindow,
                 private ConnectionHost,
                 private ChannelLinks::Window,
@@ -107,26 +107,6 @@ private:
     void ShowPresetLabels(int presetNumber, const QByteArray &name) override;
     void SetAddressListEnabled(bool enabled) override;
     void SetMainWindowEnabled(bool enabled) override;
-
-public:
-    // ---- the conversation's dialogs: the window's own and the device
-    // dialogs of its menu ----
-    void ShowInformation(const QString &key) override;
-    void SetProgressText(const QString &key) override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    void ShowProgress(bool modal) override;
-    void CloseProgress() override;
-    QString ChooseSaveFile(FileKind kind) override;
-    QString ChooseOpenFile(FileKind kind) override;
-    void ShowConnectDialog() override;
-    void HideConnectDialog() override;
-    bool IsConnectDialogVisible() const override;
-    void ResetScanProgress() override;
-    void ShowUnlockPrompt() override;
-    void SetUnlockCheckResult(uint8_t result) override;
-    void SetRecallPresetName(int row, const ByteVector &name) override;
-    void SetStorePresetName(int row, const ByteVector &name) override;
 
 signals:
     // The user confirmed quitting; the links are closed.
