@@ -92,8 +92,9 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_dlg, *m_testLinks)
-                         : std::make_unique<EditorSession>(*this, *m_dlg);
+    ConnectionHost &host = *this;
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(host, *m_dlg, *m_testLinks)
+                         : std::make_unique<EditorSession>(host, *m_dlg);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 

@@ -46,12 +46,12 @@ class TfmMemo;
 // It owns the session (links and conversation), the response calculators and
 // the dialogs, and is the conversation's host for its controls; the
 // conversation opens the window's dialogs, and the device dialogs of its menu
-// commands, without the window. Its handlers reach the controls through Ui()
-// and Bar(); the controls keep their names for the language tables and the
-// layout table.
+// commands, without the window. Its handlers reach the controls through the
+// pages' and the bars' control sets made when the form is built; the controls
+// keep their names for the language tables and the layout table.
 class TfmMain : public QMainWindow,
-                public ConnectionHost,
-                public ChannelLinks::Window,
+                private ConnectionHost,
+                private ChannelLinks::Window,
                 private TOutputEditor::Window
 {
     Q_OBJECT
@@ -67,6 +67,8 @@ public:
 
     // ---- start-up and shut-down ----
     void FormCreate();
+
+private:
     // The close box: asks through the exit dialog; true when the window closes.
     bool FormClose();
     void FormResize();
@@ -106,17 +108,6 @@ public:
     void SetAddressListEnabled(bool enabled) override;
     void SetMainWindowEnabled(bool enabled) override;
 
-    // The pages' controls and the bars' controls, set when the form is built.
-    const PageControls &Ui() const { return m_pageUi; }
-    const BarControls &Bar() const { return m_barUi; }
-    const MenuItems &Menus() const { return m_menuUi; }
-
-    Connection &Conn();
-    LUnitControl &Image();
-    Plot *ChannelPlot(int channel) const;
-    int GetExtraHeight() const { return ExtraHeight; }
-    bool IsFirstFill() const { return FirstFill; }
-
 signals:
     // The user confirmed quitting; the links are closed.
     void Closed();
@@ -127,6 +118,12 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The session's conversation and its parameter image.
+    Connection &Conn();
+    LUnitControl &Image();
+    // The response calculator of output `channel` (4..7), or of the gain
+    // page's overview (9); null for any other.
+    Plot *ChannelPlot(int channel) const;
     // The output editor's window (curves.cpp).
     Plot *OutputPlot(OutputChannel output) const override;
     Plot *OverviewPlot() const override;

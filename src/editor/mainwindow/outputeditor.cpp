@@ -378,8 +378,6 @@ void TOutputEditor::tmEqCurveTimer()
             peq->SetGainValue(r, *pending.Gain);
         }
         m_holdPanelChange = false;
-        if (count > 0)
-            emit CurveDrawn(out.Channel());
     }
 }
 

@@ -78,10 +78,6 @@ public:
     // The same after a full read, every output's curve allowed again.
     void EnableGainOverlays();
 
-signals:
-    // A deferred redraw drew the response of output `channel`.
-    void CurveDrawn(int channel);
-
 private:
     // Pending bar values of one output; each kind keeps its own value, so a
     // frequency step and a gain step before the timer fires both land.
