@@ -132,25 +132,40 @@ TEST_F(Equaliser, FrequencyAndGainStepsBeforeTheTimerBothLand)
     EXPECT_EQ(Image().GetPeqBand(4, 0), Band(180, 130, 20, 0));
 }
 
-// A refused preset file leaves the selection reset: nothing may reach band
-// row 15, neither from the bars nor from the keys.
-TEST_F(Equaliser, NoBandSelectedBarsAndKeysDoNothing)
+// A refused preset file changes nothing: the band selected before it stays
+// selected, its bars and boxes live, and a bar or a key still reaches that
+// band on the wire.
+TEST_F(Equaliser, ARefusedPresetFileKeepsTheSelectedBand)
 {
-    Bands({{0, Band(170, 120, 16, 0)}});
-    ASSERT_EQ(Peq(4)->GetNowIndex(), 0);
+    Bands({{0, Band(170, 120, 16, 0)}, {2, Band(150, 130, 20, 0)}});
+    Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->click();
+    ASSERT_EQ(Peq(4)->GetNowIndex(), 2);
     dialogs->OpenFile = QStringLiteral("/nonexistent/refused.prs");
     Get<QAction>(QStringLiteral("Open"))->trigger();
     // The refusal is told once the menu's handler has returned.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains(QStringLiteral("info SID_INFO_ERROR_FILE")); },
                                 5000));
-    const size_t from = Mark();
-    Bar("isEqGainOut", 4)->SetPosition(200);
-    Bar("isEqFreqOut", 4)->SetPosition(100);
-    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Plus})
-        Key(4, k);
+    EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->Down());
+    EXPECT_TRUE(Bar("isEqFreqOut", 4)->isEnabled());
+    EXPECT_EQ(TextOf(QStringLiteral("cvdEqFreqOut1")), QStringLiteral(" 630.0Hz"));
+    EXPECT_EQ(TextOf(QStringLiteral("cvdEqGainOut1")), QStringLiteral("+1.0dB"));
+
+    size_t from = Mark();
+    Bar("isEqGainOut", 4)->SetPosition(140);
     Settle();
-    EXPECT_TRUE(Peqs(from).empty());
-    EXPECT_EQ(Image().GetPeqBand(4, 0), Band(170, 120, 16, 0));
+    auto sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Band, 2);
+    EXPECT_EQ(sent[0].Gain, 140);
+    EXPECT_EQ(sent[0].Freq, 150);
+
+    from = Mark();
+    Key(4, Qt::Key_Right);
+    Settle();
+    sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Band, 2);
+    EXPECT_EQ(sent[0].Freq, 151);
 }
 
 struct KeyCase
