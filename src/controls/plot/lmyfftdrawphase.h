@@ -528,7 +528,8 @@ private:
     std::vector<OwedPaint> m_owedPaint; // only ever ahead of an owed fill
     stamps::ShapeStamps m_stamps;
     QImage m_background;
-    std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn
+    std::vector<QPointF> m_mappedPoints;         // a curve's points on the page, while it is drawn
+    std::vector<plotmath::Polyline> m_polylines; // its lines of columns, kept likewise
     // The pixels each curve (by plot id) set when last drawn, with what they
     // were drawn from: a curve that has not changed sets them again.
     struct DrawnCurve

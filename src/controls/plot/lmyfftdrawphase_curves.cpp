@@ -231,12 +231,30 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
             MarkDeviceDirty(kept.rows);
         } else {
-            mapPoints();
+            // The columns' points, each point mapped as in mapPoints when it
+            // is reached.
+            std::vector<plotmath::Polyline> &polylines = m_polylines;
+            if (!map.xLog && !map.yLog) {
+                const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+                const double pw = map.width, ph = map.height;
+                const double *xs = member.x.data(), *ys = member.y.data();
+                plotmath::ColumnPolylinesInto(
+                    n,
+                    [&](std::size_t i) {
+                        return QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
+                                       ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+                    },
+                    w, h, polylines);
+            } else {
+                mapPoints();
+                plotmath::ColumnPolylinesInto(
+                    n, [&](std::size_t i) { return mapped[i]; }, w, h, polylines);
+            }
             // The points that can reach the page: a segment with both ends a
             // pixel or more beyond the left or right edge draws nothing there.
             const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
             std::vector<std::vector<QPoint>> lines;
-            for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+            for (plotmath::Polyline &line : polylines) {
                 if (line.points.size() < 2)
                     continue;
                 if (ratio != 1.0)
@@ -248,7 +266,10 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                     ++first;
                 while (last > first + 1 && pts[last].x() > hi && pts[last - 1].x() > hi)
                     --last;
-                lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
+                if (first == 0 && last + 1 == pts.size())
+                    lines.push_back(std::move(pts));
+                else
+                    lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
             }
             kept.valid = false;
             // The masks serve every graph, one for each size of page: each is
@@ -263,16 +284,10 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 masks.emplace_back();
                 mask = masks.end() - 1;
             }
-            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
-            // Each device row's span of the pixels set.
-            const int pw = m_plotPage.image.width(), ph = m_plotPage.image.height();
-            std::vector<std::pair<int, int>> spans(std::size_t(ph), {INT_MAX, INT_MIN});
-            for (const quint32 p : kept.pixels) {
-                const auto y = std::size_t(p / quint32(pw));
-                const int x = int(p % quint32(pw));
-                if (y < spans.size())
-                    spans[y] = {std::min(spans[y].first, x), std::max(spans[y].second, x + 1)};
-            }
+            // The pixels set, and each device row's span of them.
+            std::vector<std::pair<int, int>> spans;
+            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels, &spans);
+            const int ph = m_plotPage.image.height();
             kept.rows.clear();
             for (int y = 0; y < ph; ++y)
                 if (spans[std::size_t(y)].first < spans[std::size_t(y)].second)
