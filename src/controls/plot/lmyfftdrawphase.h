@@ -530,6 +530,17 @@ private:
     QImage m_background;
     std::vector<QPointF> m_mappedPoints;         // a curve's points on the page, while it is drawn
     std::vector<plotmath::Polyline> m_polylines; // its lines of columns, kept likewise
+    // Where the points at the indices 0 .. MaxCurvePoints - 1 lie across a
+    // page `width` wide, width * (i - xMin) / xSpan, for one page and range
+    // at a time: every response has its points there.
+    struct IndexColumnTable
+    {
+        int width = -1;
+        double xMin = 0, xSpan = 0;
+        std::vector<double> x;
+    };
+    mutable IndexColumnTable m_indexColumns;
+    const std::vector<double> &IndexColumns(int width, double xMin, double xSpan) const;
     // The pixels each curve (by plot id) set when last drawn, with what they
     // were drawn from: a curve that has not changed sets them again.
     struct DrawnCurve

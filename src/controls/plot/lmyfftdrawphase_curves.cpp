@@ -61,6 +61,20 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawOnePlot(m);
 }
 
+const std::vector<double> &LMyFFTDrawPhase::IndexColumns(int width, double xMin, double xSpan) const
+{
+    IndexColumnTable &t = m_indexColumns;
+    if (t.width != width || t.xMin != xMin || t.xSpan != xSpan || t.x.size() != std::size_t(MaxCurvePoints)) {
+        t.width = width;
+        t.xMin = xMin;
+        t.xSpan = xSpan;
+        t.x.resize(std::size_t(MaxCurvePoints));
+        for (int i = 0; i < MaxCurvePoints; ++i)
+            t.x[std::size_t(i)] = width * (i - xMin) / xSpan;
+    }
+    return t.x;
+}
+
 void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
 {
     const plotmath::AxisMapping map = Mapping();
@@ -238,11 +252,17 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
                 const double pw = map.width, ph = map.height;
                 const double *xs = member.x.data(), *ys = member.y.data();
+                // A point at its own index (as every response is) takes its
+                // place from the table.
+                const std::vector<double> &columns = IndexColumns(map.width, xLo, xSpan);
+                const std::size_t listed = xSpan != 0 ? columns.size() : 0;
                 plotmath::ColumnPolylinesInto(
                     n,
                     [&](std::size_t i) {
-                        return QPointF(xSpan != 0 ? pw * (xs[i] - xLo) / xSpan : 0.0,
-                                       ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+                        const double x = i < listed && xs[i] == double(i) ? columns[i]
+                                         : xSpan != 0                     ? pw * (xs[i] - xLo) / xSpan
+                                                                          : 0.0;
+                        return QPointF(x, ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
                     },
                     w, h, polylines);
             } else {

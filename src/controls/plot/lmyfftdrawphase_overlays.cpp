@@ -407,11 +407,12 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     std::vector<QPoint> &all = shape.scratchPoints;
     all.clear();
     all.reserve(std::size_t(n));
+    const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
     for (int i = 0; i < n; ++i) {
         const double v = m_selectedCurve[std::size_t(i)];
         if (!std::isfinite(v))
             continue;
-        all.emplace_back(Pixel(w * (i - m_xMin) / xSpan), Pixel(h - h * (v - m_yMin) / ySpan));
+        all.emplace_back(Pixel(columns[std::size_t(i)]), Pixel(h - h * (v - m_yMin) / ySpan));
     }
     std::vector<QPointF> &pts = shape.scratchKept;
     pts.clear();
