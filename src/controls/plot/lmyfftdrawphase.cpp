@@ -72,6 +72,7 @@ void LMyFFTDrawPhase::Initialize()
 {
     m_plots.clear();
     m_selectedCurve.assign(MaxCurvePoints, 0.0);
+    ++m_selectedCurveStamp;
 }
 
 void LMyFFTDrawPhase::CleanUp()

@@ -397,7 +397,7 @@ private:
         plotmath::AxisMapping map;
         int n = 0, type = 0;
         double gain = 0;
-        std::vector<double> curve;
+        std::uint64_t curveStamp = 0; // of the stored curve it was built from
         QPolygonF spline, path;
         std::vector<raster::Run> inside;
         // Each row's span of the inside and the whole outline.
@@ -523,6 +523,7 @@ private:
     double m_selectedQ = 0;
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
+    std::uint64_t m_selectedCurveStamp = 1; // counts the changes of its values
     FillShape m_fill;
     OwedFill m_owed;
     std::vector<OwedPaint> m_owedPaint; // only ever ahead of an owed fill

@@ -387,7 +387,10 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
 {
     Q_UNUSED(type); // the shape follows the stored selected text type
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
-    std::copy(curve, curve + n, m_selectedCurve.begin());
+    if (n > 0 && std::memcmp(curve, m_selectedCurve.data(), std::size_t(n) * sizeof(double)) != 0) {
+        std::copy(curve, curve + n, m_selectedCurve.begin());
+        ++m_selectedCurveStamp;
+    }
     // Owed paintings stay ahead of the blend owed here.
     if (FillOwed())
         PayOwedFill();
@@ -530,9 +533,8 @@ bool LMyFFTDrawPhase::EnsureFillShape(int n)
     // The shape depends on the mapping, the stored curve, type and gain only.
     FillShape &f = m_fill;
     const plotmath::AxisMapping map = Mapping();
-    const std::size_t count = std::size_t(n);
     const bool same = f.valid && f.n == n && f.type == m_selectedType && f.gain == m_selectedGain && f.map == map &&
-                      (count == 0 || std::memcmp(f.curve.data(), m_selectedCurve.data(), count * sizeof(double)) == 0);
+                      f.curveStamp == m_selectedCurveStamp;
     if (!same) {
         // What is owed is owed of the shape as it was.
         if (FillOwed())
@@ -541,7 +543,7 @@ bool LMyFFTDrawPhase::EnsureFillShape(int n)
         f.n = n;
         f.type = m_selectedType;
         f.gain = m_selectedGain;
-        f.curve.assign(m_selectedCurve.begin(), m_selectedCurve.begin() + std::ptrdiff_t(count));
+        f.curveStamp = m_selectedCurveStamp;
         BuildFillShape(f, n);
         ++f.version;
         f.valid = true;
