@@ -245,6 +245,9 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
             MarkDeviceDirty(kept.rows);
         } else {
+            // The points that can reach the page: a segment with both ends a
+            // pixel or more beyond the left or right edge draws nothing there.
+            const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
             // The columns' points, each point mapped as in mapPoints when it
             // is reached.
             std::vector<plotmath::Polyline> &polylines = m_polylines;
@@ -256,9 +259,40 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 // place from the table.
                 const std::vector<double> &columns = IndexColumns(map.width, xLo, xSpan);
                 const std::size_t listed = xSpan != 0 ? columns.size() : 0;
+                // Of a response running left to right, the points beyond the
+                // edges go no further than the last one left of the page and
+                // the first right of it: what lies before and after draws
+                // nothing there (the lines below are cut to the same).
+                std::size_t begin = 0, end = n;
+                bool indexed = xSpan > 0 && std::isfinite(xSpan) && map.width > 0 && n <= listed;
+                for (std::size_t i = 0; indexed && i < n; ++i)
+                    indexed = xs[i] == double(i);
+                if (indexed) {
+                    // Each point's device column, in the order of the points.
+                    auto device = [&](std::size_t i) {
+                        const int c = Pixel(columns[i]);
+                        return ratio == 1.0 ? c : qFloor(c * ratio);
+                    };
+                    auto firstFrom = [&](auto past) {
+                        std::size_t a = 0, b = n;
+                        while (a < b) {
+                            const std::size_t m = a + (b - a) / 2;
+                            if (past(device(m)))
+                                b = m;
+                            else
+                                a = m + 1;
+                        }
+                        return a;
+                    };
+                    const std::size_t onPage = firstFrom([lo](int d) { return d >= lo; });
+                    const std::size_t right = firstFrom([hi](int d) { return d > hi; });
+                    begin = onPage > 0 ? onPage - 1 : 0;
+                    end = right < n ? right + 1 : n;
+                }
                 plotmath::ColumnPolylinesInto(
-                    n,
-                    [&](std::size_t i) {
+                    end - begin,
+                    [&, begin](std::size_t k) {
+                        const std::size_t i = begin + k;
                         const double x = i < listed && xs[i] == double(i) ? columns[i]
                                          : xSpan != 0                     ? pw * (xs[i] - xLo) / xSpan
                                                                           : 0.0;
@@ -270,9 +304,6 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 plotmath::ColumnPolylinesInto(
                     n, [&](std::size_t i) { return mapped[i]; }, w, h, polylines);
             }
-            // The points that can reach the page: a segment with both ends a
-            // pixel or more beyond the left or right edge draws nothing there.
-            const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
             std::vector<std::vector<QPoint>> lines;
             for (plotmath::Polyline &line : polylines) {
                 if (line.points.size() < 2)
