@@ -52,7 +52,8 @@ inline int Pixel(double v)
     constexpr double limit = 1.0e6;
     if (std::isnan(v))
         return -int(limit);
-    return int(std::trunc(std::clamp(v, -limit, limit)));
+    // The conversion itself cuts toward zero.
+    return int(std::clamp(v, -limit, limit));
 }
 
 // The horizontal axis value of a frequency for a response of `points` points
