@@ -11,11 +11,9 @@
 namespace {
 
 // A window that shows nothing.
-class QuietHost : public bench::SilentDialogs<ConnectionHost>
+class QuietHost : public ConnectionHost
 {
 public:
-    void ShowUnlockPrompt() override {}
-    void SetUnlockCheckResult(uint8_t) override {}
     void ShowUnitParameters() override {}
     void ShowLevels(const LevelReading &levels) override
     {
@@ -34,8 +32,6 @@ public:
     void ShowUnitId(int) override {}
     void ShowPresetLabels(int, const QByteArray &) override {}
     void InvalidateOverlays(int) override {}
-    void SetRecallPresetName(int, const ByteVector &) override {}
-    void SetStorePresetName(int, const ByteVector &) override {}
     long Lit = 0;
     long Shown = 0;
 };
@@ -56,8 +52,9 @@ public:
 void Conversation()
 {
     QuietHost host;
+    bench::SilentDialogs<ConnectionDialogs> dialogs;
     bench::ReplyLinks links;
-    Connection conn(host, links);
+    Connection conn(host, dialogs, links);
     // The reply arrives through a serial link, as the processor's would.
     conn.SetComPortName(QStringLiteral("/dev/bench"));
     conn.ConnectCom();

@@ -33,7 +33,7 @@
 #include "editor/mainwindow/editingtexts.h"
 #include "editor/mainwindow/editordialogs.h"
 #include "editor/mainwindow/fmain.h"
-#include "editor/mainwindow/outputeditor.h"
+#include "editor/mainwindow/editortimings.h"
 #include "simprocessor.h"
 
 namespace {
@@ -70,38 +70,59 @@ public:
     void SetDeviceAddress(quint32) override {}
 };
 
-std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port)
+// A window online over `port`; `conversation` is set to the conversation the
+// window handed its dialogs.
+std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port, Connection *&conversation)
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
-    w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    auto dialogs = std::make_unique<bench::NoDialogs>();
+    bench::NoDialogs &kept = *dialogs;
+    auto w = std::make_unique<TfmMain>(std::move(dialogs), links);
+    conversation = kept.Conversation;
+    Connection &conn = *conversation;
+    conn.Scan().SetPortLister([] { return QStringList(); });
     // No start-up search and no level requests in the way of the figures.
-    ConnectionTimings t = w->Conn().GetTimings();
+    ConnectionTimings t = conn.GetTimings();
     t.StartConnect = 600000;
     t.LevelInterval = 600000;
-    w->Conn().SetTimings(t);
+    conn.SetTimings(t);
     w->FormCreate();
     w->resize(1124, 727); // the offscreen screen is smaller
-    w->Conn().SetComPortName(port);
-    w->Conn().ConnectCom();
+    conn.SetComPortName(port);
+    conn.ConnectCom();
     w->show();
     w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"))->click();
     QTest::qWait(20);
     return w;
 }
 
-// Starts `clock` when a timer's event is delivered to it.
-class TimerClock : public QObject
+// Runs the deferred curve redraws as the event loop hands them over,
+// counting them and timing each from its timer's event to its end: the
+// events of the single-shot timers of the window's redraw delay (no other
+// timer of that kind runs while the figures are taken).
+class RedrawClock : public QObject
 {
 public:
-    explicit TimerClock(QElapsedTimer &clock)
-        : Clock(clock) {}
+    explicit RedrawClock(int delayMs)
+        : m_delay(delayMs)
+    {
+    }
     bool eventFilter(QObject *watched, QEvent *e) override
     {
-        if (e->type() == QEvent::Timer && qobject_cast<QTimer *>(watched))
-            Clock.start();
-        return false;
+        const auto *timer = e->type() == QEvent::Timer ? qobject_cast<QTimer *>(watched) : nullptr;
+        if (!timer || !timer->isSingleShot() || timer->interval() != m_delay)
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        watched->event(e);
+        LastNs = clock.nsecsElapsed();
+        ++Count;
+        return true; // handled here
     }
-    QElapsedTimer &Clock;
+    int Count = 0;
+    qint64 LastNs = 0;
+
+private:
+    int m_delay;
 };
 
 class PaintCounter : public QObject
@@ -137,23 +158,17 @@ QPoint Hold(TfmMain &w, LMyFFTDrawPhase *g)
 
 bench::Register drag("window_drag_step_ms", [] {
     RecordingLinks links;
-    auto w = Window(links, QStringLiteral("/dev/bench"));
+    Connection *conversation = nullptr;
+    auto w = Window(links, QStringLiteral("/dev/bench"), conversation);
     auto *g = w->findChild<LMyFFTDrawPhase *>(QStringLiteral("fftDrawOut1"));
     if (!g || g->GetPlotHeight() <= 0)
         return;
     const QPoint at = Hold(*w, g);
-    auto *editor = w->findChild<TOutputEditor *>();
-    if (!editor)
-        return;
-    TOutputEditor &ed = *editor;
-    // The deferred redraws so far, and the time on `clock` of the last.
-    int redraws = 0;
+    // The deferred redraws so far, and the time of the last.
+    RedrawClock redrawClock(EditorTimings{}.CurveRedraw);
+    QCoreApplication::instance()->installEventFilter(&redrawClock);
+    const int &redraws = redrawClock.Count;
     QElapsedTimer clock;
-    qint64 drawnAt = 0;
-    QObject::connect(&ed, &TOutputEditor::CurveDrawn, [&] {
-        ++redraws;
-        drawnAt = clock.isValid() ? clock.nsecsElapsed() : 0;
-    });
     PaintCounter paints;
     g->installEventFilter(&paints);
     int step = 0;
@@ -194,13 +209,9 @@ bench::Register drag("window_drag_step_ms", [] {
             QCoreApplication::sendPostedEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             QDeadlineTimer deadline(1000);
-            TimerClock timerClock(clock);
-            QCoreApplication::instance()->installEventFilter(&timerClock);
             while (redraws == drawn && !deadline.hasExpired())
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::instance()->removeEventFilter(&timerClock);
-            clock.invalidate();
-            redraw += drawnAt / 1000.0;
+            redraw += redrawClock.LastNs / 1000.0;
         }
         bench::report("window_drag_step_redraw_us", redraw / n, "us");
         bench::report("graph_draw_all_plots_us", bench::meanMicros([&] { g->DrawAllPlots(); }), "us");
@@ -304,9 +315,10 @@ bench::Register wire("edit_to_wire_us", [] {
     std::thread thread([&] { peer.Run(); });
     {
         ProcLinkFactory links{nullptr, nullptr};
-        auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)));
+        Connection *conversation = nullptr;
+        auto w = Window(links, QString::fromLocal8Bit(::ptsname(master)), conversation);
         // Online once the handshake is answered; then time for the full read.
-        (void)QTest::qWaitFor([&] { return w->Conn().IsOnline(); }, 5000);
+        (void)QTest::qWaitFor([&] { return conversation->IsOnline(); }, 5000);
         QTest::qWait(300);
         auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
         if (bar) {
@@ -337,9 +349,9 @@ bench::Register wire("edit_to_wire_us", [] {
                 bench::report("edit_to_wire_max_us", times.back(), "us");
             }
             bench::report("edit_to_wire_samples", double(times.size()), "edits");
-            bench::report("edit_to_wire_online", w->Conn().IsOnline(), "flag");
+            bench::report("edit_to_wire_online", conversation->IsOnline(), "flag");
         }
-        w->Conn().Disconnect();
+        conversation->Disconnect();
     }
     peer.stop = true;
     thread.join();

@@ -25,10 +25,16 @@ namespace {
 
 bench::NoLinks Links;
 
-std::unique_ptr<TfmMain> MakeWindow(LinkFactory &links = Links)
+// A window over `links`; `conversation`, when given, is set to the
+// conversation the window handed its dialogs.
+std::unique_ptr<TfmMain> MakeWindow(LinkFactory &links = Links, Connection **conversation = nullptr)
 {
-    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
-    w->Conn().Scan().SetPortLister([] { return QStringList(); });
+    auto dialogs = std::make_unique<bench::NoDialogs>();
+    bench::NoDialogs &kept = *dialogs;
+    auto w = std::make_unique<TfmMain>(std::move(dialogs), links);
+    kept.Conversation->Scan().SetPortLister([] { return QStringList(); });
+    if (conversation)
+        *conversation = kept.Conversation;
     w->FormCreate();
     w->resize(1124, 727); // the offscreen screen is smaller
     w->show();
@@ -100,8 +106,10 @@ bench::Register startup("startup_to_window_ms", [] {
 bench::Register refill("refill_ms", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
-    auto w = MakeWindow();
-    bench::report("refill_ms", bench::meanMicros([&] { w->ShowUnitParameters(); }) / 1000.0, "ms");
+    Connection *conversation = nullptr;
+    auto w = MakeWindow(Links, &conversation);
+    // Offline, the conversation has the window show the image anew.
+    bench::report("refill_ms", bench::meanMicros([&] { conversation->RereadAfterLink(); }) / 1000.0, "ms");
 });
 
 bench::Register pageSwitch("page_switch_ms", [] {
@@ -125,10 +133,11 @@ bench::Register levels("level_reply_to_meters_us", [] {
     if (qEnvironmentVariableIsSet("ORBILON_BENCH_STARTUP_CHILD"))
         return;
     bench::ReplyLinks links;
-    auto w = MakeWindow(links);
+    Connection *conversation = nullptr;
+    auto w = MakeWindow(links, &conversation);
     // The replies arrive through a serial link, as the processor's would.
-    w->Conn().SetComPortName(QStringLiteral("/dev/bench"));
-    w->Conn().ConnectCom();
+    conversation->SetComPortName(QStringLiteral("/dev/bench"));
+    conversation->ConnectCom();
     ByteVector data(25, 0);
     for (int c = 0; c < 8; ++c) {
         data[size_t(3 * c)] = 0;

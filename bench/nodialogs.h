@@ -25,10 +25,14 @@ public:
 };
 
 // Dialogs that answer at once and show nothing: the figures measure the
-// window, not a dialog.
+// window, not a dialog. They keep the conversation the window hands them, as
+// the program's dialogs do; the figures reach it that way.
 class NoDialogs : public SilentDialogs<EditorDialogs>
 {
 public:
+    void Attach(QWidget *, Connection *connection, TfmMemo *, TfmHidData *) override { Conversation = connection; }
+    Connection *Conversation = nullptr;
+
     bool ConfirmExit() override { return true; }
     bool ConfirmFactoryDefault() override { return false; }
     void ShowMemo() override {}

@@ -46,26 +46,38 @@ void meterUpdate()
 
 const bench::Register meterRegistration("meter_update_us", meterUpdate);
 
+// An output graph with seven bands, both cuts and its parameter texts shown.
+struct DragScene
+{
+    LMyFFTDrawPhase graph;
+    Plot plot{&graph};
+
+    DragScene()
+    {
+        graph.ApplyEditorGraphSettings();
+        graph.resize(1070, 255);
+        graph.show();
+        const double freqs[7] = {60, 150, 400, 1000, 2500, 6000, 12000};
+        for (int k = 0; k < 7; ++k) {
+            plot.Slot(k).SetCurveParameter(k % 2 ? -4.0 : 5.0, freqs[k], 1.4, PeqTypeToFilterType[0]);
+            plot.PlaceBlock(k, float(plot.Slot(k).Gain), BlockKindBand);
+        }
+        BuildCutSections(plot, true, 8, 30.0);
+        BuildCutSections(plot, false, 8, 18000.0);
+        plot.DrawTotalCurve(4);
+        graph.SetParameterDisplay(true);
+        QCoreApplication::processEvents();
+    }
+};
+
 // One drag step on an output graph: the dragged band's curve and the total
 // recomputed, the handle moved, the selection redrawn, the plot page painted
 // with its overlays and the control repainted.
 void dragStep()
 {
-    LMyFFTDrawPhase graph;
-    graph.ApplyEditorGraphSettings();
-    graph.resize(1070, 255);
-    graph.show();
-    Plot plot(&graph);
-    const double freqs[7] = {60, 150, 400, 1000, 2500, 6000, 12000};
-    for (int k = 0; k < 7; ++k) {
-        plot.Slot(k).SetCurveParameter(k % 2 ? -4.0 : 5.0, freqs[k], 1.4, PeqTypeToFilterType[0]);
-        plot.PlaceBlock(k, float(plot.Slot(k).Gain), BlockKindBand);
-    }
-    BuildCutSections(plot, true, 8, 30.0);
-    BuildCutSections(plot, false, 8, 18000.0);
-    plot.DrawTotalCurve(4);
-    graph.SetParameterDisplay(true);
-    QCoreApplication::processEvents();
+    DragScene scene;
+    LMyFFTDrawPhase &graph = scene.graph;
+    Plot &plot = scene.plot;
     int step = 0;
     const double us = bench::meanMicros([&] {
         ++step;
@@ -82,5 +94,32 @@ void dragStep()
 }
 
 const bench::Register dragRegistration("drag_step_ms", dragStep);
+
+// The redraw of one drag step alone, as the output editor's deferred redraw
+// does it on that graph: the band's curve,
+// its handle, the selection, the total and the plot page with its overlays;
+// the screen is not painted. Each step timed: the median and the mean.
+void dragRedraw()
+{
+    DragScene scene;
+    LMyFFTDrawPhase &graph = scene.graph;
+    Plot &plot = scene.plot;
+    int step = 0;
+    const bench::Spread us = bench::spreadMicros([&] {
+        ++step;
+        const double f = 1000.0 * std::pow(2.0, (step % 40) / 20.0);
+        const double gain = -9.0 + (step % 19);
+        plot.Slot(3).SetCurveParameter(gain, f, 2.0, PeqTypeToFilterType[0]);
+        plot.PlaceBlock(3, float(gain), BlockKindBand);
+        plot.ShowSelection(0, 3, float(gain), 2.0f, true);
+        plot.DrawTotalCurve(4);
+        graph.UpdateCurvePage();
+    });
+    bench::report("graph_drag_redraw_us", us.median, "us");
+    bench::report("graph_drag_redraw_mean_us", us.mean, "us");
+    QCoreApplication::processEvents();
+}
+
+const bench::Register dragRedrawRegistration("graph_drag_redraw_us", dragRedraw);
 
 } // namespace

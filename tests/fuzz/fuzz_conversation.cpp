@@ -59,6 +59,7 @@ public:
         t.ProcessShow = t.Disconnect = t.LinkBroken = t.Unlock = t.Upload = t.UploadWait = 0;
         t.ComScan = t.StartConnect = 0;
         Conn.SetTimings(t);
+        Conn.SetDeviceDialogs(&Host);
         Conn.Scan().SetTimings({0, 0, 0, 600000, 600000});
         Conn.Scan().SetPortLister([] { return QStringList(); });
     }
@@ -282,7 +283,7 @@ public:
     bool Tainted = false;
     RecorderHost Host;
     procsim::SimProcessor Sim;
-    Connection Conn{Host, *this};
+    Connection Conn{Host, Host, *this};
 };
 
 FuzzLink::~FuzzLink()

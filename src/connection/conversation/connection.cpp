@@ -46,9 +46,10 @@ QString LinkStatusText(int code)
 
 } // namespace
 
-Connection::Connection(ConnectionHost &host, LinkFactory &links, QObject *parent)
+Connection::Connection(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links, QObject *parent)
     : QObject(parent),
-      m_host(host),
+      m_host(window),
+      m_dialogs(dialogs),
       m_links(links),
       m_scanLogic(*this, this)
 {
@@ -230,6 +231,18 @@ void Connection::SetUnitId(int id)
         link->SetPollUnitId(id);
 }
 
+void Connection::SetRecallPresetName(int row, const ByteVector &name)
+{
+    if (m_device)
+        m_device->SetRecallPresetName(row, name);
+}
+
+void Connection::SetStorePresetName(int row, const ByteVector &name)
+{
+    if (m_device)
+        m_device->SetStorePresetName(row, name);
+}
+
 void Connection::SetPending(PendingOperation operation, int awaitedCode)
 {
     m_pendingStep = operation;
@@ -334,7 +347,7 @@ void Connection::OnLinkStatus(int code, int param)
                                                    .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp),
                                                         LinkStatusText(code));
         Disconnect();
-        m_host.ResetScanProgress();
+        m_dialogs.ResetScanProgress();
         m_scanLogic.LinkBroken();
         ShowConnectDialogLater();
     }
@@ -352,14 +365,14 @@ void Connection::ShowConnectDialogLater()
 {
     // A dialog that is already up (a scan under way) is not shown a second time.
     DeferModal([this] {
-        if (!m_host.IsConnectDialogVisible())
-            m_host.ShowConnectDialog();
+        if (!m_dialogs.IsConnectDialogVisible())
+            m_dialogs.ShowConnectDialog();
     });
 }
 
 void Connection::Inform(const QString &key)
 {
-    DeferModal([this, key] { m_host.ShowInformation(key); });
+    DeferModal([this, key] { m_dialogs.ShowInformation(key); });
 }
 
 void Connection::ProgressModalLater()
@@ -372,7 +385,7 @@ void Connection::CloseProgress()
 {
     m_progressWanted = false;
     tmProcessShow.stop();
-    m_host.CloseProgress();
+    m_dialogs.CloseProgress();
 }
 
 void Connection::tmProcessShowTimer()
@@ -380,7 +393,7 @@ void Connection::tmProcessShowTimer()
     tmProcessShow.stop();
     // A transfer that has already ended leaves no dialog behind.
     if (m_progressWanted)
-        m_host.ShowProgress(true);
+        m_dialogs.ShowProgress(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +530,7 @@ void Connection::tmLinkBrokenTimer()
         << QStringLiteral("%1: the link broke (the processor's USB device was unplugged); the editor goes offline")
                .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp));
     Disconnect();
-    m_host.ResetScanProgress();
+    m_dialogs.ResetScanProgress();
     m_scanLogic.LinkBroken();
     ShowConnectDialogLater();
 }
@@ -562,7 +575,7 @@ void Connection::StartScanClick()
 void Connection::tmComScanTimer()
 {
     tmComScan.stop();
-    if (!m_host.IsConnectDialogVisible())
+    if (!m_dialogs.IsConnectDialogVisible())
         return;
     for (std::unique_ptr<ConnectionLink> *slot : {&ComLink, &UsbLink, &NetLink}) {
         if (*slot) {

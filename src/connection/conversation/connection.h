@@ -29,12 +29,15 @@
 // link failures end the connection. Its parts, each with its own reply
 // handlers, run the handshake and the full read (Handshake), the preset
 // transfers and files (PresetTransfers) and the level polling (LevelPolling).
-// It reaches the window only through ConnectionHost.
+// It reaches the window only through ConnectionHost, the dialogs it opens
+// through ConnectionDialogs and the device dialogs through DeviceDialogs.
 //
 // Wiring in the main window: the window keeps the UsbController and the
 // NetEndpoint for the whole run, makes a ProcLinkFactory over them
-// (connectionlinks.h) and a Connection over that factory and itself as the
-// ConnectionHost; the parameter image is the Connection's. The connect dialog
+// (connectionlinks.h) and a Connection over that factory, itself as the
+// ConnectionHost and its dialogs as the ConnectionDialogs; its menu commands,
+// made once the Connection is there, are the DeviceDialogs. The parameter
+// image is the Connection's. The connect dialog
 // shows what Scan() tells its ConnectScanView, its scan button calls
 // StartScanClick and its Demo button Scan().StopScan(). The USB controller's
 // DeviceUnplugged goes to UsbDeviceUnplugged; a processor picked from the
@@ -66,13 +69,28 @@ public:
     virtual void ResetScanProgress() = 0; // pbScan to 0
 };
 
-// The window as the conversation sees it: its dialogs and its controls.
-class ConnectionHost : public ConnectionDialogs
+// The device dialogs that follow the conversation: the unlock prompt and the
+// preset lists. They send through the conversation, so they are made after it
+// and given to it with Connection::SetDeviceDialogs.
+class DeviceDialogs
 {
 public:
+    virtual ~DeviceDialogs() = default;
     // fmLockPassWord, modally; its result arrives through SetUnlockCheckResult.
+    // Never called from inside a reply handler.
     virtual void ShowUnlockPrompt() = 0;
     virtual void SetUnlockCheckResult(uint8_t result) = 0;
+    // A row of the recall and store preset lists, as the parameter image
+    // learns the slot's name.
+    virtual void SetRecallPresetName(int row, const ByteVector &name) = 0;
+    virtual void SetStorePresetName(int row, const ByteVector &name) = 0;
+};
+
+// The window as the conversation sees it: its controls.
+class ConnectionHost
+{
+public:
+    virtual ~ConnectionHost() = default;
     // Refill every control from the parameter image.
     virtual void ShowUnitParameters() = 0;
     virtual void ShowLevels(const LevelReading &levels) = 0;
@@ -94,8 +112,6 @@ public:
     virtual void ShowPresetLabels(int presetNumber, const QByteArray &name) = 0; // lbPstNum, lbPstName
     // What the parameter image asks of the window.
     virtual void InvalidateOverlays(int channel) = 0;
-    virtual void SetRecallPresetName(int row, const ByteVector &name) = 0;
-    virtual void SetStorePresetName(int row, const ByteVector &name) = 0;
 };
 
 struct ConnectionTimings
@@ -135,8 +151,13 @@ class Connection : public QObject, public ScanTarget, public LinkEvents, public 
 {
     Q_OBJECT
 public:
-    Connection(ConnectionHost &host, LinkFactory &links, QObject *parent = nullptr);
+    Connection(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links, QObject *parent = nullptr);
     ~Connection() override;
+
+    // The unlock prompt and the preset lists (not owned); until they are
+    // given, and after nullptr, the conversation asks nothing of them. They
+    // outlive the conversation or are taken back with nullptr first.
+    void SetDeviceDialogs(DeviceDialogs *dialogs) { m_device = dialogs; }
 
     void SetTimings(const ConnectionTimings &t);
     const ConnectionTimings &GetTimings() const { return m_timings; }
@@ -156,8 +177,8 @@ public:
     bool IsUpdating() const override { return m_state.Updating; }
     void SetUpdating(bool updating) { m_state.Updating = updating; }
     void InvalidateOverlays(int channel) override { m_host.InvalidateOverlays(channel); }
-    void SetRecallPresetName(int row, const ByteVector &name) override { m_host.SetRecallPresetName(row, name); }
-    void SetStorePresetName(int row, const ByteVector &name) override { m_host.SetStorePresetName(row, name); }
+    void SetRecallPresetName(int row, const ByteVector &name) override;
+    void SetStorePresetName(int row, const ByteVector &name) override;
     bool HasLink() const { return ActiveLink() != nullptr; }
     std::optional<LinkKind> ActiveLinkKind() const;
 
@@ -222,6 +243,8 @@ private:
     // ConversationCore
     void Route(uint8_t code, ReplyHandler handler) override;
     ConnectionHost &Window() override { return m_host; }
+    ConnectionDialogs &Dialogs() override { return m_dialogs; }
+    DeviceDialogs *Device() override { return m_device; }
     const ConnectionTimings &Times() const override { return m_timings; }
     LUnitControl &Image() override { return UnitControl; }
     LUnitHost &ImageHost() override { return *this; }
@@ -274,6 +297,8 @@ private:
                   int retries);
 
     ConnectionHost &m_host;
+    ConnectionDialogs &m_dialogs;
+    DeviceDialogs *m_device = nullptr;
     LinkFactory &m_links;
     ConnectionTimings m_timings;
     QTimer tmProcessShow, tmDisconnect, tmLinkBroken, tmComScan, tmStartConnect;

@@ -8,8 +8,10 @@
 #include "connection/conversation/conversationstates.h"
 #include "connection/protocol/lcmd.h"
 
+class ConnectionDialogs;
 class ConnectionHost;
 class ConnectScan;
+class DeviceDialogs;
 class LUnitControl;
 class LUnitHost;
 struct ConnectionTimings;
@@ -31,7 +33,7 @@ struct ConversationFlags
 // What the parts of the conversation (handshake and full read, preset
 // transfers and files, level polling) reach of the dispatcher that owns the
 // link: the routing of replies, sending, the active link's settings, the
-// shared state, the window and its progress dialog.
+// shared state, the window and the dialogs.
 class ConversationCore
 {
 public:
@@ -41,6 +43,9 @@ public:
     virtual void Route(uint8_t code, ReplyHandler handler) = 0;
 
     virtual ConnectionHost &Window() = 0;
+    virtual ConnectionDialogs &Dialogs() = 0;
+    // Null while the conversation has no device dialogs.
+    virtual DeviceDialogs *Device() = 0;
     virtual const ConnectionTimings &Times() const = 0;
     virtual LUnitControl &Image() = 0;
     virtual LUnitHost &ImageHost() = 0;

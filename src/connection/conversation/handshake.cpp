@@ -70,11 +70,11 @@ void Handshake::OnModelReply(const ByteVector &data)
     if (!refusal.isEmpty()) {
         m_core.SendTo(RefusedModelUnit, MCS_DISCONNECT, true);
         m_core.LinkPollPaused(true);
-        m_core.Window().HideConnectDialog();
+        m_core.Dialogs().HideConnectDialog();
         flags.DeviceConnected = false;
         // The box is modal: the link is ended once it has been closed.
         m_core.DeferModal([this, refusal] {
-            m_core.Window().ShowInformation(refusal);
+            m_core.Dialogs().ShowInformation(refusal);
             m_core.DisconnectLater();
         });
         return;
@@ -106,13 +106,20 @@ void Handshake::tmUnlockTimer()
     if (m_core.Pending() != PendingOperation::Locked)
         return;
     m_core.SetPending(PendingOperation::None, -1);
-    m_core.Window().ShowUnlockPrompt();
+    // The prompt is modal: it opens once this handler has returned.
+    m_core.DeferModal([this] {
+        if (DeviceDialogs *device = m_core.Device())
+            device->ShowUnlockPrompt();
+    });
 }
 
 void Handshake::OnUnlockReply(const ByteVector &data)
 {
-    if (At(data, 0) == 0)
-        m_core.Window().SetUnlockCheckResult(At(data, 1));
+    if (At(data, 0) != 0)
+        return;
+    const uint8_t result = At(data, 1);
+    if (DeviceDialogs *device = m_core.Device())
+        device->SetUnlockCheckResult(result);
 }
 
 void Handshake::OnReadAllReply(const ByteVector &data)
@@ -125,10 +132,10 @@ void Handshake::OnReadAllReply(const ByteVector &data)
     // A short reply clears the slots it does not cover; the read goes on.
     m_core.Image().SetSlotFlags(data);
     m_core.Image().ResetSlotNames();
-    ConnectionHost &window = m_core.Window();
-    window.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
-    window.SetProgressPosition(0);
-    window.SetProgressMaximum(9);
+    ConnectionDialogs &dialogs = m_core.Dialogs();
+    dialogs.SetProgressText(QStringLiteral("SID_UPLOAD_PARAMETER"));
+    dialogs.SetProgressPosition(0);
+    dialogs.SetProgressMaximum(9);
     m_core.ProgressModalLater();
 }
 
@@ -175,20 +182,19 @@ void Handshake::OnImageBlockReply(const ByteVector &data)
         return; // a block nobody asked for
     if (!m_core.Image().ReceivePresetChunk(data))
         throw ReplyTooShort();
-    ConnectionHost &window = m_core.Window();
     if (b < 8) {
         // Follow-ups go to the unit the editor talks to, whatever the reply's
         // unit byte says.
         RequestReadBlock(b + 1);
-        window.SetProgressPosition(b);
+        m_core.Dialogs().SetProgressPosition(b);
         return;
     }
     m_readExpectCode = -1;
     m_readExpectIndex = -1;
-    window.SetProgressPosition(9);
+    m_core.Dialogs().SetProgressPosition(9);
     m_core.Send(MCS_POLL, false);
     m_core.CloseProgress();
-    window.ShowUnitParameters();
+    m_core.Window().ShowUnitParameters();
     m_core.StartLevels();
-    window.SetLinkButtonEnabled(true);
+    m_core.Window().SetLinkButtonEnabled(true);
 }

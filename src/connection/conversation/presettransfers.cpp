@@ -75,7 +75,7 @@ void PresetTransfers::Acknowledged(PendingOperation step)
         m_core.LinkTimeout(m_core.Times().TransferReply);
         m_core.Send(MCS_STORE_PRESET, uint8_t(m_core.Flags().CurrentPreset), true);
         m_core.SetPending(PendingOperation::StoreFinished, MCS_STORE_PRESET);
-        m_core.Window().SetProgressPosition(1);
+        m_core.Dialogs().SetProgressPosition(1);
         break;
     case PendingOperation::StoredPresetSelected:
         m_core.SetPending(PendingOperation::None, -1);
@@ -89,7 +89,7 @@ void PresetTransfers::Acknowledged(PendingOperation step)
         break;
     case PendingOperation::StoreFinished:
         m_core.SetPending(PendingOperation::None, -1);
-        m_core.Window().SetProgressPosition(2);
+        m_core.Dialogs().SetProgressPosition(2);
         m_core.Send(MCS_POLL, false);
         m_core.CloseProgress();
         m_core.StartLevels();
@@ -124,9 +124,9 @@ void PresetTransfers::StorePreset(int row, const QByteArray &name)
     m_core.LinkTimeout(m_core.Times().TransferReply);
     m_core.SetPending(PendingOperation::StoreNameSent, MCS_PRESETNAME);
     m_core.Send(CM_MCS_PRESETNAME(uint8_t(m_core.Unit()), m_core.Image().GetPresetName()));
-    m_core.Window().SetProgressText(QStringLiteral("SID_STORE_PRESET"));
-    m_core.Window().SetProgressPosition(0);
-    m_core.Window().SetProgressMaximum(2);
+    m_core.Dialogs().SetProgressText(QStringLiteral("SID_STORE_PRESET"));
+    m_core.Dialogs().SetProgressPosition(0);
+    m_core.Dialogs().SetProgressMaximum(2);
     m_core.ProgressModalLater();
 }
 
@@ -141,9 +141,9 @@ void PresetTransfers::RecallPreset(int presetNumber)
     m_core.LinkTimeout(m_core.Times().TransferReply);
     m_core.Flags().CurrentPreset = presetNumber;
     m_core.Send(MCS_RECALL_PRESET, uint8_t(presetNumber), true);
-    m_core.Window().SetProgressText(QStringLiteral("SID_LOAD_PRESET"));
-    m_core.Window().SetProgressPosition(0);
-    m_core.Window().SetProgressMaximum(9);
+    m_core.Dialogs().SetProgressText(QStringLiteral("SID_LOAD_PRESET"));
+    m_core.Dialogs().SetProgressPosition(0);
+    m_core.Dialogs().SetProgressMaximum(9);
     m_core.ProgressModalLater();
 }
 
@@ -170,9 +170,9 @@ void PresetTransfers::UploadAllPresets()
     m_uploadExpectPage = -1;
     m_uploadBar = 0;
     m_core.Send(CM_MCS_READ_EEPROM(uint8_t(m_core.Unit()), 0, 34));
-    m_core.Window().SetProgressPosition(0);
-    m_core.Window().SetProgressMaximum(used);
-    m_core.Window().SetProgressText(QStringLiteral("SID_UPLOAD_PRESET"));
+    m_core.Dialogs().SetProgressPosition(0);
+    m_core.Dialogs().SetProgressMaximum(used);
+    m_core.Dialogs().SetProgressText(QStringLiteral("SID_UPLOAD_PRESET"));
     m_core.ProgressModalLater();
 }
 
@@ -217,7 +217,7 @@ void PresetTransfers::OnPresetPageReply(const ByteVector &data)
         return;
     }
     m_core.SetPending(PendingOperation::StoredPresetSelected, MCS_SELECT_PRESET);
-    m_core.Window().SetProgressPosition(++m_uploadBar);
+    m_core.Dialogs().SetProgressPosition(++m_uploadBar);
     m_core.Send(MCS_SELECT_PRESET, uint8_t(UploadSlot), true);
 }
 
@@ -228,7 +228,7 @@ void PresetTransfers::DownloadNextPreset(int slot)
     DownloadSlot = slot;
     while (DownloadSlot <= 30 && !UnitFile.IsDownloadable(DownloadSlot - 1)) {
         ++DownloadSlot;
-        m_core.Window().SetProgressPosition(DownloadSlot);
+        m_core.Dialogs().SetProgressPosition(DownloadSlot);
     }
     if (DownloadSlot > 30) {
         FinishDownload();
@@ -257,7 +257,7 @@ void PresetTransfers::OnDownloadReply(const ByteVector &data)
     }
     m_downloadExpectPage = -1;
     ++DownloadSlot;
-    m_core.Window().SetProgressPosition(DownloadSlot);
+    m_core.Dialogs().SetProgressPosition(DownloadSlot);
     if (DownloadSlot > 30)
         FinishDownload();
     else
@@ -269,7 +269,7 @@ void PresetTransfers::FinishDownload()
     m_downloadActive = false;
     m_downloadExpectPage = -1;
     m_core.CloseProgress();
-    m_core.Window().SetProgressText(QString());
+    m_core.Dialogs().SetProgressText(QString());
     m_core.Window().SetMainWindowEnabled(true);
     m_core.Send(CM_MCS_MCU_RESET(uint8_t(m_core.Unit())));
     m_core.DisconnectLater();
@@ -296,7 +296,7 @@ bool PresetTransfers::FactoryDefaultClick()
 void PresetTransfers::SavePresetFile()
 {
     const QByteArray bytes = PresetFileBytes(m_core.Image().Image());
-    const QString chosen = m_core.Window().ChooseSaveFile(FileKind::Preset);
+    const QString chosen = m_core.Dialogs().ChooseSaveFile(FileKind::Preset);
     if (chosen.isEmpty())
         return;
     if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Preset), bytes))
@@ -305,7 +305,7 @@ void PresetTransfers::SavePresetFile()
 
 FileRefusal PresetTransfers::OpenPresetFile()
 {
-    const QString path = m_core.Window().ChooseOpenFile(FileKind::Preset);
+    const QString path = m_core.Dialogs().ChooseOpenFile(FileKind::Preset);
     if (path.isEmpty())
         return {};
     m_core.Window().ResetBandSelection();
@@ -338,7 +338,7 @@ FileRefusal PresetTransfers::OpenPresetFile()
 
 void PresetTransfers::SaveUnitFile()
 {
-    const QString chosen = m_core.Window().ChooseSaveFile(FileKind::Unit);
+    const QString chosen = m_core.Dialogs().ChooseSaveFile(FileKind::Unit);
     if (chosen.isEmpty())
         return;
     if (!WriteFileBytes(FileNameForWrite(chosen, FileKind::Unit), UnitFileBytes(m_core.Image())))
@@ -356,7 +356,7 @@ FileRefusal PresetTransfers::DownloadUnitFile()
 {
     if (!RequireConnected())
         return {};
-    const QString path = m_core.Window().ChooseOpenFile(FileKind::Unit);
+    const QString path = m_core.Dialogs().ChooseOpenFile(FileKind::Unit);
     if (path.isEmpty())
         return {};
     QFile file(path);
@@ -385,9 +385,9 @@ FileRefusal PresetTransfers::DownloadUnitFile()
     m_core.SetPending(PendingOperation::UnitFileDownloadStarted, MCS_FACTORY_DEFAULT);
     m_core.Send(MCS_FACTORY_DEFAULT, true);
     m_core.Window().SetMainWindowEnabled(false);
-    m_core.Window().SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
-    m_core.Window().SetProgressPosition(0);
-    m_core.Window().SetProgressMaximum(UnitFile.DownloadableCount());
-    m_core.Window().ShowProgress(false);
+    m_core.Dialogs().SetProgressText(QStringLiteral("SID_DOWNLOAD_PRESET"));
+    m_core.Dialogs().SetProgressPosition(0);
+    m_core.Dialogs().SetProgressMaximum(UnitFile.DownloadableCount());
+    m_core.Dialogs().ShowProgress(false);
     return {};
 }

@@ -74,6 +74,7 @@ void LMyFFTDrawPhase::Initialize()
 {
     m_plots.clear();
     m_selectedCurve.assign(MaxCurvePoints, 0.0);
+    ++m_selectedCurveStamp;
 }
 
 void LMyFFTDrawPhase::CleanUp()
@@ -175,6 +176,21 @@ void LMyFFTDrawPhase::PaintOnPlotPage(const std::function<void(canvas::Canvas &)
         MarkDirty(r);
     canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
     paint(c);
+}
+
+void LMyFFTDrawPhase::OweOnPlotPage(OwedPaint paint)
+{
+    if (m_plotPage.image.isNull())
+        return;
+    if (FillOwed())
+        PayOwedFill();
+    if (m_textSink) {
+        // The texts are reported now, as when drawn at once.
+        static QImage nowhere(1, 1, QImage::Format_RGB32);
+        canvas::Canvas c(nowhere, QStringLiteral("plot"), &m_textSink);
+        paint(c, false);
+    }
+    m_owedPaint.push_back(std::move(paint));
 }
 
 void LMyFFTDrawPhase::MarkDeviceDirty(const std::vector<raster::Run> &deviceRuns)

@@ -321,6 +321,14 @@ private:
     // Paints on the plot page; nothing while it has no size. `reach`, when
     // given, holds every pixel the painting may set.
     void PaintOnPlotPage(const std::function<void(canvas::Canvas &)> &paint, const std::vector<QRect> *reach = nullptr);
+    // The same painting owed to the plot page: done, in the order owed,
+    // before anything else draws on the page or it is shown, and dropped when
+    // the page is drawn anew first (a handle or texts drawn at once and then
+    // wiped by the curves' redraw cost nothing). `paint` takes everything it
+    // draws from its own copies; its texts are reported at once.
+    // `paint` marks what it may set as drawn when told to.
+    using OwedPaint = std::function<void(canvas::Canvas &, bool mark)>;
+    void OweOnPlotPage(OwedPaint paint);
     // What has been drawn on the plot page since the kept background was
     // last copied to it, as each device row's span (the whole page when
     // m_dirtyAll): a redraw copies back only that.
@@ -361,14 +369,32 @@ private:
         std::vector<bool> selectionBacked; // one per text line
     };
     LabelLayout PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
-    LabelLayout ComputeLabels(int drawnPos, int drawnKind) const;
+    // What the placement is made from, and the placement made from it (the
+    // last one kept).
+    struct LabelInputs;
+    LabelInputs CurrentLabelInputs(int drawnPos, int drawnKind) const;
+    LabelLayout LabelsFor(const LabelInputs &in) const;
+    static LabelLayout ComputeLabels(const LabelInputs &in);
     void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts, const LabelLayout &layout);
+    // A handle's mark and label, from the values it is drawn with.
+    struct HandleLook
+    {
+        int pos = 0, kind = 0, penWidth = 1, sx = 0, sy = 0;
+        TColor colour = 0, brush = 0, ground = 0;
+        QPoint labelShift;
+        bool labelBacked = false;
+    };
+    void PaintHandle(canvas::Canvas &c, const HandleLook &look);
+    static void HandleReach(const HandleLook &look, std::vector<QRect> &reach);
     void PaintBlocks(canvas::Canvas &c, const LabelLayout &layout);
     void PaintSelection(canvas::Canvas &c, const LabelLayout &layout);
     void PaintLine(canvas::Canvas &c, bool dashed);
     void PaintText(canvas::Canvas &c);
     void WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency, double q,
                          TColor colour, QPoint shift = QPoint(), const std::vector<bool> &backed = {});
+    // The same at the handle's pixel (sx, sy), shift included.
+    static void WriteParamTextsAt(canvas::Canvas &c, int type, double gain, float frequency, double q, TColor colour,
+                                  int sx, int sy, TColor ground, const std::vector<bool> &backed);
     // The selected band's fill shape for the stored curve's first n points;
     // false when the page or the axes leave nothing to fill.
     bool EnsureFillShape(int n);
@@ -380,7 +406,7 @@ private:
         plotmath::AxisMapping map;
         int n = 0, type = 0;
         double gain = 0;
-        std::vector<double> curve;
+        std::uint64_t curveStamp = 0; // of the stored curve it was built from
         QPolygonF spline, path;
         std::vector<raster::Run> inside;
         // Each row's span of the inside and the whole outline.
@@ -412,14 +438,18 @@ private:
         std::vector<raster::Run> nearRuns, awayRuns;
         std::vector<QPoint> nearOutline, awayOutline;
     };
+    // Pays the owed paintings and then the fill's blends.
     void PayOwedFill();
     void DropOwedFill();
+    bool FillOwed() const { return m_owed.whole > 0 || m_owed.passes > 0; }
     // Where an overlay pass may draw with its handles, labels and texts; and
     // where one handle drawn as `kind`, or one band's parameter texts, may.
     std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
     void BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout, std::vector<QRect> &reach) const;
     void ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
                          std::vector<QRect> &reach) const;
+    static void ParamTextsReachAt(int type, double gain, float frequency, double q, int sx, int sy,
+                                  std::vector<QRect> &reach);
     // The plot page under the curves (its colour, grid, ticks and axis), kept
     // with everything it is drawn from: a curve change copies it back rather
     // than drawing it again.
@@ -502,11 +532,25 @@ private:
     double m_selectedQ = 0;
     TColor m_selectedColour = 0;
     std::vector<double> m_selectedCurve;
+    std::uint64_t m_selectedCurveStamp = 1; // counts the changes of its values
     FillShape m_fill;
     OwedFill m_owed;
+    std::vector<OwedPaint> m_owedPaint; // only ever ahead of an owed fill
     stamps::ShapeStamps m_stamps;
     QImage m_background;
-    std::vector<QPointF> m_mappedPoints; // a curve's points on the page, while it is drawn
+    std::vector<QPointF> m_mappedPoints;         // a curve's points on the page, while it is drawn
+    std::vector<plotmath::Polyline> m_polylines; // its lines of columns, kept likewise
+    // Where the points at the indices 0 .. MaxCurvePoints - 1 lie across a
+    // page `width` wide, width * (i - xMin) / xSpan, for one page and range
+    // at a time: every response has its points there.
+    struct IndexColumnTable
+    {
+        int width = -1;
+        double xMin = 0, xSpan = 0;
+        std::vector<double> x;
+    };
+    mutable IndexColumnTable m_indexColumns;
+    const std::vector<double> &IndexColumns(int width, double xMin, double xSpan) const;
     // The pixels each curve (by plot id) set when last drawn, with what they
     // were drawn from: a curve that has not changed sets them again.
     struct DrawnCurve

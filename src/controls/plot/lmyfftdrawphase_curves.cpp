@@ -61,6 +61,20 @@ void LMyFFTDrawPhase::DrawAllPlots()
         DrawOnePlot(m);
 }
 
+const std::vector<double> &LMyFFTDrawPhase::IndexColumns(int width, double xMin, double xSpan) const
+{
+    IndexColumnTable &t = m_indexColumns;
+    if (t.width != width || t.xMin != xMin || t.xSpan != xSpan || t.x.size() != std::size_t(MaxCurvePoints)) {
+        t.width = width;
+        t.xMin = xMin;
+        t.xSpan = xSpan;
+        t.x.resize(std::size_t(MaxCurvePoints));
+        for (int i = 0; i < MaxCurvePoints; ++i)
+            t.x[std::size_t(i)] = width * (i - xMin) / xSpan;
+    }
+    return t.x;
+}
+
 void LMyFFTDrawPhase::HorzGridRows(std::vector<int> &rows) const
 {
     const plotmath::AxisMapping map = Mapping();
@@ -231,12 +245,67 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
             raster::SetPixels(m_plotPage.image, kept.pixels, colour);
             MarkDeviceDirty(kept.rows);
         } else {
-            mapPoints();
             // The points that can reach the page: a segment with both ends a
             // pixel or more beyond the left or right edge draws nothing there.
             const int lo = -widest - 2, hi = int(std::ceil(w * ratio)) + 2;
+            // The columns' points, each point mapped as in mapPoints when it
+            // is reached.
+            std::vector<plotmath::Polyline> &polylines = m_polylines;
+            if (!map.xLog && !map.yLog) {
+                const double xLo = map.xMin, xSpan = map.xMax - map.xMin, yLo = map.yMin, ySpan = map.yMax - map.yMin;
+                const double pw = map.width, ph = map.height;
+                const double *xs = member.x.data(), *ys = member.y.data();
+                // A point at its own index (as every response is) takes its
+                // place from the table.
+                const std::vector<double> &columns = IndexColumns(map.width, xLo, xSpan);
+                const std::size_t listed = xSpan != 0 ? columns.size() : 0;
+                // Of a response running left to right, the points beyond the
+                // edges go no further than the last one left of the page and
+                // the first right of it: what lies before and after draws
+                // nothing there (the lines below are cut to the same).
+                std::size_t begin = 0, end = n;
+                bool indexed = xSpan > 0 && std::isfinite(xSpan) && map.width > 0 && n <= listed;
+                for (std::size_t i = 0; indexed && i < n; ++i)
+                    indexed = xs[i] == double(i);
+                if (indexed) {
+                    // Each point's device column, in the order of the points.
+                    auto device = [&](std::size_t i) {
+                        const int c = Pixel(columns[i]);
+                        return ratio == 1.0 ? c : qFloor(c * ratio);
+                    };
+                    auto firstFrom = [&](auto past) {
+                        std::size_t a = 0, b = n;
+                        while (a < b) {
+                            const std::size_t m = a + (b - a) / 2;
+                            if (past(device(m)))
+                                b = m;
+                            else
+                                a = m + 1;
+                        }
+                        return a;
+                    };
+                    const std::size_t onPage = firstFrom([lo](int d) { return d >= lo; });
+                    const std::size_t right = firstFrom([hi](int d) { return d > hi; });
+                    begin = onPage > 0 ? onPage - 1 : 0;
+                    end = right < n ? right + 1 : n;
+                }
+                plotmath::ColumnPolylinesInto(
+                    end - begin,
+                    [&, begin](std::size_t k) {
+                        const std::size_t i = begin + k;
+                        const double x = i < listed && xs[i] == double(i) ? columns[i]
+                                         : xSpan != 0                     ? pw * (xs[i] - xLo) / xSpan
+                                                                          : 0.0;
+                        return QPointF(x, ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
+                    },
+                    w, h, polylines);
+            } else {
+                mapPoints();
+                plotmath::ColumnPolylinesInto(
+                    n, [&](std::size_t i) { return mapped[i]; }, w, h, polylines);
+            }
             std::vector<std::vector<QPoint>> lines;
-            for (plotmath::Polyline &line : plotmath::ColumnPolylines(mapped, w, h)) {
+            for (plotmath::Polyline &line : polylines) {
                 if (line.points.size() < 2)
                     continue;
                 if (ratio != 1.0)
@@ -248,7 +317,10 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                     ++first;
                 while (last > first + 1 && pts[last].x() > hi && pts[last - 1].x() > hi)
                     --last;
-                lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
+                if (first == 0 && last + 1 == pts.size())
+                    lines.push_back(std::move(pts));
+                else
+                    lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
             }
             kept.valid = false;
             // The masks serve every graph, one for each size of page: each is
@@ -263,16 +335,10 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 masks.emplace_back();
                 mask = masks.end() - 1;
             }
-            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels);
-            // Each device row's span of the pixels set.
-            const int pw = m_plotPage.image.width(), ph = m_plotPage.image.height();
-            std::vector<std::pair<int, int>> spans(std::size_t(ph), {INT_MAX, INT_MIN});
-            for (const quint32 p : kept.pixels) {
-                const auto y = std::size_t(p / quint32(pw));
-                const int x = int(p % quint32(pw));
-                if (y < spans.size())
-                    spans[y] = {std::min(spans[y].first, x), std::max(spans[y].second, x + 1)};
-            }
+            // The pixels set, and each device row's span of them.
+            std::vector<std::pair<int, int>> spans;
+            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels, &spans);
+            const int ph = m_plotPage.image.height();
             kept.rows.clear();
             for (int y = 0; y < ph; ++y)
                 if (spans[std::size_t(y)].first < spans[std::size_t(y)].second)

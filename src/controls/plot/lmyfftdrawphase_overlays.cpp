@@ -121,15 +121,37 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockY[i] = y;
     m_blockColour[i] = colour;
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
-    const LabelLayout layout = PlaceLabels(pos, kind);
-    std::vector<QRect> reach;
-    BlockReach(pos, kind, false, layout, reach);
-    PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlock(c, pos, kind, 1, false, layout); }, &reach);
+    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const int sx = Pixel(ScreenX(x)), sy = Pixel(ScreenY(y));
+    if (kind >= 0 && kind <= 3 && sx >= -120 && sx <= w + 120 && sy >= -120 && sy <= h + 120) {
+        // Where its label goes is worked out only when it is drawn, from the
+        // values of now.
+        const LabelInputs in = CurrentLabelInputs(pos, kind);
+        const HandleLook look{pos, kind, 1, sx, sy, colour, m_plotBrushColour, m_color, {}, false};
+        OweOnPlotPage([this, in, look](canvas::Canvas &c, bool mark) {
+            const LabelLayout layout = LabelsFor(in);
+            HandleLook placed = look;
+            placed.labelShift = layout.label[std::size_t(look.pos)];
+            placed.labelBacked = layout.labelBacked[std::size_t(look.pos)];
+            if (mark) {
+                std::vector<QRect> reach;
+                HandleReach(placed, reach);
+                for (const QRect &r : reach)
+                    MarkDirty(r);
+            }
+            PaintHandle(c, placed);
+        });
+    }
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
 }
 
 LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
+{
+    return LabelsFor(CurrentLabelInputs(drawnPos, drawnKind));
+}
+
+LMyFFTDrawPhase::LabelInputs LMyFFTDrawPhase::CurrentLabelInputs(int drawnPos, int drawnKind) const
 {
     // Everything the placement reads.
     LabelInputs in;
@@ -151,25 +173,30 @@ LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int draw
     in.filterType = m_blockFilterType;
     in.hidden = m_blockHidden;
     in.kind = m_blockKind;
+    return in;
+}
+
+LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::LabelsFor(const LabelInputs &in) const
+{
     if (!m_labelsValid || !(in == m_labelsFrom)) {
-        m_labels = ComputeLabels(drawnPos, drawnKind);
+        m_labels = ComputeLabels(in);
         m_labelsFrom = in;
         m_labelsValid = true;
     }
     return m_labels;
 }
 
-LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(int drawnPos, int drawnKind) const
+LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(const LabelInputs &in)
 {
     LabelLayout layout;
-    const int w = m_plotPage.Width(), h = m_plotPage.Height();
+    const int w = in.map.width, h = in.map.height;
     const QRect page(0, 0, w, h);
     // The selected band's texts keep their places; the handles too.
     std::vector<QRect> fixed;
-    if (m_curveDisplay) {
-        const int sx = Pixel(ScreenX(m_selectedX)), sy = Pixel(ScreenY(m_selectedGain));
+    if (in.curveDisplay) {
+        const int sx = Pixel(in.map.ScreenX(in.selectedX)), sy = Pixel(in.map.ScreenY(in.selectedGain));
         for (const plotmath::ParamText &t :
-             plotmath::ParameterTexts(m_selectedType, m_selectedGain, m_selectedFrequency, m_selectedQ))
+             plotmath::ParameterTexts(in.selectedType, in.selectedGain, in.selectedFrequency, in.selectedQ))
             fixed.push_back(InkBox(8, sx - 20, sy + t.dy, t.text));
     }
     const std::size_t selectionLines = fixed.size();
@@ -180,10 +207,10 @@ LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(int drawnPos, int dr
     std::vector<Shown> shown;
     for (int pos = 0; pos < BlockCount; ++pos) {
         const auto i = std::size_t(pos);
-        const int kind = pos == drawnPos ? drawnKind : m_blockKind[i];
-        if ((pos != drawnPos && m_blockHidden[i]) || kind < 0 || kind > 3)
+        const int kind = pos == in.drawnPos ? in.drawnKind : in.kind[i];
+        if ((pos != in.drawnPos && in.hidden[i]) || kind < 0 || kind > 3)
             continue;
-        const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
+        const int sx = Pixel(in.map.ScreenX(in.x[i])), sy = Pixel(in.map.ScreenY(in.y[i]));
         if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
             continue;
         shown.push_back({pos, kind, sx, sy});
@@ -203,16 +230,16 @@ LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(int drawnPos, int dr
         owner.push_back(b.pos);
     }
     const std::size_t blockLabels = labels.size();
-    if (m_parameterDisplay)
+    if (in.parameterDisplay)
         for (std::size_t k = 0; k < shown.size(); ++k) {
             const Shown &b = shown[k];
             const auto i = std::size_t(b.pos);
-            if (b.kind != 1 || (m_selectedX == m_blockX[i] && m_selectedGain == m_blockY[i]))
+            if (b.kind != 1 || (in.selectedX == in.x[i] && in.selectedGain == in.y[i]))
                 continue;
             QRect box;
             for (const plotmath::ParamText &t :
-                 plotmath::ParameterTexts(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i],
-                                          float(m_blockFrequency[i]), m_blockQ[i]))
+                 plotmath::ParameterTexts(plotmath::TextTypeOfFilterType(in.filterType[i]), in.gain[i],
+                                          float(in.frequency[i]), in.q[i]))
                 box |= InkBox(8, b.sx - 20, b.sy + t.dy, t.text);
             if (box.isEmpty())
                 continue;
@@ -251,34 +278,40 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     // Neither the handle nor its texts can reach the page from here.
     if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
         return;
-    c.setPen(m_blockColour[i], penWidth);
-    c.setBrush(m_plotBrushColour, Qt::CrossPattern);
+    PaintHandle(c, {pos, kind, penWidth, sx, sy, m_blockColour[i], m_plotBrushColour, m_color, layout.label[i],
+                    layout.labelBacked[i]});
+    if (kind == 1 && withTexts && m_parameterDisplay && (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+        WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                        float(m_blockFrequency[i]), m_blockQ[i], White, layout.params[i],
+                        std::vector<bool>(3, layout.paramsBacked[i]));
+    c.setPen(m_blockColour[i], 1);
+}
+
+void LMyFFTDrawPhase::PaintHandle(canvas::Canvas &c, const HandleLook &look)
+{
+    const int sx = look.sx, sy = look.sy;
+    c.setPen(look.colour, look.penWidth);
+    c.setBrush(look.brush, Qt::CrossPattern);
     // The handle's outline from a kept stamp where it can be: a wide pen is
     // slow to stroke, and every redraw paints every handle three times.
     auto shape = [&](stamps::Shape s) {
-        m_stamps.Draw(c, {s, 6, 6, m_blockColour[i], penWidth, m_plotBrushColour, Qt::CrossPattern}, sx - 3, sy - 3);
+        m_stamps.Draw(c, {s, 6, 6, look.colour, look.penWidth, look.brush, Qt::CrossPattern}, sx - 3, sy - 3);
     };
-    if (kind == 0 || kind == 1) {
-        shape(kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
+    if (look.kind == 0 || look.kind == 1) {
+        shape(look.kind == 0 ? stamps::Shape::Rectangle : stamps::Shape::Ellipse);
         c.setFont(TextFont(11), White);
-        const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
-        if (layout.labelBacked[i])
-            BackText(c, m_color, 11, at.x(), at.y(), BlockLabel(pos, kind));
-        c.textOut(at.x(), at.y(), BlockLabel(pos, kind));
-        if (kind == 1 && withTexts && m_parameterDisplay &&
-            (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
-            WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
-                            float(m_blockFrequency[i]), m_blockQ[i], White, layout.params[i],
-                            std::vector<bool>(3, layout.paramsBacked[i]));
-    } else if (kind == 2 || kind == 3) {
+        const QPoint at = QPoint(sx - 3, sy - 23) + look.labelShift;
+        if (look.labelBacked)
+            BackText(c, look.ground, 11, at.x(), at.y(), BlockLabel(look.pos, look.kind));
+        c.textOut(at.x(), at.y(), BlockLabel(look.pos, look.kind));
+    } else if (look.kind == 2 || look.kind == 3) {
         shape(stamps::Shape::Rectangle);
         c.setFont(TextFont(8), White);
-        const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
-        if (layout.labelBacked[i])
-            BackText(c, m_color, 8, at.x(), at.y(), BlockLabel(pos, kind));
-        c.textOut(at.x(), at.y(), BlockLabel(pos, kind));
+        const QPoint at = QPoint(sx - 8, sy - 20) + look.labelShift;
+        if (look.labelBacked)
+            BackText(c, look.ground, 8, at.x(), at.y(), BlockLabel(look.pos, look.kind));
+        c.textOut(at.x(), at.y(), BlockLabel(look.pos, look.kind));
     }
-    c.setPen(m_blockColour[i], 1);
 }
 
 void LMyFFTDrawPhase::PaintBlocks(canvas::Canvas &c, const LabelLayout &layout)
@@ -307,13 +340,19 @@ void LMyFFTDrawPhase::BlockPaint()
 void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, double x, float frequency,
                                       double q, TColor colour, QPoint shift, const std::vector<bool> &backed)
 {
-    const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
+    WriteParamTextsAt(c, type, gain, frequency, q, colour, Pixel(ScreenX(x)) + shift.x(),
+                      Pixel(ScreenY(gain)) + shift.y(), m_color, backed);
+}
+
+void LMyFFTDrawPhase::WriteParamTextsAt(canvas::Canvas &c, int type, double gain, float frequency, double q,
+                                        TColor colour, int sx, int sy, TColor ground, const std::vector<bool> &backed)
+{
     c.setPen(colour, 1);
     c.setFont(TextFont(8), colour);
     std::size_t line = 0;
     for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q)) {
         if (line < backed.size() && backed[line])
-            BackText(c, m_color, 8, sx - 20, sy + t.dy, t.text);
+            BackText(c, ground, 8, sx - 20, sy + t.dy, t.text);
         c.textOut(sx - 20, sy + t.dy, t.text);
         ++line;
     }
@@ -321,9 +360,16 @@ void LMyFFTDrawPhase::WriteParamTexts(canvas::Canvas &c, int type, double gain, 
 
 void LMyFFTDrawPhase::ShowParam(int type, double gain, double x, float frequency, double q, TColor colour)
 {
-    std::vector<QRect> reach;
-    ParamTextsReach(type, gain, x, frequency, q, QPoint(), reach);
-    PaintOnPlotPage([&](canvas::Canvas &c) { WriteParamTexts(c, type, gain, x, frequency, q, colour); }, &reach);
+    const int sx = Pixel(ScreenX(x)), sy = Pixel(ScreenY(gain));
+    OweOnPlotPage([=, this](canvas::Canvas &c, bool mark) {
+        if (mark) {
+            std::vector<QRect> reach;
+            ParamTextsReachAt(type, gain, frequency, q, sx, sy, reach);
+            for (const QRect &r : reach)
+                MarkDirty(r);
+        }
+        WriteParamTextsAt(c, type, gain, frequency, q, colour, sx, sy, 0, {});
+    });
 }
 
 void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -341,8 +387,13 @@ void LMyFFTDrawPhase::DrawCurveFill(int type, const double *curve, int n)
 {
     Q_UNUSED(type); // the shape follows the stored selected text type
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
-    std::copy(curve, curve + n, m_selectedCurve.begin());
-    PayOwedFill();
+    if (n > 0 && std::memcmp(curve, m_selectedCurve.data(), std::size_t(n) * sizeof(double)) != 0) {
+        std::copy(curve, curve + n, m_selectedCurve.begin());
+        ++m_selectedCurveStamp;
+    }
+    // Owed paintings stay ahead of the blend owed here.
+    if (FillOwed())
+        PayOwedFill();
     if (EnsureFillShape(n)) {
         m_owed.whole = 1;
         MarkFillDirty();
@@ -359,11 +410,12 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     std::vector<QPoint> &all = shape.scratchPoints;
     all.clear();
     all.reserve(std::size_t(n));
+    const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
     for (int i = 0; i < n; ++i) {
         const double v = m_selectedCurve[std::size_t(i)];
         if (!std::isfinite(v))
             continue;
-        all.emplace_back(Pixel(w * (i - m_xMin) / xSpan), Pixel(h - h * (v - m_yMin) / ySpan));
+        all.emplace_back(Pixel(columns[std::size_t(i)]), Pixel(h - h * (v - m_yMin) / ySpan));
     }
     std::vector<QPointF> &pts = shape.scratchKept;
     pts.clear();
@@ -481,17 +533,17 @@ bool LMyFFTDrawPhase::EnsureFillShape(int n)
     // The shape depends on the mapping, the stored curve, type and gain only.
     FillShape &f = m_fill;
     const plotmath::AxisMapping map = Mapping();
-    const std::size_t count = std::size_t(n);
     const bool same = f.valid && f.n == n && f.type == m_selectedType && f.gain == m_selectedGain && f.map == map &&
-                      (count == 0 || std::memcmp(f.curve.data(), m_selectedCurve.data(), count * sizeof(double)) == 0);
+                      f.curveStamp == m_selectedCurveStamp;
     if (!same) {
         // What is owed is owed of the shape as it was.
-        PayOwedFill();
+        if (FillOwed())
+            PayOwedFill();
         f.map = map;
         f.n = n;
         f.type = m_selectedType;
         f.gain = m_selectedGain;
-        f.curve.assign(m_selectedCurve.begin(), m_selectedCurve.begin() + std::ptrdiff_t(count));
+        f.curveStamp = m_selectedCurveStamp;
         BuildFillShape(f, n);
         ++f.version;
         f.valid = true;
@@ -506,6 +558,17 @@ void LMyFFTDrawPhase::PayOwedFill()
     // rule) once, as many times over as they are owed.
     OwedFill &o = m_owed;
     QImage &page = m_plotPage.image;
+    if (!m_owedPaint.empty()) {
+        std::vector<OwedPaint> owed;
+        owed.swap(m_owedPaint);
+        if (!page.isNull())
+            for (const OwedPaint &paint : owed) {
+                // Each on a canvas of its own, as when it was asked for; its
+                // texts were reported then.
+                canvas::Canvas c(page, QStringLiteral("plot"));
+                paint(c, true);
+            }
+    }
     if (!page.isNull()) {
         raster::BlendPixels(page, m_fill.outline, FillGrey(), o.whole);
         raster::BlendRuns(page, m_fill.inside, FillGrey(), o.whole);
@@ -518,6 +581,7 @@ void LMyFFTDrawPhase::PayOwedFill()
 
 void LMyFFTDrawPhase::DropOwedFill()
 {
+    m_owedPaint.clear();
     m_owed.whole = 0;
     m_owed.passes = 0;
 }
@@ -623,9 +687,27 @@ void AddTextReach(std::vector<QRect> &reach, int size, int x, int y, const QStri
 void LMyFFTDrawPhase::ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
                                       std::vector<QRect> &reach) const
 {
-    const int sx = Pixel(ScreenX(x)) + shift.x(), sy = Pixel(ScreenY(gain)) + shift.y();
+    ParamTextsReachAt(type, gain, frequency, q, Pixel(ScreenX(x)) + shift.x(), Pixel(ScreenY(gain)) + shift.y(),
+                      reach);
+}
+
+void LMyFFTDrawPhase::ParamTextsReachAt(int type, double gain, float frequency, double q, int sx, int sy,
+                                        std::vector<QRect> &reach)
+{
     for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
         AddTextReach(reach, 8, sx - 20, sy + t.dy, t.text);
+}
+
+void LMyFFTDrawPhase::HandleReach(const HandleLook &look, std::vector<QRect> &reach)
+{
+    AddReach(reach, MarkBox(look.sx, look.sy));
+    if (look.kind <= 1) {
+        const QPoint at = QPoint(look.sx - 3, look.sy - 23) + look.labelShift;
+        AddTextReach(reach, 11, at.x(), at.y(), BlockLabel(look.pos, look.kind));
+    } else {
+        const QPoint at = QPoint(look.sx - 8, look.sy - 20) + look.labelShift;
+        AddTextReach(reach, 8, at.x(), at.y(), BlockLabel(look.pos, look.kind));
+    }
 }
 
 void LMyFFTDrawPhase::BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout,
@@ -636,18 +718,10 @@ void LMyFFTDrawPhase::BlockReach(int pos, int kind, bool withTexts, const LabelL
     const int sx = Pixel(ScreenX(m_blockX[i])), sy = Pixel(ScreenY(m_blockY[i]));
     if (kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
         return;
-    AddReach(reach, MarkBox(sx, sy));
-    if (kind <= 1) {
-        const QPoint at = QPoint(sx - 3, sy - 23) + layout.label[i];
-        AddTextReach(reach, 11, at.x(), at.y(), BlockLabel(pos, kind));
-        if (kind == 1 && withTexts && m_parameterDisplay &&
-            (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
-            ParamTextsReach(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
-                            float(m_blockFrequency[i]), m_blockQ[i], layout.params[i], reach);
-    } else {
-        const QPoint at = QPoint(sx - 8, sy - 20) + layout.label[i];
-        AddTextReach(reach, 8, at.x(), at.y(), BlockLabel(pos, kind));
-    }
+    HandleReach({pos, kind, 1, sx, sy, 0, 0, 0, layout.label[i], false}, reach);
+    if (kind == 1 && withTexts && m_parameterDisplay && (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
+        ParamTextsReach(plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
+                        float(m_blockFrequency[i]), m_blockQ[i], layout.params[i], reach);
 }
 
 std::vector<QRect> LMyFFTDrawPhase::OverlayReach(const LabelLayout &layout) const
@@ -682,7 +756,7 @@ void LMyFFTDrawPhase::PaintOverlays()
     std::vector<QRect> near = OverlayReach(layout);
     // The handles and texts are drawn over what earlier passes blended near
     // them; what they owe elsewhere can wait for the fill's next blend.
-    if (m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
+    if (!m_owedPaint.empty() || m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
         PayOwedFill();
     for (const QRect &r : near)
         MarkDirty(r);

@@ -233,66 +233,8 @@ LayoutResult Layout(LayoutInput in)
 std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height)
 {
     std::vector<Polyline> out;
-    Polyline cur;
-    bool haveColumn = false;
-    int colX = 0, first = 0, lo = 0, hi = 0, last = 0, count = 0;
-    auto push = [&cur](QPoint p) {
-        if (cur.points.empty() || cur.points.back() != p)
-            cur.points.push_back(p);
-    };
-    auto emitColumn = [&] {
-        if (!haveColumn)
-            return;
-        push(QPoint(colX, first));
-        if (count > 1) {
-            if (last >= first) {
-                push(QPoint(colX, lo));
-                push(QPoint(colX, hi));
-            } else {
-                push(QPoint(colX, hi));
-                push(QPoint(colX, lo));
-            }
-            push(QPoint(colX, last));
-        }
-        haveColumn = false;
-    };
-    auto endLine = [&] {
-        emitColumn();
-        if (!cur.points.empty())
-            out.push_back(std::move(cur));
-        cur = Polyline();
-    };
-    const double xLo = -2.0 * width, xHi = 3.0 * width, yLo = -2.0 * height, yHi = 3.0 * height;
-    for (const QPointF &m : mapped) {
-        if (!std::isfinite(m.x()) || !std::isfinite(m.y())) {
-            endLine();
-            continue;
-        }
-        const int x = Pixel(m.x()), y = Pixel(m.y());
-        const bool far = x < xLo || x >= xHi || y < yLo || y >= yHi;
-        if (far) {
-            // The pen only moves there: the next line starts from this point.
-            endLine();
-            haveColumn = true;
-            colX = x;
-            first = lo = hi = last = y;
-            count = 1;
-            continue;
-        }
-        if (haveColumn && x == colX) {
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-            last = y;
-            ++count;
-            continue;
-        }
-        emitColumn();
-        haveColumn = true;
-        colX = x;
-        first = lo = hi = last = y;
-        count = 1;
-    }
-    endLine();
+    ColumnPolylinesInto(
+        mapped.size(), [&mapped](std::size_t i) { return mapped[i]; }, width, height, out);
     return out;
 }
 

@@ -52,7 +52,8 @@ inline int Pixel(double v)
     constexpr double limit = 1.0e6;
     if (std::isnan(v))
         return -int(limit);
-    return int(std::trunc(std::clamp(v, -limit, limit)));
+    // The conversion itself cuts toward zero.
+    return int(std::clamp(v, -limit, limit));
 }
 
 // The horizontal axis value of a frequency for a response of `points` points
@@ -106,6 +107,77 @@ struct Polyline
     std::vector<QPoint> points;
 };
 std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
+// The same for the points pointAt(0) .. pointAt(n - 1), mapped as they are
+// needed, into `out` (emptied first; its room is kept).
+template <typename PointAt>
+void ColumnPolylinesInto(std::size_t n, PointAt pointAt, int width, int height, std::vector<Polyline> &out)
+{
+    std::size_t lines = 0;
+    auto line = [&out, &lines]() -> std::vector<QPoint> & {
+        if (lines == out.size())
+            out.emplace_back();
+        return out[lines].points;
+    };
+    line().clear();
+    bool haveColumn = false;
+    int colX = 0, first = 0, lo = 0, hi = 0, last = 0, count = 0;
+    auto push = [&](int x, int y) {
+        std::vector<QPoint> &cur = out[lines].points;
+        if (cur.empty() || cur.back() != QPoint(x, y))
+            cur.emplace_back(x, y);
+    };
+    auto emitColumn = [&] {
+        if (!haveColumn)
+            return;
+        push(colX, first);
+        if (count > 1) {
+            if (last >= first) {
+                push(colX, lo);
+                push(colX, hi);
+            } else {
+                push(colX, hi);
+                push(colX, lo);
+            }
+            push(colX, last);
+        }
+        haveColumn = false;
+    };
+    auto endLine = [&] {
+        emitColumn();
+        if (!out[lines].points.empty()) {
+            ++lines;
+            line().clear();
+        }
+    };
+    const double xLo = -2.0 * width, xHi = 3.0 * width, yLo = -2.0 * height, yHi = 3.0 * height;
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF m = pointAt(i);
+        if (!std::isfinite(m.x()) || !std::isfinite(m.y())) {
+            endLine();
+            continue;
+        }
+        const int x = Pixel(m.x()), y = Pixel(m.y());
+        if (x < xLo || x >= xHi || y < yLo || y >= yHi) {
+            // Far away: the pen only moves there, and the next line starts
+            // from this point.
+            endLine();
+        } else if (haveColumn && x == colX) {
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            last = y;
+            ++count;
+            continue;
+        } else {
+            emitColumn();
+        }
+        haveColumn = true;
+        colX = x;
+        first = lo = hi = last = y;
+        count = 1;
+    }
+    endLine();
+    out.resize(lines);
+}
 
 // The text type of a handle's parameter texts for a band's filter code.
 int TextTypeOfFilterType(double filterType);

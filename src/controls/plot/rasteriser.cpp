@@ -247,12 +247,18 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
         if (x >= 0 && x < w && y >= 0 && y < h)
             out.emplace_back(x, y);
     };
+    auto inside = [w, h](const QPointF &p) { return p.x() >= -1.0 && p.x() <= w && p.y() >= -1.0 && p.y() <= h; };
     for (int i = std::max(from, 0); i + 1 < int(points.size()); ++i) {
         // Only the part of a segment that lies on the image (and a pixel
         // around it) is walked.
         QPointF a = points[i], e = points[i + 1];
-        if (!ClipSegment(a, e, -1.0, w, -1.0, h))
+        if (inside(a) && inside(e)) {
+            // Nothing to cut: the end as the cut would give it, a plus the
+            // whole of the way to e.
+            e = QPointF(a.x() + (e.x() - a.x()), a.y() + (e.y() - a.y()));
+        } else if (!ClipSegment(a, e, -1.0, w, -1.0, h)) {
             continue;
+        }
         const QPoint p0(RoundHalfAway(a.x()), RoundHalfAway(a.y()));
         const QPoint p1(RoundHalfAway(e.x()), RoundHalfAway(e.y()));
         const int dx = std::abs(p1.x() - p0.x()), dy = -std::abs(p1.y() - p0.y());
@@ -382,11 +388,13 @@ void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)
 }
 
 void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
-                          int widest, std::vector<quint32> *pixels)
+                          int widest, std::vector<quint32> *pixels, std::vector<std::pair<int, int>> *rows)
 {
     if (pixels)
         pixels->clear();
     const int w = image.width(), h = image.height();
+    if (rows)
+        rows->assign(std::size_t(std::max(h, 0)), {INT_MAX, INT_MIN});
     if (image.depth() != 32 || w <= 0 || h <= 0 || lines.empty())
         return;
     widest = std::max(widest, 0);
@@ -451,6 +459,11 @@ void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::ve
             reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
             if (pixels)
                 pixels->push_back(quint32(y) * quint32(w) + quint32(x));
+            if (rows) {
+                auto &[x0, x1] = (*rows)[std::size_t(y)];
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+            }
         }
     };
     for (int mx = 0; mx < mw; ++mx)

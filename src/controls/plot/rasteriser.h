@@ -68,9 +68,12 @@ private:
 // clear outside a call, and made again for an image of another size), and each pixel they set is set on the image
 // with its neighbours right and down: the pixels of the polylines laid
 // 2 * widest + 1 times, drawn once. `pixels`, when given, receives the
-// pixels set, as y * width + x, for SetPixels to set them again.
+// pixels set, as y * width + x, for SetPixels to set them again; `rows`,
+// when given, each row's span [first, second) of them (first > second for a
+// row without one).
 void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
-                          int widest, std::vector<quint32> *pixels = nullptr);
+                          int widest, std::vector<quint32> *pixels = nullptr,
+                          std::vector<std::pair<int, int>> *rows = nullptr);
 // Sets the pixels (y * width + x) of a 32-bit image to one opaque colour.
 void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour);
 

@@ -101,7 +101,6 @@ void TOutputEditor::tmHpLpCurveTimer()
         if (drawn) {
             plot->DrawTotalCurve(out.Channel());
             Repaint(out);
-            emit CurveDrawn(out.Channel());
         }
     }
 }

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWindow>
 
 #include "connection/protocol/constants.h"
@@ -93,8 +92,9 @@ TfmMain::~TfmMain()
 void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
 {
     m_dlg = std::move(dialogs);
-    m_sess = m_testLinks ? std::make_unique<EditorSession>(*this, *m_testLinks)
-                         : std::make_unique<EditorSession>(*this);
+    ConnectionHost &host = *this;
+    m_sess = m_testLinks ? std::make_unique<EditorSession>(host, *m_dlg, *m_testLinks)
+                         : std::make_unique<EditorSession>(host, *m_dlg);
     setObjectName(QStringLiteral("fmMain"));
     theme::ApplyDarkPalette(this);
 
@@ -125,6 +125,8 @@ void TfmMain::Construct(std::unique_ptr<EditorDialogs> dialogs)
     m_delayEd = std::make_unique<DelayEditor>(m_pageUi.Delay, Image(), Conn(), *m_editorWindow);
     m_matrixEd = std::make_unique<MatrixEditor>(m_pageUi.Matrix, Image(), *m_editorWindow);
     m_menu = new MenuCommands(*this, Conn(), Image(), *m_dlg);
+    // A child of the window: it outlives the conversation, which ends first.
+    Conn().SetDeviceDialogs(m_menu);
     // The conversation ends with the window: the device dialogs stop first.
     connect(this, &TfmMain::Closed, m_menu, &MenuCommands::WindowClosed);
     m_menu->Wire(m_menuUi, m_pageUi.Gain, m_barUi, m_sess->Net());
@@ -385,80 +387,4 @@ void TfmMain::SetAddressListEnabled(bool enabled)
 void TfmMain::SetMainWindowEnabled(bool enabled)
 {
     setEnabled(enabled);
-}
-
-// ---------------------------------------------------------------------------
-// The conversation's dialogs
-
-void TfmMain::ShowInformation(const QString &key)
-{
-    m_dlg->ShowInformation(key);
-}
-void TfmMain::SetProgressText(const QString &key)
-{
-    m_dlg->SetProgressText(key);
-}
-void TfmMain::SetProgressMaximum(int maximum)
-{
-    m_dlg->SetProgressMaximum(maximum);
-}
-void TfmMain::SetProgressPosition(int position)
-{
-    m_dlg->SetProgressPosition(position);
-}
-void TfmMain::ShowProgress(bool modal)
-{
-    m_dlg->ShowProgress(modal);
-}
-void TfmMain::CloseProgress()
-{
-    m_dlg->CloseProgress();
-}
-QString TfmMain::ChooseSaveFile(FileKind kind)
-{
-    return m_dlg->ChooseSaveFile(kind);
-}
-QString TfmMain::ChooseOpenFile(FileKind kind)
-{
-    return m_dlg->ChooseOpenFile(kind);
-}
-void TfmMain::ShowConnectDialog()
-{
-    m_dlg->ShowConnectDialog();
-}
-void TfmMain::HideConnectDialog()
-{
-    m_dlg->HideConnectDialog();
-}
-bool TfmMain::IsConnectDialogVisible() const
-{
-    return m_dlg->IsConnectDialogVisible();
-}
-void TfmMain::ResetScanProgress()
-{
-    m_dlg->ResetScanProgress();
-}
-
-void TfmMain::ShowUnlockPrompt()
-{
-    // The prompt is modal: never open it inside the reply handler that asks.
-    QTimer::singleShot(0, this, [this] {
-        if (m_menu)
-            m_menu->ShowUnlockPrompt();
-    });
-}
-void TfmMain::SetUnlockCheckResult(uint8_t result)
-{
-    if (m_menu)
-        m_menu->SetUnlockCheckResult(result);
-}
-void TfmMain::SetRecallPresetName(int row, const ByteVector &name)
-{
-    if (m_menu)
-        m_menu->SetRecallPresetName(row, name);
-}
-void TfmMain::SetStorePresetName(int row, const ByteVector &name)
-{
-    if (m_menu)
-        m_menu->SetStorePresetName(row, name);
 }

@@ -44,13 +44,14 @@ class TfmMemo;
 // The main window of the editor: the menu, the top bar with the page buttons
 // and the link button, the main area with the nine pages, the preset bar.
 // It owns the session (links and conversation), the response calculators and
-// the dialogs, and is the conversation's host: what the conversation asks of
-// the window it does itself or hands to its dialogs and menu commands. Its
-// handlers reach the controls through Ui() and Bar(); the controls keep their
-// names for the language tables and the layout table.
+// the dialogs, and is the conversation's host for its controls; the
+// conversation opens the window's dialogs, and the device dialogs of its menu
+// commands, without the window. Its handlers reach the controls through the
+// pages' and the bars' control sets made when the form is built; the controls
+// keep their names for the language tables and the layout table.
 class TfmMain : public QMainWindow,
-                public ConnectionHost,
-                public ChannelLinks::Window,
+                private ConnectionHost,
+                private ChannelLinks::Window,
                 private TOutputEditor::Window
 {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
 
     // ---- start-up and shut-down ----
     void FormCreate();
+
+private:
     // The close box: asks through the exit dialog; true when the window closes.
     bool FormClose();
     void FormResize();
@@ -105,36 +108,6 @@ public:
     void SetAddressListEnabled(bool enabled) override;
     void SetMainWindowEnabled(bool enabled) override;
 
-    // ---- the conversation's dialogs: the window's own and the device
-    // dialogs of its menu ----
-    void ShowInformation(const QString &key) override;
-    void SetProgressText(const QString &key) override;
-    void SetProgressMaximum(int maximum) override;
-    void SetProgressPosition(int position) override;
-    void ShowProgress(bool modal) override;
-    void CloseProgress() override;
-    QString ChooseSaveFile(FileKind kind) override;
-    QString ChooseOpenFile(FileKind kind) override;
-    void ShowConnectDialog() override;
-    void HideConnectDialog() override;
-    bool IsConnectDialogVisible() const override;
-    void ResetScanProgress() override;
-    void ShowUnlockPrompt() override;
-    void SetUnlockCheckResult(uint8_t result) override;
-    void SetRecallPresetName(int row, const ByteVector &name) override;
-    void SetStorePresetName(int row, const ByteVector &name) override;
-
-    // The pages' controls and the bars' controls, set when the form is built.
-    const PageControls &Ui() const { return m_pageUi; }
-    const BarControls &Bar() const { return m_barUi; }
-    const MenuItems &Menus() const { return m_menuUi; }
-
-    Connection &Conn();
-    LUnitControl &Image();
-    Plot *ChannelPlot(int channel) const;
-    int GetExtraHeight() const { return ExtraHeight; }
-    bool IsFirstFill() const { return FirstFill; }
-
 signals:
     // The user confirmed quitting; the links are closed.
     void Closed();
@@ -145,6 +118,12 @@ protected:
 
 private:
     void Construct(std::unique_ptr<EditorDialogs> dialogs);
+    // The session's conversation and its parameter image.
+    Connection &Conn();
+    LUnitControl &Image();
+    // The response calculator of output `channel` (4..7), or of the gain
+    // page's overview (9); null for any other.
+    Plot *ChannelPlot(int channel) const;
     // The output editor's window (curves.cpp).
     Plot *OutputPlot(OutputChannel output) const override;
     Plot *OverviewPlot() const override;

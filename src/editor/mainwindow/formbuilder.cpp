@@ -81,10 +81,16 @@ void TfmMain::BuildMenu()
 
     QMenu *file = submenu("File", QStringLiteral("File"));
     connect(item(file, "Open", QStringLiteral("Open")), &QAction::triggered, this, [this] {
+        const std::array<int, 4> selected = m_editor->SelectedBands();
+        FileRefusal refused;
         {
             UpdatingScope updating(Conn());
-            Conn().OpenPresetFile();
+            refused = Conn().OpenPresetFile();
         }
+        // A refused file changes nothing: the bands selected before it are
+        // selected again, their bars and boxes live.
+        if (refused)
+            m_editor->SelectBands(selected);
         for (const OutputPageControls &page : m_pageUi.Outputs)
             page.Graph->update();
     });

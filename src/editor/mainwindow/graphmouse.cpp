@@ -221,6 +221,5 @@ void TOutputEditor::tmMouseEqCurveTimer()
         plot->ShowSelection(p.Type, p.Band, float(p.Gain), float(p.Q), true);
         plot->DrawTotalCurve(out.Channel());
         Repaint(out);
-        emit CurveDrawn(out.Channel());
     }
 }

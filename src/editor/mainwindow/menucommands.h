@@ -5,11 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "connection/conversation/connection.h"
 #include "connection/protocol/lcmd.h"
 #include "editor/pages/channels.h"
 
-class Connection;
-class ConnectionDialogs;
 class LUnitControl;
 class NetEndpoint;
 class QAction;
@@ -29,7 +28,7 @@ struct MenuItems;
 // status, the input-source switch and the preset buttons; and the dialogs
 // themselves: ID and address, the preset lists with the name dialog, the
 // lock setup and the unlock prompt. Made once with the window.
-class MenuCommands : public QObject
+class MenuCommands : public QObject, public DeviceDialogs
 {
     Q_OBJECT
 public:
@@ -45,11 +44,11 @@ public:
     // conversation afterwards.
     void WindowClosed();
 
-    // What the conversation asks for.
-    void ShowUnlockPrompt();
-    void SetUnlockCheckResult(uint8_t result);
-    void SetRecallPresetName(int row, const ByteVector &name);
-    void SetStorePresetName(int row, const ByteVector &name);
+    // What the conversation asks of the device dialogs.
+    void ShowUnlockPrompt() override;
+    void SetUnlockCheckResult(uint8_t result) override;
+    void SetRecallPresetName(int row, const ByteVector &name) override;
+    void SetStorePresetName(int row, const ByteVector &name) override;
     void ShowDeviceId();
     void ShowDeviceIp();
     // The editor went offline.

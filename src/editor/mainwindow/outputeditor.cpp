@@ -291,6 +291,25 @@ void TOutputEditor::SelectFirstBands()
     }
 }
 
+std::array<int, 4> TOutputEditor::SelectedBands() const
+{
+    std::array<int, 4> rows{};
+    for (OutputChannel out : Outputs)
+        rows[size_t(out.Index())] = PageOf(out).Bands->GetNowIndex();
+    return rows;
+}
+
+void TOutputEditor::SelectBands(const std::array<int, 4> &rows)
+{
+    for (OutputChannel out : Outputs) {
+        const int r = rows[size_t(out.Index())];
+        if (!IsBandRow(r))
+            continue;
+        PageOf(out).BandButtons[size_t(r)]->SetDown(true);
+        SelectBand(out, r, false);
+    }
+}
+
 void TOutputEditor::ResetBandSelection()
 {
     for (OutputChannel out : Outputs) {
@@ -378,8 +397,6 @@ void TOutputEditor::tmEqCurveTimer()
             peq->SetGainValue(r, *pending.Gain);
         }
         m_holdPanelChange = false;
-        if (count > 0)
-            emit CurveDrawn(out.Channel());
     }
 }
 

@@ -56,6 +56,12 @@ public:
     // ---- equaliser ----
     void SelectFirstBands();
     void ResetBandSelection();
+    // The selected band (panel row) of each output, -1 or 15 for none.
+    std::array<int, 4> SelectedBands() const;
+    // Selects again each output's band of `rows`, as its band button would
+    // but leaving the focus where it is; an output whose row is none stays
+    // without a band.
+    void SelectBands(const std::array<int, 4> &rows);
     void ResetPeqToDefault(OutputChannel output);
     // The seven band curves of the output from its panel, and its total
     // curve; the caller repaints.
@@ -77,10 +83,6 @@ public:
     void RefreshGainOverlays();
     // The same after a full read, every output's curve allowed again.
     void EnableGainOverlays();
-
-signals:
-    // A deferred redraw drew the response of output `channel`.
-    void CurveDrawn(int channel);
 
 private:
     // Pending bar values of one output; each kind keeps its own value, so a

@@ -48,13 +48,13 @@ namespace {
 class GraphBatch
 {
 public:
-    GraphBatch(TfmMain &w, QList<QPointer<LMyFFTDrawPhase>> &held)
+    GraphBatch(TfmMain &w, const PageControls &ui, QList<QPointer<LMyFFTDrawPhase>> &held)
         : m_window(w),
           m_stillHeld(held)
     {
-        for (const OutputPageControls &page : w.Ui().Outputs)
+        for (const OutputPageControls &page : ui.Outputs)
             Hold(page.Graph);
-        Hold(w.Ui().Gain.Overview);
+        Hold(ui.Gain.Overview);
     }
     ~GraphBatch()
     {
@@ -85,7 +85,7 @@ private:
 
 void TfmMain::ShowUnitParameters()
 {
-    GraphBatch batch(*this, m_heldGraphs);
+    GraphBatch batch(*this, m_pageUi, m_heldGraphs);
     // No band selected while the controls fill.
     ResetBandSelection();
     UpdatingScope updating(Conn());

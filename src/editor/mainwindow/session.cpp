@@ -8,7 +8,7 @@
 #include "connection/links/trafficlog.h"
 #include "connection/protocol/constants.h"
 
-EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
+EditorSession::EditorSession(ConnectionHost &window, ConnectionDialogs &dialogs, QObject *parent)
     : QObject(parent),
       m_log(std::make_unique<TrafficLog>())
 {
@@ -18,7 +18,7 @@ EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
     m_endpoint->SetTrafficLog(m_log.get());
     m_realLinks = std::make_unique<ProcLinkFactory>(m_controller.get(), m_endpoint.get());
     m_realLinks->SetTrafficLog(m_log.get());
-    m_conversation = std::make_unique<Connection>(host, *m_realLinks);
+    m_conversation = std::make_unique<Connection>(window, dialogs, *m_realLinks);
     // A processor found by the discovery becomes the one to connect to.
     connect(m_endpoint.get(), &NetEndpoint::DeviceIpChanged, this, [this](quint32 ip) {
         if (m_conversation)
@@ -39,10 +39,11 @@ EditorSession::EditorSession(ConnectionHost &host, QObject *parent)
     });
 }
 
-EditorSession::EditorSession(ConnectionHost &host, LinkFactory &links, QObject *parent)
+EditorSession::EditorSession(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links,
+                             QObject *parent)
     : QObject(parent),
       m_log(std::make_unique<TrafficLog>()),
-      m_conversation(std::make_unique<Connection>(host, links))
+      m_conversation(std::make_unique<Connection>(window, dialogs, links))
 {
 }
 

@@ -24,10 +24,12 @@ class EditorSession : public QObject
 public:
     // The real links: USB through the system's HID devices, the network
     // endpoint, the serial ports.
-    explicit EditorSession(ConnectionHost &host, QObject *parent = nullptr);
+    // The conversation reports to `window` and opens `dialogs` (neither
+    // owned; both outlive the session).
+    EditorSession(ConnectionHost &window, ConnectionDialogs &dialogs, QObject *parent = nullptr);
     // The links of `links` (not owned; it outlives the session); no USB
     // controller and no network endpoint.
-    EditorSession(ConnectionHost &host, LinkFactory &links, QObject *parent = nullptr);
+    EditorSession(ConnectionHost &window, ConnectionDialogs &dialogs, LinkFactory &links, QObject *parent = nullptr);
     ~EditorSession() override;
 
     Connection &Conn() { return *m_conversation; }

@@ -154,8 +154,9 @@ public:
     std::vector<std::shared_ptr<bool>> Alive;
 };
 
-// Records what the connection asks of the window.
-class RecorderHost : public ConnectionHost
+// Records what the connection asks of the window, its dialogs and, once
+// given to it, its device dialogs.
+class RecorderHost : public ConnectionHost, public ConnectionDialogs, public DeviceDialogs
 {
 public:
     void ShowInformation(const QString &key) override

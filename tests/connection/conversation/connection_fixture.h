@@ -71,13 +71,14 @@ class ConnectionTest : public ::testing::Test
 protected:
     RecorderHost host;
     FakeFactory links;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     Script script;
     FakeLink *link = nullptr;
 
     void SetUp() override
     {
         conn.SetTimings(FastTimings());
+        conn.SetDeviceDialogs(&host);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
     }

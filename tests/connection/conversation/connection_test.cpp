@@ -15,6 +15,17 @@ namespace {
 
 // ---- handshake and full read ----
 
+// The request codes of a connect to an unlocked processor up to the poll
+// that ends its full read.
+std::vector<uint8_t> HandshakeAndFullRead()
+{
+    std::vector<uint8_t> codes = {MCS_CONNECT, MCS_GET_MODEL, MCS_GET_STATUS, MCS_READ_ALL, MCS_GET_PRESET_NUMBER};
+    codes.insert(codes.end(), 30, MCS_READ_PRESET_NAME);
+    codes.insert(codes.end(), 9, MCS_READ_BLOCK);
+    codes.push_back(MCS_POLL);
+    return codes;
+}
+
 TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
 {
     script.Preset = 5;
@@ -27,14 +38,7 @@ TEST_F(ConnectionTest, HandshakeAndFullReadSendExactlyTheSequence)
     EXPECT_EQ(host.StoreRows.size(), 30u);
     Drain();
     ASSERT_TRUE(conn.IsOnline());
-    std::vector<uint8_t> expected = {MCS_CONNECT, MCS_GET_MODEL, MCS_GET_STATUS, MCS_READ_ALL,
-                                     MCS_GET_PRESET_NUMBER};
-    for (int k = 0; k < 30; ++k)
-        expected.push_back(MCS_READ_PRESET_NAME);
-    for (int b = 0; b < 9; ++b)
-        expected.push_back(MCS_READ_BLOCK);
-    expected.push_back(MCS_POLL);
-    EXPECT_EQ(Codes(), expected);
+    EXPECT_EQ(Codes(), HandshakeAndFullRead());
     for (size_t i = 0; i < link->Log.size(); ++i) {
         const Sent &s = link->Log[i];
         EXPECT_EQ(s.Unit(), 1) << i;
@@ -175,6 +179,26 @@ TEST_F(ConnectionTest, LockedProcessorWaitsForTheUnlockPrompt)
     Drain();
     EXPECT_EQ(link->Log.back().Code(), MCS_POLL);
     EXPECT_EQ(host.Refills, 1);
+}
+
+// Device dialogs taken back (or never given): a locked processor is still
+// read once unlocked, and neither the prompt nor a list row is asked for.
+TEST_F(ConnectionTest, WithoutDeviceDialogsTheLockedReadGoesOnUnprompted)
+{
+    conn.SetDeviceDialogs(nullptr);
+    script.Status = {0, 0, 0, 0, 0, 1, 0};
+    Start();
+    Drain();
+    Spin(); // the unlock timer and the prompt's deferred call
+    link->Deliver(ReplyFrame(1, 0x2D, {0, 1}), MCS_PASS_SUBMIT);
+    conn.SendCommand(CM_MCS_CMD(1, MCS_READ_ALL), false);
+    Drain();
+    EXPECT_FALSE(host.Calls.contains("unlock prompt"));
+    EXPECT_TRUE(host.CheckResults.empty());
+    EXPECT_TRUE(host.RecallRows.empty());
+    EXPECT_TRUE(host.StoreRows.empty());
+    EXPECT_EQ(host.Refills, 1);
+    EXPECT_EQ(Codes(), HandshakeAndFullRead());
 }
 
 TEST_F(ConnectionTest, UnitFilterOnSerialAndNetworkAdoptionOnUsb)

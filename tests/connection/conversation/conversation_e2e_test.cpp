@@ -140,7 +140,7 @@ class ConversationE2E : public ::testing::Test
 protected:
     RecorderHost host;
     NoIdlePollFactory links;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     std::unique_ptr<SimProgram> sim;
 
     void SetUp() override
@@ -152,6 +152,7 @@ protected:
         // the goodbye queued in a reply's handling goes out in that time.
         t.Disconnect = ConnectionTimings().Disconnect;
         conn.SetTimings(t);
+        conn.SetDeviceDialogs(&host);
         conn.Scan().SetTimings(FastScanTimings());
         conn.Scan().SetPortLister([] { return QStringList(); });
     }
@@ -562,7 +563,7 @@ TEST(ConversationNet, ConnectAndFullReadOverTheNetwork)
     ASSERT_TRUE(endpoint.Bind(QHostAddress(Loopback(82)), NetUdpPort));
     RecorderHost host;
     ProcLinkFactory links(nullptr, &endpoint);
-    Connection conn(host, links);
+    Connection conn(host, host, links);
     ConnectionTimings t = FastTimings();
     t.ShortReply = t.NetReply = 5000; // room for a loaded machine
     t.LongReply = t.StatusReply = t.TransferReply = 5000;

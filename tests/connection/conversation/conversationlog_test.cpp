@@ -68,7 +68,7 @@ public:
     RecorderHost host;
     NoPollFactory links;
     linktest::PtyPeer peer;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     QTemporaryDir dir;
 
     void GoOnline()

@@ -117,6 +117,39 @@ TEST(LMyFFTDrawPhase, HiddenBlockDrawnOnce)
     EXPECT_NE(g.at(p.x() - 3, p.y()), QColor(Qt::red));
 }
 
+TEST(LMyFFTDrawPhase, HandleAndTextsDrawnAtOnceStayWhereTheyWereDrawn)
+{
+    // A handle moved, and a band's texts written again elsewhere, before the
+    // page is seen: the page shows both places, each as it was drawn then.
+    Graph g;
+    g.control.DrawBlock(0.0, AxisOf(1000), 0x0000FF, 20, false, 0);
+    g.control.DrawBlock(6.0, AxisOf(3000), 0x00FF00, 20, false, 0);
+    g.control.ShowParam(0, -6.0, AxisOf(300), 300.0f, 1.0, 0x00FFFF);
+    g.control.ShowParam(0, -6.0, AxisOf(5000), 5000.0f, 1.0, 0xFF00FF);
+    const int y0 = Pixel(g.control.ScreenY(0.0)), y6 = Pixel(g.control.ScreenY(6.0));
+    const int x1 = Pixel(g.control.ScreenX(AxisOf(1000))), x3 = Pixel(g.control.ScreenX(AxisOf(3000)));
+    EXPECT_EQ(g.at(x1 - 3, y0), QColor(Qt::red));
+    EXPECT_EQ(g.at(x3 - 3, y6), QColor(Qt::green));
+    // Each text inked in its own colour where it was written.
+    auto inked = [&](int x, int y, const QString &text, QColor colour) {
+        const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
+        const QRect box = QRect(x, y, fm.horizontalAdvance(text), fm.height()) & g.page().rect();
+        for (int py = box.top(); py <= box.bottom(); ++py)
+            for (int px = box.left(); px <= box.right(); ++px)
+                if (g.at(px, py) == colour)
+                    return true;
+        return false;
+    };
+    const int ys = Pixel(g.control.ScreenY(-6.0)) - 56;
+    EXPECT_TRUE(inked(Pixel(g.control.ScreenX(AxisOf(300))) - 20, ys, QStringLiteral("300.0Hz"), Qt::yellow));
+    EXPECT_TRUE(inked(Pixel(g.control.ScreenX(AxisOf(5000))) - 20, ys, QStringLiteral("5.00KHz"), Qt::magenta));
+    // A redraw of the curves wipes them all.
+    g.control.DrawAllPlots();
+    EXPECT_NE(g.at(x1 - 3, y0), QColor(Qt::red));
+    EXPECT_NE(g.at(x3 - 3, y6), QColor(Qt::green));
+    EXPECT_FALSE(inked(Pixel(g.control.ScreenX(AxisOf(5000))) - 20, ys, QStringLiteral("5.00KHz"), Qt::magenta));
+}
+
 TEST(LMyFFTDrawPhase, LineAndTextOverlays)
 {
     Graph g;

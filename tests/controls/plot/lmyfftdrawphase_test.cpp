@@ -66,6 +66,20 @@ TEST(LMyFFTDrawPhase, PixelProbes)
 // Vertical ticks run up from the bottom edge over the grid lines, those of
 // the frequency grid two pixels longer than those of a log axis; a log axis
 // with tick length 0 shows none.
+TEST(LMyFFTDrawPhase, CurveOnAZoomedAxisReachesBothEdges)
+{
+    // About 50 pixels from point to point: the segments from the last point
+    // left of the page and to the first right of it cross the edges.
+    Graph g;
+    g.control.SetXMin(3000.5);
+    g.control.SetXMax(3020.5);
+    const std::vector<double> flat(4096, 5.0);
+    g.control.FFTDraw(flat.data(), 4096, 20, 0x00FF00, TMyPlotStyle::Line);
+    const int w = g.page().width(), row = Pixel(g.control.ScreenY(5.0));
+    for (const int x : {0, 1, 20, w / 2, w - 20, w - 1})
+        EXPECT_EQ(g.at(x, row), QColor(Qt::green)) << x;
+}
+
 TEST(LMyFFTDrawPhase, VerticalTicks)
 {
     struct Case

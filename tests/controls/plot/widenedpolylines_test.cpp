@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 #include "controls/plot/rasteriser.h"
@@ -113,7 +115,8 @@ TEST(WidenedPolylines, SameAsThePainterLayingTheLineAgain)
                     QImage image(size, QImage::Format_RGB32);
                     image.fill(Background);
                     std::vector<quint32> pixels;
-                    raster::DrawWidenedPolylines(image, mask, lines, Line, widest, &pixels);
+                    std::vector<std::pair<int, int>> rows;
+                    raster::DrawWidenedPolylines(image, mask, lines, Line, widest, &pixels, &rows);
                     if (kind == Kind::Inside || kind == Kind::Flat) {
                         ASSERT_EQ(image, expected) << size.width() << " wide, widest " << widest;
                     } else {
@@ -130,6 +133,17 @@ TEST(WidenedPolylines, SameAsThePainterLayingTheLineAgain)
                     again.fill(Background);
                     raster::SetPixels(again, pixels, Line);
                     ASSERT_EQ(again, image);
+                    // Each row's span: from its first to past its last pixel of the line's colour.
+                    ASSERT_EQ(int(rows.size()), size.height());
+                    for (int y = 0; y < size.height(); ++y) {
+                        int first = INT_MAX, end = INT_MIN;
+                        for (int x = 0; x < size.width(); ++x)
+                            if (image.pixel(x, y) == Line) {
+                                first = std::min(first, x);
+                                end = x + 1;
+                            }
+                        ASSERT_EQ(rows[std::size_t(y)], std::make_pair(first, end)) << "row " << y;
+                    }
                 }
 }
 

@@ -46,7 +46,7 @@ struct ConnectRig
 
     RecorderHost host;
     FakeFactory links;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     TfmNetwork dialog{conn};
     QSignalSpy closed{&dialog, &TfmNetwork::FormClose};
 };
@@ -248,7 +248,7 @@ TEST(TfmNetwork, LinkButtonOpensItThroughTheHostAndDemoLeavesOffline)
 {
     DialogHost host;
     FakeFactory links;
-    Connection conn(host, links);
+    Connection conn(host, host, links);
     conn.SetTimings(convtest::FastTimings());
     conn.Scan().SetTimings(convtest::FastScanTimings());
     conn.Scan().SetPortLister([] { return QStringList{"/dev/ttyS0"}; });

@@ -20,5 +20,5 @@ struct AloneParts
     MenuItems menus;
     convtest::RecorderHost host;
     convtest::FakeFactory factory;
-    Connection conn{host, factory};
+    Connection conn{host, host, factory};
 };

@@ -26,7 +26,7 @@ protected:
     void TearDown() override
     {
         if (w)
-            w->Conn().Disconnect();
+            Conn().Disconnect();
     }
     // The command codes of the frames the processor took, but for the levels.
     QStringList Codes(int from)
@@ -67,7 +67,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim->Frames().join(' ').contains("04 34 04 B4 00"); }, 5000));
     // The mirror fader's record may follow.
     UntilSteady([&] { return Codes(0).size(); }, 50, 80);
-    ASSERT_NE(w->Image().GetGain(6), 180);
+    ASSERT_NE(Image().GetGain(6), 180);
 
     int from = int(sim->Frames().size());
     w->findChild<QAction *>(QStringLiteral("Copy"))->trigger();
@@ -79,7 +79,7 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     QStringList codes = Codes(from);
     EXPECT_EQ(sim->Frames()[from].left(26), QStringLiteral("10 02 00 01 03 2A 04 06 10"));
     EXPECT_EQ(codes.mid(0, 2), (QStringList{"2A", "22"}));
-    EXPECT_EQ(w->Image().GetGain(6), 180);
+    EXPECT_EQ(Image().GetGain(6), 180);
     EXPECT_EQ(Fader("isGainOut3")->Position(), -100);
     Child<QPushButton>(copy, QStringLiteral("bnExit"))->click();
 
@@ -97,10 +97,10 @@ TEST_F(ChannelE2E, ACopyAndALinkChangeAreFollowedByTheReread)
     EXPECT_TRUE(frames[0].startsWith("10 02 00 01 03 2A 00 01"));
     EXPECT_TRUE(frames[1].startsWith("10 02 00 01 03 3B 00 03"));
     EXPECT_TRUE(frames[2].startsWith("10 02 00 01 03 3B 01 00"));
-    EXPECT_EQ(w->Image().GetLinkWord(0), 3);
-    EXPECT_EQ(w->Image().GetLinkWord(1), 0);
+    EXPECT_EQ(Image().GetLinkWord(0), 3);
+    EXPECT_EQ(Image().GetLinkWord(1), 0);
     EXPECT_TRUE(LinkButton(link, 1, 0)->isChecked());
-    EXPECT_EQ(w->Image().GetLinkMask(1), 3);
+    EXPECT_EQ(Image().GetLinkMask(1), 3);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ protected:
         WindowTest::SetUp();
         ConnectionTimings t = convtest::FastTimings();
         t.StartConnect = StartConnectMs; // this test opens its own link
-        w->Conn().SetTimings(t);
+        Conn().SetTimings(t);
     }
     // The window's channel-links editor, a child of the window.
     ChannelLinks &C()
@@ -101,7 +101,7 @@ protected:
     {
         ASSERT_NE(Link(), nullptr);
         Drain();
-        ASSERT_TRUE(w->Conn().IsOnline());
+        ASSERT_TRUE(Conn().IsOnline());
         QTest::qWait(20); // the progress timer of the read
         Drain();
     }
@@ -149,8 +149,8 @@ TEST_F(ChannelWindow, OneGroupFunctionForTheStripsTheImageAndTheWindow)
                     im.SetLinkMask(side + k, c.words[size_t(k)]);
             });
             for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(w->Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
-                EXPECT_EQ(w->Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
+                EXPECT_EQ(Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
+                EXPECT_EQ(Image().GetLinkMask(side + k), c.groups[size_t(k)]) << side + k;
             }
         }
 }
@@ -205,9 +205,9 @@ TEST_F(ChannelWindow, OfflineCopyGoesIntoTheTargetChannelOnlyAndRefills)
     Child<QComboBox>(d, QStringLiteral("cbOutDestination"))->setCurrentIndex(1);
     Child<QPushButton>(d, QStringLiteral("bnOutChCopy"))->click();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(w->Image().GetGain(5), 200);
-    EXPECT_EQ(w->Image().GetGain(7), 250);
-    EXPECT_EQ(w->Image().GetLinkWord(5), 0b1010);
+    EXPECT_EQ(Image().GetGain(5), 200);
+    EXPECT_EQ(Image().GetGain(7), 250);
+    EXPECT_EQ(Image().GetLinkWord(5), 0b1010);
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), 200 - 280);
     EXPECT_EQ(Get<TFader>("isGainOut4")->Position(), 250 - 280);
     Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
@@ -246,8 +246,8 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     Drain();
     ASSERT_EQ(links.Last(), l);
     EXPECT_EQ(CodesFrom(from + 4).at(0), MCS_READ_ALL);
-    EXPECT_EQ(w->Image().GetLinkWord(4), 3);
-    EXPECT_EQ(w->Image().GetLinkWord(5), 0);
+    EXPECT_EQ(Image().GetLinkWord(4), 3);
+    EXPECT_EQ(Image().GetLinkWord(5), 0);
     EXPECT_TRUE(LinkButton(d, 5, 4)->isChecked());
     EXPECT_EQ(Caption(1), QStringLiteral("Out1"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
@@ -271,7 +271,7 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
         im.SetImageWord(ImageLayout::Outputs + ImageLayout::OutGain, 200);
         im.SetImageWord(ImageLayout::Outputs + 3 * ImageLayout::OutputSize + ImageLayout::OutGain, 250);
     });
-    w->ShowUnitParameters();
+    Refill();
     Trigger("Link");
     TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 7, 6)->isChecked());
@@ -279,11 +279,11 @@ TEST_F(ChannelWindow, LinkDialogSetOfflineWorksOnTheImage)
     EXPECT_TRUE(LinkButton(d, 7, 7)->isChecked());
     Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(w->Image().GetLinkWord(4), 0b0101);
-    EXPECT_EQ(w->Image().GetLinkWord(6), 0);
-    EXPECT_EQ(w->Image().GetLinkWord(7), 0b1000);
-    EXPECT_EQ(w->Image().GetGain(6), 200);
-    EXPECT_EQ(w->Image().GetGain(7), 250);
+    EXPECT_EQ(Image().GetLinkWord(4), 0b0101);
+    EXPECT_EQ(Image().GetLinkWord(6), 0);
+    EXPECT_EQ(Image().GetLinkWord(7), 0b1000);
+    EXPECT_EQ(Image().GetGain(6), 200);
+    EXPECT_EQ(Image().GetGain(7), 250);
     EXPECT_EQ(Get<TFader>("isGainOut3")->Position(), 200 - 280);
     EXPECT_EQ(Caption(3), QStringLiteral("3=1"));
     EXPECT_EQ(Caption(4), QStringLiteral("Out4"));
@@ -296,7 +296,7 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
         im.SetLinkMask(0, 0b0101);
         im.SetLinkMask(2, 0);
     });
-    w->ShowUnitParameters();
+    Refill();
     TfmLinkSel *d = Child<TfmLinkSel>(w.get(), QStringLiteral("fmLinkSel"));
     ASSERT_TRUE(LinkButton(d, 2, 0)->isChecked());
     const size_t from = Mark();
@@ -307,7 +307,7 @@ TEST_F(ChannelWindow, LinkDialogExitRestoresWhatTheWindowHolds)
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(LinkButton(d, 2, 0)->isChecked());
     EXPECT_TRUE(LinkButton(d, 1, 1)->isChecked());
-    EXPECT_EQ(w->Image().GetLinkWord(0), 0b0101);
+    EXPECT_EQ(Image().GetLinkWord(0), 0b0101);
     EXPECT_EQ(Mark(), from);
 }
 
@@ -343,7 +343,7 @@ TEST_F(ChannelWindow, ApplyChannelNameShowsStoresAndSends)
     C().ApplyChannelName(6, QByteArray("Sub\0\0\0\0\0", 8));
     EXPECT_EQ(TextOf("lbMatrixChNameOut3"), QStringLiteral("Sub"));
     EXPECT_EQ(Get<QWidget>("rzbMenuOut3")->toolTip(), QStringLiteral("Sub"));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(w->Image().GetName(6).data()), 8), QByteArray("Sub\0\0\0\0\0", 8));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(Image().GetName(6).data()), 8), QByteArray("Sub\0\0\0\0\0", 8));
     ASSERT_EQ(Mark(), from + 1);
     EXPECT_EQ(links.Last()->Log[from].Data(), (ByteVector{6, 'S', 'u', 'b', 0, 0, 0, 0, 0}));
     C().ApplyChannelName(1, QByteArray("Kick"));
@@ -398,15 +398,21 @@ TEST_F(ChannelWindow, TestSignalSendsOneRecordPerChoiceAndFollowsTheRefill)
     Child<QPushButton>(d, QStringLiteral("bnExit"))->click();
     EXPECT_FALSE(d->isVisible());
 
+    // The processor's test signal changes; the conversation reads it again
+    // and the dialog follows. Only the read's requests go out.
     from = Mark();
-    Offline([](LUnitControl &im) {
-        im.SetImageWord(ImageLayout::WorkMode, 3);
-        im.SetImageWord(ImageLayout::SineIndex, 30);
-    });
-    w->ShowUnitParameters();
+    proc.Image.SetImageWord(ImageLayout::WorkMode, 3);
+    proc.Image.SetImageWord(ImageLayout::SineIndex, 30);
+    Conn().RereadAfterLink();
+    Drain();
+    QTest::qWait(20); // the progress timer of the read
+    Drain();
     EXPECT_TRUE(Child<QRadioButton>(d, QStringLiteral("rbSineWave"))->isChecked());
     EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cbSineFreq"))->currentText(), QStringLiteral("20KHz"));
-    EXPECT_EQ(Mark(), from);
+    for (uint8_t code : CodesFrom(from))
+        EXPECT_TRUE(code == MCS_POLL || code == MCS_READ_ALL || code == MCS_GET_PRESET_NUMBER ||
+                    code == MCS_READ_PRESET_NAME || code == MCS_READ_BLOCK || code == MCS_GET_LEVELS)
+            << int(code);
 }
 
 TEST_F(ChannelWindow, TheHiddenHelpItemShowsTheEnglishHelpWindow)

@@ -84,7 +84,7 @@ TEST_P(TypedBox, MovesTheControlOrRestoresTheBox)
     EXPECT_EQ(int(FramesOf(gate ? MCS_GATE : MCS_COMP, from).size()), c.Sent);
     // A restore puts the caret at the end; a new value leaves it in place.
     EXPECT_EQ(box->cursorPosition(), c.Sent ? 0 : int(box->text().size()));
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 const BoxCase BoxCases[] = {
@@ -167,7 +167,7 @@ TEST_F(Dynamics, TypedThresholdReachesTheImageAsTheDeviceValue)
 {
     Type(QStringLiteral("cvdCompThresholdOut3"), QStringLiteral("-10.5"));
     Settle();
-    EXPECT_EQ(w->Image().GetCompressor(6).Threshold, 180 - 21);
+    EXPECT_EQ(Image().GetCompressor(6).Threshold, 180 - 21);
     const auto sent = FramesOf(MCS_COMP, from);
     ASSERT_EQ(sent.size(), 1u);
     const ByteVector d = sent[0].Data();
@@ -175,7 +175,7 @@ TEST_F(Dynamics, TypedThresholdReachesTheImageAsTheDeviceValue)
     EXPECT_EQ(d[0], 6);
     EXPECT_EQ(d[7] | d[8] << 8, 159);
     Type(QStringLiteral("cvdCompAttackOut3"), QStringLiteral("20"));
-    EXPECT_EQ(w->Image().GetCompressor(6).Attack, 19);
+    EXPECT_EQ(Image().GetCompressor(6).Attack, 19);
 }
 
 // ---- faders, up-downs and the curve ----
@@ -224,7 +224,7 @@ TEST_F(Dynamics, RatioUpDownCurveShowsTheNewRatio)
     // (20 - T) / 4 above T = -20: the curve of 1:4, not of the ratio before.
     EXPECT_EQ(Get<TXYPlot>("ipComp")->Points()[0], QPointF(20, -10));
     EXPECT_EQ(FramesOf(MCS_COMP, from).size(), 9u);
-    EXPECT_EQ(w->Image().GetCompressor(4).Ratio, 9);
+    EXPECT_EQ(Image().GetCompressor(4).Ratio, 9);
 }
 
 TEST_F(Dynamics, UpArrowAtLimitChangesAndSendsNothing)
@@ -246,20 +246,20 @@ TEST_F(Dynamics, NothingIsSentOrDrawnWhileUpdating)
     const QImage shownBefore = plot->grab().toImage();
     const QString headBefore = TextOf("lbHeadCompOut");
     ASSERT_NE(headBefore, QStringLiteral("Out 2"));
-    const CompressorRecord before = w->Image().GetCompressor(5);
-    w->Conn().SetUpdating(true);
+    const CompressorRecord before = Image().GetCompressor(5);
+    Conn().SetUpdating(true);
     Get<TFader>("isCompThresholdOut2")->SetPosition(-60);
     Get<TUpDown>("udCompKneeOut2")->SetPosition(4);
     Get<TFader>("isGateAttackInC")->SetPosition(50);
-    w->Conn().SetUpdating(false);
+    Conn().SetUpdating(false);
     QTest::qWait(30);
     // Nothing drawn: the plot and its heading are as before.
     EXPECT_EQ(plot->grab().toImage(), shownBefore);
     EXPECT_EQ(TextOf("lbHeadCompOut"), headBefore);
     EXPECT_TRUE(FramesOf(MCS_COMP, from).empty());
     EXPECT_TRUE(FramesOf(MCS_GATE, from).empty());
-    EXPECT_EQ(w->Image().GetCompressor(5).Threshold, before.Threshold);
-    EXPECT_EQ(w->Image().GetCompressor(5).Knee, before.Knee);
+    EXPECT_EQ(Image().GetCompressor(5).Threshold, before.Threshold);
+    EXPECT_EQ(Image().GetCompressor(5).Knee, before.Knee);
 }
 
 TEST_F(Dynamics, LinkedOutputsFollowARatioChangeButTheEditedOne)
@@ -280,10 +280,10 @@ TEST_F(Dynamics, LinkedOutputsFollowARatioChangeButTheEditedOne)
     const auto sent = FramesOf(MCS_COMP, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data()[0], 5);
-    EXPECT_EQ(w->Image().GetCompressor(4).Ratio, 15);
-    EXPECT_EQ(w->Image().GetCompressor(7).Ratio, 15);
-    EXPECT_EQ(w->Image().GetCompressor(6).Ratio, 0);
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_EQ(Image().GetCompressor(4).Ratio, 15);
+    EXPECT_EQ(Image().GetCompressor(7).Ratio, 15);
+    EXPECT_EQ(Image().GetCompressor(6).Ratio, 0);
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 TEST_F(Dynamics, APressSelectsThePlottedOutputAndSendsNothing)
@@ -325,8 +325,8 @@ TEST_F(Dynamics, GateFaderRedrawsAtOnceAndKeepsMeterAndHeadingTogether)
     const auto sent = FramesOf(MCS_GATE, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data()[0], 2);
-    EXPECT_EQ(w->Image().GetGate(2).Attack, 40);
-    EXPECT_EQ(w->Image().GetGate(2).Threshold, 60);
+    EXPECT_EQ(Image().GetGate(2).Attack, 40);
+    EXPECT_EQ(Image().GetGate(2).Threshold, 60);
 }
 
 TEST_F(Dynamics, LinkedInputsFollowAGateThreshold)

@@ -37,7 +37,7 @@ void ShowTheNetworkAttempt()
     QTcpServer processor;
     ASSERT_TRUE(processor.listen(QHostAddress(QStringLiteral("169.254.67.10")), NetTcpPort));
     convtest::RecorderHost host;
-    EditorSession session(host);
+    EditorSession session(host, host);
     session.StartNetwork();
     LineView view;
     ConnectScan &scan = session.Conn().Scan();

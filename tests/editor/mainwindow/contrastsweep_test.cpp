@@ -415,7 +415,7 @@ TEST_P(ContrastSweep, EveryTextOfEveryDialogReads)
     TfmProcess process;
     process.SetStatusKey(QStringLiteral("SID_PROCESS"));
     TfmPeqRst peqRst;
-    TfmNetwork network(w->Conn());
+    TfmNetwork network(Conn());
     // The memo and the HID data windows are the window's own top-level windows.
     QWidget *memo = nullptr, *hidData = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets()) {

@@ -4,11 +4,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "controls/common/canvas.h"
 #include "controls/response/crossover.h"
 #include "edit_fixture.h"
 #include "editor/dialogs/flinksel.h"
 #include "editor/dialogs/linkbuttons.h"
 #include "editor/kit/tcombobox.h"
+#include "screen_probe.h"
 #include "support/children.h"
 
 using namespace wintest;
@@ -23,6 +25,15 @@ struct CutFrame
 class Crossover : public EditTest
 {
 protected:
+    // The centre of the low cut's handle as output 1's graph draws it, in
+    // device pixels: the largest patch of its colour.
+    QPoint LowCutHandle()
+    {
+        const QImage shot = Graph(4)->grab().toImage();
+        const QRect blob = screenprobe::LargestBlob(shot, canvas::toQColor(BandColorTable[LowCutSlot]), 10);
+        EXPECT_FALSE(blob.isEmpty()) << "no low cut handle";
+        return blob.center();
+    }
     void Cuts(uint16_t hp, uint8_t hpSlope, uint16_t lp, uint8_t lpSlope)
     {
         Offline([&](LUnitControl &im) {
@@ -34,7 +45,7 @@ protected:
             im.SetHighPass(4, k);
             im.SetLowPass(4, k);
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
     }
     // The cut frames of one code: channel, frequency index and slope.
@@ -60,10 +71,18 @@ protected:
 
 TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
 {
+    ShowPage(4);
+    // Where output 1's graph draws the low cut's handle after a refill with
+    // the cut at index 50: the place the moves must bring it to.
+    Cuts(50, 10, 300, 10);
+    const QPoint at50 = LowCutHandle();
     Cuts(20, 10, 300, 10);
+    const QImage shownBefore = Graph(4)->grab().toImage();
+    const QPoint before = LowCutHandle();
+    ASSERT_NE(before, at50);
     const size_t from = Mark();
     TFader *bar = Bar("isLowCutFreqOut", 4);
-    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
+    RedrawWatch drawn(0); // the fixture's redraw delay
     bar->SetPosition(30);
     bar->SetPosition(40);
     bar->SetPosition(50);
@@ -72,12 +91,12 @@ TEST_F(Crossover, ThreeBarMovesSendThreeAndRedrawOnce)
     EXPECT_EQ(sent[2].Freq, 50);
     EXPECT_EQ(sent[2].Slope, 10);
     EXPECT_EQ(TextOf(QStringLiteral("cvdLowCutFreqOut1")), EqFreqText(float(IndexToFreq(50))));
-    EXPECT_EQ(drawn.count(), 0);
-    const double before = w->ChannelPlot(4)->Slot(LowCutSlot).Frequency;
+    // Nothing drawn inside the handlers.
+    EXPECT_EQ(drawn.Count, 0);
+    EXPECT_EQ(Graph(4)->grab().toImage(), shownBefore);
     Settle();
-    EXPECT_EQ(drawn.count(), 1);
-    EXPECT_NE(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, before);
-    EXPECT_NEAR(w->ChannelPlot(4)->Slot(LowCutSlot).Frequency, IndexToFreq(50), 0.01);
+    EXPECT_EQ(drawn.Count, 1);
+    EXPECT_EQ(LowCutHandle(), at50);
 }
 
 TEST_F(Crossover, BarEndsShowTheirTexts)
@@ -131,7 +150,7 @@ TEST_P(SlopeEntries, EntryIsCodeMinusOne)
     const auto sent = CutsSent(MCS_LOW_PASS, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Slope, GetParam().code);
-    EXPECT_EQ(w->Image().GetCrossover(4).LowPassSlope, GetParam().code);
+    EXPECT_EQ(Image().GetCrossover(4).LowPassSlope, GetParam().code);
 }
 INSTANTIATE_TEST_SUITE_P(Entries, SlopeEntries,
                          ::testing::Values(SlopeCase{"BW6", 0, 1}, SlopeCase{"LK24", 9, 10}, SlopeCase{"BW24", 7, 8}),
@@ -164,15 +183,25 @@ TEST_F(Crossover, UnlistedSlopeSurvivesAnUnrelatedEdit)
     }
 }
 
+// Each of the cuts' four fields in the image shows on output 1's graph
+// after a refill, and the same image shows the same graph again.
 TEST_F(Crossover, RefillBuildsTheCutsFromTheImage)
 {
     Cuts(100, 20, 200, 3);
-    Plot *plot = w->ChannelPlot(4);
-    Plot reference(nullptr);
-    BuildCutSections(reference, true, 20, float(IndexToFreq(100)));
-    EXPECT_EQ(plot->Slot(LowCutSlot).Response, reference.Slot(LowCutSlot).Response);
-    BuildCutSections(reference, false, 3, float(IndexToFreq(200)));
-    EXPECT_EQ(plot->Slot(HighCutSlot).Response, reference.Slot(HighCutSlot).Response);
+    const QImage shown = Graph(4)->grab().toImage();
+    struct Other
+    {
+        uint16_t hp;
+        uint8_t hpSlope;
+        uint16_t lp;
+        uint8_t lpSlope;
+    };
+    for (const Other &o : {Other{90, 20, 200, 3}, Other{100, 10, 200, 3}, Other{100, 20, 210, 3}, Other{100, 20, 200, 10}}) {
+        Cuts(o.hp, o.hpSlope, o.lp, o.lpSlope);
+        EXPECT_NE(Graph(4)->grab().toImage(), shown) << o.hp << " " << int(o.hpSlope) << " " << o.lp << " " << int(o.lpSlope);
+    }
+    Cuts(100, 20, 200, 3);
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 class Views : public EditTest
@@ -183,19 +212,20 @@ TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
 {
     auto *phase = Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"));
     auto *mag = Get<QRadioButton>(QStringLiteral("rbShowGainOut1"));
+    const QImage magnitude = Graph(4)->grab().toImage();
     phase->click();
-    Plot *plot = w->ChannelPlot(4);
-    EXPECT_TRUE(plot->IsPhaseMode());
-    EXPECT_TRUE(plot->Slot(0).Phase);
+    Settle();
+    const QImage phaseView = Graph(4)->grab().toImage();
+    EXPECT_NE(phaseView, magnitude);
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 10.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 7);
     EXPECT_EQ(Graph(4)->YLabel(), QString());
-    const auto total = plot->Slot(TotalSlot).Response;
     phase->click(); // again: nothing changes
-    EXPECT_TRUE(plot->IsPhaseMode());
-    EXPECT_EQ(plot->Slot(TotalSlot).Response, total);
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), phaseView);
     mag->click();
-    EXPECT_FALSE(plot->IsPhaseMode());
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), magnitude);
     EXPECT_DOUBLE_EQ(Graph(4)->YLabelScale(), 1.0);
     EXPECT_EQ(Graph(4)->NumHorzGrid(), 11);
     EXPECT_EQ(Graph(4)->YLabel(), QStringLiteral("dB"));
@@ -204,6 +234,7 @@ TEST_F(Views, PhaseSwitchSetsTheAxisAndRecalculates)
 // An overlay switched on shows the other output's total as it is now.
 TEST_F(Views, OverlaySwitchedOnShowsFreshData)
 {
+    ShowPage(4);
     Offline([](LUnitControl &im) {
         PeqBandRecord b;
         b.FreqIndex = 170;
@@ -211,14 +242,20 @@ TEST_F(Views, OverlaySwitchedOnShowsFreshData)
         b.QIndex = 16;
         im.SetPeqBand(5, 0, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     // Out2's band changes after the refill; Out1's page was not refreshed.
     Get<TToggleButton>(QStringLiteral("rzbEq1Out2"))->click();
     Bar("isEqGainOut", 5)->SetPosition(60);
     Settle();
     Get<TToggleButton>(QStringLiteral("vrbShow2Out1"))->click();
-    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 1).Response, w->ChannelPlot(5)->Slot(TotalSlot).Response);
+    Settle();
+    const QImage shown = Graph(4)->grab().toImage();
+    // A refill draws every curve anew from the image, which holds the edit:
+    // Out1's graph shows the same.
+    Refill();
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 TEST_F(Views, FollowerHidesItsOverlayButtons)
@@ -257,10 +294,17 @@ TEST_F(Views, PageSwitchCopiesTheOverlayThatChanged)
     Get<TToggleButton>(QStringLiteral("rzbEq2Out4"))->click();
     Bar("isEqGainOut", 7)->SetPosition(20);
     Settle();
-    const auto out4 = w->ChannelPlot(7)->Slot(TotalSlot).Response;
-    EXPECT_NE(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
+    // Out1's graph, off screen, still shows Out4 as it was.
+    const QImage stale = Graph(4)->grab().toImage();
     Get<TPageButton>(QStringLiteral("rzbMenuOut1"))->click();
-    EXPECT_EQ(w->ChannelPlot(4)->Slot(OverlaySlot + 3).Response, out4);
+    Settle();
+    const QImage shown = Graph(4)->grab().toImage();
+    EXPECT_NE(shown, stale);
+    // A refill draws every curve anew from the image, which holds the edit:
+    // Out1's graph shows the same.
+    Refill();
+    Settle();
+    EXPECT_EQ(Graph(4)->grab().toImage(), shown);
 }
 
 } // namespace

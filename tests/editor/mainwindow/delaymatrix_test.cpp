@@ -81,7 +81,7 @@ TEST_P(DelayBox, SetsTheSamplesOrRewritesTheText)
     if (c.Sent) {
         EXPECT_EQ(DelaySent(5, c.Samples), 1);
     }
-    EXPECT_EQ(w->Image().GetDelay(5), c.Samples);
+    EXPECT_EQ(Image().GetDelay(5), c.Samples);
     auto *box = Get<TValueBox>("cvdDelayOut2");
     EXPECT_EQ(box->cursorPosition(), int(box->text().size()));
 }
@@ -137,12 +137,12 @@ TEST_F(Edits, UnitClickRewritesEveryBoxAndSendsTheUnitOnce)
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0].Data(), ByteVector{2});
     EXPECT_TRUE(FramesOf(MCS_DELAY, from).empty());
-    EXPECT_EQ(w->Image().GetDelayUnit(), 2);
+    EXPECT_EQ(Image().GetDelayUnit(), 2);
 
     // A refill puts the unit's button down and rewrites without sending.
     from = Mark();
     Offline([](LUnitControl &im) { im.SetDelayUnit(1); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_TRUE(Get<TToggleButton>("rzbUnit1")->Down());
     EXPECT_EQ(TextOf("cvdDelayOut1"), QStringLiteral("3.435 m"));
     EXPECT_TRUE(FramesOf(MCS_DELAYUNIT, from).empty());
@@ -266,7 +266,7 @@ TEST_F(Edits, NarrowLineNeitherDividesByZeroNorOverflowsItsDashes)
     Press("lbDelayLineOut1", QPoint(Get<QLabel>("imDelayOut1")->x() - 25, 25));
     Drag("lbDelayLineOut1", QPoint(4900, 25));
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
-    w->ShowUnitParameters(); // a refill draws the line again
+    Refill(); // a refill draws the line again
     EXPECT_EQ(TextOf("lbDelayLineOut1").size(), 254);
 }
 
@@ -281,7 +281,7 @@ TEST_F(Edits, LinkedOutputsFollowADelay)
     EXPECT_EQ(TextOf("cvdDelayOut3"), QStringLiteral("10.000 ms"));
     EXPECT_EQ(Get<QLabel>("imDelayOut3")->x(), Get<QLabel>("imDelayOut1")->x());
     EXPECT_EQ(FramesOf(MCS_DELAY, from).size(), 1u);
-    EXPECT_EQ(w->Image().GetDelay(6), 480);
+    EXPECT_EQ(Image().GetDelay(6), 480);
 }
 
 // ---- the matrix page ----
@@ -289,22 +289,22 @@ TEST_F(Edits, LinkedOutputsFollowADelay)
 TEST_F(Edits, RoutingButtonClearsItsInputBit)
 {
     Offline([](LUnitControl &im) { im.SetMatrix(5, 5); });
-    w->ShowUnitParameters();
+    Refill();
     auto *a = Get<TToggleButton>("rzbAMatrixOut2");
     ASSERT_TRUE(a->Down());
     a->click();
     const auto sent = FramesOf(MCS_MATRIX, from);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{5, 4}));
-    EXPECT_EQ(w->Image().GetMatrix(5), 4);
+    EXPECT_EQ(Image().GetMatrix(5), 4);
     Get<TToggleButton>("rzbDMatrixOut2")->click();
-    EXPECT_EQ(w->Image().GetMatrix(5), 12);
+    EXPECT_EQ(Image().GetMatrix(5), 12);
     // The setter stores but does not send while the window updates.
     from = Mark();
-    w->Conn().SetUpdating(true);
+    Conn().SetUpdating(true);
     Get<TToggleButton>("rzbBMatrixOut4")->click();
-    w->Conn().SetUpdating(false);
-    EXPECT_EQ(w->Image().GetMatrix(7) & 2, 2);
+    Conn().SetUpdating(false);
+    EXPECT_EQ(Image().GetMatrix(7) & 2, 2);
     EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
 }
 

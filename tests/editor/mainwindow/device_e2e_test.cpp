@@ -55,7 +55,7 @@ protected:
     // The full read or the transfer asked for after frame `from` has ended.
     bool Settled(int from, int ms = 20000)
     {
-        return QTest::qWaitFor([&] { return w->Conn().IsOnline() && EndedWithPollThenLevels(from); }, ms);
+        return QTest::qWaitFor([&] { return Conn().IsOnline() && EndedWithPollThenLevels(from); }, ms);
     }
     int Seen() { return int(sim->Frames().size()); }
     QString TextOf(const char *name) { return w->findChild<QLabel *>(QLatin1String(name))->text(); }
@@ -120,7 +120,7 @@ TEST_F(DeviceE2E, UnlockStoreRecallAndReadTheNamesBack)
     Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->SetPresetName(3, "x");
     Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset"))->SetPresetName(2, "x");
     from = Seen();
-    w->Conn().SendCommand(CM_MCS_CMD(uint8_t(w->Conn().GetUnitId()), MCS_READ_ALL), false);
+    Conn().SendCommand(CM_MCS_CMD(uint8_t(Conn().GetUnitId()), MCS_READ_ALL), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3) != "x             "; }, 10000));
     ASSERT_TRUE(Settled(from));
     EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(3), QByteArray("E2E 50%       "));

@@ -44,7 +44,7 @@ protected:
         convtest::FakeLink *l = Link();
         l->Answer(ReplyFrame(1, MCS_CONNECT));
         l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
-        EXPECT_TRUE(w->Conn().IsOnline());
+        EXPECT_TRUE(Conn().IsOnline());
         // The search's verdict on the attempt is still due here; tests go on
         // at once, and a link lost in that moment must not be judged by it.
         return l;
@@ -52,9 +52,9 @@ protected:
     // The status reply of a locked processor, and the prompt it leads to.
     convtest::FakeLink *Locked()
     {
-        ConnectionTimings t = w->Conn().GetTimings();
+        ConnectionTimings t = Conn().GetTimings();
         t.Unlock = 1; // the prompt's delay after the status reply
-        w->Conn().SetTimings(t);
+        Conn().SetTimings(t);
         convtest::FakeLink *l = Online();
         l->Answer(ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 1, 0}));
         EXPECT_FALSE(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible()); // never inside the reply
@@ -166,7 +166,7 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
     for (int k = 0; k < 4; ++k)
         Child<QLineEdit>(d, QStringLiteral("edIp%1").arg(size_t(k) + 1))->setText(QLatin1String(c.Octets[size_t(k)]));
     const size_t from = l->Log.size();
-    const uint32_t address = w->Conn().GetDeviceIp();
+    const uint32_t address = Conn().GetDeviceIp();
     Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
     EXPECT_EQ(InfoCount(QLatin1String(c.Key)), 1);
     EXPECT_EQ(FramesOf(MCS_SET_ID, from).size(), c.IdSent ? 1u : 0u);
@@ -175,7 +175,7 @@ TEST_P(RefusedSettings, ErrorRestoresAndSendsNothingWrong)
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edId"))->text(), QStringLiteral("1"));
     }
     if (!c.IpSent) {
-        EXPECT_EQ(w->Conn().GetDeviceIp(), address);
+        EXPECT_EQ(Conn().GetDeviceIp(), address);
         EXPECT_EQ(links.Address, 0u); // the endpoints were not retargeted
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edIp1"))->text(), QLatin1String(c.FirstOctetShown));
         EXPECT_TRUE(d->isVisible());
@@ -214,12 +214,12 @@ TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 TEST_F(DeviceDialogsTest, OverUsbTheFieldsStayEditable)
 {
     links.Usb = true;
-    w->Conn().ConnectUsb();
+    Conn().ConnectUsb();
     convtest::FakeLink *l = links.Last();
     ASSERT_TRUE(l);
     l->Answer(ReplyFrame(1, MCS_CONNECT));
     l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
-    ASSERT_TRUE(w->Conn().IsOnline());
+    ASSERT_TRUE(Conn().IsOnline());
     w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
     TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
     EXPECT_TRUE(Child<QGroupBox>(d, QStringLiteral("gbIdSetting"))->isEnabled());
@@ -240,9 +240,9 @@ TEST_F(DeviceDialogsTest, EscapeIsExitAndRestoresTheId)
 
 TEST_F(DeviceDialogsTest, ShowDeviceIdAndIpFollowTheConversation)
 {
-    w->Conn().SetUnitId(9);
+    Conn().SetUnitId(9);
     EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edId"))->text(), QStringLiteral("9"));
-    w->Conn().UseDeviceIp(0x0501000Au);
+    Conn().UseDeviceIp(0x0501000Au);
     M().ShowDeviceIp();
     EXPECT_EQ(Child<QLineEdit>(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup")), QStringLiteral("edIp4"))->text(), QStringLiteral("5"));
     EXPECT_EQ(Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"))->DeviceIpText(), QStringLiteral("10.0.1.5"));
@@ -271,7 +271,7 @@ TEST_F(DeviceDialogsTest, WorkingStatusU01)
     EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("Memorize"))->isChecked());
     EXPECT_FALSE(w->findChild<QAction *>(QStringLiteral("Forget"))->isChecked());
     EXPECT_TRUE(w->findChild<QAction *>(QStringLiteral("U01"))->isChecked());
-    EXPECT_EQ(w->Image().GetWorkingStatus(), 2);
+    EXPECT_EQ(Image().GetWorkingStatus(), 2);
     const auto sent = FramesOf(MCS_WORKING_STATUS, from);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].Data(), ByteVector{2});
@@ -282,7 +282,7 @@ TEST_F(DeviceDialogsTest, WorkingStatusU01)
 TEST_F(DeviceDialogsTest, InputSwitchBOnInputC)
 {
     convtest::FakeLink *l = Online();
-    w->ShowInputSwitch(true);
+    StatusThenLevels(true);
     const size_t from = l->Log.size();
     Get<QRadioButton>(QStringLiteral("rzrSwitchBInC"))->click();
     const auto sent = FramesOf(MCS_INPUT_SOURCE, from);
@@ -335,7 +335,7 @@ TEST_F(DeviceDialogsTest, StoreRowFiveAsAbcd)
     const auto names = FramesOf(MCS_PRESETNAME, from);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].Data(), Bytes("ABCD          "));
-    EXPECT_EQ(w->Conn().GetCurrentPreset(), 5); // slot 4
+    EXPECT_EQ(Conn().GetCurrentPreset(), 5); // slot 4
     EXPECT_EQ(list->PresetName(4), QByteArray("ABCD          "));
     EXPECT_EQ(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset"))->PresetName(5), QByteArray("ABCD          "));
 }
@@ -358,7 +358,7 @@ TEST_F(DeviceDialogsTest, RecallFirstAndLastRow)
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].Data(), ByteVector{uint8_t(row)});
         EXPECT_FALSE(list->isVisible());
-        w->Conn().Disconnect();
+        Conn().Disconnect();
     }
 }
 
@@ -423,7 +423,7 @@ TEST_F(DeviceDialogsTest, NamesFromTheProcessorShowControlBytesAsBlanks)
     for (uint8_t b : Bytes("Ab\tc\x01"))
         reply.push_back(b);
     reply.resize(15, 0);
-    ASSERT_TRUE(w->Image().SetSlotName(3, reply));
+    ASSERT_TRUE(Image().SetSlotName(3, reply));
     EXPECT_EQ(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName"))->item(3, 1)->text(), QStringLiteral("  Ab c          "));
     EXPECT_EQ(Child<QTableWidget>(Child<TfmStorePreset>(w.get(), QStringLiteral("fmStorePreset")), QStringLiteral("vledPresetName"))->item(2, 1)->text(), QStringLiteral("  Ab c          "));
     ChooseRow(Child<QTableWidget>(Child<TfmRecallPreset>(w.get(), QStringLiteral("fmRecallPreset")), QStringLiteral("vledPresetName")), 3);
@@ -484,16 +484,16 @@ TEST_F(LockTest, LockFrameLeavesBeforeTheDisconnect)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data(), (ByteVector{'A', 'B', 0, 0}));
     // Still connected until the processor has it.
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
     EXPECT_TRUE(Timer(d, "tmClose").isActive());
     EXPECT_EQ(Timer(d, "tmClose").interval(), TfmLockSetup::LockReplyWait);
     // An acknowledgement of another request does not end the wait.
     l->Deliver(ReplyFrame(1, MCS_ACK), MCS_GET_STATUS);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
     l->Deliver(ReplyFrame(1, MCS_ACK), MCS_SET_LOCK);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 2000));
-    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(Conn().IsConnected());
     EXPECT_EQ((*log)[from].Code(), MCS_SET_LOCK);
     // The editor keeps no password of its own.
     EXPECT_TRUE(Settings()->allKeys().isEmpty());
@@ -509,7 +509,7 @@ TEST_F(LockTest, NoAnswerDisconnectsAfterTheBoundedWait)
     EXPECT_TRUE(d->isVisible());
     Tick(Timer(d, "tmClose")); // the wait's end
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(Conn().IsConnected());
 }
 
 TEST_F(LockTest, DefaultPasswordComesFromTheSetting)
@@ -577,7 +577,7 @@ TEST_F(LockTest, RefusedThenAcceptedGivesOneReadAll)
     const auto reads = FramesOf(MCS_READ_ALL, from);
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_FALSE(reads[0].NoMerge);
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
 }
 
 TEST_F(LockTest, NoAnswerTimesOutAtTick31)
@@ -594,10 +594,10 @@ TEST_F(LockTest, NoAnswerTimesOutAtTick31)
     QMessageBox *box = OpenMessageBox(d);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text(), QStringLiteral("Check Time Out!"));
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
     box->button(QMessageBox::Ok)->click();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(Conn().IsConnected());
 }
 
 TEST_F(LockTest, OtherResultLeavesTheDialogIdle)
@@ -620,7 +620,7 @@ TEST_F(LockTest, CloseBoxIsCancelAndDisconnects)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     d->close();
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(Conn().IsConnected());
 }
 
 } // namespace
@@ -674,13 +674,13 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Timer(d, "tmCheck").isActive());
     l->Status(0); // the link reports a failure
-    EXPECT_FALSE(w->Conn().IsConnected());
+    EXPECT_FALSE(Conn().IsConnected());
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(Timer(d, "tmCheck").isActive());
 
     // A new connection is not ended by the old prompt.
-    w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
-    w->Conn().ConnectCom();
+    Conn().SetComPortName(QStringLiteral("/dev/fake2"));
+    Conn().ConnectCom();
     convtest::FakeLink *again = links.Last();
     ASSERT_TRUE(again && again != l);
     again->Answer(ReplyFrame(1, MCS_CONNECT));
@@ -690,7 +690,7 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     QTimer::singleShot(2 * Timer(d, "tmCheck").interval(), d, [&] { marker = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
     EXPECT_FALSE(Timer(d, "tmCheck").isActive()); // a tick would have started it again
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
 }
 
 } // namespace
@@ -706,22 +706,22 @@ TEST_F(DeviceDialogsTest, ALinkLostBeforeTheSearchsVerdictLeavesTheNextLinkAlone
     st.Connect = 50;
     st.Run = 1;
     st.WatchDogSerial = 100;
-    w->Conn().Scan().SetTimings(st);
-    w->Conn().UseDeviceIp(0); // serial ports only
-    w->Conn().Scan().SetPortLister([] { return QStringList{"/dev/fake", "/dev/fake1"}; });
-    w->Conn().StartScanClick();
+    Conn().Scan().SetTimings(st);
+    Conn().UseDeviceIp(0); // serial ports only
+    Conn().Scan().SetPortLister([] { return QStringList{"/dev/fake", "/dev/fake1"}; });
+    Conn().StartScanClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return links.Last() != nullptr; }, 20000));
     convtest::FakeLink *l = links.Last();
     EXPECT_EQ(l->OpenedWith, QStringLiteral("/dev/fake"));
     l->Answer(ReplyFrame(1, MCS_CONNECT));
     l->Answer(ReplyFrame(1, MCS_GET_MODEL, Bytes("ORBILON V010")));
-    ASSERT_TRUE(w->Conn().IsOnline());
+    ASSERT_TRUE(Conn().IsOnline());
     l->Status(0); // the link reports a failure
-    ASSERT_FALSE(w->Conn().IsConnected());
+    ASSERT_FALSE(Conn().IsConnected());
 
     ASSERT_EQ(links.Created.size(), 1u);
-    w->Conn().SetComPortName(QStringLiteral("/dev/fake2"));
-    w->Conn().ConnectCom();
+    Conn().SetComPortName(QStringLiteral("/dev/fake2"));
+    Conn().ConnectCom();
     ASSERT_EQ(links.Created.size(), 2u);
     convtest::FakeLink *again = links.Last();
     ASSERT_NE(again, nullptr);
@@ -734,9 +734,9 @@ TEST_F(DeviceDialogsTest, ALinkLostBeforeTheSearchsVerdictLeavesTheNextLinkAlone
     ASSERT_TRUE(QTest::qWaitFor([&] { return marker; }, 20000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(*alive);
-    EXPECT_TRUE(w->Conn().IsConnected());
+    EXPECT_TRUE(Conn().IsConnected());
     EXPECT_EQ(links.Created.size(), 2u);
-    EXPECT_FALSE(w->Conn().Scan().IsScanning());
+    EXPECT_FALSE(Conn().Scan().IsScanning());
 }
 
 } // namespace

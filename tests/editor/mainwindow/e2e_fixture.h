@@ -67,6 +67,11 @@ protected:
     QStringList logged;
     std::unique_ptr<SimProgram> sim;
     std::unique_ptr<TfmMain> w;
+    // The conversation the window handed its dialogs, once it is built.
+    Connection *conversation = nullptr;
+
+    Connection &Conn() { return *conversation; }
+    LUnitControl &Image() { return Conn().GetUnitControl(); }
 
     // Logs the traffic of the links the window opens from now on.
     void LogTraffic()
@@ -82,10 +87,10 @@ protected:
     {
         sim = std::make_unique<SimProgram>(options);
         ASSERT_FALSE(sim->Path.isEmpty());
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), links);
-        QuietForALoadedMachine(w->Conn());
+        conversation = &BuildWindow(w, std::make_unique<RecordingDialogs>(), links);
+        QuietForALoadedMachine(Conn());
         const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
+        Conn().Scan().SetPortLister([path] { return QStringList{path}; });
     }
     // Builds the window and creates its form, which starts the search.
     void Open(const QStringList &options = {})
@@ -104,7 +109,7 @@ protected:
     // `afterReadAll`, only after the request for everything (the full read).
     bool Polling(int from, bool afterReadAll)
     {
-        if (!w->Conn().IsOnline())
+        if (!Conn().IsOnline())
             return false;
         bool readAll = !afterReadAll;
         for (const QString &f : sim->Frames().mid(from)) {

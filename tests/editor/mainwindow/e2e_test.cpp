@@ -30,9 +30,9 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
 {
     ASSERT_NO_FATAL_FAILURE(Build());
     // Offline, the window shows its own value; the processor holds another.
-    w->Conn().SetUpdating(true);
-    w->Image().SetGain(0, 100);
-    w->Conn().SetUpdating(false);
+    Conn().SetUpdating(true);
+    Image().SetGain(0, 100);
+    Conn().SetUpdating(false);
     CreateAtDesignSize(*w);
     w->show();
     auto *box = w->findChild<QLineEdit *>(QStringLiteral("cvdGainBackupInA"));
@@ -44,16 +44,24 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     ASSERT_TRUE(WaitPolling());
     Settle();
     // The processor's own value is on screen now.
-    const int held = w->Image().GetGain(0);
+    const int held = Image().GetGain(0);
     EXPECT_NE(held, 100);
     EXPECT_EQ(box->text(), GainText(held - 280));
     EXPECT_EQ(w->findChild<QLabel *>(QStringLiteral("lbShowIp"))->text(), sim->Path);
 
-    // A refill sends nothing.
-    const int before = int(Edits().size());
-    w->ShowUnitParameters();
+    // The processor is read again: the refill after the read sends nothing
+    // but the read's own requests (all, the preset number, the names, the
+    // blocks) and the level polling.
+    const int read = int(sim->Frames().size());
+    Conn().RereadAfterLink();
+    ASSERT_TRUE(WaitPolling(read, true));
     Settle();
-    EXPECT_EQ(int(Edits().size()), before);
+    EXPECT_EQ(FramesSince(read,
+                          [](const QString &code) {
+                              return !QStringList{LevelsCode, PollCode, "22", "14", "29", "27"}.contains(code);
+                          }),
+              QStringList());
+    const int before = int(Edits().size());
 
     // A fader move reaches the processor.
     fader->SetPosition(-210);
@@ -66,7 +74,7 @@ TEST_F(WindowE2E, FindsReadsShowsAndSends)
     const int levels = int(sim->Frames().size());
     EXPECT_TRUE(QTest::qWaitFor([&] { return int(sim->Frames().size()) > levels; }, 3000));
 
-    w->Conn().Disconnect();
+    Conn().Disconnect();
 }
 
 } // namespace

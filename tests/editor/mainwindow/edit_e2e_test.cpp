@@ -39,14 +39,14 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     const QRect page = g->PlotRect();
     const QPoint handle(page.left() + g->GetBlockPos(1).x(),
                         page.top() + int((18.0 - gain) / 36.0 * h) + 1 + (gain < 0 ? -int(h / 36.0) : 0));
-    const PeqBandRecord before = w->Image().GetPeqBand(4, 1);
+    const PeqBandRecord before = Image().GetPeqBand(4, 1);
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, handle);
     const int from = int(sim->Frames().size());
     const QPoint to = handle + QPoint(30, -h / 9);
     QMouseEvent move(QEvent::MouseMove, to, g->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(g, &move);
     QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, to);
-    const PeqBandRecord band = w->Image().GetPeqBand(4, 1);
+    const PeqBandRecord band = Image().GetPeqBand(4, 1);
     ASSERT_NE(band.FreqIndex, before.FreqIndex) << "band 2 did not follow the pointer";
     const QString bandFrame = HexOf(LCmd::Pack(CM_MCS_PEQ(1, 4, 1, band, peq->GetBypassValue(1)), true));
 
@@ -54,7 +54,7 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
     auto *bar = w->findChild<TFader *>(QStringLiteral("isLowCutFreqOut1"));
     ASSERT_TRUE(bar);
     bar->SetPosition(bar->Position() + 7);
-    const CrossoverRecord cut = w->Image().GetCrossover(4);
+    const CrossoverRecord cut = Image().GetCrossover(4);
     const QString cutFrame = HexOf(LCmd::Pack(CM_MCS_HIGH_PASS(1, 4, cut.HighPassFreq, cut.HighPassSlope), true));
 
     ASSERT_TRUE(QTest::qWaitFor(
@@ -66,20 +66,20 @@ TEST_F(EditE2E, BandDragAndCrossoverReachTheProcessorAndReadBack)
         << "wanted " << bandFrame.toStdString() << " and " << cutFrame.toStdString();
 
     // A fresh read of the processor shows the same band and cut.
-    w->Conn().Disconnect();
-    w->Conn().SetUpdating(true);
-    w->Image().SetPeqBand(4, 1, PeqBandRecord{}, false);
-    w->Conn().SetUpdating(false);
+    Conn().Disconnect();
+    Conn().SetUpdating(true);
+    Image().SetPeqBand(4, 1, PeqBandRecord{}, false);
+    Conn().SetUpdating(false);
     const int reconnectedAt = int(sim->Frames().size());
-    w->Conn().SetComPortName(sim->Path);
-    w->Conn().ConnectCom();
+    Conn().SetComPortName(sim->Path);
+    Conn().ConnectCom();
     ASSERT_TRUE(WaitPolling(reconnectedAt, true));
     QTest::qWait(100);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 1), band);
-    EXPECT_EQ(w->Image().GetCrossover(4).HighPassFreq, cut.HighPassFreq);
-    EXPECT_EQ(w->Image().GetCrossover(4).HighPassSlope, cut.HighPassSlope);
+    EXPECT_EQ(Image().GetPeqBand(4, 1), band);
+    EXPECT_EQ(Image().GetCrossover(4).HighPassFreq, cut.HighPassFreq);
+    EXPECT_EQ(Image().GetCrossover(4).HighPassSlope, cut.HighPassSlope);
     EXPECT_EQ(FreqToIndex(peq->GetFreqValue(1)), band.FreqIndex);
-    w->Conn().Disconnect();
+    Conn().Disconnect();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,35 @@
 #include "window_fixture.h"
 
 namespace wintest {
+
+// Counts the deferred curve redraws while it lives: the timer events the
+// event loop delivers to single-shot timers of the window's redraw delay
+// (no other timer of that kind runs in these tests).
+class RedrawWatch : public QObject
+{
+public:
+    explicit RedrawWatch(int delayMs)
+        : m_delay(delayMs)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~RedrawWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    RedrawWatch(const RedrawWatch &) = delete;
+    RedrawWatch &operator=(const RedrawWatch &) = delete;
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        const auto *timer = e->type() == QEvent::Timer ? qobject_cast<QTimer *>(watched) : nullptr;
+        if (timer && timer->isSingleShot() && timer->interval() == m_delay)
+            ++Count;
+        return false;
+    }
+
+    int Count = 0;
+
+private:
+    int m_delay;
+};
 
 // One CM_MCS_PEQ as the link was handed it.
 struct PeqFrame

@@ -56,11 +56,12 @@ public:
                 im.SetLowPass(c, k);
             }
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
     }
 
-    TfmMain &Window() { return *w; }
+    using EditTest::Handshake;
+    using EditTest::StatusThenLevels;
     template <class T>
     T *Control(const QString &name) { return Get<T>(name); }
     QString Name(const char *prefix, int c) const
@@ -109,6 +110,8 @@ struct EditCase
     int Code;
     std::function<ByteVector(int c)> Payload;
     int Count = 1;
+    // What brings the control on screen, before the edits are counted.
+    std::function<void(EditFields &)> Before = {};
 };
 void PrintTo(const EditCase &c, std::ostream *os)
 {
@@ -122,6 +125,8 @@ class EachEdit : public EditFields, public ::testing::WithParamInterface<EditCas
 TEST_P(EachEdit, ChangesItsFieldAndSendsIt)
 {
     const EditCase &e = GetParam();
+    if (e.Before)
+        e.Before(*this);
     for (int c = e.Outputs ? 4 : 0; c < (e.Outputs ? 8 : 4); ++c) {
         SCOPED_TRACE("channel " + std::to_string(c));
         // The whole edit counts, a band's selection before it included: the
@@ -325,11 +330,13 @@ const EditCase Edits[] = {
      [](int c) { return Field{{Out(c - 4, 8), c == 7 ? 0 : (1 << (c - 4)) | 8}}; }, 0x3A,
      [](int c) { return Bytes({c, c == 7 ? 0 : (1 << (c - 4)) | 8}); }},
     {"InputSourceDigital", false,
-     [](EditFields &t, int c) {
-         t.Window().ShowInputSwitch(true);
-         t.Control<QRadioButton>(t.Name("rzrSwitchBIn", c))->click();
-     },
-     [](int c) { return Words(In(c, 8), 1); }, 0x3F, [](int c) { return Bytes({c, 1}); }},
+     [](EditFields &t, int c) { t.Control<QRadioButton>(t.Name("rzrSwitchBIn", c))->click(); },
+     [](int c) { return Words(In(c, 8), 1); }, 0x3F, [](int c) { return Bytes({c, 1}); }, 1,
+     // A processor whose status offers the choice of source.
+     [](EditFields &t) {
+         t.Handshake();
+         t.StatusThenLevels(true);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Handlers, EachEdit, ::testing::ValuesIn(Edits),
@@ -368,7 +375,7 @@ TEST_P(UnlistedSlope, TheChoiceIsSentAndKept)
             im.SetHighPass(c, k);
             im.SetLowPass(c, k);
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
         auto *list = Get<TComboBox>(Name(u.LowCut ? "rzcLowCutSlopOut" : "rzcHighCutSlopOut", c));
         const int entry = u.Entry >= 0 ? u.Entry : list->currentIndex();

@@ -128,13 +128,13 @@ TEST_F(EditingE2E, TypedThresholdReachesTheProcessorAsOneCompressorRecord)
     box->setText(QStringLiteral("-10.5dB"));
     QTest::keyClick(box, Qt::Key_Return);
     const QStringList comp = Received("30", from);
-    const CompressorRecord r = w->Image().GetCompressor(5);
+    const CompressorRecord r = Image().GetCompressor(5);
     EXPECT_EQ(r.Threshold, 159);
     ASSERT_EQ(comp.size(), 1);
     EXPECT_EQ(comp[0], RequestHex(MCS_COMP, {5, r.Ratio, r.Knee, uint8_t(r.Attack), uint8_t(r.Attack >> 8),
                                              uint8_t(r.Release), uint8_t(r.Release >> 8), 0x9F, 0x00}));
     EXPECT_EQ(box->text(), QStringLiteral("-10.5dB"));
-    w->Conn().Disconnect();
+    Conn().Disconnect();
 }
 
 TEST_F(EditingE2E, DelayDragReachesTheProcessorEndingAtTheDroppedPlace)
@@ -154,8 +154,8 @@ TEST_F(EditingE2E, DelayDragReachesTheProcessorEndingAtTheDroppedPlace)
     EXPECT_EQ(delays.last(), RequestHex(MCS_DELAY, {4, 0xAE, 0x3F}));
     for (const QString &f : delays)
         EXPECT_TRUE(f.startsWith(QLatin1String("10 02 00 01 04 38 04 "))) << f.toStdString();
-    EXPECT_EQ(w->Image().GetDelay(4), 16302);
-    w->Conn().Disconnect();
+    EXPECT_EQ(Image().GetDelay(4), 16302);
+    Conn().Disconnect();
 }
 
 // The simulated processor's factory bands of every output: gain index 120
@@ -222,7 +222,7 @@ TEST_P(BandKeysE2E, ArrowKeyStepsTheBandPressedOnTheGraph)
     EXPECT_TRUE(BandButton(1)->Down());
     EXPECT_FALSE(BandButton(2)->Down());
     EXPECT_EQ(peq->GetNowIndex(), 0);
-    w->Conn().Disconnect();
+    Conn().Disconnect();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,7 +256,7 @@ TEST_F(EditingE2E, OneClickOnABandButtonSelectsItAfterABoxHadTheFocus)
     // Leaving band 2's box confirms its unchanged value at most.
     for (const QString &f : sent.mid(0, sent.size() - 1))
         EXPECT_EQ(f, PeqFrame(1, FlatGain, Band2Freq, FactoryQ, 0));
-    w->Conn().Disconnect();
+    Conn().Disconnect();
 }
 
 } // namespace

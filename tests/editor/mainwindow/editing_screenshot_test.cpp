@@ -107,7 +107,7 @@ TEST_F(EditedPage, MatrixLinesOfTheRouting)
         im.SetMatrix(6, 0b1000);
         im.SetMatrix(7, 0b1000);
     });
-    w->ShowUnitParameters();
+    Refill();
     Get<TToggleButton>("rzbAMatrixOut2")->click(); // InA leaves Out2
     Get<TToggleButton>("rzbBMatrixOut1")->click(); // InB joins Out1
     const QImage shot = Show("rzbMenuMatrix", "edit-matrix");
@@ -135,11 +135,14 @@ TEST_F(EditedPage, MatrixLinesFollowATallerWindow)
         for (int c = 4; c <= 7; ++c)
             im.SetMatrix(c, c == 7 ? 0b1000 : 0);
     });
-    w->ShowUnitParameters();
+    Refill();
     w->show();
+    QTest::qWait(0);
+    const int matrixAtDesign = Get<QWidget>("pbMatrix")->height();
     w->resize(1124, 727 + 80);
     QTest::qWait(0);
-    ASSERT_EQ(w->GetExtraHeight(), 80);
+    // The routing lines' box takes the extra height, as the lines' rows do.
+    ASSERT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 80);
     const QImage shot = Show("rzbMenuMatrix", "edit-matrix-tall");
     auto *box = Get<QWidget>("pbMatrix");
     ASSERT_GE(box->height(), 258);

@@ -47,7 +47,7 @@ TEST_F(EditScreens, Out1WithBandThreeInMagnitudeAndPhase)
         b.QIndex = 20;
         im.SetPeqBand(4, 2, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     ShowPage(4);
     Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->click();
     LMyFFTDrawPhase *g = Graph(4);

@@ -65,7 +65,7 @@ protected:
             for (const auto &[r, b] : bands)
                 im.SetPeqBand(4, r, b, false);
         });
-        w->ShowUnitParameters();
+        Refill();
         Settle();
     }
     void Key(int c, Qt::Key key)
@@ -129,25 +129,43 @@ TEST_F(Equaliser, FrequencyAndGainStepsBeforeTheTimerBothLand)
     EXPECT_EQ(sent.back().Freq, 180);
     EXPECT_EQ(sent.back().Gain, 130);
     EXPECT_EQ(sent.back().Q, 20);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 0), Band(180, 130, 20, 0));
+    EXPECT_EQ(Image().GetPeqBand(4, 0), Band(180, 130, 20, 0));
 }
 
-// A refused preset file leaves the selection reset: nothing may reach band
-// row 15, neither from the bars nor from the keys.
-TEST_F(Equaliser, NoBandSelectedBarsAndKeysDoNothing)
+// A refused preset file changes nothing: the band selected before it stays
+// selected, its bars and boxes live, and a bar or a key still reaches that
+// band on the wire.
+TEST_F(Equaliser, ARefusedPresetFileKeepsTheSelectedBand)
 {
-    Bands({{0, Band(170, 120, 16, 0)}});
-    w->ResetBandSelection();
-    EXPECT_FALSE(Bar("isEqFreqOut", 4)->isEnabled());
-    EXPECT_EQ(TextOf(QStringLiteral("cvdEqFreqOut1")), QStringLiteral(" 19.7Hz"));
-    const size_t from = Mark();
-    Bar("isEqGainOut", 4)->SetPosition(200);
-    Bar("isEqFreqOut", 4)->SetPosition(100);
-    for (Qt::Key k : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Plus})
-        Key(4, k);
+    Bands({{0, Band(170, 120, 16, 0)}, {2, Band(150, 130, 20, 0)}});
+    Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->click();
+    ASSERT_EQ(Peq(4)->GetNowIndex(), 2);
+    dialogs->OpenFile = QStringLiteral("/nonexistent/refused.prs");
+    Get<QAction>(QStringLiteral("Open"))->trigger();
+    // The refusal is told once the menu's handler has returned.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs->Calls.contains(QStringLiteral("info SID_INFO_ERROR_FILE")); },
+                                5000));
+    EXPECT_TRUE(Get<TToggleButton>(QStringLiteral("rzbEq3Out1"))->Down());
+    EXPECT_TRUE(Bar("isEqFreqOut", 4)->isEnabled());
+    EXPECT_EQ(TextOf(QStringLiteral("cvdEqFreqOut1")), QStringLiteral(" 630.0Hz"));
+    EXPECT_EQ(TextOf(QStringLiteral("cvdEqGainOut1")), QStringLiteral("+1.0dB"));
+
+    size_t from = Mark();
+    Bar("isEqGainOut", 4)->SetPosition(140);
     Settle();
-    EXPECT_TRUE(Peqs(from).empty());
-    EXPECT_EQ(w->Image().GetPeqBand(4, 0), Band(170, 120, 16, 0));
+    auto sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Band, 2);
+    EXPECT_EQ(sent[0].Gain, 140);
+    EXPECT_EQ(sent[0].Freq, 150);
+
+    from = Mark();
+    Key(4, Qt::Key_Right);
+    Settle();
+    sent = Peqs(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Band, 2);
+    EXPECT_EQ(sent[0].Freq, 151);
 }
 
 struct KeyCase
@@ -234,7 +252,7 @@ TEST_P(QRules, TypeAndQ)
     const auto sent = Peqs(from);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().Q, c.wantQ);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 0).QIndex, c.wantQ);
+    EXPECT_EQ(Image().GetPeqBand(4, 0).QIndex, c.wantQ);
     EXPECT_EQ(Bar("isEqBwOut", 4)->Position(), c.wantQ);
 }
 
@@ -251,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Equaliser, BackToPeakTakesTheDefaultBandsQ)
 {
     Bands({{0, Band(150, 120, 10, 1)}});
-    const int defaultQ = w->Image().GetDefaultPeqBand(4, 0).QIndex;
+    const int defaultQ = Image().GetDefaultPeqBand(4, 0).QIndex;
     Peq(4)->SetTypeValue(0, 0);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 0).QIndex, defaultQ);
+    EXPECT_EQ(Image().GetPeqBand(4, 0).QIndex, defaultQ);
 }
 
 TEST_F(Equaliser, QBarOfAShelfStopsAtThree)
@@ -263,16 +281,16 @@ TEST_F(Equaliser, QBarOfAShelfStopsAtThree)
     EXPECT_EQ(Bar("isEqBwOut", 4)->Position(), 35);
     EXPECT_EQ(TextOf(QStringLiteral("cvdEqBwOut1")), QStringLiteral("3.00"));
     Settle();
-    EXPECT_EQ(w->Image().GetPeqBand(4, 0).QIndex, 35);
+    EXPECT_EQ(Image().GetPeqBand(4, 0).QIndex, 35);
 }
 
 TEST_F(Equaliser, PanelChangeDuringRefillSendsNothing)
 {
     Bands({{0, Band(150, 120, 16, 0)}});
     const size_t from = Mark();
-    w->Conn().SetUpdating(true);
+    Conn().SetUpdating(true);
     Peq(4)->SetGainValue(0, 3.0);
-    w->Conn().SetUpdating(false);
+    Conn().SetUpdating(false);
     EXPECT_TRUE(Peqs(from).empty());
 }
 
@@ -282,18 +300,18 @@ TEST_F(Equaliser, LinkedBypassMarksTheGroupAndSendsOnce)
         im.SetLinkMask(4, 0x3);
         im.SetLinkMask(5, 0x3);
     });
-    w->ShowUnitParameters();
+    Refill();
     const size_t from = Mark();
     auto *bypass = Get<TToggleButton>(QStringLiteral("vrbEqBypassOut1"));
     bypass->click();
-    EXPECT_EQ(w->Image().GetEqBypassMask(4) & 0xF, 0x3);
+    EXPECT_EQ(Image().GetEqBypassMask(4) & 0xF, 0x3);
     EXPECT_EQ(Graph(4)->TextA(), QStringLiteral("BYPASS"));
     EXPECT_EQ(Graph(5)->TextA(), QString());
     auto cmds = FramesOf(MCS_EQ_BYPASS, from);
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].Data(), (ByteVector{4, 1}));
     bypass->click();
-    EXPECT_EQ(w->Image().GetEqBypassMask(4) & 0xF, 0);
+    EXPECT_EQ(Image().GetEqBypassMask(4) & 0xF, 0);
     EXPECT_EQ(Graph(4)->TextA(), QString());
     cmds = FramesOf(MCS_EQ_BYPASS, from);
     ASSERT_EQ(cmds.size(), 2u);
@@ -315,7 +333,7 @@ TEST_F(Equaliser, ResetOfOut3SendsSevenUnmergedBandsDownToOne)
         for (int r = 0; r < 7; ++r)
             im.SetPeqBand(6, r, Band(10 * r, 200, 50, 2), true);
     });
-    w->ShowUnitParameters();
+    Refill();
     dialogs->PeqResetAnswer = true;
     const size_t from = Mark();
     Get<TToggleButton>(QStringLiteral("vrbEqResetOut3"))->click();
@@ -327,7 +345,7 @@ TEST_F(Equaliser, ResetOfOut3SendsSevenUnmergedBandsDownToOne)
     EXPECT_EQ(unmerged, (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
     EXPECT_EQ(Peq(6)->GetNowIndex(), 0);
     for (int r = 0; r < 7; ++r) {
-        EXPECT_EQ(w->Image().GetPeqBand(6, r), w->Image().GetDefaultPeqBand(6, r)) << "band " << r;
+        EXPECT_EQ(Image().GetPeqBand(6, r), Image().GetDefaultPeqBand(6, r)) << "band " << r;
         EXPECT_FALSE(Peq(6)->GetBypassValue(r));
     }
 }
@@ -339,7 +357,7 @@ class EqualiserReset : public EditTest
 protected:
     void SetUp() override
     {
-        Make(std::make_unique<WindowDialogs>());
+        Make<Keeping<WindowDialogs>>();
         ASSERT_NE(Link(), nullptr);
     }
 };
@@ -352,7 +370,7 @@ TEST_F(EqualiserReset, OkResetsTheBandsOfTheAskingOutputOnly)
             for (int r = 0; r < 7; ++r)
                 im.SetPeqBand(c, r, edited, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     auto *ask = Child<TfmPeqRst>(w.get(), QStringLiteral("fmPeqRst"));
     const size_t from = Mark();
     dialogtest::WhenShown(ask, [&] { Child<QPushButton>(ask, QStringLiteral("btnOK"))->click(); });
@@ -360,8 +378,8 @@ TEST_F(EqualiserReset, OkResetsTheBandsOfTheAskingOutputOnly)
     EXPECT_FALSE(ask->isVisible());
     for (int c = 4; c <= 7; ++c)
         for (int r = 0; r < 7; ++r) {
-            const PeqBandRecord expected = c == 6 ? w->Image().GetDefaultPeqBand(c, r) : edited;
-            EXPECT_EQ(w->Image().GetPeqBand(c, r), expected) << "output " << c << " band " << r;
+            const PeqBandRecord expected = c == 6 ? Image().GetDefaultPeqBand(c, r) : edited;
+            EXPECT_EQ(Image().GetPeqBand(c, r), expected) << "output " << c << " band " << r;
         }
     std::vector<int> sentFor;
     for (const PeqFrame &f : Peqs(from))

@@ -27,7 +27,7 @@ namespace {
 
 // The window's own dialogs, but for the connect dialog, which the search
 // would hold open modally over the test.
-class FileDialogs : public WindowDialogs
+class FileDialogs : public Keeping<WindowDialogs>
 {
 public:
     void ShowConnectDialog() override {}
@@ -45,17 +45,17 @@ protected:
     {
         sim = std::make_unique<SimProgram>(QStringList());
         ASSERT_FALSE(sim->Path.isEmpty());
-        w = std::make_unique<TfmMain>(std::make_unique<FileDialogs>(), links);
-        QuietForALoadedMachine(w->Conn());
+        conversation = &BuildWindow(w, std::make_unique<FileDialogs>(), links);
+        QuietForALoadedMachine(Conn());
         const QString path = sim->Path;
-        w->Conn().Scan().SetPortLister([path] { return QStringList{path}; });
+        Conn().Scan().SetPortLister([path] { return QStringList{path}; });
         CreateAtDesignSize(*w);
         w->show();
         ASSERT_TRUE(WaitPolling());
         // Level requests often, so that one soon follows whatever a file sent.
-        ConnectionTimings t = w->Conn().GetTimings();
+        ConnectionTimings t = Conn().GetTimings();
         t.LevelInterval = 30;
-        w->Conn().SetTimings(t);
+        Conn().SetTimings(t);
     }
 
     QString Write(const QString &name, const QByteArray &bytes)
@@ -120,16 +120,16 @@ protected:
     // nothing and the window must keep its image and value boxes.
     void ExpectRefused(const char *item, const QByteArray &bytes, const QString &message)
     {
-        const ParameterImage image = w->Image().Image();
+        const ParameterImage image = Image().Image();
         const QStringList boxes = BoxTexts();
         const int from = Seen();
         EXPECT_EQ(Pick(item, Write(QStringLiteral("case.bin"), bytes), true), message);
         const int after = Seen();
         EXPECT_TRUE(Drained(after));
         EXPECT_EQ(FramesSince(from, NotLevels), QStringList());
-        EXPECT_TRUE(w->Image().Image() == image) << "the image changed";
+        EXPECT_TRUE(Image().Image() == image) << "the image changed";
         EXPECT_EQ(BoxTexts(), boxes);
-        EXPECT_TRUE(w->Conn().IsOnline());
+        EXPECT_TRUE(Conn().IsOnline());
     }
 };
 
@@ -138,7 +138,7 @@ TEST_F(FileCheckE2E, PresetFileWithAFieldOutOfRangeSendsNothing)
     ASSERT_NO_FATAL_FAILURE(Start());
     for (const FieldCase &c : PresetCases()) {
         SCOPED_TRACE(c.Name);
-        Image im = BaseImage();
+        filecases::Image im = BaseImage();
         Put(im, c, c.Value);
         ExpectRefused("Open", PresetFile(im), QStringLiteral("Open File Error !!"));
     }
@@ -149,7 +149,7 @@ TEST_F(FileCheckE2E, PresetFileWithAFieldOutOfRangeSendsNothing)
 
     // A valid file still goes out whole: 125 records, the name first, the
     // fields as the file holds them.
-    const Image im = BaseImage();
+    const filecases::Image im = BaseImage();
     const int from = Seen();
     EXPECT_EQ(Pick("Open", Write(QStringLiteral("good.prs"), PresetFile(im)), false), QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return FramesSince(from, NotLevels).size() >= 125; }, 10000));
@@ -160,7 +160,7 @@ TEST_F(FileCheckE2E, PresetFileWithAFieldOutOfRangeSendsNothing)
     EXPECT_TRUE(sent.contains(RequestHex(0x38, {7, 0xA0, 0x05}))); // Out4 delay 1440
     EXPECT_TRUE(sent.contains(RequestHex(0x35, {1, 1})));          // InB muted
     for (int i = 2; i <= 419; ++i)
-        ASSERT_EQ(w->Image().Image()[size_t(i)], im[size_t(i)]) << "image byte " << i;
+        ASSERT_EQ(Image().Image()[size_t(i)], im[size_t(i)]) << "image byte " << i;
 }
 
 TEST_F(FileCheckE2E, UnitFileWithAFieldOutOfRangeSendsNothing)
@@ -182,7 +182,7 @@ TEST_F(FileCheckE2E, UnitFileWithAFieldOutOfRangeSendsNothing)
     const QByteArray file = UnitFile(BaseImage(), {2, 30});
     const int from = Seen();
     EXPECT_EQ(Pick("Download", Write(QStringLiteral("good.unt"), file), false), QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Conn().IsOnline(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Conn().IsOnline(); }, 20000));
     QStringList expected = {RequestHex(0x23, {})};
     ByteVector info = {1, 0, 33};
     for (int i = 1; i < 34; ++i)

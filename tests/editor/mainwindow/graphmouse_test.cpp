@@ -205,7 +205,7 @@ protected:
         EditTest::SetUp();
         SpreadBands(4, {120, 120, 120, 120, 120, 120, 120});
         PlaceCuts(4, 20);
-        w->ShowUnitParameters();
+        Refill();
         ShowPage(4);
         g = Graph(4);
         ASSERT_GT(g->GetPlotWidth(), 0);
@@ -264,7 +264,7 @@ TEST_F(GraphMouse, OverlappingBandsTheLowerIsHeld)
         PeqBandRecord b = im.GetPeqBand(4, 4);
         im.SetPeqBand(4, 5, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     Press(At(4));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 4);
@@ -279,7 +279,7 @@ TEST_F(GraphMouse, HighCutWinsOverABandBelowIt)
         b.FreqIndex = 290;
         im.SetPeqBand(4, 6, b, false);
     });
-    w->ShowUnitParameters();
+    Refill();
     Settle();
     Press(At(HighCutSlot));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // band 1 stays selected
@@ -291,7 +291,7 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     Press(At(1));
     const size_t from = Mark();
     const int h = g->GetPlotHeight();
-    QSignalSpy drawn(&Ed(), &TOutputEditor::CurveDrawn);
+    RedrawWatch drawn(0);             // the fixture's redraw delay
     Move(At(1) + QPoint(20, -h / 6)); // about +6 dB
     Move(At(1) + QPoint(40, -h / 4)); // about +9 dB
     const auto sent = Peqs(from);
@@ -299,12 +299,14 @@ TEST_F(GraphMouse, EachBandStepSendsOneBandAndTheRedrawWaits)
     EXPECT_EQ(sent[0].Band, 1);
     EXPECT_GT(sent[1].Gain, sent[0].Gain);
     EXPECT_GT(sent[1].Freq, sent[0].Freq);
-    EXPECT_EQ(drawn.count(), 0);
+    EXPECT_EQ(drawn.Count, 0);
+    const QImage shownBefore = g->grab().toImage();
     Settle();
-    ASSERT_EQ(drawn.count(), 1);
-    EXPECT_EQ(drawn[0][0].toInt(), 4);
+    // One redraw, of output 1's graph: the curve follows the band.
+    ASSERT_EQ(drawn.Count, 1);
+    EXPECT_NE(g->grab().toImage(), shownBefore);
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), sent[1].Gain);
-    EXPECT_EQ(w->Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
+    EXPECT_EQ(Image().GetPeqBand(4, 1).GainIndex, sent[1].Gain);
     Release(At(1));
     EXPECT_EQ(DraggedFrom(4, At(1)), -1);
 }
@@ -340,7 +342,7 @@ TEST_F(GraphMouse, LowCutStepSendsTwiceWhenTheBarMovesOnceWhenNot)
     frames = FramesOf(MCS_HIGH_PASS, from);
     ASSERT_EQ(frames.size(), 1u);
     // The stored slope goes out with the frequency.
-    EXPECT_EQ(w->Image().GetCrossover(4).HighPassSlope, 10);
+    EXPECT_EQ(Image().GetCrossover(4).HighPassSlope, 10);
     Release(At(LowCutSlot, 60));
     EXPECT_EQ(Get<TValueBox>(QStringLiteral("cvdLowCutFreqOut1"))->palette().color(QPalette::Text), QColor(Qt::black));
     EXPECT_EQ(Peq(4)->GetNowIndex(), 0); // still the selected band
@@ -369,7 +371,9 @@ TEST_F(GraphMouse, PhaseViewDragsTheSameWay)
 {
     Get<QRadioButton>(QStringLiteral("rbShowPhaseOut1"))->click();
     Settle();
-    ASSERT_TRUE(w->ChannelPlot(4)->IsPhaseMode());
+    // The graph shows the phase axis: 7 grid lines and no dB label.
+    ASSERT_EQ(g->NumHorzGrid(), 7);
+    ASSERT_EQ(g->YLabel(), QString());
     Press(At(2));
     const size_t from = Mark();
     Move(At(2) + QPoint(0, -g->GetPlotHeight() / 6));

@@ -57,7 +57,7 @@ protected:
     void Place()
     {
         SetBandsAndCuts(4, {45, 83, 121, 159, 197, 235, 273}, {120, 120, 180, 120, 120, 60, 120}, 15, 292);
-        w->ShowUnitParameters();
+        Refill();
     }
 
     void Grab()

@@ -49,7 +49,7 @@ protected:
         // at the ends.
         SpreadBands(4, {180, 60, 150, 120, 90, 210, 30}); // +6, -6, +3, 0, -3, +9, -9 dB
         PlaceCuts(4, 20, 292);
-        w->ShowUnitParameters();
+        Refill();
         ShowPage(4);
         // The selected band's texts are yellow like band 2's handle: move the
         // selection to band 4, far from band 2.

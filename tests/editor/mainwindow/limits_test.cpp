@@ -37,7 +37,7 @@ protected:
         l->Answer(convtest::ReplyFrame(1, 0x10));
         const QByteArray model("ORBILON V010");
         l->Answer(convtest::ReplyFrame(1, 0x13, ByteVector(model.begin(), model.end())));
-        ASSERT_TRUE(w->Conn().IsOnline());
+        ASSERT_TRUE(Conn().IsOnline());
     }
     // Every image byte outside [first, first + size) is as before, and the
     // bytes inside are `want`.

@@ -120,7 +120,7 @@ TEST_P(Follower, ShowsTheLeadersValue)
         if (side + k != member && side + k != leader) {
             EXPECT_EQ(States(f.Controls, side + k), before[size_t(k)]) << "outside the group: " << side + k;
         }
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 INSTANTIATE_TEST_SUITE_P(Linked, Follower, ::testing::Combine(::testing::ValuesIn(Follows), ::testing::Range(0, 4)),

@@ -121,28 +121,30 @@ class LockE2E : public ::testing::Test
 protected:
     Rig rig;
     std::unique_ptr<TfmMain> w;
+    // The conversation the window handed its dialogs.
+    Connection *conversation = nullptr;
 
     void SetUp() override
     {
         ASSERT_TRUE(rig.Start());
-        w = std::make_unique<TfmMain>(std::make_unique<RecordingDialogs>(), rig.Links());
-        w->Conn().Scan().SetPortLister([] { return QStringList(); });
-        ConnectionTimings t = w->Conn().GetTimings();
+        conversation = &BuildWindow(w, std::make_unique<RecordingDialogs>(), rig.Links());
+        conversation->Scan().SetPortLister([] { return QStringList(); });
+        ConnectionTimings t = conversation->GetTimings();
         t.StartConnect = 600000; // the test connects by itself
         t.Unlock = 1;
         t.ShortReply = 3000; // a loaded machine may keep the processor's first answer late
-        w->Conn().SetTimings(t);
+        conversation->SetTimings(t);
         w->FormCreate();
     }
     // Connects and waits until the full read has ended and the levels run.
     bool ConnectOnline()
     {
         const std::size_t from = rig.Frames().size();
-        rig.Connect(w->Conn());
+        rig.Connect(*conversation);
         return QTest::qWaitFor(
             [&] {
                 const std::vector<LinkFrame> f = rig.Frames();
-                return w->Conn().IsOnline() &&
+                return conversation->IsOnline() &&
                        std::any_of(f.begin() + std::ptrdiff_t(std::min(from, f.size())), f.end(),
                                    [](const LinkFrame &x) { return x.size() > 5 && x[5] == LevelsCode; });
             },
@@ -167,7 +169,7 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
     ASSERT_TRUE(d->isVisible());
     Child<QLineEdit>(d, QStringLiteral("edName"))->setText(QStringLiteral("8067"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible() && !w->Conn().IsConnected(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible() && !this->conversation->IsConnected(); }, 10000));
     // Closing the link wrote the goodbye before it returned.
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->LastIndexOf(this->rig.Frames(), GoodbyeFrame) >= 0; }, 5000));
     const std::vector<LinkFrame> frames = this->rig.Frames();
@@ -178,7 +180,7 @@ TYPED_TEST(LockE2E, TheLockFrameThenTheGoodbyeReachTheProcessorAndTheNextConnect
     EXPECT_TRUE(QTest::qWaitFor([&] { return this->rig.Consistent(); }, 5000));
 
     // The processor counts the lock from the session after the goodbye.
-    this->rig.Connect(w->Conn());
+    this->rig.Connect(*this->conversation);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"))->isVisible(); }, 10000));
     Child<QPushButton>(Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord")), QStringLiteral("bnCancel"))->click();
 }

@@ -23,12 +23,14 @@ ByteVector FullScale(uint8_t limiterBits)
 
 TEST_F(WindowTest, LevelReplyLightsEveryMeterOfTheChannel)
 {
+    Handshake();
     Link()->Deliver(FullScale(0), -1);
     for (const char *m : {"pbLevelBackupInB", "pbLevelGateInB", "pbLevelGateIn"})
         EXPECT_EQ(Get<LProgressBar>(QLatin1String(m))->GetPosition(), 9) << m;
     for (const char *m : {"pbLevelBackupOut3", "pbLevelCompOut3", "pbLevelOut3", "pbLevelCompOut"})
         EXPECT_EQ(Get<LProgressBar>(QLatin1String(m))->GetPosition(), 8) << m;
-    w->ClearLevels();
+    // Offline, the meters go dark.
+    Conn().Disconnect();
     EXPECT_EQ(Get<LProgressBar>("pbLevelOut3")->GetPosition(), 0);
     EXPECT_EQ(Get<LProgressBar>("pbLevelGateIn")->GetPosition(), 0);
 }
@@ -49,11 +51,15 @@ TEST_F(WindowTest, LimiterLampNeedsARatioAboveOne)
 TEST_F(WindowTest, InputSwitchShowsTheSourceChoiceInPlaceOfTheName)
 {
     w->show();
-    w->ShowInputSwitch(true);
+    Handshake();
+    StatusThenLevels(true);
     EXPECT_TRUE(Get<QRadioButton>("rzrSwitchAInC")->isVisible());
     EXPECT_TRUE(Get<QRadioButton>("rzrSwitchBInC")->isVisible());
     EXPECT_FALSE(Get<QLabel>("lbGainBackupInC")->isVisible());
-    w->ShowInputSwitch(false);
+    // Connected again to a processor without the choice.
+    Conn().Disconnect();
+    Handshake();
+    StatusThenLevels(false);
     EXPECT_FALSE(Get<QRadioButton>("rzrSwitchAInC")->isVisible());
     EXPECT_TRUE(Get<QLabel>("lbGainBackupInC")->isVisible());
 }

@@ -74,7 +74,7 @@ void ConnectFromANewStartEachTime()
         SCOPED_TRACE("start " + std::to_string(start + 1));
         settle();
         convtest::RecorderHost host;
-        EditorSession session(host);
+        EditorSession session(host, host);
         NetEndpoint *net = session.Net();
         ASSERT_NE(net, nullptr);
         // What the session's start does, on the PC's address of this

@@ -82,7 +82,7 @@ protected:
 
     convtest::RecorderHost host;
     convtest::FakeFactory links;
-    Connection conn{host, links};
+    Connection conn{host, host, links};
     QWidget area;
     PageControls pages;
     FakeWindow window;

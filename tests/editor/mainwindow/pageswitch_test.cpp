@@ -94,14 +94,14 @@ namespace {
 TEST_F(PageSwitch, GraphRefilledOffScreenIsDrawnWhenItsPageShows)
 {
     auto *graph = Get<LMyFFTDrawPhase>("fftDrawOut2");
-    w->ShowUnitParameters();
+    Refill();
     // Off screen, its drawing waits; the gain page's graph is drawn at once.
     EXPECT_FALSE(graph->AutoRedraw());
     EXPECT_TRUE(Get<LMyFFTDrawPhase>("fftDrawGainOut")->AutoRedraw());
     Click("rzbMenuOut2");
     EXPECT_TRUE(graph->AutoRedraw());
     // A refill while it is on screen draws it at once.
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_TRUE(graph->AutoRedraw());
 }
 

@@ -68,7 +68,7 @@ protected:
         const char model[] = "ORBILON V010";
         l->Answer(ReplyFrame(1, MCS_CONNECT));
         l->Answer(ReplyFrame(1, MCS_GET_MODEL, ByteVector(model, model + sizeof model - 1)));
-        ASSERT_TRUE(w->Conn().IsOnline());
+        ASSERT_TRUE(Conn().IsOnline());
     }
 };
 

@@ -32,7 +32,7 @@ TEST_P(RefillShows, TextAndPosition)
 {
     const RefillCase &c = GetParam();
     Offline(c.change);
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(TextOf(QLatin1String(c.control)), QString::fromLatin1(c.text));
     if (c.fader) {
         if (auto *f = w->findChild<TFader *>(QLatin1String(c.fader)))
@@ -42,7 +42,7 @@ TEST_P(RefillShows, TextAndPosition)
         else
             ADD_FAILURE() << "no " << c.fader;
     }
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 GateRecord Gate(uint16_t threshold, uint16_t hold = 9)
@@ -104,11 +104,11 @@ TEST_F(WindowTest, SlopeZeroBypassesAndLeavesTheList)
     auto *slope = Get<TComboBox>("rzcLowCutSlopOut2");
     auto *bypass = Get<TToggleButton>("rzbLowCutBypassOut2");
     Offline([](LUnitControl &i) { i.SetHighPass(5, Cut(50, 4)); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(slope->currentIndex(), 3);
     EXPECT_FALSE(bypass->Down());
     Offline([](LUnitControl &i) { i.SetHighPass(5, Cut(50, 0)); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(slope->currentIndex(), 3);
     EXPECT_TRUE(bypass->Down());
 }
@@ -118,16 +118,16 @@ TEST_F(WindowTest, UnlistedSlopeKeepsAValidEntryAndSendsNothing)
     convtest::FakeLink *link = Link();
     auto *slope = Get<TComboBox>("rzcHighCutSlopOut1");
     Offline([](LUnitControl &i) { i.SetLowPass(4, Cut(0, 0, 200, 9)); });
-    w->ShowUnitParameters();
+    Refill();
     ASSERT_EQ(slope->currentIndex(), 8);
     const size_t before = link->Log.size();
     Offline([](LUnitControl &i) { i.SetLowPass(4, Cut(0, 0, 200, 15)); });
-    w->ShowUnitParameters();
+    Refill();
     QTest::qWait(20);
     // The list keeps its last entry, so no later reading of it gives slope 0.
     EXPECT_EQ(slope->currentIndex(), 8);
     EXPECT_FALSE(Get<TToggleButton>("rzbHighCutBypassOut1")->Down());
-    EXPECT_EQ(w->Image().GetCrossover(4).LowPassSlope, 15);
+    EXPECT_EQ(Image().GetCrossover(4).LowPassSlope, 15);
     EXPECT_EQ(link->Log.size(), before);
 }
 
@@ -135,11 +135,11 @@ TEST_F(WindowTest, EqBypassShowsOverItsGraph)
 {
     auto *graph = Get<LMyFFTDrawPhase>("fftDrawOut2");
     Offline([](LUnitControl &i) { i.SetEqBypassMask(5, 0b0010); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(graph->TextA(), QStringLiteral("BYPASS"));
     EXPECT_EQ(Get<LMyFFTDrawPhase>("fftDrawOut1")->TextA(), QString());
     Offline([](LUnitControl &i) { i.SetEqBypassMask(5, 0); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(graph->TextA(), QString());
 }
 
@@ -153,10 +153,10 @@ TEST_F(WindowTest, RefillSendsNoFrame)
         i.SetMute(2, 1);
         i.SetDelayUnit(2);
     });
-    w->ShowUnitParameters();
+    Refill();
     QTest::qWait(50);
     EXPECT_EQ(link->Log.size(), before);
-    EXPECT_EQ(w->Image().GetDelayUnit(), 2);
+    EXPECT_EQ(Image().GetDelayUnit(), 2);
     EXPECT_TRUE(Get<TToggleButton>("rzbMuteBackupInC")->Down());
 }
 
@@ -166,8 +166,8 @@ TEST_F(WindowTest, RefillReachesTheFirstAndTheLastChannelWithUpdatingCleared)
         i.SetGain(0, 100);
         i.SetGain(7, 100);
     });
-    w->ShowUnitParameters();
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    Refill();
+    EXPECT_FALSE(Conn().IsUpdating());
     EXPECT_EQ(TextOf("cvdGainBackupInA"), GainText(-180));
     EXPECT_EQ(TextOf("cvdGainOut4"), GainText(-180));
     EXPECT_EQ(TextOf("cvdGainBackupOut4"), GainText(-180));
@@ -176,7 +176,7 @@ TEST_F(WindowTest, RefillReachesTheFirstAndTheLastChannelWithUpdatingCleared)
 TEST_F(WindowTest, LaterRefillDrawsTheGateAndCompressorPlots)
 {
     Offline([](LUnitControl &i) { i.SetGate(0, Gate(100)); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(TextOf("lbHeadGateIn"), QStringLiteral("In A"));
     EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 1"));
     EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));

@@ -22,7 +22,7 @@ protected:
     PageControls pages = CreatePages(&main);
     convtest::RecorderHost host;
     convtest::FakeFactory links;
-    Connection conv{host, links};
+    Connection conv{host, host, links};
     LUnitControl &image = conv.GetUnitControl();
 
     // Changes the image as a refill would: nothing runs or is sent.

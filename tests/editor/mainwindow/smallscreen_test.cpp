@@ -95,11 +95,13 @@ TEST(SmallScreen, OpensWithinTheScreensRoomWithoutAHorizontalBar)
     if (room.size() != QSize(1280, 660))
         GTEST_SKIP() << "needs the 1280 x 660 test screen";
     convtest::FakeFactory links;
-    TfmMain w(std::make_unique<RecordingDialogs>(), links);
-    w.Conn().Scan().SetPortLister([] { return QStringList(); });
-    ConnectionTimings t = w.Conn().GetTimings();
+    std::unique_ptr<TfmMain> window;
+    Connection &conversation = BuildWindow(window, std::make_unique<RecordingDialogs>(), links);
+    TfmMain &w = *window;
+    conversation.Scan().SetPortLister([] { return QStringList(); });
+    ConnectionTimings t = conversation.GetTimings();
     t.StartConnect = 60000;
-    w.Conn().SetTimings(t);
+    conversation.SetTimings(t);
     w.FormCreate();
     w.show();
     QTest::qWait(0);

@@ -7,9 +7,11 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include "controls/common/canvas.h"
 #include "controls/response/plot.h"
 #include "editor/kit/txyplot.h"
 #include "editor/mainwindow/layout.h"
+#include "screen_probe.h"
 #include "window_fixture.h"
 #include "support/screenprobe.h"
 
@@ -21,69 +23,39 @@ TEST_F(WindowTest, StartsOfflineWithCaptionIdAndGainPage)
 {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("the Velmora DSP Orbilon Editor V1.04"));
     EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : 1"));
-    EXPECT_EQ(w->Conn().GetUnitId(), 1);
+    EXPECT_EQ(Conn().GetUnitId(), 1);
     EXPECT_EQ(w->size(), QSize(1124, 727));
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(MeteredOutput(), QStringLiteral("Out1"));
     EXPECT_EQ(MeteredInput(), QStringLiteral("InA"));
-    EXPECT_FALSE(w->IsFirstFill());
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
     EXPECT_EQ(TextOf("lbPstNum"), QStringLiteral("F00"));
     EXPECT_EQ(Get<QWidget>("rzgPreset")->y(), 626);
 }
 
-TEST_F(WindowTest, TheBarsAndTheMenuHandOverTheirNamedControls)
+TEST_F(WindowTest, TheBarsAndTheMenuHoldTheirNamedControlsOnceEach)
 {
-    const BarControls &bar = w->Bar();
-    const std::pair<const char *, const QObject *> named[] = {
-        {"rzbMenuOut1", bar.PageButton(Page::Out1)},
-        {"rzbMenuOut2", bar.PageButton(Page::Out2)},
-        {"rzbMenuOut3", bar.PageButton(Page::Out3)},
-        {"rzbMenuOut4", bar.PageButton(Page::Out4)},
-        {"rzbMenuComp", bar.PageButton(Page::Comp)},
-        {"rzbMenuDelay", bar.PageButton(Page::Delay)},
-        {"rzbMenuGain", bar.PageButton(Page::Gain)},
-        {"rzbMenuMatrix", bar.PageButton(Page::Matrix)},
-        {"rzbMenuGate", bar.PageButton(Page::Gate)},
-        {"rzbMenuLink", bar.Link},
-        {"rzcIpAddress", bar.Address},
-        {"sbIpScan", bar.Scan},
-        {"rzgPreset", bar.Preset},
-        {"lbPstNum", bar.PresetNumber},
-        {"lbPstName", bar.PresetName},
-        {"bStore", bar.Store},
-        {"bRecall", bar.Recall},
-        {"lbShowIp", bar.ShowIp},
-        {"lbShowIdNumber", bar.ShowId},
-    };
-    for (const auto &[name, control] : named) {
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control, w->findChild<QObject *>(QLatin1String(name))) << name;
-    }
+    // The page buttons, the link button and the preset bar's controls, by
+    // the names the window gives them, each of its kind.
+    const char *const pageButtons[] = {"rzbMenuOut1", "rzbMenuOut2", "rzbMenuOut3", "rzbMenuOut4", "rzbMenuComp",
+                                       "rzbMenuDelay", "rzbMenuGain", "rzbMenuMatrix", "rzbMenuGate"};
+    for (const char *name : pageButtons)
+        EXPECT_EQ(w->findChildren<TPageButton *>(QLatin1String(name)).size(), 1) << name;
+    EXPECT_EQ(w->findChildren<TToggleButton *>(QStringLiteral("rzbMenuLink")).size(), 1);
+    EXPECT_EQ(w->findChildren<TComboBox *>(QStringLiteral("rzcIpAddress")).size(), 1);
+    EXPECT_EQ(w->findChildren<QToolButton *>(QStringLiteral("sbIpScan")).size(), 1);
+    EXPECT_EQ(w->findChildren<QWidget *>(QStringLiteral("rzgPreset")).size(), 1);
+    for (const char *name : {"lbPstNum", "lbPstName", "lbShowIp", "lbShowIdNumber"})
+        EXPECT_EQ(w->findChildren<QLabel *>(QLatin1String(name)).size(), 1) << name;
+    for (const char *name : {"bStore", "bRecall"})
+        EXPECT_EQ(w->findChildren<QPushButton *>(QLatin1String(name)).size(), 1) << name;
 
-    const MenuItems &menus = w->Menus();
-    const std::pair<const char *, const QAction *> items[] = {
-        {"Connect", menus.Connect},
-        {"Connected", menus.Connected},
-        {"ConnectHelp", menus.ConnectHelp},
-        {"NetworkSetup", menus.NetworkSetup},
-        {"FactoryDefault", menus.FactoryDefault},
-        {"Lock", menus.Lock},
-        {"LockSetup", menus.LockSetup},
-        {"TestTone", menus.TestTone},
-        {"Link", menus.Link},
-        {"Copy", menus.Copy},
-        {"ChNameList", menus.ChNameList},
-        {"Rs232Code", menus.Rs232Code},
-        {"Memorize", menus.Working[0]},
-        {"Forget", menus.Working[1]},
-        {"U01", menus.Working[2]},
-    };
-    for (const auto &[name, action] : items) {
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_EQ(action, w->findChild<QAction *>(QLatin1String(name))) << name;
-        EXPECT_EQ(action->objectName(), QLatin1String(name));
-    }
+    // The menu items the window and its editors act on.
+    const char *const items[] = {"Connect", "Connected", "ConnectHelp", "NetworkSetup", "FactoryDefault",
+                                 "Lock", "LockSetup", "TestTone", "Link", "Copy",
+                                 "ChNameList", "Rs232Code", "Memorize", "Forget", "U01"};
+    for (const char *name : items)
+        EXPECT_EQ(w->findChildren<QAction *>(QLatin1String(name)).size(), 1) << name;
 }
 
 TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
@@ -112,13 +84,37 @@ TEST_F(WindowTest, EveryControlTheLayoutMovesIsOneControlOfTheWindow)
     EXPECT_EQ(scales, 3 * (4 * 9 + 4 * 9));
 }
 
+// The start-up fill is the only one that leaves the compressor page's curve
+// alone: a refill after it draws the curve of output 1 from the image.
+TEST_F(WindowTest, ARefillAfterStartUpDrawsTheCompressorCurve)
+{
+    auto *plot = Get<TXYPlot>("ipComp");
+    const QImage before = plot->grab().toImage();
+    Offline([](LUnitControl &im) {
+        CompressorRecord r = im.GetCompressor(4);
+        r.Threshold = uint16_t(r.Threshold == 140 ? 160 : 140);
+        im.SetCompressor(4, r);
+    });
+    ASSERT_NO_FATAL_FAILURE(Refill());
+    EXPECT_NE(plot->grab().toImage(), before);
+    EXPECT_EQ(TextOf("lbHeadCompOut"), QStringLiteral("Out 1"));
+}
+
+// Each output page's graph and the gain page's overview draw their plots:
+// band 1's handle on every output graph, output 1's curve on the overview.
 TEST_F(WindowTest, FivePlotsOnTheirGraphs)
 {
-    if (!w->findChild<QWidget *>(QStringLiteral("fftDrawOut1")))
-        GTEST_SKIP() << "the graphs are not on the pages";
-    for (int c : {4, 5, 6, 7, 9})
-        EXPECT_NE(w->ChannelPlot(c), nullptr) << c;
-    EXPECT_EQ(w->ChannelPlot(0), nullptr);
+    w->show();
+    for (int n = 1; n <= 4; ++n) {
+        Get<TPageButton>(QStringLiteral("rzbMenuOut%1").arg(n))->click();
+        Settle();
+        const QImage shot = Get<QWidget>(QStringLiteral("fftDrawOut%1").arg(n))->grab().toImage();
+        EXPECT_FALSE(screenprobe::LargestBlob(shot, canvas::toQColor(BandColorTable[0]), 10).isEmpty()) << n;
+    }
+    Get<TPageButton>(QStringLiteral("rzbMenuGain"))->click();
+    Settle();
+    const QImage overview = Get<QWidget>(QStringLiteral("fftDrawGainOut"))->grab().toImage();
+    EXPECT_FALSE(screenprobe::LargestBlob(overview, canvas::toQColor(CurveColorTable[4]), 10).isEmpty());
 }
 
 TEST_F(WindowTest, OnlyTheGainPageIsVisibleAtStart)
@@ -213,7 +209,7 @@ TEST_F(WindowTest, CloseBoxAsksAndCancelKeepsTheWindow)
 {
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
-    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
+    QSignalSpy ended(&Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = false;
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
@@ -229,7 +225,7 @@ TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
     std::shared_ptr<bool> alive = link->Alive;
     w->show();
     QSignalSpy closed(w.get(), &TfmMain::Closed);
-    QSignalSpy ended(&w->Conn(), &QObject::destroyed);
+    QSignalSpy ended(&Conn(), &QObject::destroyed);
     dialogs->ExitAnswer = true;
     EXPECT_TRUE(w->close());
     EXPECT_EQ(closed.count(), 1);
@@ -240,17 +236,21 @@ TEST_F(WindowTest, ExitOkClosesTheLinksAndEnds)
 TEST_F(WindowTest, ResizeAppliesTheLayoutAndSmallKeepsIt)
 {
     w->show();
+    QTest::qWait(0);
+    // The routing lines' box takes the height the window has over its design
+    // height, as the lines' rows do.
+    const int matrixAtDesign = Get<QWidget>("pbMatrix")->height();
     w->resize(1424, 1000);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
     EXPECT_EQ(Get<QWidget>("rzgParamGain")->geometry().topLeft(), QPoint(170, 565));
     EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
-    EXPECT_EQ(w->GetExtraHeight(), 273);
+    EXPECT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 273);
     w->resize(800, 500);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 902);
     EXPECT_EQ(Get<QWidget>("rzbMenuLink")->x(), 1340);
-    EXPECT_EQ(w->GetExtraHeight(), 273);
+    EXPECT_EQ(Get<QWidget>("pbMatrix")->height() - matrixAtDesign, 273);
     w->resize(1124, 727);
     QTest::qWait(0);
     EXPECT_EQ(Get<QWidget>("rzgMain")->height(), 629);

@@ -31,10 +31,10 @@ TEST_F(Strips, OutputFaderStoresTwiceThroughItsMirror)
     EXPECT_EQ(Get<TFader>("isGainBackupOut2")->Position(), -210);
     EXPECT_EQ(TextOf("cvdGainOut2"), QStringLiteral("-25.0dB"));
     EXPECT_EQ(TextOf("cvdGainBackupOut2"), QStringLiteral("-25.0dB"));
-    EXPECT_EQ(w->Image().GetGain(5), 70);
+    EXPECT_EQ(Image().GetGain(5), 70);
     EXPECT_EQ(GainFrames(*this, GainSent(), 5, 70), 2);
     EXPECT_EQ(GainSent().size(), 2u);
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 TEST_F(Strips, InputFaderStoresOnce)
@@ -61,8 +61,8 @@ TEST_F(Strips, LinkedOutputsFollowWithoutTheirHandlers)
     // Only output 1's handlers sent; output 3 took the value through its group.
     for (const auto &f : GainSent())
         EXPECT_EQ(f.Data()[0], 4);
-    EXPECT_EQ(w->Image().GetGain(6), 230);
-    EXPECT_FALSE(w->Conn().IsUpdating());
+    EXPECT_EQ(Image().GetGain(6), 230);
+    EXPECT_FALSE(Conn().IsUpdating());
 }
 
 TEST_F(Strips, PolarityCaptionsFollowTheButton)
@@ -72,7 +72,7 @@ TEST_F(Strips, PolarityCaptionsFollowTheButton)
     EXPECT_TRUE(Get<TToggleButton>("rzbPhaseOut3")->Down());
     EXPECT_EQ(backup->Caption(), QStringLiteral("Inverse"));
     EXPECT_EQ(Get<TToggleButton>("rzbPhaseOut3")->Caption(), QStringLiteral("Inverse"));
-    EXPECT_EQ(w->Image().GetPolarity(6), 1);
+    EXPECT_EQ(Image().GetPolarity(6), 1);
     backup->click();
     EXPECT_EQ(backup->Caption(), QStringLiteral("Normal"));
     EXPECT_EQ(Get<TToggleButton>("rzbPhaseOut3")->Caption(), QStringLiteral("Normal"));
@@ -90,13 +90,13 @@ TEST_F(Strips, MuteMirrorsAndLinkedInputsFollow)
     EXPECT_EQ(FramesOf(MCS_MUTE, from).size(), 1u);
     Get<TToggleButton>("rzbMuteOut4")->click();
     EXPECT_TRUE(Get<TToggleButton>("rzbMuteBackupOut4")->Down());
-    EXPECT_EQ(w->Image().GetMute(7), 1);
+    EXPECT_EQ(Image().GetMute(7), 1);
 }
 
 TEST_F(Strips, RefillMovesFadersWithoutTheirHandlers)
 {
     Offline([](LUnitControl &im) { im.SetGain(5, 70); });
-    w->ShowUnitParameters();
+    Refill();
     EXPECT_EQ(Get<TFader>("isGainOut2")->Position(), -210);
     EXPECT_TRUE(GainSent().empty());
 }

@@ -9,7 +9,10 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include "connection/conversation/connection_fakes.h"
 #include "connection/conversation/leveldecoding.h"
@@ -34,7 +37,35 @@ inline void CreateAtDesignSize(TfmMain &w)
     w.resize(1124, 727);
 }
 
-class RecordingDialogs : public EditorDialogs
+// Dialogs `Base` that keep the conversation the window hands them, as the
+// program's dialogs do (the connect dialog scans and connects through it): the
+// tests reach the conversation and its parameter image that way.
+template <class Base>
+class Keeping : public Base
+{
+public:
+    using Base::Base;
+    void Attach(QWidget *window, Connection *connection, TfmMemo *memo, TfmHidData *hidData) override
+    {
+        Conversation = connection;
+        Base::Attach(window, connection, memo, hidData);
+    }
+    Connection *Conversation = nullptr;
+};
+
+// Builds `w` over `dialogs` (further arguments go to the window) and returns
+// the conversation the window handed the dialogs.
+template <class D, class... Args>
+Connection &BuildWindow(std::unique_ptr<TfmMain> &w, std::unique_ptr<D> dialogs, Args &&...args)
+{
+    D *kept = dialogs.get();
+    w = std::make_unique<TfmMain>(std::move(dialogs), std::forward<Args>(args)...);
+    if (!kept->Conversation)
+        throw std::runtime_error("the window handed its dialogs no conversation");
+    return *kept->Conversation;
+}
+
+class RecordingDialogsBase : public EditorDialogs
 {
 public:
     bool ConfirmExit() override
@@ -70,7 +101,7 @@ public:
     bool IsConnectDialogVisible() const override { return ConnectVisible; }
     void ResetScanProgress() override {}
     QString ChooseSaveFile(FileKind) override { return {}; }
-    QString ChooseOpenFile(FileKind) override { return {}; }
+    QString ChooseOpenFile(FileKind) override { return OpenFile; }
     void ShowMemo() override { Calls << "memo"; }
     void ShowHidData() override { Calls << "hid data"; }
     void ShowAbout() override { Calls << "about"; }
@@ -84,9 +115,12 @@ public:
     bool FactoryAnswer = false;
     bool PeqResetAnswer = false;
     bool ConnectVisible = false;
+    // What the file chooser for opening a file picks (nothing when empty).
+    QString OpenFile;
     QStringList Calls;
     std::function<void()> ConnectClosed;
 };
+using RecordingDialogs = Keeping<RecordingDialogsBase>;
 
 class WindowTest : public ::testing::Test
 {
@@ -98,38 +132,73 @@ protected:
 
     void SetUp() override { Make(); }
 
-    // A window over the recording dialogs, or over `own` (then `dialogs`
-    // stays null).
-    void Make(std::unique_ptr<EditorDialogs> own = nullptr)
+    // A window over the recording dialogs, or over dialogs `D` (then
+    // `dialogs` stays null).
+    template <class D = RecordingDialogs>
+    void Make()
     {
-        std::unique_ptr<EditorDialogs> d = std::move(own);
-        if (!d) {
-            auto recording = std::make_unique<RecordingDialogs>();
-            dialogs = recording.get();
-            d = std::move(recording);
-        }
+        auto d = std::make_unique<D>();
+        if constexpr (std::is_same_v<D, RecordingDialogs>)
+            dialogs = d.get();
+        else
+            dialogs = nullptr;
         // A curve's redraw waits for the event loop only (see Settle).
         EditorTimings timings;
         timings.CurveRedraw = 0;
-        w = std::make_unique<TfmMain>(std::move(d), links, timings);
+        m_conversation = &BuildWindow(w, std::move(d), links, timings);
         // No serial port of this machine is tried.
-        w->Conn().Scan().SetPortLister([] { return QStringList(); });
+        Conn().Scan().SetPortLister([] { return QStringList(); });
         // The start-up search for a processor waits this long (a test that
         // opens its own link keeps it out of the way).
-        ConnectionTimings t = w->Conn().GetTimings();
+        ConnectionTimings t = Conn().GetTimings();
         t.StartConnect = StartConnectMs;
-        w->Conn().SetTimings(t);
+        Conn().SetTimings(t);
         CreateAtDesignSize(*w);
+    }
+
+    // The conversation the window handed its dialogs, and its parameter image.
+    Connection &Conn() { return *m_conversation; }
+    LUnitControl &Image() { return Conn().GetUnitControl(); }
+
+    // The window shows the parameter image anew, as the conversation has it
+    // do when no processor is online to be read again.
+    void Refill()
+    {
+        ASSERT_FALSE(Conn().IsOnline()) << "online, the conversation reads the processor instead";
+        Conn().RereadAfterLink();
     }
 
     // Opens a recording serial link, as a found processor would be.
     convtest::FakeLink *Link()
     {
         if (!links.Last()) {
-            w->Conn().SetComPortName(QStringLiteral("/dev/fake"));
-            w->Conn().ConnectCom();
+            Conn().SetComPortName(QStringLiteral("/dev/fake"));
+            Conn().ConnectCom();
         }
         return links.Last();
+    }
+
+    // The processor answers the connect and model requests over the link:
+    // the window is online.
+    convtest::FakeLink *Handshake()
+    {
+        convtest::FakeLink *l = Link();
+        const QByteArray model("ORBILON V010");
+        l->Answer(convtest::ReplyFrame(1, MCS_CONNECT));
+        l->Answer(convtest::ReplyFrame(1, MCS_GET_MODEL, ByteVector(model.begin(), model.end())));
+        EXPECT_TRUE(Conn().IsOnline());
+        return l;
+    }
+    // The processor answers the status request, saying whether input C has a
+    // source to choose, and then sends its levels: the window shows the
+    // choice in place of the input's name, or the name.
+    void StatusThenLevels(bool inputSwitch)
+    {
+        convtest::FakeLink *l = Link();
+        l->Answer(convtest::ReplyFrame(1, MCS_GET_STATUS, {0, 0, 0, 0, 0, 0, uint8_t(inputSwitch ? 1 : 0)}));
+        ByteVector levels(24, 0xFF); // no level on any channel
+        levels.push_back(0);
+        l->Deliver(HandFrame(1, 0x00, 0x40, levels), -1);
     }
 
     // How many frames the link has been handed so far (none without a link).
@@ -157,9 +226,9 @@ protected:
     }
 
     // The parameter image as its 430 bytes.
-    ByteVector ImageBytes() const
+    ByteVector ImageBytes()
     {
-        const auto &img = w->Image().Image();
+        const auto &img = Image().Image();
         return ByteVector(img.begin(), img.end());
     }
 
@@ -167,9 +236,9 @@ protected:
     template <class F>
     void Offline(F change)
     {
-        w->Conn().SetUpdating(true);
-        change(w->Image());
-        w->Conn().SetUpdating(false);
+        Conn().SetUpdating(true);
+        change(Image());
+        Conn().SetUpdating(false);
     }
 
     template <class T>
@@ -224,13 +293,20 @@ protected:
     }
 
 private:
+    Connection *m_conversation = nullptr;
+
     QString Metered(const char *page, const QString &side, const QStringList &channels)
     {
         const QString large = QStringLiteral("pbLevel") + QLatin1String(page) + side;
-        LevelReading levels;
-        for (size_t c = 0; c < levels.Segments.size(); ++c)
-            levels.Segments[c] = int(c) + 1;
-        w->ShowLevels(levels);
+        // A level reply through the link (opened when there is none): about
+        // -63, -53, -36 and -30 dB on channels 1 to 4 of either side, which
+        // light a different number of segments on each.
+        const ByteVector level[4] = {{0x01, 0x00, 0x73}, {0x04, 0x00, 0x95}, {0x20, 0x00, 0x75}, {0x40, 0x00, 0xC3}};
+        ByteVector data;
+        for (size_t c = 0; c < 8; ++c)
+            data.insert(data.end(), level[c % 4].begin(), level[c % 4].end());
+        data.push_back(0); // no limiter lamp
+        Link()->Deliver(HandFrame(1, 0x00, 0x40, data), -1);
         QStringList matching;
         for (const QString &c : channels)
             if (Get<LProgressBar>(large + c)->GetPosition() == Get<LProgressBar>(large)->GetPosition())
