@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <map>
@@ -23,6 +24,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "editor/kit/buttons.h"
 #include "editor/mainwindow/editordialogs.h"
+#include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/fmain.h"
 #include "editor/mainwindow/outputeditor.h"
 
@@ -85,6 +87,26 @@ private:
     const bool m_detail = qEnvironmentVariableIsSet("ORBILON_BENCH_REPAINT_DETAIL");
 };
 
+class RedrawCount : public QObject
+{
+public:
+    explicit RedrawCount(int delayMs)
+        : m_delay(delayMs) {}
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        const auto *timer = e->type() == QEvent::Timer ? qobject_cast<QTimer *>(watched) : nullptr;
+        if (!timer || !timer->isSingleShot() || timer->interval() != m_delay)
+            return false;
+        watched->event(e);
+        ++count;
+        return true;
+    }
+    int count = 0;
+
+private:
+    int m_delay;
+};
+
 void MoveTo(QWidget *graph, QPoint p)
 {
     QMouseEvent e(QEvent::MouseMove, p, graph->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -98,12 +120,15 @@ void MeasureRepaint()
 {
     theme::ApplyToApplication();
     bench::NoLinks links;
-    auto w = std::make_unique<TfmMain>(std::make_unique<bench::NoDialogs>(), links);
-    w->Conn().Scan().SetPortLister([] { return QStringList(); });
-    ConnectionTimings timings = w->Conn().GetTimings();
+    auto dialogs = std::make_unique<bench::NoDialogs>();
+    bench::NoDialogs &given = *dialogs;
+    auto w = std::make_unique<TfmMain>(std::move(dialogs), links);
+    Connection &conn = *given.Conversation;
+    conn.Scan().SetPortLister([] { return QStringList(); });
+    ConnectionTimings timings = conn.GetTimings();
     timings.StartConnect = 600000; // no start-up search in the way
     timings.LevelInterval = 600000;
-    w->Conn().SetTimings(timings);
+    conn.SetTimings(timings);
     w->FormCreate();
     w->resize(1124, 727); // the offscreen screen is smaller
     w->show();
@@ -120,8 +145,11 @@ void MeasureRepaint()
     const int handleY = int((18.0 - gain) / 36.0 * graph->GetPlotHeight());
     const QPoint at = page.topLeft() + QPoint(graph->GetBlockPos(2).x(), handleY + 1);
     QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, at);
-    int redraws = 0;
-    QObject::connect(editor, &TOutputEditor::CurveDrawn, [&] { ++redraws; });
+    // The deferred redraws: the window's single-shot timers of its redraw
+    // delay (no other timer of that kind runs meanwhile), counted once done.
+    RedrawCount redrawCount(EditorTimings{}.CurveRedraw);
+    QCoreApplication::instance()->installEventFilter(&redrawCount);
+    const int &redraws = redrawCount.count;
     int step = 0;
     // One step and all it leads to: the deferred redraw and the repaints.
     auto oneStep = [&] {
@@ -142,6 +170,7 @@ void MeasureRepaint()
         oneStep();
     qApp->removeEventFilter(&tally);
     QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::instance()->removeEventFilter(&redrawCount);
     bench::report("window_drag_repaint_us", tally.ns / 1000.0 / steps, "us");
     bench::report("window_drag_repaint_widgets", double(tally.paints) / steps, "widgets");
     bench::report("window_drag_repaint_kpx", tally.devicePixels / 1000.0 / steps, "k device px");
