@@ -10,6 +10,8 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "controls/common/keptpanel.h"
+
 namespace {
 
 // Limits typing to a number of characters; texts set by the program are not checked.
@@ -38,6 +40,7 @@ PeqValueBox::PeqValueBox(int row, QWidget *parent)
 {
     setAlignment(Qt::AlignCenter);
     setValidator(new LengthValidator(MaxTypedLength, this));
+    keptpanel::KeepForClass(&PeqValueBox::staticMetaObject);
 }
 
 void PeqValueBox::keyPressEvent(QKeyEvent *event)
@@ -46,6 +49,17 @@ void PeqValueBox::keyPressEvent(QKeyEvent *event)
     if (enter)
         emit confirmed(m_row);
     QLineEdit::keyPressEvent(event);
+}
+
+PeqValueBox::~PeqValueBox()
+{
+    keptpanel::Forget(this);
+}
+
+void PeqValueBox::hideEvent(QHideEvent *event)
+{
+    keptpanel::Forget(this);
+    QLineEdit::hideEvent(event);
 }
 
 void PeqValueBox::focusOutEvent(QFocusEvent *event)

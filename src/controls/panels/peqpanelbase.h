@@ -25,6 +25,7 @@ public:
     static constexpr int MaxTypedLength = 7;
 
     PeqValueBox(int row, QWidget *parent);
+    ~PeqValueBox() override;
     int row() const { return m_row; }
 
 signals:
@@ -35,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // After the focus went to the menu bar: confirms once the focus moves on to

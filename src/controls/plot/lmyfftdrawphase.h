@@ -348,6 +348,15 @@ private:
     void VertGridColumns(std::vector<int> &columns, std::vector<bool> &decade) const;
     // Asks for the area to be copied to the screen at the next paint.
     void CopyToScreen(const QRect &area);
+    void CopyToScreen(const QRegion &area);
+    // Where the screen may show other pixels than the plot page now has, in
+    // the control's pixels: the rows the screen or the page drew over the
+    // kept background, or the whole page when that is not known.
+    QRegion PlotPageChange() const;
+    bool ShownRowsKnown() const;
+    // Notes what a paint of `painted` put on the screen of the plot page, and
+    // asks for another copy of what it left out that the page has changed.
+    void NoteShown(const QRegion &painted);
     // Where the handle labels, the white parameter texts and the selected
     // band's texts are written, so that none is drawn through another: a
     // shift from the handle's own place for each label and each band's texts,
@@ -594,4 +603,11 @@ private:
     canvas::TextSink m_textSink;
     bool m_inPaint = false;
     bool m_screenCopyPending = false; // an update() of our own is on its way
+    // What the screen shows of the plot page differs from the kept background
+    // (of that cache key, at that size) at most in these device-row spans
+    // [x0, x1); anywhere when m_shownAll.
+    std::vector<std::pair<int, int>> m_shownRows;
+    bool m_shownAll = true;
+    qint64 m_shownBackground = 0;
+    QRect m_shownPage;
 };

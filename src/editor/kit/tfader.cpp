@@ -1,16 +1,188 @@
 #include "editor/kit/tfader.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
+#include "controls/common/keptpanel.h"
 #include "controls/common/theme.h"
+
+namespace {
+
+// The fader's slider. Once it has moved over a group that fills its own
+// ground, it becomes opaque and keeps a picture of that ground with its slot
+// drawn on it: a move copies the picture and draws only the cap and the filled
+// part of the slot, instead of having the group repaint beneath it and the
+// style draw the slot's rounded frame again. The picture is the group's own
+// drawing and the style's, made on an image of the screen's kind, so the copy
+// shows the very same pixels. It is made once the event loop is free after the
+// first move, so that showing a page makes none, and dropped when the slider
+// is hidden.
+class FaderSlider : public QSlider
+{
+public:
+    FaderSlider(Qt::Orientation orientation, QWidget *parent)
+        : QSlider(orientation, parent) {}
+
+protected:
+    bool event(QEvent *e) override;
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    void Forget();
+    void Keep();
+    // The pictures for the present state, made when they are not; false when
+    // none can be made.
+    bool Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option);
+
+    struct SlotSource
+    {
+        keptpanel::GroundSource ground;
+        const QStyle *style = nullptr;
+        QString sheet;
+        QStyle::State state;
+        Qt::Orientation orientation = Qt::Vertical;
+        bool operator==(const SlotSource &) const = default;
+    };
+    QImage m_ground; // the owner's ground beneath the slider
+    QImage m_slot;   // the ground with the slot drawn on it
+    keptpanel::GroundSource m_groundFrom;
+    SlotSource m_slotFrom;
+    // The kind of the screen's image, from the last paint that went there.
+    QImage::Format m_screenFormat = QImage::Format_Invalid;
+    qreal m_screenRatio = 0;
+    bool m_pending = false;
+};
+
+void FaderSlider::Forget()
+{
+    m_ground = QImage();
+    m_slot = QImage();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+bool FaderSlider::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Hide:
+        Forget();
+        break;
+    default:
+        break;
+    }
+    return QSlider::event(e);
+}
+
+void FaderSlider::sliderChange(SliderChange change)
+{
+    QSlider::sliderChange(change);
+    if (change != SliderValueChange || m_pending || testAttribute(Qt::WA_OpaquePaintEvent))
+        return;
+    m_pending = true;
+    QTimer::singleShot(0, this, [this] { Keep(); });
+}
+
+void FaderSlider::Keep()
+{
+    m_pending = false;
+    if (!isVisible() || m_screenFormat == QImage::Format_Invalid)
+        return;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    if (Pictures(m_screenFormat, m_screenRatio, option))
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+bool FaderSlider::Pictures(QImage::Format format, qreal ratio, const QStyleOptionSlider &option)
+{
+    QWidget *owner = keptpanel::GroundOwner(this);
+    if (!owner)
+        return false;
+    SlotSource from;
+    from.ground = keptpanel::GroundOf(this, owner, format, ratio);
+    if (m_ground.isNull() || !(m_groundFrom == from.ground)) {
+        m_ground = keptpanel::Ground(from.ground);
+        m_groundFrom = from.ground;
+        m_slot = QImage();
+    }
+    from.style = style();
+    from.sheet = styleSheet();
+    from.state = option.state;
+    from.orientation = orientation();
+    if (m_slot.isNull() || !(m_slotFrom == from)) {
+        m_slot = m_ground.copy();
+        m_slot.setDevicePixelRatio(ratio);
+        QPainter slot(&m_slot);
+        QStyleOptionSlider groove = option;
+        groove.subControls = QStyle::SC_SliderGroove;
+        style()->drawComplexControl(QStyle::CC_Slider, &groove, &slot, this);
+        m_slotFrom = from;
+    }
+    return true;
+}
+
+void FaderSlider::paintEvent(QPaintEvent *e)
+{
+    QPainter p(this);
+    const QPaintDevice *target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const QImage::Format format = target && target->devType() == QInternal::Image
+                                      ? static_cast<const QImage *>(target)->format()
+                                      : QImage::Format_Invalid;
+    const QTransform toDevice = p.deviceTransform();
+    const qreal ratio = toDevice.m11();
+    const bool imageLike = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied) &&
+                           toDevice.type() <= QTransform::TxScale && toDevice.m22() == ratio && ratio >= 1 &&
+                           std::floor(ratio) == ratio;
+    QBackingStore *store = backingStore();
+    if (imageLike && store && target == store->paintDevice()) {
+        m_screenFormat = format;
+        m_screenRatio = ratio;
+    }
+    if (!testAttribute(Qt::WA_OpaquePaintEvent)) {
+        p.end();
+        QSlider::paintEvent(e);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // With the focus the slider's own frame shows: the slot is drawn with the
+    // rest, or the frame would be drawn twice.
+    const bool framed = hasFocus();
+    bool slotShown = false;
+    if (imageLike && Pictures(format, ratio, option)) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), framed ? m_ground : m_slot);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        slotShown = !framed;
+    } else {
+        // Opaque on an image of another kind: its ground is drawn each time.
+        if (QWidget *owner = keptpanel::GroundOwner(this))
+            p.drawImage(QPoint(0, 0),
+                        keptpanel::Ground(keptpanel::GroundOf(this, owner, QImage::Format_ARGB32_Premultiplied, ratio)));
+    }
+    option.subControls = slotShown ? QStyle::SC_SliderHandle : QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != NoTicks)
+        option.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &p, this);
+}
+
+} // namespace
 
 TFader::TFader(QWidget *parent)
     : QWidget(parent),
-      m_slider(new QSlider(Qt::Vertical, this))
+      m_slider(new FaderSlider(Qt::Vertical, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,9 +256,10 @@ void TFader::applyStyle()
     const QString slot = theme::Well.name();
     const QString rim = theme::Frame.name();
     const QString fill = theme::Accent.darker(160).name();
-    // A frame that lights in the focus colour while the fader has the focus.
-    const QString ring = QStringLiteral("QSlider { border: 1px solid transparent; border-radius: 3px; }"
-                                        "QSlider:focus { border-color: %1; }")
+    // A frame that lights in the focus colour while the fader has the focus;
+    // without it, the frame's room stays empty and nothing is drawn there.
+    const QString ring = QStringLiteral("QSlider { padding: 1px; }"
+                                        "QSlider:focus { padding: 0; border: 1px solid %1; border-radius: 3px; }")
                              .arg(theme::Focus.name());
     if (m_slider->orientation() == Qt::Vertical) {
         m_slider->setStyleSheet(ring + QStringLiteral(

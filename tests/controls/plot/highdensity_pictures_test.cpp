@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QBackingStore>
 #include <QTest>
 
 #include <functional>
@@ -28,24 +27,6 @@
 #include "plotgraph_testing.h"
 
 namespace {
-
-// What the screen shows of the control once every pending paint is done:
-// its window's backing store, in device pixels.
-QImage OnScreen(QWidget &w)
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    QBackingStore *store = w.backingStore();
-    QPaintDevice *device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const QImage &all = *static_cast<QImage *>(device);
-    const qreal ratio = w.devicePixelRatioF();
-    QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()))
-                       .convertToFormat(QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    return image;
-}
 
 QString PictureFolder()
 {
@@ -233,7 +214,7 @@ TEST_P(GraphPictures, AsDrawnBefore)
     Graph g;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g.control));
     state.apply(g);
-    const QImage shot = OnScreen(g.control);
+    const QImage shot = plottest::OnScreen(g.control);
     ASSERT_FALSE(shot.isNull());
     const QString file =
         QStringLiteral("%1_r%2.png").arg(QString::fromLatin1(state.name)).arg(RatioOf(shot));

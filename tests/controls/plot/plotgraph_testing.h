@@ -4,8 +4,10 @@
 // window sets it up, recording every text the control writes.
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <cmath>
 #include <vector>
@@ -13,8 +15,22 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/crossover.h"
 #include "controls/response/plot.h"
+#include "support/onscreen.h"
 
 namespace plottest {
+
+// What the screen shows of the control once every pending paint is done:
+// its window's backing store, in device pixels.
+inline QImage OnScreen(QWidget &w)
+{
+    const QImage all = onscreen::Shot(w);
+    if (all.isNull())
+        return {};
+    const qreal ratio = w.devicePixelRatioF();
+    QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 struct SeenText
 {
