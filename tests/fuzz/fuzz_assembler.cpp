@@ -85,15 +85,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(clean.Partial().empty());
         }
 
-        // And through the engine that the links drive: each frame ends the wait.
+        // And through the engine that the links drive: each frame ends the
+        // wait, so no time-out writes anything until the next frame is
+        // written; without a frame the poll is still outstanding and the
+        // time-out writes it again.
         LinkEngine engine(p.profile);
-        engine.Transmit(PollFrameFor(1), false, 0);
+        const LinkFrame poll = PollFrameFor(1);
+        engine.Transmit(poll, false, 0);
         engine.TakePendingSend();
         std::vector<LinkFrame> viaEngine;
         engine.OnBytes(data, size, viaEngine);
         FUZZ_CHECK(viaEngine == frames);
-        if (!frames.empty())
-            FUZZ_CHECK(!engine.AwaitingReply());
+        const LinkEngine::TimeoutAction timeout = engine.OnTimeout();
+        if (frames.empty()) {
+            FUZZ_CHECK(timeout.What == LinkEngine::TimeoutAction::Resend && timeout.Frame == poll);
+            continue;
+        }
+        FUZZ_CHECK(timeout.What == LinkEngine::TimeoutAction::None);
+        FUZZ_CHECK(!engine.SendNext(0));
+        const LinkFrame next = PollFrameFor(2);
+        FUZZ_CHECK(engine.Transmit(next, false, 0));
+        FUZZ_CHECK(engine.OnTimeout().What == LinkEngine::TimeoutAction::None);
+        FUZZ_CHECK(engine.TakePendingSend() == next);
     }
     return 0;
 }

@@ -35,7 +35,7 @@ struct LinkProfile
     std::size_t LengthTestFrom;  // the assembler tests the length from this many bytes
     int PollTimeout;             // reply time-out set by the idle poll, ms
     std::size_t TxCapacity;      // longest frame the link sends
-    bool GrantsUncountedResends; // whether UncountedResends applies
+    bool GrantsUncountedResends; // whether the uncounted resends apply
 };
 
 inline constexpr LinkProfile SerialLinkProfile{0, 5, 2000, 1024, true};
@@ -105,19 +105,13 @@ public:
     // frame, which the caller hands to Transmit with merging allowed.
     std::optional<LinkFrame> OnPollTimer();
 
-    bool Busy() const { return m_busy; }
-    const std::deque<LinkFrame> &SendQueue() const { return m_queue; }
-    std::optional<std::size_t> Waiting() const { return m_waiting; }
-    int LastCode() const { return m_lastKey.Code; }
     void ClearQueue();
     // Every frame handed over and not yet written, in the order it would
     // have gone out (the one about to be written first, then the queue);
     // they are no longer the link's to send.
     std::vector<LinkFrame> TakeUnsent();
 
-    bool PollPaused() const { return m_pollPaused; }
     void SetPollPaused(bool paused) { m_pollPaused = paused; }
-    int PollUnitId() const { return m_pollUnitId; }
     void SetPollUnitId(int unit) { m_pollUnitId = unit; }
 
     // ---- worker side ----
@@ -148,7 +142,6 @@ public:
     // Feeds received bytes to the assembler; complete frames are appended to
     // `frames`. Each complete frame also ends the wait for a reply.
     void OnBytes(const std::uint8_t *data, std::size_t n, std::vector<LinkFrame> &frames);
-    const LinkFrame &RxFrame() const { return m_assembler.Partial(); }
     // A whole frame that the transport found itself (a link whose frames
     // arrive whole): it ends the wait for a reply as a frame assembled by
     // OnBytes does, and leaves the assembler as it is.
@@ -166,11 +159,7 @@ public:
     void SetTimeout(int ms) { m_timeout = ms; }
     int RetryLimit() const { return m_retryLimit; }
     void SetRetries(int count) { m_retryLimit = count; }
-    int UncountedResends() const { return m_uncounted; }
     void SetUncountedResends(int count) { m_uncounted = count; }
-    int ResendCount() const { return m_resendCount; }
-    bool AwaitingReply() const { return m_awaiting; }
-    bool HasResendFrame() const { return !m_tx.empty(); }
     int TxUnitByte() const { return m_tx.size() > 3 ? m_tx[3] : 0; }
 
 private:

@@ -96,7 +96,6 @@ public:
     // interface that is up, else 127.0.0.1) and its broadcast address.
     void GetLocalAddress();
     QString LocalAddress() const { return m_localAddress; }
-    QString BroadcastAddress() const { return m_broadcastAddress; }
     // Sends the discovery datagrams and retargets both endpoints at DeviceIp.
     void SendDiscovery();
 

@@ -81,20 +81,6 @@ void LProgressBar::repaintSegment(int i)
     update(m_segments[std::size_t(i)].rect);
 }
 
-TColor LProgressBar::SegmentColor(int number) const
-{
-    if (number < 1 || number > SegmentCount())
-        return 0;
-    return m_segments[std::size_t(number - 1)].colour;
-}
-
-QRect LProgressBar::SegmentRect(int number) const
-{
-    if (number < 1 || number > SegmentCount())
-        return QRect();
-    return m_segments[std::size_t(number - 1)].rect;
-}
-
 void LProgressBar::SetPosition(int position)
 {
     if (position == m_position)

@@ -67,11 +67,6 @@ public:
     int GetMax() const { return m_max; }
     int GetMin() const { return m_min; }
 
-    // The segments, numbered 1 (top) to SegmentCount() (bottom).
-    int SegmentCount() const { return int(m_segments.size()); }
-    TColor SegmentColor(int number) const;
-    QRect SegmentRect(int number) const;
-
     // The three configurations of the main window's meters.
     void ConfigureInputLevel();  // 9 segments, 1 / 2 / 6
     void ConfigureOutputLevel(); // 8 segments, 1 / 3 / 4
@@ -87,6 +82,7 @@ private:
         QRect rect;
     };
 
+    int SegmentCount() const { return int(m_segments.size()); }
     // Every segment laid out again in its group's dim colour.
     void rebuildSegments();
     void setGroupCount(int group, int count);

@@ -58,7 +58,6 @@ public:
     void SetEqParamValue(int row, double hz, double qIndex, double db, int type, bool bypass);
 
     void SetNowIndex(int row);
-    int GetPreviousIndex() const { return m_previousIndex; }
     void SetColor(int row, TColor colour);
     void SetEqTypeString(const QString &text, int i);
     void SetBypassString(const QString &text);

@@ -13,7 +13,6 @@ public:
     explicit TComboBox(QWidget *parent = nullptr);
 
     void SetWheelBlocked(bool blocked) { m_wheelBlocked = blocked; }
-    bool WheelBlocked() const { return m_wheelBlocked; }
 
 signals:
     void Chosen(int index);

@@ -24,8 +24,6 @@ public:
     // forward). Blocks for at most about two seconds.
     bool TryBecomePrimary();
 
-    bool IsPrimary() const { return m_server != nullptr; }
-
 signals:
     // A later start asked this editor to come forward.
     void RaiseRequested();

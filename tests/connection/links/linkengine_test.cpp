@@ -13,6 +13,26 @@ namespace {
 
 constexpr std::uint8_t Gain = 0x34, Peq = 0x33, Link = 0x3B, Levels = 0x40, Store = 0x21;
 
+// What the link writes from here on, in order, when every frame it writes is
+// answered, until it goes idle.
+std::vector<LinkFrame> Drain(LinkEngine &engine)
+{
+    std::vector<LinkFrame> written;
+    for (int i = 0; i < 100; ++i) {
+        if (auto frame = engine.TakePendingSend())
+            written.push_back(*frame);
+        if (!engine.SendNext(0))
+            break;
+    }
+    return written;
+}
+
+// Whether the link is idle: only then does its poll timer make a poll.
+bool Idle(LinkEngine &engine)
+{
+    return engine.OnPollTimer().has_value();
+}
+
 struct Hand
 {
     std::uint8_t code;
@@ -24,7 +44,7 @@ struct MergeCase
 {
     const char *name;
     std::vector<Hand> handed;       // handed over while a reply is outstanding
-    std::vector<int> expectedQueue; // indices into handed, in queue order
+    std::vector<int> expectedQueue; // indices into handed, in the order they go out
 };
 
 void PrintTo(const MergeCase &c, std::ostream *os)
@@ -39,17 +59,17 @@ TEST_P(MergeTest, QueueHoldsTheRightFrames)
 {
     const MergeCase &c = GetParam();
     LinkEngine engine(SerialLinkProfile);
-    ASSERT_TRUE(engine.Transmit(MakeFrame(1, 0x12), false, 0)); // busy from here on
+    const LinkFrame first = MakeFrame(1, 0x12);
+    ASSERT_TRUE(engine.Transmit(first, false, 0)); // busy from here on
     std::vector<LinkFrame> frames;
     for (const Hand &h : c.handed) {
         frames.push_back(MakeFrame(1, h.code, h.payload));
         EXPECT_FALSE(engine.Transmit(frames.back(), h.noMerge, 0));
     }
-    std::vector<LinkFrame> expected;
+    std::vector<LinkFrame> expected{first};
     for (int i : c.expectedQueue)
         expected.push_back(frames[std::size_t(i)]);
-    EXPECT_EQ(std::vector<LinkFrame>(engine.SendQueue().begin(), engine.SendQueue().end()), expected);
-    EXPECT_EQ(engine.LastCode(), c.handed.back().code);
+    EXPECT_EQ(Drain(engine), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,15 +109,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkEngineQueue, FrameAfterTheWaitingOneWasSentIsAppended)
 {
-    LinkEngine engine(SerialLinkProfile);
-    engine.Transmit(MakeFrame(1, Gain, {4, 1, 0}), false, 0);
-    ASSERT_TRUE(engine.TakePendingSend().has_value());        // the worker writes it
-    engine.Transmit(MakeFrame(1, Gain, {4, 2, 0}), false, 0); // queued, waiting
-    ASSERT_TRUE(engine.SendNext(0));                          // its reply: the waiting frame leaves
-    EXPECT_FALSE(engine.Waiting().has_value());
-    engine.Transmit(MakeFrame(1, Gain, {4, 3, 0}), false, 0);
-    ASSERT_EQ(engine.SendQueue().size(), 1u);
-    EXPECT_EQ(engine.SendQueue().front(), MakeFrame(1, Gain, {4, 3, 0}));
+    const LinkFrame g1 = MakeFrame(1, Gain, {4, 1, 0}), g2 = MakeFrame(1, Gain, {4, 2, 0});
+    const LinkFrame g3 = MakeFrame(1, Gain, {4, 3, 0}), g4 = MakeFrame(1, Gain, {4, 4, 0});
+    // The frames handed over after the waiting one has left, the first of
+    // them with or without merging, and what goes out after the waiting one.
+    struct
+    {
+        std::vector<Hand> after;
+        std::vector<LinkFrame> out;
+    } const cases[] = {
+        {{{Gain, {4, 3, 0}, false}}, {g2, g3}},
+        {{{Gain, {4, 3, 0}, true}, {Gain, {4, 4, 0}, false}}, {g2, g3, g4}},
+    };
+    for (const auto &c : cases) {
+        LinkEngine engine(SerialLinkProfile);
+        engine.Transmit(g1, false, 0);
+        ASSERT_TRUE(engine.TakePendingSend().has_value()); // the worker writes it
+        engine.Transmit(g2, false, 0);                     // queued, waiting
+        ASSERT_TRUE(engine.SendNext(0));                   // its reply: the waiting frame leaves
+        for (const Hand &h : c.after)
+            engine.Transmit(MakeFrame(1, h.code, h.payload), h.noMerge, 0);
+        EXPECT_EQ(Drain(engine), c.out) << c.after.size();
+    }
 }
 
 TEST(LinkEngineQueue, SendNextDrainsInOrderThenGoesIdle)
@@ -111,9 +144,9 @@ TEST(LinkEngineQueue, SendNextDrainsInOrderThenGoesIdle)
     EXPECT_EQ(engine.TakePendingSend(), MakeFrame(1, 0x13));
     EXPECT_TRUE(engine.SendNext(0));
     EXPECT_EQ(engine.TakePendingSend(), MakeFrame(1, 0x2C));
-    EXPECT_TRUE(engine.Busy());
+    EXPECT_FALSE(Idle(engine));
     EXPECT_FALSE(engine.SendNext(0));
-    EXPECT_FALSE(engine.Busy());
+    EXPECT_TRUE(Idle(engine));
 }
 
 TEST(LinkEngineQueue, UnsendableFramesDoNotMakeTheLinkBusy)
@@ -121,7 +154,7 @@ TEST(LinkEngineQueue, UnsendableFramesDoNotMakeTheLinkBusy)
     LinkEngine engine(UsbLinkProfile);
     EXPECT_FALSE(engine.Transmit({}, false, 0));
     EXPECT_FALSE(engine.Transmit(LinkFrame(129, 0x10), false, 0));
-    EXPECT_FALSE(engine.Busy());
+    EXPECT_TRUE(engine.Transmit(MakeFrame(1, 0x10), false, 0)); // still idle: written at once
     LinkEngine serial(SerialLinkProfile);
     EXPECT_TRUE(serial.Transmit(LinkFrame(1024, 0x10), false, 0));
 }
@@ -172,10 +205,9 @@ TEST_P(RetryTest, WritesAndGivesUpAtTheRightTimeOut)
     EXPECT_EQ(giveUp, c.giveUpAtTimeout);
     EXPECT_EQ(unit, 7);
     // Nothing is left to resend, and the link stays busy until its owner acts.
-    EXPECT_FALSE(engine.HasResendFrame());
-    EXPECT_TRUE(engine.Busy());
     for (int t = 0; t < 10; ++t)
         EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None);
+    EXPECT_FALSE(Idle(engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +241,16 @@ TEST(LinkEngineTimeout, UsbSecondGiveUpWithoutResendComesAtTheFirstTimeOut)
 
 TEST(LinkEngineTimeout, AnsweredFrameIsNeverResent)
 {
-    for (const LinkProfile &profile : {SerialLinkProfile, UsbLinkProfile, NetLinkProfile}) {
+    // With no counted resend, the first time-out of the next frame shows
+    // whether the uncounted resend is still there.
+    struct
+    {
+        LinkProfile profile;
+        LinkEngine::TimeoutAction::Kind nextFrameFirstTimeout;
+    } const cases[] = {{SerialLinkProfile, LinkEngine::TimeoutAction::Resend},
+                       {UsbLinkProfile, LinkEngine::TimeoutAction::None},
+                       {NetLinkProfile, LinkEngine::TimeoutAction::GiveUp}};
+    for (const auto &[profile, nextFrameFirstTimeout] : cases) {
         LinkEngine engine(profile);
         engine.SetUncountedResends(1);
         const LinkFrame store = MakeFrame(1, Store, {3});
@@ -222,8 +263,14 @@ TEST(LinkEngineTimeout, AnsweredFrameIsNeverResent)
         EXPECT_FALSE(engine.SendNext(0));
         for (int t = 0; t < 20; ++t)
             EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None);
-        EXPECT_FALSE(engine.Busy());
-        EXPECT_EQ(engine.UncountedResends(), 1); // kept for the next outstanding reply
+        // Idle: the next frame is written at once, and the uncounted resend
+        // is kept for its reply.
+        engine.SetRetries(0);
+        const LinkFrame next = MakeFrame(1, Gain, {4, 1, 0});
+        EXPECT_TRUE(engine.Transmit(next, true, 0));
+        EXPECT_EQ(engine.OnTimeout().What, LinkEngine::TimeoutAction::None); // not written yet
+        EXPECT_EQ(engine.TakePendingSend(), next);
+        EXPECT_EQ(engine.OnTimeout().What, nextFrameFirstTimeout);
     }
 }
 
@@ -278,7 +325,7 @@ TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
     EXPECT_TRUE(early.AnsweredRequest().empty());
     EXPECT_TRUE(early.SendNext(0));
     EXPECT_EQ(early.TakePendingSend(), first);
-    EXPECT_TRUE(early.Busy());
+    EXPECT_FALSE(Idle(early));
 
     // Handed over by the handler of a stray frame that came while idle.
     LinkEngine handler(SerialLinkProfile);
@@ -286,10 +333,9 @@ TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
     ASSERT_TRUE(handler.Transmit(first, false, 0));
     EXPECT_TRUE(handler.SendNext(0));
     EXPECT_EQ(handler.TakePendingSend(), first);
-    EXPECT_TRUE(handler.Busy());
     EXPECT_FALSE(handler.Transmit(second, false, 0)); // queued behind the first
-    ASSERT_EQ(handler.SendQueue().size(), 1u);
     EXPECT_EQ(handler.OnTimeout().Frame, first);
+    EXPECT_EQ(Drain(handler), std::vector<LinkFrame>{second});
 
     // Two handed over after such a stray frame, before the worker has moved
     // on from it: the first is written, the second waits for its reply.
@@ -299,8 +345,7 @@ TEST(LinkEngineQueue, FrameNotYetWrittenOutlivesAFrameThatNobodyAskedFor)
     EXPECT_FALSE(two.Transmit(second, true, 0));
     EXPECT_TRUE(two.SendNext(0));
     EXPECT_EQ(two.TakePendingSend(), first);
-    ASSERT_EQ(two.SendQueue().size(), 1u);
-    EXPECT_EQ(two.SendQueue().front(), second);
+    EXPECT_EQ(Drain(two), std::vector<LinkFrame>{second});
 }
 
 // ---- idle poll ----
@@ -395,14 +440,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LinkEngineAssembler, FrameIsCompleteAtItsLengthByte)
 {
+    // Twice in a row: nothing of the first frame is left to spoil the second.
     LinkEngine engine(SerialLinkProfile);
     std::vector<LinkFrame> frames;
-    engine.OnBytes(Reply.data(), 10, frames);
-    EXPECT_TRUE(frames.empty());
-    engine.OnBytes(Reply.data() + 10, 1, frames);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0], Reply);
-    EXPECT_TRUE(engine.RxFrame().empty());
+    for (std::size_t n = 0; n < 2; ++n) {
+        engine.OnBytes(Reply.data(), 10, frames);
+        EXPECT_EQ(frames.size(), n);
+        engine.OnBytes(Reply.data() + 10, 1, frames);
+        ASSERT_EQ(frames.size(), n + 1);
+        EXPECT_EQ(frames.back(), Reply);
+    }
 }
 
 TEST(LinkEngineAssembler, FalseStartInNoiseStaysBounded)
@@ -415,10 +462,11 @@ TEST(LinkEngineAssembler, FalseStartInNoiseStaysBounded)
     for (const LinkProfile &profile : {SerialLinkProfile, UsbLinkProfile}) {
         LinkEngine engine(profile);
         std::vector<LinkFrame> frames;
-        for (std::uint8_t b : bytes) {
-            engine.OnBytes(&b, 1, frames);
-            ASSERT_LE(engine.RxFrame().size(), 263u);
+        for (std::size_t i = 0; i < 263; ++i) {
+            engine.OnBytes(&bytes[i], 1, frames);
+            ASSERT_EQ(frames.size(), i < 262 ? 0u : 1u) << i; // out with its 263rd byte
         }
+        engine.OnBytes(bytes.data() + 263, bytes.size() - 263, frames);
         ASSERT_EQ(frames.size(), 2u);
         EXPECT_EQ(frames[0].size(), 263u);
         EXPECT_EQ(frames[1], Reply);

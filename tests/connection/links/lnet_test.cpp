@@ -336,7 +336,6 @@ void FindProcessorInNamespace()
     endpoint.SetTrafficLog(&log);
     ASSERT_TRUE(endpoint.Bind(QHostAddress("169.254.67.1"), NetUdpPort));
     endpoint.GetLocalAddress();
-    EXPECT_EQ(endpoint.BroadcastAddress(), "169.254.67.255");
     endpoint.SetDeviceIp(IpFromText("169.254.67.99"));
 
     // Listeners beside the processor's, to see both datagrams arrive.

@@ -1,21 +1,44 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
 #include "controls/meter/lprogressbar.h"
+#include "support/devicepixels.h"
+
+using namespace devicepixels;
 
 namespace {
 
 constexpr TColor Maroon = 128, Olive = 32896, Green = 32768;
 constexpr TColor Red = 255, Yellow = 65535, Lime = 65280;
 
-std::vector<TColor> colours(const LProgressBar &m)
+// A grabbed pixel as a colour value 0x00BBGGRR.
+TColor tcolorOf(QRgb c)
+{
+    return TColor(qRed(c)) | TColor(qGreen(c)) << 8 | TColor(qBlue(c)) << 16;
+}
+
+bool isBlack(QRgb c)
+{
+    return (c & 0xFFFFFF) == 0;
+}
+
+// The segments as the meter shows them, top to bottom: the runs of colour
+// down the middle of the grabbed meter, which black lines keep apart.
+std::vector<Span> shownSegments(LProgressBar &m)
+{
+    const QImage shot = Grab(m);
+    return Runs(shot, shot.width() / 2, false, [](QRgb c) { return !isBlack(c); });
+}
+
+std::vector<TColor> colours(LProgressBar &m)
 {
     std::vector<TColor> out;
-    for (int i = 1; i <= m.SegmentCount(); ++i)
-        out.push_back(m.SegmentColor(i));
+    for (const Span &s : shownSegments(m))
+        out.push_back(tcolorOf(s.colour));
     return out;
 }
 
@@ -79,7 +102,6 @@ TEST(LProgressBar, InputMeterPositions)
 {
     LProgressBar m;
     m.ConfigureInputLevel();
-    ASSERT_EQ(m.SegmentCount(), 9);
     struct Step
     {
         int position, stored;
@@ -111,12 +133,11 @@ TEST(LProgressBar, Configurations)
 
     LProgressBar lamp;
     lamp.ConfigureLimitLamp();
-    ASSERT_EQ(lamp.SegmentCount(), 1);
-    EXPECT_EQ(lamp.SegmentColor(1), 20123u);
+    EXPECT_EQ(colours(lamp), (std::vector<TColor>{20123}));
     lamp.SetPosition(1);
-    EXPECT_EQ(lamp.SegmentColor(1), 4629503u);
+    EXPECT_EQ(colours(lamp), (std::vector<TColor>{4629503}));
     lamp.SetPosition(0);
-    EXPECT_EQ(lamp.SegmentColor(1), 20123u);
+    EXPECT_EQ(colours(lamp), (std::vector<TColor>{20123}));
 }
 
 TEST(LProgressBar, UnchangedPositionDoesNothingAfterCountChange)
@@ -130,7 +151,7 @@ TEST(LProgressBar, UnchangedPositionDoesNothingAfterCountChange)
     for (TColor c : colours(m))
         EXPECT_TRUE(c == Maroon || c == Olive || c == Green);
     m.SetPosition(8);
-    EXPECT_EQ(m.SegmentColor(m.SegmentCount()), Lime);
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Yellow, Yellow, Lime, Lime, Lime, Lime, Lime}));
 }
 
 TEST(LProgressBar, GroupCountChanges)
@@ -144,7 +165,7 @@ TEST(LProgressBar, GroupCountChanges)
     EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Olive, Olive, Green, Green, Green, Green, Green, Green}));
     m.SetSecondNum(-2); // refused as 0
     EXPECT_EQ(m.GetSecondNum(), 0);
-    EXPECT_EQ(m.SegmentCount(), 7);
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Green, Green, Green, Green, Green, Green}));
 }
 
 TEST(LProgressBar, ColourSetters)
@@ -153,11 +174,10 @@ TEST(LProgressBar, ColourSetters)
     m.ConfigureInputLevel();
     m.SetPosition(5);
     m.SetLThirdColor(0x00FF0000);
-    EXPECT_EQ(m.SegmentColor(9), 0x00FF0000u);
-    EXPECT_EQ(m.SegmentColor(4), Green);
-    m.SetThirdColor(0x00123456); // paints the group, lit or not
-    EXPECT_EQ(m.SegmentColor(9), 0x00123456u);
-    EXPECT_EQ(m.SegmentColor(4), 0x00123456u);
+    constexpr TColor Blue = 0x00FF0000, Other = 0x00123456;
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Olive, Olive, Green, Blue, Blue, Blue, Blue, Blue}));
+    m.SetThirdColor(Other); // paints the group, lit or not
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Olive, Olive, Other, Other, Other, Other, Other, Other}));
 }
 
 TEST(LProgressBar, SharedDimColourTakesEarlierGroupsLitColour)
@@ -166,28 +186,32 @@ TEST(LProgressBar, SharedDimColourTakesEarlierGroupsLitColour)
     m.ConfigureInputLevel();
     m.SetThirdColor(Maroon);
     m.SetPosition(1);
-    EXPECT_EQ(m.SegmentColor(9), Red);
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Olive, Olive, Maroon, Maroon, Maroon, Maroon, Maroon, Red}));
     m.SetPosition(0);
-    EXPECT_EQ(m.SegmentColor(9), Maroon);
+    EXPECT_EQ(colours(m), (std::vector<TColor>{Maroon, Olive, Olive, Maroon, Maroon, Maroon, Maroon, Maroon, Maroon}));
 }
 
-TEST(LProgressBar, ResizeTakesEffectAtNextPaint)
+TEST(LProgressBar, ResizeLaysTheSegmentsOutAgain)
 {
     LProgressBar m;
     m.ConfigureInputLevel();
     m.resize(14, 176);
-    const QRect before = m.SegmentRect(2);
-    EXPECT_EQ(before, QRect(0, meter::segmentGeometry(1, 9, 14, 132).top, 14, 132 / 9 + 2));
     m.SetPosition(9);
-    const QImage img = m.grab().toImage();
+    // Nine slots of 176 / 9 pixels: each segment's black top edge on the row
+    // below, its colour from the next row down to the next segment's edge,
+    // the last one's bottom edge on the meter's last row.
     const int tops[] = {-1, 18, 38, 57, 77, 96, 116, 135, 155};
-    for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(m.SegmentRect(i), QRect(0, tops[i - 1], 14, 21)) << i;
-    // Inside each segment its lit colour shows (rows beyond the overlap).
-    for (int i = 1; i <= 9; ++i) {
-        const QRect r = m.SegmentRect(i);
-        const QColor seen = img.pixelColor(r.center().x(), r.top() + 5);
-        EXPECT_EQ(seen, canvas::toQColor(m.SegmentColor(i))) << i;
+    const TColor lit[] = {Red, Yellow, Yellow, Lime, Lime, Lime, Lime, Lime, Lime};
+    const QImage shot = Grab(m);
+    const int r = Ratio(shot);
+    const auto shown = shownSegments(m);
+    ASSERT_EQ(shown.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        const int from = std::max(0, tops[i] + 1);
+        const int to = i < 8 ? tops[i + 1] : 176 - 1;
+        EXPECT_EQ(shown[std::size_t(i)].from, from * r) << i;
+        EXPECT_EQ(shown[std::size_t(i)].length, (to - from) * r) << i;
+        EXPECT_EQ(tcolorOf(shown[std::size_t(i)].colour), lit[i]) << i;
     }
 }
 
@@ -197,12 +221,15 @@ TEST(LProgressBar, ZeroSegmentsAndBadRange)
     m.SetFirstNum(0);
     m.SetSecondNum(0);
     m.SetThirdNum(0);
-    EXPECT_EQ(m.SegmentCount(), 0);
     m.SetPosition(50);
     EXPECT_EQ(m.GetPosition(), 50);
-    EXPECT_EQ(m.SegmentColor(1), 0u);
     m.resize(14, 100);
-    (void)m.grab();
+    // Only the black panel shows inside its sunken edge.
+    const QImage shot = Grab(m);
+    const int r = Ratio(shot);
+    for (int y = 2 * r; y < shot.height() - 2 * r; ++y)
+        for (int x = 2 * r; x < shot.width() - 2 * r; ++x)
+            ASSERT_TRUE(isBlack(shot.pixel(x, y))) << x << "," << y;
 
     LProgressBar z;
     z.SetMax(0);

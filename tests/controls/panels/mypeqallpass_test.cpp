@@ -378,12 +378,11 @@ TEST(TMyPEQAllpass, HighlightFollowsNowAndPreviousIndex)
     // A user action moves the now index first; the highlight follows with the same row.
     QTest::mouseClick(GainBox(panel, 5), Qt::LeftButton);
     EXPECT_EQ(panel->GetNowIndex(), 5);
-    EXPECT_EQ(panel->GetPreviousIndex(), 3);
+    // The window's call with that row takes the highlight from the row before.
     panel->SetNowIndex(5);
     EXPECT_TRUE(lit(5));
     EXPECT_FALSE(lit(3));
     EXPECT_EQ(textColour(QBox(panel, 3)), normal);
-    EXPECT_EQ(panel->GetPreviousIndex(), 5);
     // -1 only removes the highlight; the same row again keeps it removed.
     panel->SetNowIndex(-1);
     EXPECT_FALSE(lit(5));
@@ -482,7 +481,6 @@ TEST(TMyPEQAllpass, TypeListsReactToTheUserOnly)
     EXPECT_EQ(panel->GetTypeValue(2), 5);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(panel->GetNowIndex(), 2);
-    EXPECT_EQ(panel->GetPreviousIndex(), 0);
 }
 
 TEST(TMyPEQAllpass, MouseWheelGoesToTheHandler)

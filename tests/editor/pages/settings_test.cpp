@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QWheelEvent>
 
 #include <string>
 #include <vector>
@@ -100,7 +102,13 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
                 items << list->itemText(i);
             EXPECT_EQ(items, slopes);
             EXPECT_EQ(list->currentIndex(), 9);
-            EXPECT_TRUE(list->WheelBlocked());
+            // The wheel over the list changes nothing.
+            for (int delta : {120, -120}) {
+                QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list, &wheel);
+                EXPECT_EQ(list->currentIndex(), 9) << delta;
+            }
             auto *bypass = Find<TToggleButton>(QStringLiteral("rzb%1CutBypassOut%2").arg(cut).arg(n));
             ASSERT_TRUE(bypass);
             EXPECT_TRUE(bypass->AllowAllUp());

@@ -27,7 +27,6 @@ TEST(SingleInstance, SecondStartAsksTheFirstToComeForwardAndStops)
     const QString name = UniqueName();
     SingleInstance first(name);
     ASSERT_TRUE(first.TryBecomePrimary());
-    EXPECT_TRUE(first.IsPrimary());
     QSignalSpy raised(&first, &SingleInstance::RaiseRequested);
 
     // The second start blocks on its request, so the first answers from a
@@ -37,7 +36,6 @@ TEST(SingleInstance, SecondStartAsksTheFirstToComeForwardAndStops)
     QTimer::singleShot(0, [&] {
         SingleInstance second(name);
         secondResult = second.TryBecomePrimary();
-        EXPECT_FALSE(second.IsPrimary());
         secondDone = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return secondDone && raised.count() > 0; }, 5000));
