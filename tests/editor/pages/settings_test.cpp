@@ -2,9 +2,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/meter/lprogressbar.h"
@@ -143,9 +145,16 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
         auto *bypass = Find<TPowerButton>(QStringLiteral("vrbEqBypassOut%1").arg(n));
         auto *reset = Find<TPowerButton>(QStringLiteral("vrbEqResetOut%1").arg(n));
         ASSERT_TRUE(shown && bypass && reset);
-        EXPECT_TRUE(shown->Latching());
-        EXPECT_FALSE(bypass->Latching()); // push buttons: the state lives in the image
-        EXPECT_FALSE(reset->Latching());
+        // Show-all latches: a click puts it down and the next raises it.
+        // Bypass and reset are push buttons (the state lives in the image):
+        // a click leaves them as they are.
+        for (auto [button, latches] : {std::pair{shown, true}, {bypass, false}, {reset, false}}) {
+            const bool before = button->Down();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(button->Down(), latches ? !before : before) << button->objectName().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(button->Down(), before) << button->objectName().toStdString();
+        }
 
         EXPECT_TRUE(Find<QRadioButton>(QStringLiteral("rbShowGainOut%1").arg(n))->isChecked());
         EXPECT_FALSE(Find<QRadioButton>(QStringLiteral("rbShowPhaseOut%1").arg(n))->isChecked());
