@@ -262,7 +262,6 @@ public:
     QPoint GetBlockPos(int i) const;
     void BlockPaint();
     void SetParameterDisplay(bool on);
-    bool ParameterDisplay() const { return m_parameterDisplay; }
 
     // Selected band.
     void ShowParam(int type, double gain, double x, float frequency, double q, TColor colour);
@@ -276,7 +275,6 @@ public:
     void DrawLine(double x, TColor colour, bool dot);
     void LinePaint();
     void DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text);
-    QString TextA() const { return m_text; }
     void TextPaint();
     void UpdateCurvePage();
 
