@@ -286,8 +286,6 @@ public:
 
     // The pages, for inspection.
     const PaintPage &PlotPage() const;
-    const PaintPage &XLabelPage() const { return m_xLabelPage; }
-    const PaintPage &YLabelPage() const { return m_yLabelPage; }
     const PaintPage &PlotTitlePage() const { return m_plotTitlePage; }
     const PaintPage &XTitlePage() const { return m_xTitlePage; }
     const PaintPage &YTitlePage() const { return m_yTitlePage; }
