@@ -207,8 +207,6 @@ public:
     bool GetPlotNumPoints(int &out, int id) const;
     bool GetPlotX(double *out, int id) const;
     bool GetPlotY(double *out, int id) const;
-    // The members from the head of the list (the most recently added first).
-    const std::vector<PlotListMember> &Plots() const { return m_plots; }
     void AssignPlot(const LMyFFTDrawPhase *other);
     void AssignPlotData(const LMyFFTDrawPhase *other);
     void AppendPlotData(const LMyFFTDrawPhase *other);
