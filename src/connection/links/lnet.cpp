@@ -232,8 +232,8 @@ void NetEndpoint::GetLocalAddress()
         if (done)
             break;
     }
-    m_localAddress = IpText(IpFromHostAddress(found));
-    m_broadcastAddress = BroadcastAddressFor(m_localAddress);
+    const QString localAddress = IpText(IpFromHostAddress(found));
+    m_broadcastAddress = BroadcastAddressFor(localAddress);
 }
 
 void NetEndpoint::SendDiscovery()

@@ -92,10 +92,9 @@ public:
     void SetTcpActive(bool active);
     bool TcpConnected() const;
 
-    // The PC's own IPv4 address (the first address outside 127.0.0.0/8 of an
-    // interface that is up, else 127.0.0.1) and its broadcast address.
+    // Takes the broadcast address from the PC's own IPv4 address (the first
+    // address outside 127.0.0.0/8 of an interface that is up, else 127.0.0.1).
     void GetLocalAddress();
-    QString LocalAddress() const { return m_localAddress; }
     // Sends the discovery datagrams and retargets both endpoints at DeviceIp.
     void SendDiscovery();
 
@@ -150,7 +149,6 @@ private:
     bool m_tcpActive = false;
     bool m_tcpReached = false; // the TCP client is, or was until its error, connected
     bool m_linkHeard = false;  // the processor has sent the present link a frame
-    QString m_localAddress;
     QString m_broadcastAddress;
     ProcessorList m_processors;
     LinkFrame m_lastNetFrame;

@@ -207,8 +207,6 @@ public:
     bool GetPlotNumPoints(int &out, int id) const;
     bool GetPlotX(double *out, int id) const;
     bool GetPlotY(double *out, int id) const;
-    // The members from the head of the list (the most recently added first).
-    const std::vector<PlotListMember> &Plots() const { return m_plots; }
     void AssignPlot(const LMyFFTDrawPhase *other);
     void AssignPlotData(const LMyFFTDrawPhase *other);
     void AppendPlotData(const LMyFFTDrawPhase *other);
@@ -262,7 +260,6 @@ public:
     QPoint GetBlockPos(int i) const;
     void BlockPaint();
     void SetParameterDisplay(bool on);
-    bool ParameterDisplay() const { return m_parameterDisplay; }
 
     // Selected band.
     void ShowParam(int type, double gain, double x, float frequency, double q, TColor colour);
@@ -276,7 +273,6 @@ public:
     void DrawLine(double x, TColor colour, bool dot);
     void LinePaint();
     void DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text);
-    QString TextA() const { return m_text; }
     void TextPaint();
     void UpdateCurvePage();
 
@@ -288,8 +284,6 @@ public:
 
     // The pages, for inspection.
     const PaintPage &PlotPage() const;
-    const PaintPage &XLabelPage() const { return m_xLabelPage; }
-    const PaintPage &YLabelPage() const { return m_yLabelPage; }
     const PaintPage &PlotTitlePage() const { return m_plotTitlePage; }
     const PaintPage &XTitlePage() const { return m_xTitlePage; }
     const PaintPage &YTitlePage() const { return m_yTitlePage; }

@@ -30,7 +30,6 @@ public:
     void SetGroupIndex(int index);
     bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool allow) { m_allowAllUp = allow; }
-    bool Latching() const { return m_latching; }
     void SetLatching(bool latching) { m_latching = latching; }
     // The colour of the face while down (amber unless set).
     void SetDownColor(const QColor &colour);

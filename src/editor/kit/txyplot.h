@@ -20,8 +20,6 @@ public:
 
     void SetXRange(double min, double max);
     void SetYRange(double min, double max);
-    xyaxis::Range XRange() const { return m_x; }
-    xyaxis::Range YRange() const { return m_y; }
     // Spacing of the labels (and grid lines) on each axis.
     void SetXLabelStep(double step);
     void SetYLabelStep(double step);

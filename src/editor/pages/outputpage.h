@@ -21,7 +21,6 @@ public:
 
     int Channel() const { return m_channel; }
     LMyFFTDrawPhase *Graph() const { return m_graphControl; }
-    TMyPEQAllpass *BandTable() const { return m_bands; }
     TChannelStrip *Strip() const { return m_strip; }
     const OutputPageControls &Controls() const { return m_controls; }
 

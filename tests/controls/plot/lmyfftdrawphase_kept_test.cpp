@@ -35,11 +35,15 @@ void Scene(Graph &g)
     Step(g, 0, -8.0, 1000.0);
 }
 
-void ExpectSamePages(const Graph &a, const Graph &b, const char *what)
+void ExpectSamePages(Graph &a, Graph &b, const char *what)
 {
     EXPECT_TRUE(a.control.PlotPage().image == b.control.PlotPage().image) << what << ": plot page";
-    EXPECT_TRUE(a.control.XLabelPage().image == b.control.XLabelPage().image) << what << ": frequency labels";
-    EXPECT_TRUE(a.control.YLabelPage().image == b.control.YLabelPage().image) << what << ": level labels";
+    const QImage shownA = OnScreen(a.control),
+                 shownB = OnScreen(b.control);
+    EXPECT_TRUE(PartOf(shownA, FrequencyLabelArea(a.control)) == PartOf(shownB, FrequencyLabelArea(b.control)))
+        << what << ": frequency labels";
+    EXPECT_TRUE(PartOf(shownA, LevelLabelArea(a.control)) == PartOf(shownB, LevelLabelArea(b.control)))
+        << what << ": level labels";
 }
 
 TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
@@ -142,8 +146,8 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     QCoreApplication::processEvents();
     PaintedRegion painted;
     g.control.installEventFilter(&painted);
-    const QRect plot = g.control.PlotPage().rect, xLabels = g.control.XLabelPage().rect,
-                yLabels = g.control.YLabelPage().rect;
+    const QRect plot = g.control.PlotPage().rect, xLabels = FrequencyLabelArea(g.control),
+                yLabels = LevelLabelArea(g.control);
     ASSERT_FALSE(xLabels.isEmpty());
     ASSERT_FALSE(yLabels.isEmpty());
     // A step draws the labels again from the same values: only the plot page
@@ -157,7 +161,7 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     painted.region = QRegion();
     g.control.SetYLabel(QStringLiteral("x"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(painted.region.intersects(g.control.YLabelPage().rect));
+    EXPECT_TRUE(painted.region.intersects(LevelLabelArea(g.control)));
     // Frequency labels hidden and shown again, from the same values: their
     // place was the plot page's meanwhile, and they are copied back.
     g.control.SetShowXLabel(false);
@@ -165,7 +169,7 @@ TEST(LMyFFTDrawPhaseKept, ADragStepRepaintsThePlotPageAndNotTheUnchangedLabels)
     painted.region = QRegion();
     g.control.SetShowXLabel(true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(painted.region.contains(g.control.XLabelPage().rect));
+    EXPECT_TRUE(painted.region.contains(FrequencyLabelArea(g.control)));
     g.control.removeEventFilter(&painted);
 }
 

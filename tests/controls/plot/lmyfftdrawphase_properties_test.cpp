@@ -1,6 +1,11 @@
+#include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -171,8 +176,9 @@ TEST(LMyFFTDrawPhase, PlotList)
     const std::vector<double> a(4096, 1.0), b(4096, 2.0);
     c.FFTDraw(a.data(), 4096, 12, 0x0000FF, TMyPlotStyle::Line);
     c.FFTDraw(a.data(), 4096, 3, 0x00FF00, TMyPlotStyle::Line);
-    ASSERT_EQ(c.Plots().size(), 2u);
-    EXPECT_EQ(c.Plots()[0].id, 3); // the newest at the head
+    int n = 0;
+    EXPECT_TRUE(c.GetPlotNumPoints(n, 12));
+    EXPECT_TRUE(c.GetPlotNumPoints(n, 3));
     // Replacing keeps the first colour and style.
     EXPECT_TRUE(c.FFTDraw(b.data(), 4096, 0.0, 4095.0, 12, 0xFFFFFF, TMyPlotStyle::FilledSquares));
     TColor colour = 0;
@@ -187,12 +193,12 @@ TEST(LMyFFTDrawPhase, PlotList)
     EXPECT_FALSE(c.RemovePlot(99));
     EXPECT_TRUE(c.RemovePlot(3));
     EXPECT_FALSE(c.GetPlotColor(colour, 3));
-    int n = 0;
     ASSERT_TRUE(c.GetPlotNumPoints(n, 12));
     EXPECT_EQ(n, 4096);
 
     LMyFFTDrawPhase copy(c);
-    EXPECT_EQ(copy.Plots().size(), 1u);
+    EXPECT_TRUE(copy.GetPlotNumPoints(n, 12));
+    EXPECT_FALSE(copy.GetPlotNumPoints(n, 3));
     EXPECT_EQ(copy.XMin(), 966.0);
 }
 
@@ -248,10 +254,11 @@ TEST(LMyFFTDrawPhase, AssignAndAppendPlotData)
         case Op::Append: target.AppendPlotData(&source); break;
         }
 
-        std::vector<int> ids;
-        for (const auto &m : target.Plots())
-            ids.push_back(m.id);
-        EXPECT_EQ(ids, c.ids) << c.what;
+        for (int id : {1, 2, 3, 7}) {
+            int n = 0;
+            EXPECT_EQ(target.GetPlotNumPoints(n, id), std::find(c.ids.begin(), c.ids.end(), id) != c.ids.end())
+                << c.what << ": curve " << id;
+        }
         TColor colour = 0;
         ASSERT_TRUE(target.GetPlotColor(colour, 2)) << c.what;
         EXPECT_EQ(colour, c.colourOf2) << c.what;
@@ -266,8 +273,100 @@ TEST(LMyFFTDrawPhase, AssignAndAppendPlotData)
         EXPECT_DOUBLE_EQ(target.YMax(), c.yMax) << c.what;
         EXPECT_EQ(target.AxisColor(), c.axisColour) << c.what;
         // The source is left as it was.
-        ASSERT_EQ(source.Plots().size(), 3u) << c.what;
-        EXPECT_EQ(source.Plots().front().id, 3) << c.what;
+        for (int id : {1, 2, 3}) {
+            int n = 0;
+            EXPECT_TRUE(source.GetPlotNumPoints(n, id)) << c.what;
+        }
+    }
+}
+
+// The order of a control's curves shows where they lie over each other: the
+// list is drawn from its head, so the curve at its tail is on top. With every
+// curve on one line, the colour seen on it is the top curve's; taking that
+// curve away shows the next. Curves added later go to the head; a copy of
+// another control's list reverses it; appended curves go to the head in the
+// other's order, those of the same id staying where they were.
+TEST(LMyFFTDrawPhase, CurvesLieOverEachOtherInListOrder)
+{
+    enum class Op { Add,
+                    Assign,
+                    AssignData,
+                    Append };
+    struct Case
+    {
+        const char *what;
+        Op op;
+        std::vector<int> topFirst; // the curves seen on top, one after another
+    };
+    const Case cases[] = {
+        {"added 1, 2, 3", Op::Add, {1, 2, 3}},
+        {"assigned", Op::Assign, {3, 2, 1}},
+        {"data assigned", Op::AssignData, {3, 2, 1}},
+        {"appended to 7 and 2", Op::Append, {7, 2, 3, 1}},
+    };
+    // A colour for each curve, as the control takes it (blue, green, red) and
+    // as the screen shows it.
+    struct Colour
+    {
+        int id;
+        TColor own;
+        QColor shown;
+    };
+    const Colour colours[] = {{1, 0x0000FF, QColor(255, 0, 0)},
+                              {2, 0x00FF00, QColor(0, 255, 0)},
+                              {3, 0xFF0000, QColor(0, 0, 255)},
+                              {7, 0xFF00FF, QColor(255, 0, 255)}};
+    auto colourOf = [&](int id) {
+        for (const Colour &c : colours)
+            if (c.id == id)
+                return c.own;
+        return TColor(0);
+    };
+    const std::vector<double> x = {0, 100}, y = {5, 5};
+    auto fixed = [](LMyFFTDrawPhase &c) {
+        c.SetXAutoScale(false);
+        c.SetYAutoScale(false);
+        c.SetXYMinMax(0, 100, -10, 10);
+        c.resize(400, 200);
+    };
+    auto add = [&](LMyFFTDrawPhase &c, int id) {
+        c.FFTDraw(x.data(), y.data(), 2, id, colourOf(id), TMyPlotStyle::Line);
+    };
+    for (const Case &k : cases) {
+        LMyFFTDrawPhase source, target;
+        fixed(source);
+        fixed(target);
+        for (int id : {1, 2, 3})
+            add(k.op == Op::Add ? target : source, id);
+        if (k.op == Op::Append) {
+            add(target, 7);
+            add(target, 2);
+        }
+        switch (k.op) {
+        case Op::Add: break;
+        case Op::Assign: target.AssignPlot(&source); break;
+        case Op::AssignData: target.AssignPlotData(&source); break;
+        case Op::Append: target.AppendPlotData(&source); break;
+        }
+        target.show();
+        std::vector<int> seen;
+        for (std::size_t i = 0; i < k.topFirst.size(); ++i) {
+            // The curve's row, a quarter down the curve area, in its middle.
+            const QImage shot = target.grab().toImage();
+            const QRect area = target.PlotRect();
+            const qreal r = shot.devicePixelRatio();
+            int top = 0;
+            for (int dy = -2; dy <= 2 && !top; ++dy) {
+                const QPoint at = (QPointF(area.center().x(), area.top() + area.height() / 4.0 + dy) * r).toPoint();
+                for (const Colour &c : colours)
+                    if (shot.pixelColor(at) == c.shown)
+                        top = c.id;
+            }
+            seen.push_back(top);
+            if (top == 0 || !target.RemovePlot(top))
+                break;
+        }
+        EXPECT_EQ(seen, k.topFirst) << k.what;
     }
 }
 

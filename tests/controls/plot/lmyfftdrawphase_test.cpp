@@ -134,7 +134,7 @@ TEST(LMyFFTDrawPhase, LabelTexts)
         ASSERT_EQ(y.size(), c.yLabels.size());
         for (std::size_t i = 0; i < y.size(); ++i)
             EXPECT_EQ(y[i].text, QString::fromLatin1(c.yLabels[i]));
-        const int pw = g.control.YLabelPage().image.width();
+        const int pw = LevelLabelArea(g.control).width();
         const int th = QFontMetrics(g.control.AxisLabelFont().font).height();
         const int tw0 = QFontMetrics(g.control.AxisLabelFont().font).horizontalAdvance(y[0].text);
         EXPECT_EQ(y[0].x, pw - 2 - tw0); // right-aligned 2 pixels from the edge

@@ -6,6 +6,10 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +34,28 @@ inline QImage OnScreen(QWidget &w)
     QImage image = all.copy(QRect(QPoint(0, 0), (QSizeF(w.size()) * ratio).toSize()));
     image.setDevicePixelRatio(ratio);
     return image;
+}
+
+// Where the layout puts the labels of a graph without axis titles: the
+// frequency labels in the band under the curve area, as wide as it, down to
+// the control's bottom; the level labels in the band left of it, from its top
+// down to the control's bottom.
+inline QRect FrequencyLabelArea(const LMyFFTDrawPhase &c)
+{
+    const QRect plot = c.PlotRect();
+    return QRect(QPoint(plot.left(), plot.bottom() + 1), QPoint(plot.right(), c.height() - 1));
+}
+inline QRect LevelLabelArea(const LMyFFTDrawPhase &c)
+{
+    const QRect plot = c.PlotRect();
+    return QRect(QPoint(0, plot.top()), QPoint(plot.left() - 1, c.height() - 1));
+}
+
+// The part of a shot (in device pixels) that shows the logical area.
+inline QImage PartOf(const QImage &shot, const QRect &area)
+{
+    const qreal k = shot.devicePixelRatio();
+    return shot.copy(QRect((QPointF(area.topLeft()) * k).toPoint(), (QSizeF(area.size()) * k).toSize()));
 }
 
 struct SeenText

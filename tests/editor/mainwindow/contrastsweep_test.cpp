@@ -29,6 +29,7 @@
 
 #include "connection/links/trafficlog.h"
 #include "controls/plot/lmyfftdrawphase.h"
+#include "controls/plot/plotgraph_testing.h"
 #include "editor/dialogs/fabout.h"
 #include "editor/dialogs/fexit.h"
 #include "editor/dialogs/ffactory.h"
@@ -261,9 +262,9 @@ std::vector<ShownText> GraphTexts(QWidget *window, LMyFFTDrawPhase *graph)
         if (what.startsWith(QLatin1String("plot:")))
             onPage = graph->PlotRect();
         else if (what.startsWith(QLatin1String("xlabel:")))
-            onPage = graph->XLabelPage().rect;
+            onPage = plottest::FrequencyLabelArea(*graph);
         else if (what.startsWith(QLatin1String("ylabel:")))
-            onPage = graph->YLabelPage().rect;
+            onPage = plottest::LevelLabelArea(*graph);
         else
             continue;
         const QRect inControl = box.translated(onPage.topLeft()) & onPage;

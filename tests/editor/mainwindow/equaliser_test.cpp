@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "edit_fixture.h"
+#include "graph_texts.h"
 #include "editor/dialogs/dialogtesting.h"
 #include "editor/dialogs/fpeqrst.h"
 #include "editor/mainwindow/editingtexts.h"
@@ -305,14 +306,14 @@ TEST_F(Equaliser, LinkedBypassMarksTheGroupAndSendsOnce)
     auto *bypass = Get<TToggleButton>(QStringLiteral("vrbEqBypassOut1"));
     bypass->click();
     EXPECT_EQ(Image().GetEqBypassMask(4) & 0xF, 0x3);
-    EXPECT_EQ(Graph(4)->TextA(), QStringLiteral("BYPASS"));
-    EXPECT_EQ(Graph(5)->TextA(), QString());
+    EXPECT_TRUE(graphtexts::OverCurves(*Graph(4)).contains(QStringLiteral("BYPASS")));
+    EXPECT_FALSE(graphtexts::OverCurves(*Graph(5)).contains(QStringLiteral("BYPASS")));
     auto cmds = FramesOf(MCS_EQ_BYPASS, from);
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].Data(), (ByteVector{4, 1}));
     bypass->click();
     EXPECT_EQ(Image().GetEqBypassMask(4) & 0xF, 0);
-    EXPECT_EQ(Graph(4)->TextA(), QString());
+    EXPECT_FALSE(graphtexts::OverCurves(*Graph(4)).contains(QStringLiteral("BYPASS")));
     cmds = FramesOf(MCS_EQ_BYPASS, from);
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[1].Data(), (ByteVector{4, 0}));
@@ -320,11 +321,14 @@ TEST_F(Equaliser, LinkedBypassMarksTheGroupAndSendsOnce)
 
 TEST_F(Equaliser, ShowAllSwitchesTheParameterTexts)
 {
+    // With the parameter texts on, every band handle of the graph carries its
+    // values; without, only the selected band's are written.
     auto *b = Get<TToggleButton>(QStringLiteral("vrbEqShowAllOut2"));
+    const qsizetype plain = graphtexts::OverCurves(*Graph(5)).size();
     b->click();
-    EXPECT_TRUE(Graph(5)->ParameterDisplay());
+    EXPECT_GT(graphtexts::OverCurves(*Graph(5)).size(), plain + 6);
     b->click();
-    EXPECT_FALSE(Graph(5)->ParameterDisplay());
+    EXPECT_EQ(graphtexts::OverCurves(*Graph(5)).size(), plain);
 }
 
 TEST_F(Equaliser, ResetOfOut3SendsSevenUnmergedBandsDownToOne)

@@ -24,6 +24,7 @@
 #include "editor/mainwindow/editortimings.h"
 #include "editor/mainwindow/outputeditor.h"
 #include "editor/pages/pages.h"
+#include "graph_texts.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(OutputRoom, EqBypassClickStoresAndSendsThePressedOutput)
     const std::vector<ByteVector> sent = Frames(0x3C);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (ByteVector{0x10, 0x02, 0x00, 0x01, 0x03, 0x3C, 0x06, 0x01, 0x10, 0x03, 0x38}));
-    EXPECT_EQ(pages.Outputs[2].Graph->TextA(), QStringLiteral("BYPASS"));
+    EXPECT_TRUE(graphtexts::OverCurves(*pages.Outputs[2].Graph).contains(QStringLiteral("BYPASS")));
 }
 
 TEST_F(OutputRoom, LowCutBypassSendsSlopeZeroThenTheListsSlope)

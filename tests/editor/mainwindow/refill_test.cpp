@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "controls/plot/lmyfftdrawphase.h"
+#include "graph_texts.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -136,11 +137,11 @@ TEST_F(WindowTest, EqBypassShowsOverItsGraph)
     auto *graph = Get<LMyFFTDrawPhase>("fftDrawOut2");
     Offline([](LUnitControl &i) { i.SetEqBypassMask(5, 0b0010); });
     Refill();
-    EXPECT_EQ(graph->TextA(), QStringLiteral("BYPASS"));
-    EXPECT_EQ(Get<LMyFFTDrawPhase>("fftDrawOut1")->TextA(), QString());
+    EXPECT_TRUE(graphtexts::OverCurves(*graph).contains(QStringLiteral("BYPASS")));
+    EXPECT_FALSE(graphtexts::OverCurves(*Get<LMyFFTDrawPhase>("fftDrawOut1")).contains(QStringLiteral("BYPASS")));
     Offline([](LUnitControl &i) { i.SetEqBypassMask(5, 0); });
     Refill();
-    EXPECT_EQ(graph->TextA(), QString());
+    EXPECT_FALSE(graphtexts::OverCurves(*graph).contains(QStringLiteral("BYPASS")));
 }
 
 TEST_F(WindowTest, RefillSendsNoFrame)

@@ -2,11 +2,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
 #include "controls/panels/mypeqallpass.h"
 #include "controls/plot/lmyfftdrawphase.h"
@@ -143,9 +146,16 @@ TEST_F(PagesFixture, SlopeListsBypassButtonsAndBandTables)
         auto *bypass = Find<TPowerButton>(QStringLiteral("vrbEqBypassOut%1").arg(n));
         auto *reset = Find<TPowerButton>(QStringLiteral("vrbEqResetOut%1").arg(n));
         ASSERT_TRUE(shown && bypass && reset);
-        EXPECT_TRUE(shown->Latching());
-        EXPECT_FALSE(bypass->Latching()); // push buttons: the state lives in the image
-        EXPECT_FALSE(reset->Latching());
+        // Show-all latches: a click puts it down and the next raises it.
+        // Bypass and reset are push buttons (the state lives in the image):
+        // a click leaves them as they are.
+        for (auto [button, latches] : {std::pair{shown, true}, {bypass, false}, {reset, false}}) {
+            const bool before = button->Down();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(button->Down(), latches ? !before : before) << button->objectName().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(button->Down(), before) << button->objectName().toStdString();
+        }
 
         EXPECT_TRUE(Find<QRadioButton>(QStringLiteral("rbShowGainOut%1").arg(n))->isChecked());
         EXPECT_FALSE(Find<QRadioButton>(QStringLiteral("rbShowPhaseOut%1").arg(n))->isChecked());
@@ -188,11 +198,47 @@ TEST_F(PagesFixture, GraphsAsTheWindowSetsThem)
         EXPECT_EQ(g->NumHorzGrid(), 11);
     }
     auto *comp = Find<TXYPlot>("ipComp");
-    EXPECT_EQ(comp->XRange().min, -100);
-    EXPECT_EQ(comp->XRange().max, 20);
-    EXPECT_EQ(comp->YRange().min, -100);
-    EXPECT_EQ(comp->YRange().max, 20);
+    ASSERT_TRUE(comp);
     EXPECT_EQ(comp->Points().size(), 4u);
+    {
+        // Both axes run from -100 to 20 dB: a dot at (-40, -70) dB stands at
+        // 60/120 of the framed plotting area from its left and 30/120 from its
+        // bottom, the frame found in the grabbed picture.
+        const QColor mark(255, 0, 255);
+        comp->SetDotColor(mark);
+        comp->SetDot(QPointF(-40, -70));
+        const QImage shot = comp->grab().toImage();
+        comp->ClearDot();
+        const QRgb frame = theme::Frame.rgb();
+        auto span = [&](bool across) {
+            const int n = across ? shot.width() : shot.height();
+            int first = -1, last = -1;
+            for (int i = 0; i < n; ++i) {
+                const QRgb c = (across ? shot.pixel(i, shot.height() / 3) : shot.pixel(shot.width() / 3, i)) &
+                               0xFFFFFF;
+                if (c == (frame & 0xFFFFFF)) {
+                    if (first < 0)
+                        first = i;
+                    last = i;
+                }
+            }
+            return std::pair{first, last + 1};
+        };
+        const auto [left, right] = span(true);
+        const auto [top, bottom] = span(false);
+        ASSERT_GE(left, 0);
+        ASSERT_GE(top, 0);
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == (mark.rgb() & 0xFFFFFF))
+                    sx += x + 0.5, sy += y + 0.5, ++count;
+        ASSERT_GT(count, 0);
+        const double tolerance = 1.5 * shot.devicePixelRatio();
+        EXPECT_NEAR(sx / count, left + (right - left) * 60.0 / 120.0, tolerance);
+        EXPECT_NEAR(sy / count, bottom - (bottom - top) * 30.0 / 120.0, tolerance);
+    }
     EXPECT_EQ(Find<TXYPlot>("ipGate")->Points().size(), 3u);
 }
 
