@@ -64,12 +64,6 @@ void TXYPlot::SetDot(QPointF dot)
     update();
 }
 
-void TXYPlot::ClearDot()
-{
-    m_dot.reset();
-    update();
-}
-
 void TXYPlot::SetCurveColor(const QColor &colour)
 {
     m_curveColour = colour;

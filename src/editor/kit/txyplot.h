@@ -27,7 +27,6 @@ public:
     void SetPoints(std::vector<QPointF> points);
     const std::vector<QPointF> &Points() const { return m_points; }
     void SetDot(QPointF dot);
-    void ClearDot();
     std::optional<QPointF> Dot() const { return m_dot; }
 
     void SetCurveColor(const QColor &colour);

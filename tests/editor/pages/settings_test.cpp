@@ -208,7 +208,6 @@ TEST_F(PagesFixture, GraphsAsTheWindowSetsThem)
         comp->SetDotColor(mark);
         comp->SetDot(QPointF(-40, -70));
         const QImage shot = comp->grab().toImage();
-        comp->ClearDot();
         const QRgb frame = theme::Frame.rgb();
         auto span = [&](bool across) {
             const int n = across ? shot.width() : shot.height();
