@@ -16,6 +16,7 @@ struct Source
 {
     GroundSource ground;
     const QStyle *style = nullptr;
+    QString sheet;
     QRect rect;
     QStyle::State state;
     qint64 palette = 0;
@@ -120,6 +121,7 @@ bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
     Source from;
     from.ground = GroundOf(widget, owner, format, ratio);
     from.style = widget->style();
+    from.sheet = widget->styleSheet();
     from.rect = option->rect;
     from.state = option->state;
     from.palette = option->palette.cacheKey();

@@ -19,7 +19,8 @@ class QWidget;
 // at its second paint since it was shown (showing a page makes none), uses it
 // only while everything it was drawn from is unchanged, and drops it when
 // hidden. Only a box over a group that fills its own ground, with nothing
-// painted between, keeps one.
+// painted between, keeps one. A box of a class of its own may call Draw from
+// its own paint, with the style's drawing of its frame.
 namespace keptpanel {
 
 // Line edits of this class (exactly) keep their frame's picture; such a box
