@@ -84,7 +84,7 @@ TEST(HighDensityFaderGround, ShowsWhatThePlainSliderShows)
     for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
         Pair pair(orientation);
         for (const bool enabled : {true, false})
-            for (int position = 0; position <= 300; position += 23) {
+            for (int position = 0; position <= 300; position += 1) {
                 pair.set(position, enabled);
                 EXPECT_EQ(pair.compare(Shot(pair.window)), "")
                     << "orientation " << orientation << " enabled " << enabled << " position " << position;
