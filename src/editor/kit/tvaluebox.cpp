@@ -32,18 +32,12 @@ TValueBox::~TValueBox()
     keptpanel::Forget(this);
 }
 
-void TValueBox::forgetFrame()
-{
-    keptpanel::Forget(this);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
 bool TValueBox::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
     case QEvent::Hide:
-        forgetFrame();
+        keptpanel::Forget(this);
         break;
     default:
         break;
@@ -66,30 +60,10 @@ void TValueBox::paintEvent(QPaintEvent *event)
     const bool kept = keptpanel::Draw(&option, &p, this, [&](QPainter *on) {
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, on, this);
     });
-    if (kept) {
-        p.end();
-        // The picture holds the ground: nothing beneath needs drawing again.
-        setAttribute(Qt::WA_OpaquePaintEvent, true);
-        m_textOnly = true;
-        QLineEdit::paintEvent(event);
-        m_textOnly = false;
-        return;
-    }
-    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-        // Opaque without its picture (a painter of another kind): the ground
-        // is drawn here, or the group has stopped filling it.
-        if (QWidget *owner = keptpanel::GroundOwner(this)) {
-            const qreal ratio = p.deviceTransform().m11();
-            p.drawImage(QPoint(0, 0), keptpanel::Ground(keptpanel::GroundOf(
-                                          this, owner, QImage::Format_ARGB32_Premultiplied, ratio)));
-        } else {
-            setAttribute(Qt::WA_OpaquePaintEvent, false);
-            if (parentWidget())
-                parentWidget()->update(geometry());
-        }
-    }
     p.end();
+    m_textOnly = kept;
     QLineEdit::paintEvent(event);
+    m_textOnly = false;
 }
 
 void TValueBox::changeEvent(QEvent *event)

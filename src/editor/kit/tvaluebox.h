@@ -40,8 +40,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void forgetFrame();
-
     // Set while the line edit draws the text over the kept frame.
     bool m_textOnly = false;
 };
