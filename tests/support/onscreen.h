@@ -4,7 +4,10 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QPalette>
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -36,6 +39,32 @@ inline std::string Difference(const QImage &shot, const QRect &a, const QRect &b
             if (shot.pixel(a.topLeft() + QPoint(x, y)) != shot.pixel(b.topLeft() + QPoint(x, y)) && count++ == 0)
                 first = " first at " + std::to_string(x) + "," + std::to_string(y);
     return count ? std::to_string(count) + " pixels differ," + first : std::string();
+}
+
+// Counts the paints of the objects it watches.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Has `group` fill its own ground with a small pattern, so that a copy of
+// the ground put in a wrong place shows.
+inline void PatternedGround(QWidget *group)
+{
+    QImage shade(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < shade.height(); ++y)
+        for (int x = 0; x < shade.width(); ++x)
+            shade.setPixel(x, y, qRgb(40 + 9 * x, 44 + 7 * y, 52 + 5 * ((x + y) % 3)));
+    QPalette palette = group->palette();
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(shade)));
+    group->setPalette(palette);
+    group->setAutoFillBackground(true);
 }
 
 } // namespace onscreen

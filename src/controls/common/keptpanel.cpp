@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace keptpanel {
@@ -16,6 +17,7 @@ struct Source
 {
     GroundSource ground;
     const QStyle *style = nullptr;
+    QString sheet;
     QRect rect;
     QStyle::State state;
     qint64 palette = 0;
@@ -91,12 +93,36 @@ void KeepForClass(const QMetaObject *lineEditClass)
 void Forget(const QWidget *box)
 {
     Boxes().remove(box);
+    const_cast<QWidget *>(box)->setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
+
+namespace {
+
+// A box made opaque by its picture, painted without it: its ground is drawn
+// here, or, when nothing beneath fills it any more, it is no longer opaque and
+// what is beneath is drawn again.
+void GroundBeneath(QPainter *painter, const QWidget *widget, QWidget *owner)
+{
+    if (!widget->testAttribute(Qt::WA_OpaquePaintEvent))
+        return;
+    auto *box = const_cast<QWidget *>(widget);
+    if (!owner) {
+        box->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        if (box->parentWidget())
+            box->parentWidget()->update(box->geometry());
+        return;
+    }
+    const qreal ratio = painter->deviceTransform().m11();
+    painter->drawImage(QPoint(0, 0),
+                       Ground(GroundOf(widget, owner, QImage::Format_ARGB32_Premultiplied, std::max<qreal>(1, ratio))));
+}
+
+} // namespace
 
 bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
           const std::function<void(QPainter *)> &drawFrame)
 {
-    if (!widget || !option || option->rect != widget->rect() || !Classes().contains(widget->metaObject()))
+    if (!widget || !option || !Classes().contains(widget->metaObject()))
         return false;
     auto found = Boxes().find(widget);
     if (found == Boxes().end()) {
@@ -113,13 +139,17 @@ bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
                                       : QImage::Format_Invalid;
     const QTransform toDevice = painter->deviceTransform();
     const qreal ratio = toDevice.m11();
-    if (!owner || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+    if (!owner || option->rect != widget->rect() ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
         toDevice.type() > QTransform::TxScale || toDevice.m22() != ratio || ratio < 1 ||
-        std::floor(ratio) != ratio || painter->worldTransform().type() != QTransform::TxNone)
+        std::floor(ratio) != ratio || painter->worldTransform().type() != QTransform::TxNone) {
+        GroundBeneath(painter, widget, owner);
         return false;
+    }
     Source from;
     from.ground = GroundOf(widget, owner, format, ratio);
     from.style = widget->style();
+    from.sheet = widget->styleSheet();
     from.rect = option->rect;
     from.state = option->state;
     from.palette = option->palette.cacheKey();
@@ -145,6 +175,8 @@ bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->drawImage(QPoint(0, 0), found->picture);
     painter->restore();
+    // The picture holds the ground: nothing beneath needs drawing again.
+    const_cast<QWidget *>(widget)->setAttribute(Qt::WA_OpaquePaintEvent, true);
     return true;
 }
 

@@ -19,17 +19,22 @@ class QWidget;
 // at its second paint since it was shown (showing a page makes none), uses it
 // only while everything it was drawn from is unchanged, and drops it when
 // hidden. Only a box over a group that fills its own ground, with nothing
-// painted between, keeps one.
+// painted between, keeps one. A box is opaque while it keeps one, so nothing
+// beneath it is drawn again. A box of a class of its own may call Draw from
+// its own paint, with the style's drawing of its frame.
 namespace keptpanel {
 
 // Line edits of this class (exactly) keep their frame's picture; such a box
-// calls Forget when it is hidden and when it is destroyed.
+// calls Forget when it is hidden and when it is destroyed, which drops its
+// picture and has it no longer opaque.
 void KeepForClass(const QMetaObject *lineEditClass);
 void Forget(const QWidget *box);
 
 // Draws the frame of `widget` from its picture, made with `drawFrame` when
-// it has none that fits; false when the widget keeps none or the painter is
-// not on an image of the screen's kind (the caller then draws the frame).
+// it has none that fits, and makes the widget opaque; false when the widget
+// keeps none or the painter is not on an image of the screen's kind (the
+// caller then draws the frame; the ground beneath an opaque widget is drawn
+// first).
 bool Draw(const QStyleOption *option, QPainter *painter, const QWidget *widget,
           const std::function<void(QPainter *)> &drawFrame);
 

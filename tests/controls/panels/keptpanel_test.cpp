@@ -1,8 +1,8 @@
 // A value box of a band row draws its frame from a kept picture once its text
 // has changed: on the screen it shows exactly what a plain line edit of the
 // same settings shows in its place, for every new text, highlighted or not,
-// enabled or not. Run with the program's theme, at ratio 1 and again at
-// ratio 2.
+// enabled or not, and a new text repaints nothing of the panel beneath it.
+// Run with the program's theme, at ratio 1 and again at ratio 2.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 namespace {
 
 using onscreen::Difference;
+using onscreen::PaintCount;
 using onscreen::Shot;
 
 // The program's theme for one test, and the plain style again after it.
@@ -91,6 +92,42 @@ TEST(HighDensityKeptPanel, AChangedBoxShowsWhatAPlainLineEditShows)
                   "")
             << "gain " << c.gain << (c.highlighted ? " highlighted" : "") << (c.enabled ? "" : " disabled");
     }
+}
+
+TEST(HighDensityKeptPanel, ANewTextRepaintsNothingBeneathTheBox)
+{
+    Themed themed;
+    QWidget window;
+    auto *panel = new TMyPEQAllpass(&window);
+    panel->resize(480, 266);
+    panel->SetChannelNumber(7);
+    panel->SetUpdownVisable(false);
+    panel->setAutoFillBackground(true);
+    window.resize(panel->size());
+    window.show();
+    PeqValueBox *box = GainBox(panel, 2);
+    // The first paints since it was shown draw as the style does; after them
+    // the box keeps its frame.
+    for (const double gain : {-6.0, -5.0}) {
+        panel->SetGainValue(2, gain);
+        Shot(window);
+    }
+    PaintCount beneath, painted;
+    panel->installEventFilter(&beneath);
+    box->installEventFilter(&painted);
+    panel->SetGainValue(2, -4.0);
+    Shot(window);
+    EXPECT_EQ(beneath.paints, 0);
+    EXPECT_EQ(painted.paints, 1);
+    // Hidden and shown again, it is drawn as the style does first, with the
+    // panel beneath.
+    box->hide();
+    box->show();
+    panel->SetGainValue(2, -3.0);
+    Shot(window);
+    EXPECT_GT(beneath.paints, 0);
+    panel->removeEventFilter(&beneath);
+    box->removeEventFilter(&painted);
 }
 
 } // namespace

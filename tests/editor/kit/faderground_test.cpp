@@ -21,18 +21,9 @@
 namespace {
 
 using onscreen::Difference;
+using onscreen::PaintCount;
+using onscreen::PatternedGround;
 using onscreen::Shot;
-
-class PaintCount : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        paints += e->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // Two groups of the same ground, a patterned one so that a wrong place of the
 // copied ground shows: a fader in one, a plain slider styled as the fader's
@@ -47,17 +38,10 @@ struct Pair
     explicit Pair(Qt::Orientation orientation)
     {
         window.resize(300, 260);
-        QImage shade(7, 5, QImage::Format_RGB32);
-        for (int y = 0; y < shade.height(); ++y)
-            for (int x = 0; x < shade.width(); ++x)
-                shade.setPixel(x, y, qRgb(40 + 9 * x, 44 + 7 * y, 52 + 5 * ((x + y) % 3)));
         for (int k = 0; k < 2; ++k) {
             groups[k] = new QWidget(&window);
             groups[k]->setGeometry(10 + 140 * k, 10, 120, 240);
-            QPalette palette = groups[k]->palette();
-            palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(shade)));
-            groups[k]->setPalette(palette);
-            groups[k]->setAutoFillBackground(true);
+            PatternedGround(groups[k]);
         }
         const QRect place = orientation == Qt::Vertical ? QRect(30, 12, 44, 210) : QRect(6, 90, 108, 40);
         fader = new TFader(groups[0]);
@@ -100,7 +84,7 @@ TEST(HighDensityFaderGround, ShowsWhatThePlainSliderShows)
     for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
         Pair pair(orientation);
         for (const bool enabled : {true, false})
-            for (int position = 0; position <= 300; position += 23) {
+            for (int position = 0; position <= 300; position += 1) {
                 pair.set(position, enabled);
                 EXPECT_EQ(pair.compare(Shot(pair.window)), "")
                     << "orientation " << orientation << " enabled " << enabled << " position " << position;
