@@ -410,7 +410,6 @@ private:
         std::size_t splineOutline = 0;
         std::uint64_t version = 0; // counts the shapes built
         // Room the shape is worked out in, kept between shapes.
-        std::vector<QPoint> scratchPoints;
         std::vector<QPointF> scratchKept, scratchBeziers;
     };
     void BuildFillShape(FillShape &shape, int n) const;

@@ -406,54 +406,118 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
     // The curve's points on the page; what lies off the page is kept only as
     // the first and last point and as the neighbours of the visible points, so
-    // the outline on the page stays the same.
-    std::vector<QPoint> &all = shape.scratchPoints;
-    all.clear();
-    all.reserve(std::size_t(n));
-    const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
-    for (int i = 0; i < n; ++i) {
-        const double v = m_selectedCurve[std::size_t(i)];
-        if (!std::isfinite(v))
-            continue;
-        all.emplace_back(Pixel(columns[std::size_t(i)]), Pixel(h - h * (v - m_yMin) / ySpan));
-    }
+    // the outline on the page stays the same. Of the points on the page each
+    // column keeps its entering, extreme and leaving points.
+    const double *curve = m_selectedCurve.data();
+    const double *columns = IndexColumns(w, m_xMin, xSpan).data();
+    const double yMin = m_yMin, height = h;
+    auto row = [&](int i) { return Pixel(height - height * (curve[i] - yMin) / ySpan); };
     std::vector<QPointF> &pts = shape.scratchKept;
     pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
-    auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
-    QPoint kept;
-    for (std::size_t i = 0; i < all.size();) {
-        const QPoint &p = all[i];
-        const bool keep = i == 0 || i + 1 == all.size() || visible(p) || visible(all[i - 1]) || visible(all[i + 1]);
-        if (!keep) {
-            ++i;
-            continue;
+    // The kept points lie on whole pixels: compared as such. A point is
+    // not kept twice in a row (no pixel lies at INT_MIN).
+    int keptX = INT_MIN, keptY = INT_MIN;
+    auto keep = [&pts, &keptX, &keptY](int x, int y) {
+        if (x != keptX || y != keptY) {
+            pts.emplace_back(x, y);
+            keptX = x;
+            keptY = y;
         }
-        // The kept points lie on whole pixels: compared as such.
-        if (!visible(p)) {
-            if (pts.empty() || kept != p) {
-                pts.emplace_back(p);
-                kept = p;
+    };
+    auto keepPoint = [&](int i) { keep(Pixel(columns[i]), row(i)); };
+    // The finite values from `first` to `last`; the others are left out.
+    int first = 0, last = n - 1;
+    while (first < n && !std::isfinite(curve[first]))
+        ++first;
+    while (last > first && !std::isfinite(curve[last]))
+        --last;
+    // The columns run one way along the indices: the points on the page are
+    // those of one range of them, [onPage, offPage).
+    const bool rising = xSpan > 0;
+    auto leftOf = [&](int i) {
+        const int x = Pixel(columns[i]);
+        return rising ? x < -2 : x > w + 1;
+    };
+    auto within = [&](int i) {
+        const int x = Pixel(columns[i]);
+        return rising ? x <= w + 1 : x >= -2;
+    };
+    auto firstNot = [](int lo, int hi, auto test) {
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (test(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const int onPage = firstNot(std::min(first, n), last + 1, leftOf);
+    const int offPage = firstNot(onPage, last + 1, within);
+    int seenFirst = onPage, seenLast = offPage - 1;
+    while (seenFirst <= seenLast && !std::isfinite(curve[seenFirst]))
+        ++seenFirst;
+    while (seenLast > seenFirst && !std::isfinite(curve[seenLast]))
+        --seenLast;
+    if (first > last) {
+        // No point at all.
+    } else if (seenFirst > seenLast) {
+        // None on the page: the first and the last.
+        keepPoint(first);
+        keepPoint(last);
+    } else {
+        // The first, the neighbour before the page, the columns, the neighbour
+        // after it and the last.
+        int prior = seenFirst - 1, next = seenLast + 1;
+        while (prior > first && !std::isfinite(curve[prior]))
+            --prior;
+        while (next < last && !std::isfinite(curve[next]))
+            ++next;
+        if (first < seenFirst)
+            keepPoint(first);
+        if (first < prior)
+            keepPoint(prior);
+        int column = 0, enter = 0, lo = 0, hi = 0, leave = 0;
+        auto close = [&] {
+            // Its points in order down or up the column, each kept unless
+            // it is the one kept just before.
+            const bool down = leave >= enter;
+            const int turn = down ? lo : hi, back = down ? hi : lo;
+            if (column != keptX || enter != keptY)
+                pts.emplace_back(column, enter);
+            if (turn != enter)
+                pts.emplace_back(column, turn);
+            if (back != turn)
+                pts.emplace_back(column, back);
+            if (leave != back)
+                pts.emplace_back(column, leave);
+            keptX = column;
+            keptY = leave;
+        };
+        bool open = false;
+        for (int i = seenFirst; i <= seenLast; ++i) {
+            if (!std::isfinite(curve[i]))
+                continue;
+            const int x = Pixel(columns[i]), y = row(i);
+            // The curve's last point stands for itself.
+            if (open && x == column && i != last) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                leave = y;
+                continue;
             }
-            ++i;
-            continue;
+            if (open)
+                close();
+            column = x;
+            enter = lo = hi = leave = y;
+            open = true;
         }
-        // One visible column: its entering, extreme and leaving points.
-        std::size_t j = i;
-        int lo = p.y(), hi = p.y();
-        while (j + 1 < all.size() && all[j + 1].x() == p.x() && j + 2 < all.size()) {
-            ++j;
-            lo = std::min(lo, all[j].y());
-            hi = std::max(hi, all[j].y());
-        }
-        const int last = all[j].y();
-        const int seq[4] = {p.y(), last >= p.y() ? lo : hi, last >= p.y() ? hi : lo, last};
-        for (int y : seq)
-            if (pts.empty() || kept != QPoint(p.x(), y)) {
-                pts.emplace_back(p.x(), y);
-                kept = QPoint(p.x(), y);
-            }
-        i = j + 1;
+        close();
+        if (next < last)
+            keepPoint(next);
+        if (seenLast < last)
+            keepPoint(last);
     }
     // The spline's Bezier segments, flattened to pieces of about two pixels.
     QPolygonF &spline = shape.spline;
@@ -463,18 +527,31 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         spline.append(pts.front());
         std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
+        // Which way the spline's last line runs along a row (1 right, -1
+        // left), 0 when it does not.
+        int rowWay = 0;
         for (std::size_t k = 0; k + 2 < bez.size(); k += 3) {
             // A piece along one row, its control points in order along it,
             // stays on that row between its ends: as one line it has the same
-            // pixels, and no crossing of a row.
-            const QPointF &p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
+            // pixels, and no crossing of a row. Such lines, from whole pixel
+            // to whole pixel, running on the same way along the row, are one.
+            const QPointF p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
             const bool alongRow = p0.y() == c1.y() && c1.y() == c2.y() && c2.y() == p3.y() &&
                                   ((p0.x() <= c1.x() && c1.x() <= c2.x() && c2.x() <= p3.x()) ||
                                    (p0.x() >= c1.x() && c1.x() >= c2.x() && c2.x() >= p3.x()));
-            if (alongRow)
-                spline.append(p3);
-            else
+            if (alongRow) {
+                const int way = p3.x() > p0.x() ? 1 : p3.x() < p0.x() ? -1
+                                                                      : 0;
+                if (way != 0 && way == rowWay) {
+                    spline.back() = p3;
+                } else {
+                    spline.append(p3);
+                    rowWay = way;
+                }
+            } else {
                 raster::FlattenCubic(p0, c1, c2, p3, spline);
+                rowWay = 0;
+            }
         }
     }
     QPolygonF &path = shape.path;
