@@ -411,6 +411,7 @@ private:
         std::uint64_t version = 0; // counts the shapes built
         // Room the shape is worked out in, kept between shapes.
         std::vector<QPointF> scratchKept, scratchBeziers;
+        std::vector<std::pair<int, int>> scratchRows;
     };
     void BuildFillShape(FillShape &shape, int n) const;
     // Blends of the fill still owed to the plot page. An overlay pass blends

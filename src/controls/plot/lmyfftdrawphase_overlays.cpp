@@ -528,31 +528,39 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
         // Which way the spline's last line runs along a row (1 right, -1
-        // left), 0 when it does not.
+        // left), 0 when it does not; the end of such a line is held back
+        // while the next may run on.
         int rowWay = 0;
+        QPointF held;
         for (std::size_t k = 0; k + 2 < bez.size(); k += 3) {
             // A piece along one row, its control points in order along it,
             // stays on that row between its ends: as one line it has the same
             // pixels, and no crossing of a row. Such lines, from whole pixel
             // to whole pixel, running on the same way along the row, are one.
-            const QPointF p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
+            const QPointF p0 = rowWay != 0 ? held : spline.constLast(), &c1 = bez[k], &c2 = bez[k + 1],
+                          &p3 = bez[k + 2];
             const bool alongRow = p0.y() == c1.y() && c1.y() == c2.y() && c2.y() == p3.y() &&
                                   ((p0.x() <= c1.x() && c1.x() <= c2.x() && c2.x() <= p3.x()) ||
                                    (p0.x() >= c1.x() && c1.x() >= c2.x() && c2.x() >= p3.x()));
-            if (alongRow) {
-                const int way = p3.x() > p0.x() ? 1 : p3.x() < p0.x() ? -1
-                                                                      : 0;
-                if (way != 0 && way == rowWay) {
-                    spline.back() = p3;
-                } else {
-                    spline.append(p3);
-                    rowWay = way;
-                }
-            } else {
-                raster::FlattenCubic(p0, c1, c2, p3, spline);
-                rowWay = 0;
+            const int way = !alongRow ? 0 : p3.x() > p0.x() ? 1
+                                        : p3.x() < p0.x()   ? -1
+                                                            : 0;
+            if (way != 0 && way == rowWay) {
+                held = p3;
+                continue;
             }
+            if (rowWay != 0)
+                spline.append(held);
+            rowWay = way;
+            if (way != 0)
+                held = p3;
+            else if (alongRow)
+                spline.append(p3);
+            else
+                raster::FlattenCubic(p0, c1, c2, p3, spline);
         }
+        if (rowWay != 0)
+            spline.append(held);
     }
     QPolygonF &path = shape.path;
     path = spline;
@@ -583,8 +591,9 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     raster::AppendPolylinePixels(spline, 0, w, h, previous, shape.outline);
     shape.splineOutline = shape.outline.size();
     raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
-    // Each row's span of the inside and the outline.
-    std::vector<std::pair<int, int>> rows(std::size_t(h), {INT_MAX, INT_MIN});
+    // Each row's span of the inside and the outline, [first, second).
+    std::vector<std::pair<int, int>> &rows = shape.scratchRows;
+    rows.assign(std::size_t(h), {INT_MAX, INT_MIN});
     auto extend = [&rows, h](int row, int x0, int x1) {
         if (row < 0 || row >= h)
             return;
@@ -593,8 +602,17 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     };
     for (const raster::Run &run : shape.inside)
         extend(run.row, run.x0, run.x1);
-    for (const QPoint &p : shape.outline)
-        extend(p.y(), p.x(), p.x() + 1);
+    // The outline comes mostly in runs along a row: each widens it once.
+    const QPoint *p = shape.outline.data(), *end = p + shape.outline.size();
+    while (p < end) {
+        const int y = p->y();
+        int x0 = p->x(), x1 = x0;
+        for (++p; p < end && p->y() == y; ++p) {
+            x0 = std::min(x0, p->x());
+            x1 = std::max(x1, p->x());
+        }
+        extend(y, x0, x1 + 1);
+    }
     shape.reach.clear();
     for (int row = 0; row < h; ++row)
         if (rows[std::size_t(row)].first < rows[std::size_t(row)].second)

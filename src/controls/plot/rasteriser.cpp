@@ -13,20 +13,24 @@ namespace raster {
 
 void CardinalToBeziers(const std::vector<QPointF> &p, double tension, std::vector<QPointF> &out)
 {
-    out.clear();
     const std::size_t n = p.size();
-    if (n < 2)
+    if (n < 2) {
+        out.clear();
         return;
-    out.reserve((n - 1) * 3);
+    }
+    // Written in place: the room of the last spline is used again.
+    out.resize((n - 1) * 3);
     const double k = tension / 3.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const QPointF &p0 = p[i == 0 ? 0 : i - 1];
-        const QPointF &p1 = p[i];
-        const QPointF &p2 = p[i + 1];
-        const QPointF &p3 = p[i + 2 < n ? i + 2 : n - 1];
-        out.push_back(p1 + k * (p2 - p0));
-        out.push_back(p2 - k * (p3 - p1));
-        out.push_back(p2);
+    const QPointF *in = p.data();
+    QPointF *to = out.data();
+    for (std::size_t i = 0; i + 1 < n; ++i, to += 3) {
+        const QPointF &p0 = in[i == 0 ? 0 : i - 1];
+        const QPointF &p1 = in[i];
+        const QPointF &p2 = in[i + 1];
+        const QPointF &p3 = in[i + 2 < n ? i + 2 : n - 1];
+        to[0] = p1 + k * (p2 - p0);
+        to[1] = p2 - k * (p3 - p1);
+        to[2] = p2;
     }
 }
 
@@ -285,11 +289,10 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
             const int count = (last - first) * sx + 1;
             if (count <= 0)
                 continue;
-            const std::size_t at = out.size();
-            out.resize(at + std::size_t(count));
-            QPoint *to = out.data() + at;
-            for (int k = 0; k < count; ++k)
-                to[k] = QPoint(first + k * sx, y);
+            if (out.capacity() - out.size() < std::size_t(count))
+                out.reserve(std::max(out.capacity() * 2, out.size() + std::size_t(count)));
+            for (int k = 0, px = first; k < count; ++k, px += sx)
+                out.emplace_back(px, y);
             continue;
         }
         if (out.capacity() - out.size() < std::size_t(steps) + 1)
