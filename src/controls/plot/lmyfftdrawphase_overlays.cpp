@@ -409,9 +409,20 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     // the outline on the page stays the same. Of the points on the page each
     // column keeps its entering, extreme and leaving points.
     const double *curve = m_selectedCurve.data();
-    const double *columns = IndexColumns(w, m_xMin, xSpan).data();
-    const double yMin = m_yMin, height = h;
-    auto row = [&](int i) { return Pixel(height - height * (curve[i] - yMin) / ySpan); };
+    // Each index's column on the page, worked out once for a width and range.
+    if (shape.columnsWidth != w || shape.columnsXMin != m_xMin || shape.columnsXSpan != xSpan ||
+        shape.pixelColumns.size() != std::size_t(MaxCurvePoints)) {
+        const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
+        shape.pixelColumns.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            shape.pixelColumns[i] = Pixel(columns[i]);
+        shape.columnsWidth = w;
+        shape.columnsXMin = m_xMin;
+        shape.columnsXSpan = xSpan;
+    }
+    const int *px = shape.pixelColumns.data();
+    const double yMin = m_yMin, pageHeight = h;
+    auto level = [&](double v) { return pageHeight - pageHeight * (v - yMin) / ySpan; };
     std::vector<QPointF> &pts = shape.scratchKept;
     pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
@@ -425,7 +436,7 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
             keptY = y;
         }
     };
-    auto keepPoint = [&](int i) { keep(Pixel(columns[i]), row(i)); };
+    auto keepPoint = [&](int i) { keep(px[i], Pixel(level(curve[i]))); };
     // The finite values from `first` to `last`; the others are left out.
     int first = 0, last = n - 1;
     while (first < n && !std::isfinite(curve[first]))
@@ -435,14 +446,8 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     // The columns run one way along the indices: the points on the page are
     // those of one range of them, [onPage, offPage).
     const bool rising = xSpan > 0;
-    auto leftOf = [&](int i) {
-        const int x = Pixel(columns[i]);
-        return rising ? x < -2 : x > w + 1;
-    };
-    auto within = [&](int i) {
-        const int x = Pixel(columns[i]);
-        return rising ? x <= w + 1 : x >= -2;
-    };
+    auto leftOf = [&](int i) { return rising ? px[i] < -2 : px[i] > w + 1; };
+    auto within = [&](int i) { return rising ? px[i] <= w + 1 : px[i] >= -2; };
     auto firstNot = [](int lo, int hi, auto test) {
         while (lo < hi) {
             const int mid = lo + (hi - lo) / 2;
@@ -478,40 +483,43 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
             keepPoint(first);
         if (first < prior)
             keepPoint(prior);
-        int column = 0, enter = 0, lo = 0, hi = 0, leave = 0;
+        // The column's levels: where it enters and leaves and its extremes,
+        // which lie on the pixels that are the extremes of the levels' pixels.
+        int column = INT_MIN; // none yet: no pixel lies there
+        double enter = 0, lo = 0, hi = 0, leave = 0;
         auto close = [&] {
             // Its points in order down or up the column, each kept unless
             // it is the one kept just before.
-            const bool down = leave >= enter;
-            const int turn = down ? lo : hi, back = down ? hi : lo;
-            if (column != keptX || enter != keptY)
-                pts.emplace_back(column, enter);
-            if (turn != enter)
+            const int in = Pixel(enter), out = Pixel(leave), top = Pixel(lo), bottom = Pixel(hi);
+            const bool down = out >= in;
+            const int turn = down ? top : bottom, back = down ? bottom : top;
+            if (column != keptX || in != keptY)
+                pts.emplace_back(column, in);
+            if (turn != in)
                 pts.emplace_back(column, turn);
             if (back != turn)
                 pts.emplace_back(column, back);
-            if (leave != back)
-                pts.emplace_back(column, leave);
+            if (out != back)
+                pts.emplace_back(column, out);
             keptX = column;
-            keptY = leave;
+            keptY = out;
         };
-        bool open = false;
         for (int i = seenFirst; i <= seenLast; ++i) {
-            if (!std::isfinite(curve[i]))
+            const double v = curve[i];
+            if (!std::isfinite(v))
                 continue;
-            const int x = Pixel(columns[i]), y = row(i);
+            const double y = level(v);
             // The curve's last point stands for itself.
-            if (open && x == column && i != last) {
+            if (px[i] == column && i != last) {
                 lo = std::min(lo, y);
                 hi = std::max(hi, y);
                 leave = y;
                 continue;
             }
-            if (open)
+            if (column != INT_MIN)
                 close();
-            column = x;
+            column = px[i];
             enter = lo = hi = leave = y;
-            open = true;
         }
         close();
         if (next < last)

@@ -370,4 +370,40 @@ TEST(HighDensityFill, SelectedBandsFillIsThePlainOne)
     EXPECT_GT(filled, 140);
 }
 
+// One control taken through other ranges and sizes: each fill follows the
+// range and size it is drawn at.
+TEST(HighDensityFill, FillFollowsTheRangeAndSize)
+{
+    std::mt19937 rng(7);
+    const std::vector<double> curve = RandomCurve(rng, 4096);
+    Graph g;
+    struct Step
+    {
+        int width, height;
+        double xMin, xMax, yMin, yMax;
+    };
+    const Step steps[] = {
+        {1070, 255, 966, 3840, -18, 18},
+        {1070, 255, 966, 3000, -18, 18},
+        {1070, 255, 500, 3000, -18, 18},
+        {1070, 255, 500, 3000, -30, 6},
+        {700, 255, 500, 3000, -30, 6},
+        {700, 300, 500, 3000, -30, 6},
+        {1070, 255, 966, 3840, -18, 18},
+    };
+    int k = 0;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << k++);
+        g.control.resize(s.width, s.height);
+        g.control.SetXYMinMax(s.xMin, s.xMax, s.yMin, s.yMax);
+        g.control.DrawAllPlots();
+        const Axes a{g.control.GetPlotWidth(), g.control.GetPlotHeight(), s.xMin, s.xMax, s.yMin, s.yMax};
+        g.control.DrawParam(7, 3.0, 2000, 1000.0f, 1.0, 0x00FFFF);
+        const QImage before = g.page().copy();
+        g.control.DrawCurveFill(7, curve.data(), 4096);
+        Blends whole = PlainFill(a, curve, 7, 3.0, true);
+        EXPECT_EQ(FirstDifference(g.page(), Blended(before, whole)), QPoint(-1, -1));
+    }
+}
+
 } // namespace
