@@ -113,17 +113,26 @@ void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
     // Kept between polygons: a curve's fill has thousands of crossings.
     static thread_local std::vector<std::pair<int, double>> crossings;
     crossings.clear();
+    // The smallest whole number not below v, for v within [-1, h].
+    auto ceiling = [](double v) {
+        const int t = int(v);
+        return t < v ? t + 1 : t;
+    };
+    const QPointF *corner = polygon.constData();
     for (int i = 0; i < n; ++i) {
-        QPointF a = polygon[i], b = polygon[(i + 1) % n];
-        if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
-            continue;
+        QPointF a = corner[i], b = corner[i + 1 < n ? i + 1 : 0];
+        // An edge along a row crosses none (nor one with an end that is not finite).
         if (a.y() == b.y())
+            continue;
+        if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
             continue;
         if (a.y() > b.y())
             std::swap(a, b);
         // Rows whose pixel centres lie in [a.y, b.y).
-        const int first = std::max(0, int(std::ceil(std::max(a.y() - 0.5, -1.0))));
-        const int last = std::min(h - 1, int(std::ceil(std::min(b.y() - 0.5, double(h)))) - 1);
+        const int first = std::max(0, ceiling(std::clamp(a.y() - 0.5, -1.0, double(h))));
+        const int last = std::min(h - 1, ceiling(std::clamp(b.y() - 0.5, -1.0, double(h))) - 1);
+        if (first > last)
+            continue;
         const double slope = (b.x() - a.x()) / (b.y() - a.y());
         for (int row = first; row <= last; ++row)
             crossings.emplace_back(row, a.x() + (row + 0.5 - a.y()) * slope);

@@ -157,39 +157,7 @@ Blends PlainFill(const Axes &a, const std::vector<double> &curve, int type, doub
         plainwalk::Walk(path, int(spline.size()) - 1, a.w, a.h, previous, outline);
     for (const QPoint &p : outline)
         ++b.at(p.x(), p.y());
-    // The inside: the pixels whose centres lie between the odd and the even
-    // crossings of their row, the path closed back to its first point.
-    const int n = int(path.size());
-    if (n < 3)
-        return b;
-    std::vector<std::vector<double>> crossings(std::size_t(a.h));
-    for (int i = 0; i < n; ++i) {
-        QPointF p = path[i], q = path[(i + 1) % n];
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()) ||
-            p.y() == q.y())
-            continue;
-        if (p.y() > q.y())
-            std::swap(p, q);
-        // The rows near the edge, each taken when its centre lies on it.
-        const int first = std::max(0, int(std::floor(std::max(p.y(), -2.0))) - 1);
-        const int last = std::min(a.h - 1, int(std::ceil(std::min(q.y(), a.h + 1.0))));
-        for (int row = first; row <= last; ++row) {
-            const double cy = row + 0.5;
-            if (p.y() <= cy && cy < q.y())
-                crossings[std::size_t(row)].push_back(p.x() + (cy - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())));
-        }
-    }
-    for (int row = 0; row < a.h; ++row) {
-        std::vector<double> &xs = crossings[std::size_t(row)];
-        std::sort(xs.begin(), xs.end());
-        for (std::size_t j = 0; j + 1 < xs.size(); j += 2) {
-            const int from = std::max(0, int(std::floor(std::max(xs[j], -2.0))) - 1);
-            const int to = std::min(a.w - 1, int(std::ceil(std::min(xs[j + 1], a.w + 1.0))));
-            for (int x = from; x <= to; ++x)
-                if (xs[j] <= x + 0.5 && x + 0.5 < xs[j + 1])
-                    ++b.at(x, row);
-        }
-    }
+    plainwalk::Inside(path, a.w, a.h, b.times);
     return b;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// A plain walk along a polyline's pieces, pixel by pixel, for the tests of
-// the plot control's translucent fill: written here from the drawing rules,
-// sharing nothing with the control's rasteriser.
+// A plain walk along a polyline's pieces, pixel by pixel, and a plain test of
+// which pixel centres lie inside a polygon, for the tests of the plot
+// control's translucent fill: written here from the drawing rules, sharing
+// nothing with the control's rasteriser.
 
 #include <QPoint>
 #include <QPointF>
@@ -79,6 +80,44 @@ inline void Walk(const QPolygonF &line, int from, int w, int h, QPoint &previous
                 err += ax;
                 y += sy;
             }
+        }
+    }
+}
+
+// Adds 1 at y * w + x for each pixel of a w x h image whose centre lies
+// inside the polygon: between the odd and the even crossings of its row, the
+// polygon closed back to its first point.
+inline void Inside(const QPolygonF &path, int w, int h, std::vector<int> &inside)
+{
+    const int n = int(path.size());
+    if (n < 3)
+        return;
+    std::vector<std::vector<double>> crossings(static_cast<std::size_t>(h));
+    for (int i = 0; i < n; ++i) {
+        QPointF p = path[i], q = path[(i + 1) % n];
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()) ||
+            p.y() == q.y())
+            continue;
+        if (p.y() > q.y())
+            std::swap(p, q);
+        // The rows near the edge, each taken when its centre lies on it.
+        const int first = std::max(0, int(std::floor(std::max(p.y(), -2.0))) - 1);
+        const int last = std::min(h - 1, int(std::ceil(std::min(q.y(), h + 1.0))));
+        for (int row = first; row <= last; ++row) {
+            const double cy = row + 0.5;
+            if (p.y() <= cy && cy < q.y())
+                crossings[std::size_t(row)].push_back(p.x() + (cy - p.y()) * ((q.x() - p.x()) / (q.y() - p.y())));
+        }
+    }
+    for (int row = 0; row < h; ++row) {
+        std::vector<double> &xs = crossings[std::size_t(row)];
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t j = 0; j + 1 < xs.size(); j += 2) {
+            const int from = std::max(0, int(std::floor(std::max(xs[j], -2.0))) - 1);
+            const int to = std::min(w - 1, int(std::ceil(std::min(xs[j + 1], w + 1.0))));
+            for (int x = from; x <= to; ++x)
+                if (xs[j] <= x + 0.5 && x + 0.5 < xs[j + 1])
+                    ++inside[std::size_t(row) * std::size_t(w) + std::size_t(x)];
         }
     }
 }

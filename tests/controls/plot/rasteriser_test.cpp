@@ -293,4 +293,45 @@ TEST(Rasteriser, PolylinePixelsAreThoseOfAPlainWalk)
     }
 }
 
+// A polygon's runs cover each pixel whose centre lies inside it (odd-even
+// rule) once and no other: on random polygons of whole, half and fractional
+// points, edges along rows, points far off the image and points that are not
+// finite.
+TEST(Rasteriser, PolygonRunsCoverThePixelsInside)
+{
+    std::mt19937 rng(47);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto in = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+    for (int k = 0; k < 400; ++k) {
+        const int w = int(in(1, 50)), h = int(in(1, 40));
+        QPolygonF polygon;
+        QPointF p(in(-10, w + 10), in(-10, h + 10));
+        for (int n = int(in(1, 30)); n > 0; --n) {
+            const double r = unit(rng);
+            if (r < 0.25) // along the row
+                p = QPointF(in(-10, w + 10), p.y());
+            else if (r < 0.4) // on whole or half pixels
+                p = QPointF(std::round(in(-4, w + 4)) + (unit(rng) < 0.5 ? 0.5 : 0.0),
+                            std::round(in(-4, h + 4)) + (unit(rng) < 0.5 ? 0.5 : 0.0));
+            else if (r < 0.45) // far off
+                p = QPointF(in(-1e6, 1e6), in(-1e6, 1e6));
+            else if (r < 0.48)
+                p = QPointF(unit(rng) < 0.5 ? std::nan("") : in(0, w), std::numeric_limits<double>::infinity());
+            else
+                p = QPointF(in(-10, w + 10), in(-10, h + 10));
+            polygon << p;
+        }
+        std::vector<int> expected(std::size_t(w) * std::size_t(h), 0), got = expected;
+        plainwalk::Inside(polygon, w, h, expected);
+        std::vector<raster::Run> runs;
+        raster::PolygonRuns(polygon, w, h, runs);
+        for (const raster::Run &run : runs) {
+            ASSERT_TRUE(run.row >= 0 && run.row < h && run.x0 >= 0 && run.x0 < run.x1 && run.x1 <= w) << "polygon " << k;
+            for (int x = run.x0; x < run.x1; ++x)
+                ++got[std::size_t(run.row) * std::size_t(w) + std::size_t(x)];
+        }
+        ASSERT_EQ(got, expected) << "polygon " << k;
+    }
+}
+
 } // namespace
