@@ -298,6 +298,15 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
             const int count = (last - first) * sx + 1;
             if (count <= 0)
                 continue;
+            if (count >= 32) {
+                // A long run written in place.
+                const std::size_t at = out.size();
+                out.resize(at + std::size_t(count));
+                QPoint *to = out.data() + at;
+                for (int k = 0, px = first; k < count; ++k, px += sx)
+                    to[k] = QPoint(px, y);
+                continue;
+            }
             if (out.capacity() - out.size() < std::size_t(count))
                 out.reserve(std::max(out.capacity() * 2, out.size() + std::size_t(count)));
             for (int k = 0, px = first; k < count; ++k, px += sx)
