@@ -410,8 +410,12 @@ private:
         std::size_t splineOutline = 0;
         std::uint64_t version = 0; // counts the shapes built
         // Room the shape is worked out in, kept between shapes.
-        std::vector<QPoint> scratchPoints;
         std::vector<QPointF> scratchKept, scratchBeziers;
+        std::vector<std::pair<int, int>> scratchRows;
+        // The column on the page of each index, for the width and range given.
+        int columnsWidth = -1;
+        double columnsXMin = 0, columnsXSpan = 0;
+        std::vector<int> pixelColumns;
     };
     void BuildFillShape(FillShape &shape, int n) const;
     // Blends of the fill still owed to the plot page. An overlay pass blends

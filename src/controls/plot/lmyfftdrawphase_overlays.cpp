@@ -406,54 +406,126 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     const double xSpan = m_xMax - m_xMin, ySpan = m_yMax - m_yMin;
     // The curve's points on the page; what lies off the page is kept only as
     // the first and last point and as the neighbours of the visible points, so
-    // the outline on the page stays the same.
-    std::vector<QPoint> &all = shape.scratchPoints;
-    all.clear();
-    all.reserve(std::size_t(n));
-    const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
-    for (int i = 0; i < n; ++i) {
-        const double v = m_selectedCurve[std::size_t(i)];
-        if (!std::isfinite(v))
-            continue;
-        all.emplace_back(Pixel(columns[std::size_t(i)]), Pixel(h - h * (v - m_yMin) / ySpan));
+    // the outline on the page stays the same. Of the points on the page each
+    // column keeps its entering, extreme and leaving points.
+    const double *curve = m_selectedCurve.data();
+    // Each index's column on the page, worked out once for a width and range.
+    if (shape.columnsWidth != w || shape.columnsXMin != m_xMin || shape.columnsXSpan != xSpan ||
+        shape.pixelColumns.size() != std::size_t(MaxCurvePoints)) {
+        const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
+        shape.pixelColumns.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            shape.pixelColumns[i] = Pixel(columns[i]);
+        shape.columnsWidth = w;
+        shape.columnsXMin = m_xMin;
+        shape.columnsXSpan = xSpan;
     }
+    const int *px = shape.pixelColumns.data();
+    const double yMin = m_yMin, pageHeight = h;
+    auto level = [&](double v) { return pageHeight - pageHeight * (v - yMin) / ySpan; };
     std::vector<QPointF> &pts = shape.scratchKept;
     pts.clear();
     pts.reserve(std::size_t(w) * 4 + 8);
-    auto visible = [w](const QPoint &p) { return p.x() >= -2 && p.x() <= w + 1; };
-    QPoint kept;
-    for (std::size_t i = 0; i < all.size();) {
-        const QPoint &p = all[i];
-        const bool keep = i == 0 || i + 1 == all.size() || visible(p) || visible(all[i - 1]) || visible(all[i + 1]);
-        if (!keep) {
-            ++i;
-            continue;
+    // The kept points lie on whole pixels: compared as such. A point is
+    // not kept twice in a row (no pixel lies at INT_MIN).
+    int keptX = INT_MIN, keptY = INT_MIN;
+    auto keep = [&pts, &keptX, &keptY](int x, int y) {
+        if (x != keptX || y != keptY) {
+            pts.emplace_back(x, y);
+            keptX = x;
+            keptY = y;
         }
-        // The kept points lie on whole pixels: compared as such.
-        if (!visible(p)) {
-            if (pts.empty() || kept != p) {
-                pts.emplace_back(p);
-                kept = p;
+    };
+    auto keepPoint = [&](int i) { keep(px[i], Pixel(level(curve[i]))); };
+    // The finite values from `first` to `last`; the others are left out.
+    int first = 0, last = n - 1;
+    while (first < n && !std::isfinite(curve[first]))
+        ++first;
+    while (last > first && !std::isfinite(curve[last]))
+        --last;
+    // The columns run one way along the indices: the points on the page are
+    // those of one range of them, [onPage, offPage).
+    const bool rising = xSpan > 0;
+    auto leftOf = [&](int i) { return rising ? px[i] < -2 : px[i] > w + 1; };
+    auto within = [&](int i) { return rising ? px[i] <= w + 1 : px[i] >= -2; };
+    auto firstNot = [](int lo, int hi, auto test) {
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (test(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const int onPage = firstNot(std::min(first, n), last + 1, leftOf);
+    const int offPage = firstNot(onPage, last + 1, within);
+    int seenFirst = onPage, seenLast = offPage - 1;
+    while (seenFirst <= seenLast && !std::isfinite(curve[seenFirst]))
+        ++seenFirst;
+    while (seenLast > seenFirst && !std::isfinite(curve[seenLast]))
+        --seenLast;
+    if (first > last) {
+        // No point at all.
+    } else if (seenFirst > seenLast) {
+        // None on the page: the first and the last.
+        keepPoint(first);
+        keepPoint(last);
+    } else {
+        // The first, the neighbour before the page, the columns, the neighbour
+        // after it and the last.
+        int prior = seenFirst - 1, next = seenLast + 1;
+        while (prior > first && !std::isfinite(curve[prior]))
+            --prior;
+        while (next < last && !std::isfinite(curve[next]))
+            ++next;
+        if (first < seenFirst)
+            keepPoint(first);
+        if (first < prior)
+            keepPoint(prior);
+        // The column's levels: where it enters and leaves and its extremes,
+        // which lie on the pixels that are the extremes of the levels' pixels.
+        int column = INT_MIN; // none yet: no pixel lies there
+        double enter = 0, lo = 0, hi = 0, leave = 0;
+        auto close = [&] {
+            // Its points in order down or up the column, each kept unless
+            // it is the one kept just before.
+            const int in = Pixel(enter), out = Pixel(leave), top = Pixel(lo), bottom = Pixel(hi);
+            const bool down = out >= in;
+            const int turn = down ? top : bottom, back = down ? bottom : top;
+            if (column != keptX || in != keptY)
+                pts.emplace_back(column, in);
+            if (turn != in)
+                pts.emplace_back(column, turn);
+            if (back != turn)
+                pts.emplace_back(column, back);
+            if (out != back)
+                pts.emplace_back(column, out);
+            keptX = column;
+            keptY = out;
+        };
+        for (int i = seenFirst; i <= seenLast; ++i) {
+            const double v = curve[i];
+            if (!std::isfinite(v))
+                continue;
+            const double y = level(v);
+            // The curve's last point stands for itself.
+            if (px[i] == column && i != last) {
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+                leave = y;
+                continue;
             }
-            ++i;
-            continue;
+            if (column != INT_MIN)
+                close();
+            column = px[i];
+            enter = lo = hi = leave = y;
         }
-        // One visible column: its entering, extreme and leaving points.
-        std::size_t j = i;
-        int lo = p.y(), hi = p.y();
-        while (j + 1 < all.size() && all[j + 1].x() == p.x() && j + 2 < all.size()) {
-            ++j;
-            lo = std::min(lo, all[j].y());
-            hi = std::max(hi, all[j].y());
-        }
-        const int last = all[j].y();
-        const int seq[4] = {p.y(), last >= p.y() ? lo : hi, last >= p.y() ? hi : lo, last};
-        for (int y : seq)
-            if (pts.empty() || kept != QPoint(p.x(), y)) {
-                pts.emplace_back(p.x(), y);
-                kept = QPoint(p.x(), y);
-            }
-        i = j + 1;
+        close();
+        if (next < last)
+            keepPoint(next);
+        if (seenLast < last)
+            keepPoint(last);
     }
     // The spline's Bezier segments, flattened to pieces of about two pixels.
     QPolygonF &spline = shape.spline;
@@ -463,19 +535,40 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
         spline.append(pts.front());
         std::vector<QPointF> &bez = shape.scratchBeziers;
         raster::CardinalToBeziers(pts, 0.5, bez);
+        // Which way the spline's last line runs along a row (1 right, -1
+        // left), 0 when it does not; the end of such a line is held back
+        // while the next may run on.
+        int rowWay = 0;
+        QPointF held;
         for (std::size_t k = 0; k + 2 < bez.size(); k += 3) {
             // A piece along one row, its control points in order along it,
             // stays on that row between its ends: as one line it has the same
-            // pixels, and no crossing of a row.
-            const QPointF &p0 = spline.back(), &c1 = bez[k], &c2 = bez[k + 1], &p3 = bez[k + 2];
+            // pixels, and no crossing of a row. Such lines, from whole pixel
+            // to whole pixel, running on the same way along the row, are one.
+            const QPointF p0 = rowWay != 0 ? held : spline.constLast(), &c1 = bez[k], &c2 = bez[k + 1],
+                          &p3 = bez[k + 2];
             const bool alongRow = p0.y() == c1.y() && c1.y() == c2.y() && c2.y() == p3.y() &&
                                   ((p0.x() <= c1.x() && c1.x() <= c2.x() && c2.x() <= p3.x()) ||
                                    (p0.x() >= c1.x() && c1.x() >= c2.x() && c2.x() >= p3.x()));
-            if (alongRow)
+            const int way = !alongRow ? 0 : p3.x() > p0.x() ? 1
+                                        : p3.x() < p0.x()   ? -1
+                                                            : 0;
+            if (way != 0 && way == rowWay) {
+                held = p3;
+                continue;
+            }
+            if (rowWay != 0)
+                spline.append(held);
+            rowWay = way;
+            if (way != 0)
+                held = p3;
+            else if (alongRow)
                 spline.append(p3);
             else
                 raster::FlattenCubic(p0, c1, c2, p3, spline);
         }
+        if (rowWay != 0)
+            spline.append(held);
     }
     QPolygonF &path = shape.path;
     path = spline;
@@ -506,8 +599,9 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     raster::AppendPolylinePixels(spline, 0, w, h, previous, shape.outline);
     shape.splineOutline = shape.outline.size();
     raster::AppendPolylinePixels(path, std::max(int(spline.size()) - 1, 0), w, h, previous, shape.outline);
-    // Each row's span of the inside and the outline.
-    std::vector<std::pair<int, int>> rows(std::size_t(h), {INT_MAX, INT_MIN});
+    // Each row's span of the inside and the outline, [first, second).
+    std::vector<std::pair<int, int>> &rows = shape.scratchRows;
+    rows.assign(std::size_t(h), {INT_MAX, INT_MIN});
     auto extend = [&rows, h](int row, int x0, int x1) {
         if (row < 0 || row >= h)
             return;
@@ -516,8 +610,17 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     };
     for (const raster::Run &run : shape.inside)
         extend(run.row, run.x0, run.x1);
-    for (const QPoint &p : shape.outline)
-        extend(p.y(), p.x(), p.x() + 1);
+    // The outline comes mostly in runs along a row: each widens it once.
+    const QPoint *p = shape.outline.data(), *end = p + shape.outline.size();
+    while (p < end) {
+        const int y = p->y();
+        int x0 = p->x(), x1 = x0;
+        for (++p; p < end && p->y() == y; ++p) {
+            x0 = std::min(x0, p->x());
+            x1 = std::max(x1, p->x());
+        }
+        extend(y, x0, x1 + 1);
+    }
     shape.reach.clear();
     for (int row = 0; row < h; ++row)
         if (rows[std::size_t(row)].first < rows[std::size_t(row)].second)

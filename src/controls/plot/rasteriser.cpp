@@ -13,20 +13,24 @@ namespace raster {
 
 void CardinalToBeziers(const std::vector<QPointF> &p, double tension, std::vector<QPointF> &out)
 {
-    out.clear();
     const std::size_t n = p.size();
-    if (n < 2)
+    if (n < 2) {
+        out.clear();
         return;
-    out.reserve((n - 1) * 3);
+    }
+    // Written in place: the room of the last spline is used again.
+    out.resize((n - 1) * 3);
     const double k = tension / 3.0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const QPointF &p0 = p[i == 0 ? 0 : i - 1];
-        const QPointF &p1 = p[i];
-        const QPointF &p2 = p[i + 1];
-        const QPointF &p3 = p[i + 2 < n ? i + 2 : n - 1];
-        out.push_back(p1 + k * (p2 - p0));
-        out.push_back(p2 - k * (p3 - p1));
-        out.push_back(p2);
+    const QPointF *in = p.data();
+    QPointF *to = out.data();
+    for (std::size_t i = 0; i + 1 < n; ++i, to += 3) {
+        const QPointF &p0 = in[i == 0 ? 0 : i - 1];
+        const QPointF &p1 = in[i];
+        const QPointF &p2 = in[i + 1];
+        const QPointF &p3 = in[i + 2 < n ? i + 2 : n - 1];
+        to[0] = p1 + k * (p2 - p0);
+        to[1] = p2 - k * (p3 - p1);
+        to[2] = p2;
     }
 }
 
@@ -109,17 +113,26 @@ void PolygonRuns(const QPolygonF &polygon, int w, int h, std::vector<Run> &out)
     // Kept between polygons: a curve's fill has thousands of crossings.
     static thread_local std::vector<std::pair<int, double>> crossings;
     crossings.clear();
+    // The smallest whole number not below v, for v within [-1, h].
+    auto ceiling = [](double v) {
+        const int t = int(v);
+        return t < v ? t + 1 : t;
+    };
+    const QPointF *corner = polygon.constData();
     for (int i = 0; i < n; ++i) {
-        QPointF a = polygon[i], b = polygon[(i + 1) % n];
-        if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
-            continue;
+        QPointF a = corner[i], b = corner[i + 1 < n ? i + 1 : 0];
+        // An edge along a row crosses none (nor one with an end that is not finite).
         if (a.y() == b.y())
+            continue;
+        if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
             continue;
         if (a.y() > b.y())
             std::swap(a, b);
         // Rows whose pixel centres lie in [a.y, b.y).
-        const int first = std::max(0, int(std::ceil(std::max(a.y() - 0.5, -1.0))));
-        const int last = std::min(h - 1, int(std::ceil(std::min(b.y() - 0.5, double(h)))) - 1);
+        const int first = std::max(0, ceiling(std::clamp(a.y() - 0.5, -1.0, double(h))));
+        const int last = std::min(h - 1, ceiling(std::clamp(b.y() - 0.5, -1.0, double(h))) - 1);
+        if (first > last)
+            continue;
         const double slope = (b.x() - a.x()) / (b.y() - a.y());
         for (int row = first; row <= last; ++row)
             crossings.emplace_back(row, a.x() + (row + 0.5 - a.y()) * slope);
@@ -190,10 +203,14 @@ namespace {
 // call: halves away from zero.
 inline int RoundHalfAway(double v)
 {
-    double t = std::trunc(v);
-    if (std::abs(v - t) >= 0.5)
-        t += v < 0 ? -1.0 : 1.0;
-    return int(t);
+    // The conversion cuts toward zero; what it cut off decides.
+    int t = int(v);
+    const double rest = v - t;
+    if (rest >= 0.5)
+        ++t;
+    else if (rest <= -0.5)
+        --t;
+    return t;
 }
 
 // Cuts the segment a-e to the rectangle [x0, x1] x [y0, y1]; false when
@@ -240,18 +257,12 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
 {
     if (w <= 0 || h <= 0)
         return;
-    auto plot = [&](int x, int y) {
-        if (QPoint(x, y) == previous)
-            return;
-        previous = QPoint(x, y);
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            out.emplace_back(x, y);
-    };
     auto inside = [w, h](const QPointF &p) { return p.x() >= -1.0 && p.x() <= w && p.y() >= -1.0 && p.y() <= h; };
+    const QPointF *line = points.constData();
     for (int i = std::max(from, 0); i + 1 < int(points.size()); ++i) {
         // Only the part of a segment that lies on the image (and a pixel
         // around it) is walked.
-        QPointF a = points[i], e = points[i + 1];
+        QPointF a = line[i], e = line[i + 1];
         if (inside(a) && inside(e)) {
             // Nothing to cut: the end as the cut would give it, a plus the
             // whole of the way to e.
@@ -259,15 +270,59 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
         } else if (!ClipSegment(a, e, -1.0, w, -1.0, h)) {
             continue;
         }
-        const QPoint p0(RoundHalfAway(a.x()), RoundHalfAway(a.y()));
-        const QPoint p1(RoundHalfAway(e.x()), RoundHalfAway(e.y()));
-        const int dx = std::abs(p1.x() - p0.x()), dy = -std::abs(p1.y() - p0.y());
-        const int sx = p0.x() < p1.x() ? 1 : -1, sy = p0.y() < p1.y() ? 1 : -1;
-        int err = dx + dy, x = p0.x(), y = p0.y();
-        for (int steps = 0; steps <= 4 * (w + h) + 8; ++steps) {
-            plot(x, y);
-            if (x == p1.x() && y == p1.y())
-                break;
+        int x = RoundHalfAway(a.x()), y = RoundHalfAway(a.y());
+        const int x1 = RoundHalfAway(e.x()), y1 = RoundHalfAway(e.y());
+        const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
+        const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+        // The walk comes to max(dx, -dy) + 1 pixels, the last at the end; a
+        // pixel it has just come to is not listed again, which only the
+        // first can be.
+        const int steps = std::max(dx, -dy);
+        const bool again = previous == QPoint(x, y);
+        previous = QPoint(x1, y1);
+        const bool onImage =
+            std::min(x, x1) >= 0 && std::max(x, x1) < w && std::min(y, y1) >= 0 && std::max(y, y1) < h;
+        if (dy == 0) {
+            // Along a row: the part of it on the image at once.
+            if (y < 0 || y >= h)
+                continue;
+            int first = again ? x + sx : x;
+            int last = x1;
+            if (sx > 0) {
+                first = std::max(first, 0);
+                last = std::min(last, w - 1);
+            } else {
+                first = std::min(first, w - 1);
+                last = std::max(last, 0);
+            }
+            const int count = (last - first) * sx + 1;
+            if (count <= 0)
+                continue;
+            if (count >= 32) {
+                // A long run written in place.
+                const std::size_t at = out.size();
+                out.resize(at + std::size_t(count));
+                QPoint *to = out.data() + at;
+                for (int k = 0, px = first; k < count; ++k, px += sx)
+                    to[k] = QPoint(px, y);
+                continue;
+            }
+            if (out.capacity() - out.size() < std::size_t(count))
+                out.reserve(std::max(out.capacity() * 2, out.size() + std::size_t(count)));
+            for (int k = 0, px = first; k < count; ++k, px += sx)
+                out.emplace_back(px, y);
+            continue;
+        }
+        if (out.capacity() - out.size() < std::size_t(steps) + 1)
+            out.reserve(std::max(out.capacity() * 2, out.size() + std::size_t(steps) + 1));
+        auto put = [&out, onImage, w, h](int px, int py) {
+            if (onImage || (px >= 0 && px < w && py >= 0 && py < h))
+                out.emplace_back(px, py);
+        };
+        if (!again)
+            put(x, y);
+        int err = dx + dy;
+        for (int k = 0; k < steps; ++k) {
             const int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
@@ -277,6 +332,7 @@ void AppendPolylinePixels(const QPolygonF &points, int from, int w, int h, QPoin
                 err += dx;
                 y += sy;
             }
+            put(x, y);
         }
     }
 }

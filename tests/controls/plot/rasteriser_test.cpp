@@ -7,9 +7,12 @@
 #include <climits>
 #include <map>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "controls/plot/rasteriser.h"
+#include "plainwalk_testing.h"
 
 namespace {
 
@@ -245,6 +248,90 @@ TEST(Rasteriser, ContinuedPolylineIsTheWholeOne)
     raster::AppendPolylinePixels(whole, int(first.size()) - 1, 20, 16, previous, continued);
     EXPECT_EQ(continued, expected);
     ASSERT_GT(expected.size(), shorter.size());
+}
+
+// A polyline's pixels, walked on from where a walk before left off, are those
+// of a plain walk along each piece: on random polylines of whole and
+// fractional points, runs along rows and columns, points off the image and
+// points that are not finite.
+TEST(Rasteriser, PolylinePixelsAreThoseOfAPlainWalk)
+{
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto in = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+    const double odd[] = {std::nan(""), std::numeric_limits<double>::infinity(), 1e9, -1e9, -1.0, -0.5, 0.5};
+    for (int k = 0; k < 400; ++k) {
+        const int w = int(in(1, 60)), h = int(in(1, 40));
+        QPolygonF line;
+        QPointF p(in(-20, w + 20), in(-20, h + 20));
+        for (int n = int(in(1, 40)); n > 0; --n) {
+            const double r = unit(rng);
+            if (r < 0.3) // along the row
+                p = QPointF(std::round(p.x()) + std::round(in(-w, w)), std::round(p.y()));
+            else if (r < 0.45) // along the column
+                p = QPointF(std::round(p.x()), std::round(p.y()) + std::round(in(-h, h)));
+            else if (r < 0.5) // on the image's edges and a pixel around
+                p = QPointF(unit(rng) < 0.5 ? -1.0 : double(w), std::round(in(-2, h + 2)));
+            else if (r < 0.53)
+                p = QPointF(odd[int(in(0, 7))], in(-5, h + 5));
+            else if (r < 0.56)
+                p = QPointF(in(-5, w + 5), odd[int(in(0, 7))]);
+            else if (r < 0.6) // the same point again
+                ;
+            else
+                p = QPointF(in(-20, w + 20), in(-20, h + 20));
+            line << p;
+        }
+        const int from = unit(rng) < 0.7 ? 0 : int(in(0, int(line.size())));
+        const QPoint start = unit(rng) < 0.5 ? QPoint(INT_MIN, INT_MIN) : QPoint(int(in(-2, w + 2)), int(in(-2, h + 2)));
+        std::vector<QPoint> expected{{7, 7}}, got{{7, 7}};
+        QPoint plainPrevious = start, previous = start;
+        plainwalk::Walk(line, from, w, h, plainPrevious, expected);
+        raster::AppendPolylinePixels(line, from, w, h, previous, got);
+        ASSERT_EQ(got, expected) << "polyline " << k;
+        ASSERT_EQ(previous, plainPrevious) << "polyline " << k;
+    }
+}
+
+// A polygon's runs cover each pixel whose centre lies inside it (odd-even
+// rule) once and no other: on random polygons of whole, half and fractional
+// points, edges along rows, points far off the image and points that are not
+// finite.
+TEST(Rasteriser, PolygonRunsCoverThePixelsInside)
+{
+    std::mt19937 rng(47);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto in = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+    for (int k = 0; k < 400; ++k) {
+        const int w = int(in(1, 50)), h = int(in(1, 40));
+        QPolygonF polygon;
+        QPointF p(in(-10, w + 10), in(-10, h + 10));
+        for (int n = int(in(1, 30)); n > 0; --n) {
+            const double r = unit(rng);
+            if (r < 0.25) // along the row
+                p = QPointF(in(-10, w + 10), p.y());
+            else if (r < 0.4) // on whole or half pixels
+                p = QPointF(std::round(in(-4, w + 4)) + (unit(rng) < 0.5 ? 0.5 : 0.0),
+                            std::round(in(-4, h + 4)) + (unit(rng) < 0.5 ? 0.5 : 0.0));
+            else if (r < 0.45) // far off
+                p = QPointF(in(-1e6, 1e6), in(-1e6, 1e6));
+            else if (r < 0.48)
+                p = QPointF(unit(rng) < 0.5 ? std::nan("") : in(0, w), std::numeric_limits<double>::infinity());
+            else
+                p = QPointF(in(-10, w + 10), in(-10, h + 10));
+            polygon << p;
+        }
+        std::vector<int> expected(std::size_t(w) * std::size_t(h), 0), got = expected;
+        plainwalk::Inside(polygon, w, h, expected);
+        std::vector<raster::Run> runs;
+        raster::PolygonRuns(polygon, w, h, runs);
+        for (const raster::Run &run : runs) {
+            ASSERT_TRUE(run.row >= 0 && run.row < h && run.x0 >= 0 && run.x0 < run.x1 && run.x1 <= w) << "polygon " << k;
+            for (int x = run.x0; x < run.x1; ++x)
+                ++got[std::size_t(run.row) * std::size_t(w) + std::size_t(x)];
+        }
+        ASSERT_EQ(got, expected) << "polygon " << k;
+    }
 }
 
 } // namespace
