@@ -125,7 +125,10 @@ void Canvas::setNoBrush()
 
 void Canvas::setFont(const QFont &font, TColor colour)
 {
-    m_painter.setFont(font);
+    // The painter works a font out anew each time it is given one: the
+    // handles and their texts set the same font again and again.
+    if (!(m_painter.font() == font))
+        m_painter.setFont(font);
     m_fontColour = toQColor(colour);
 }
 

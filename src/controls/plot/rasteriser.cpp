@@ -391,23 +391,29 @@ void Region::Split(const std::vector<Run> &runs, std::vector<Run> &in, std::vect
 
 void Region::Split(std::span<const QPoint> pixels, std::vector<QPoint> &in, std::vector<QPoint> &out) const
 {
-    in.clear();
-    out.clear();
-    out.reserve(pixels.size());
+    // Written through pointers into room for all: most of a curve's outline
+    // lies away from the overlays.
+    in.resize(pixels.size());
+    out.resize(pixels.size());
+    QPoint *toIn = in.data(), *toOut = out.data();
     const int rows = int(m_rowStart.size()) - 1;
     const int *start = m_rowStart.data();
     const std::pair<int, int> *spans = m_spans.data();
     for (const QPoint &p : pixels) {
         const int y = p.y(), x = p.x();
         bool inside = false;
-        if (y >= 0 && y < rows)
-            for (int k = start[y], end = start[y + 1]; k < end; ++k)
-                if (x >= spans[k].first && x < spans[k].second) {
-                    inside = true;
-                    break;
-                }
-        (inside ? in : out).push_back(p);
+        if (y >= 0 && y < rows) {
+            // The last span of the row starting at or left of x holds it, if
+            // any does: the spans are sorted and apart.
+            const std::pair<int, int> *first = spans + start[y], *last = spans + start[y + 1];
+            const auto *right =
+                std::upper_bound(first, last, x, [](int v, const std::pair<int, int> &s) { return v < s.first; });
+            inside = right != first && x < (right - 1)->second;
+        }
+        *(inside ? toIn++ : toOut++) = p;
     }
+    in.resize(std::size_t(toIn - in.data()));
+    out.resize(std::size_t(toOut - out.data()));
 }
 
 void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)
