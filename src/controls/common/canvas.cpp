@@ -228,6 +228,9 @@ struct LaidOutText
     std::array<bool, Ratios + 1> inkedKnown{};
     std::vector<DrawnText> drawn;
     std::size_t next = 0; // the drawing replaced next
+    // Its drawings found again, and missed since: a text that moves or comes
+    // over other pixels each time is looked for only now and then.
+    int misses = 0;
 };
 
 // The device pixels the text inks when written with its top-left corner at
@@ -264,6 +267,9 @@ QRect InkedPixels(const LaidOutText &t, const QFont &font, int ratio)
 // What the drawings kept may hold at most, in bytes, before they are dropped.
 constexpr std::size_t KeptDrawingBytes = std::size_t(8) << 20;
 constexpr std::size_t DrawingsPerText = 8;
+// After this many misses in a row a text is looked for at one drawing in so
+// many.
+constexpr int MissesBeforeRest = 8;
 
 // The device pixels of `box` on the image, row after row, into `out`; false
 // when the box does not lie wholly on it.
@@ -353,12 +359,18 @@ void Canvas::textOut(int x, int y, const QString &text)
     }
     if (ratio > LaidOutText::Ratios || (image && laid.inked[std::size_t(ratio)].isEmpty()))
         image = nullptr;
+    if (image && laid.misses >= MissesBeforeRest) {
+        laid.misses = laid.misses + 1 >= 2 * MissesBeforeRest ? MissesBeforeRest : laid.misses + 1;
+        if (laid.misses != MissesBeforeRest)
+            image = nullptr;
+    }
     const QRect box = image ? laid.inked[std::size_t(ratio)].translated(QPoint(x, y) * ratio) : QRect();
     const QRgb colour = m_fontColour.rgba();
     if (image && QRect(QPoint(0, 0), image->size()).contains(box))
         for (const DrawnText &d : laid.drawn)
             if (d.colour == colour && d.ratio == ratio && SameBox(*image, box, d.before)) {
                 WriteBox(*image, box, d.after);
+                laid.misses = 0;
                 return;
             }
     DrawnText drawn;
@@ -369,6 +381,8 @@ void Canvas::textOut(int x, int y, const QString &text)
     m_painter.setPen(pen);
     if (!keep)
         return;
+    if (laid.misses < MissesBeforeRest)
+        ++laid.misses;
     drawn.colour = colour;
     drawn.ratio = ratio;
     ReadBox(*image, box, drawn.after);
