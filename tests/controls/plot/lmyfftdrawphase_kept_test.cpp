@@ -163,7 +163,7 @@ TEST(HighDensityKeptOverlays, AChangeBetweenPassesShowsAndIsClearedAsIfDrawnAfre
          [](Graph &g) {
              g.control.DrawLine(2000.0, 0x0000FF, true);
              g.control.UpdateCurvePage();
-             g.control.DrawLine(AxisOf(1100), 0x0000FF, false);
+             g.control.DrawLine(AxisOf(1100), 0x0000FF, true);
          }},
         {"a text written", [](Graph &g) { g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "BYPASS"); }},
         {"the text's font and size",
