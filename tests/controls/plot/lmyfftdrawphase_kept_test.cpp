@@ -178,6 +178,12 @@ TEST(HighDensityKeptOverlays, AChangeBetweenPassesShowsAndIsClearedAsIfDrawnAfre
              f.font.setPixelSize(17);
              g.control.SetAxisLabelFont(f);
          }},
+        {"the label font in italics (the label pages keep their sizes)",
+         [](Graph &g) {
+             LMyFFTDrawPhase::PlotFont f = g.control.AxisLabelFont();
+             f.font.setItalic(true);
+             g.control.SetAxisLabelFont(f);
+         }},
         {"the size",
          [](Graph &g) {
              g.control.resize(900, 230);
