@@ -247,6 +247,7 @@ void LMyFFTDrawPhase::ClearDirty()
 {
     m_dirtyAll = false;
     m_fillMarked = 0;
+    m_reachMarked = 0;
     m_dirtyRows.assign(std::size_t(std::max(m_plotPage.image.height(), 0)), {INT_MAX, INT_MIN});
 }
 
@@ -481,7 +482,18 @@ public:
         m_bytes.append(reinterpret_cast<const char *>(v.constData()), v.size() * qsizetype(sizeof(QChar)));
         return *this;
     }
-    DrawnFrom &operator<<(const QFont &v) { return *this << v.key(); }
+    DrawnFrom &operator<<(const QFont &v)
+    {
+        // A font's key is slow to make, and the label pages ask with the same
+        // font at every redraw: the last one is kept.
+        static QFont last;
+        static QString lastKey;
+        if (lastKey.isEmpty() || !(v == last)) {
+            last = v;
+            lastKey = v.key();
+        }
+        return *this << lastKey;
+    }
     DrawnFrom &operator<<(const plotmath::AxisMapping &m)
     {
         return *this << m.xMin << m.xMax << m.yMin << m.yMax << m.xLog << m.yLog << m.logXMin << m.logXMax << m.logYMin

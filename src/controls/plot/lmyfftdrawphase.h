@@ -362,12 +362,12 @@ private:
         std::array<bool, BlockCount> labelBacked{}, paramsBacked{};
         std::vector<bool> selectionBacked; // one per text line
     };
-    LabelLayout PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
+    const LabelLayout &PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
     // What the placement is made from, and the placement made from it (the
     // last one kept).
     struct LabelInputs;
     LabelInputs CurrentLabelInputs(int drawnPos, int drawnKind) const;
-    LabelLayout LabelsFor(const LabelInputs &in) const;
+    const LabelLayout &LabelsFor(const LabelInputs &in) const;
     static LabelLayout ComputeLabels(const LabelInputs &in);
     void PaintBlock(canvas::Canvas &c, int pos, int kind, int penWidth, bool withTexts, const LabelLayout &layout);
     // A handle's mark and label, from the values it is drawn with.
@@ -430,8 +430,7 @@ private:
         int passes = 0; // the passes': the spline's outline and the inside, away from `near`
         // The parts of the shape of `shape` near the rectangles `near` and
         // away from them, while a pass owes.
-        std::uint64_t shape = 0;
-        std::vector<QRect> near;
+        std::uint64_t shape = 0, near = 0; // the shape's version, the reach's version
         raster::Region region;
         std::vector<raster::Run> nearRuns, awayRuns;
         std::vector<QPoint> nearOutline, awayOutline;
@@ -443,6 +442,19 @@ private:
     // Where an overlay pass may draw with its handles, labels and texts; and
     // where one handle drawn as `kind`, or one band's parameter texts, may.
     std::vector<QRect> OverlayReach(const LabelLayout &layout) const;
+    // The overlay pass's reach, kept with what it was worked out from: the
+    // passes of one redraw ask for it with nothing changed.
+    struct KeptReach
+    {
+        bool valid = false;
+        std::uint64_t labels = 0; // the version of the label placement
+        bool text = false, lineOn = false, lineDot = false;
+        double lineX = 0;
+        int controlHeight = 0;
+        std::vector<QRect> rects;
+        std::uint64_t version = 0; // counts the changes of `rects`
+    };
+    const std::vector<QRect> &PassReach(const LabelLayout &layout);
     void BlockReach(int pos, int kind, bool withTexts, const LabelLayout &layout, std::vector<QRect> &reach) const;
     void ParamTextsReach(int type, double gain, double x, float frequency, double q, QPoint shift,
                          std::vector<QRect> &reach) const;
@@ -597,6 +609,9 @@ private:
     mutable bool m_labelsValid = false;
     mutable LabelInputs m_labelsFrom;
     mutable LabelLayout m_labels;
+    mutable std::uint64_t m_labelsVersion = 0; // counts the placements made
+    KeptReach m_reach;
+    std::uint64_t m_reachMarked = 0; // the reach (its version) marked since the last copy
 
     canvas::TextSink m_textSink;
     bool m_inPaint = false;

@@ -146,7 +146,7 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     m_blockHidden[i] = hidden;
 }
 
-LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
+const LMyFFTDrawPhase::LabelLayout &LMyFFTDrawPhase::PlaceLabels(int drawnPos, int drawnKind) const
 {
     return LabelsFor(CurrentLabelInputs(drawnPos, drawnKind));
 }
@@ -176,12 +176,13 @@ LMyFFTDrawPhase::LabelInputs LMyFFTDrawPhase::CurrentLabelInputs(int drawnPos, i
     return in;
 }
 
-LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::LabelsFor(const LabelInputs &in) const
+const LMyFFTDrawPhase::LabelLayout &LMyFFTDrawPhase::LabelsFor(const LabelInputs &in) const
 {
     if (!m_labelsValid || !(in == m_labelsFrom)) {
         m_labels = ComputeLabels(in);
         m_labelsFrom = in;
         m_labelsValid = true;
+        ++m_labelsVersion;
     }
     return m_labels;
 }
@@ -331,6 +332,8 @@ void LMyFFTDrawPhase::SetParameterDisplay(bool on)
 
 void LMyFFTDrawPhase::BlockPaint()
 {
+    // A copy: the owed paintings paid before it is drawn place labels of
+    // their own.
     const LabelLayout layout = PlaceLabels();
     PaintOnPlotPage([&](canvas::Canvas &c) { PaintBlocks(c, layout); });
 }
@@ -698,6 +701,8 @@ const LMyFFTDrawPhase::PaintPage &LMyFFTDrawPhase::PlotPage() const
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
+    // A copy: the owed paintings paid before it is drawn place labels of
+    // their own.
     const LabelLayout layout = PlaceLabels();
     PaintOnPlotPage([&](canvas::Canvas &c) {
         PaintSelection(c, layout);
@@ -851,18 +856,51 @@ std::vector<QRect> LMyFFTDrawPhase::OverlayReach(const LabelLayout &layout) cons
     return reach;
 }
 
+const std::vector<QRect> &LMyFFTDrawPhase::PassReach(const LabelLayout &layout)
+{
+    // The reach reads the placement's inputs (the handles, the selection, the
+    // parameter display, the mapping), the text overlay's presence and the
+    // line overlay.
+    KeptReach &k = m_reach;
+    const bool text = !m_text.isEmpty();
+    if (k.valid && k.labels == m_labelsVersion && k.text == text && k.lineOn == m_lineOn && k.lineDot == m_lineDot &&
+        k.lineX == m_lineX && k.controlHeight == height())
+        return k.rects;
+    std::vector<QRect> rects = OverlayReach(layout);
+    if (!k.valid || rects != k.rects) {
+        k.rects = std::move(rects);
+        ++k.version;
+    }
+    k.valid = true;
+    k.labels = m_labelsVersion;
+    k.text = text;
+    k.lineOn = m_lineOn;
+    k.lineDot = m_lineDot;
+    k.lineX = m_lineX;
+    k.controlHeight = height();
+    return k.rects;
+}
+
 void LMyFFTDrawPhase::PaintOverlays()
 {
     if (m_plotPage.image.isNull())
         return;
-    const LabelLayout layout = PlaceLabels();
-    std::vector<QRect> near = OverlayReach(layout);
+    // The owed paintings first: they place labels of their own.
+    if (!m_owedPaint.empty())
+        PayOwedFill();
+    const LabelLayout &layout = PlaceLabels();
+    const std::vector<QRect> &near = PassReach(layout);
+    const std::uint64_t nearVersion = m_reach.version;
     // The handles and texts are drawn over what earlier passes blended near
     // them; what they owe elsewhere can wait for the fill's next blend.
-    if (!m_owedPaint.empty() || m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != near))
+    if (m_owed.whole > 0 || (m_owed.passes > 0 && m_owed.near != nearVersion))
         PayOwedFill();
-    for (const QRect &r : near)
-        MarkDirty(r);
+    // Once for each reach between copies of the background.
+    if (m_reachMarked != nearVersion) {
+        for (const QRect &r : near)
+            MarkDirty(r);
+        m_reachMarked = nearVersion;
+    }
     {
         canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
         PaintBlocks(c, layout);
@@ -875,10 +913,10 @@ void LMyFFTDrawPhase::PaintOverlays()
         return;
     MarkFillDirty();
     OwedFill &o = m_owed;
-    if (o.shape != m_fill.version || o.near != near) {
+    if (o.shape != m_fill.version || o.near != nearVersion) {
         o.shape = m_fill.version;
-        o.near = std::move(near);
-        o.region.Set(o.near, m_plotPage.Height());
+        o.near = nearVersion;
+        o.region.Set(near, m_plotPage.Height());
         o.region.Split(m_fill.inside, o.nearRuns, o.awayRuns);
         o.region.Split(std::span(m_fill.outline).first(m_fill.splineOutline), o.nearOutline, o.awayOutline);
     }

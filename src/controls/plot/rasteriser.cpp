@@ -365,35 +365,57 @@ void BlendPixels(QImage &image, std::span<const QPoint> pixels, const QColor &co
 
 void Region::Set(const std::vector<QRect> &rects, int height)
 {
-    m_rows.assign(std::size_t(std::max(height, 0)), {});
+    height = std::max(height, 0);
+    // Each row's spans, placed by counting: how many fall on each row first.
+    m_rowStart.assign(std::size_t(height) + 1, 0);
+    auto rows = [height](const QRect &r) {
+        return std::pair(std::max(r.top(), 0), std::min(r.bottom(), height - 1));
+    };
     for (const QRect &r : rects) {
         if (r.isEmpty())
             continue;
-        for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), height - 1); ++y)
-            m_rows[std::size_t(y)].emplace_back(r.left(), r.right() + 1);
+        const auto [top, bottom] = rows(r);
+        for (int y = top; y <= bottom; ++y)
+            ++m_rowStart[std::size_t(y) + 1];
     }
-    // Each row's spans sorted and merged.
-    for (auto &row : m_rows) {
-        if (row.size() < 2)
+    for (int y = 0; y < height; ++y)
+        m_rowStart[std::size_t(y) + 1] += m_rowStart[std::size_t(y)];
+    m_spans.resize(std::size_t(m_rowStart[std::size_t(height)]));
+    m_fill.assign(m_rowStart.begin(), m_rowStart.end() - (height > 0 ? 1 : 0));
+    for (const QRect &r : rects) {
+        if (r.isEmpty())
             continue;
-        std::sort(row.begin(), row.end());
-        std::size_t kept = 0;
-        for (std::size_t k = 1; k < row.size(); ++k) {
-            if (row[k].first <= row[kept].second)
-                row[kept].second = std::max(row[kept].second, row[k].second);
-            else
-                row[++kept] = row[k];
-        }
-        row.resize(kept + 1);
+        const auto [top, bottom] = rows(r);
+        for (int y = top; y <= bottom; ++y)
+            m_spans[std::size_t(m_fill[std::size_t(y)]++)] = {r.left(), r.right() + 1};
     }
+    // Each row's spans sorted and merged, moved down over what merging freed.
+    int kept = 0;
+    for (int y = 0; y < height; ++y) {
+        const auto first = m_spans.begin() + m_rowStart[std::size_t(y)];
+        const auto last = m_spans.begin() + m_rowStart[std::size_t(y) + 1];
+        std::sort(first, last);
+        m_rowStart[std::size_t(y)] = kept;
+        const int rowStart = kept;
+        for (auto it = first; it != last; ++it) {
+            if (kept > rowStart && it->first <= m_spans[std::size_t(kept) - 1].second)
+                m_spans[std::size_t(kept) - 1].second = std::max(m_spans[std::size_t(kept) - 1].second, it->second);
+            else
+                m_spans[std::size_t(kept++)] = *it;
+        }
+    }
+    m_rowStart[std::size_t(height)] = kept;
+    m_spans.resize(std::size_t(kept));
 }
 
 bool Region::Contains(int x, int y) const
 {
-    if (y < 0 || y >= int(m_rows.size()))
+    if (y < 0 || y + 1 >= int(m_rowStart.size()))
         return false;
-    for (const auto &[x0, x1] : m_rows[std::size_t(y)])
-        if (x >= x0 && x < x1)
+    const auto *span = m_spans.data() + m_rowStart[std::size_t(y)];
+    const auto *end = m_spans.data() + m_rowStart[std::size_t(y) + 1];
+    for (; span != end; ++span)
+        if (x >= span->first && x < span->second)
             return true;
     return false;
 }
@@ -402,10 +424,12 @@ void Region::Split(const std::vector<Run> &runs, std::vector<Run> &in, std::vect
 {
     in.clear();
     out.clear();
+    const int rows = int(m_rowStart.size()) - 1;
     for (const Run &run : runs) {
         int x = run.x0;
-        if (run.row >= 0 && run.row < int(m_rows.size()))
-            for (const auto &[x0, x1] : m_rows[std::size_t(run.row)]) {
+        if (run.row >= 0 && run.row < rows)
+            for (int k = m_rowStart[std::size_t(run.row)]; k < m_rowStart[std::size_t(run.row) + 1]; ++k) {
+                const auto [x0, x1] = m_spans[std::size_t(k)];
                 if (x1 <= x)
                     continue;
                 if (x0 >= run.x1)
@@ -423,10 +447,29 @@ void Region::Split(const std::vector<Run> &runs, std::vector<Run> &in, std::vect
 
 void Region::Split(std::span<const QPoint> pixels, std::vector<QPoint> &in, std::vector<QPoint> &out) const
 {
-    in.clear();
-    out.clear();
-    for (const QPoint &p : pixels)
-        (Contains(p.x(), p.y()) ? in : out).push_back(p);
+    // Written through pointers into room for all: most of a curve's outline
+    // lies away from the overlays.
+    in.resize(pixels.size());
+    out.resize(pixels.size());
+    QPoint *toIn = in.data(), *toOut = out.data();
+    const int rows = int(m_rowStart.size()) - 1;
+    const int *start = m_rowStart.data();
+    const std::pair<int, int> *spans = m_spans.data();
+    for (const QPoint &p : pixels) {
+        const int y = p.y(), x = p.x();
+        bool inside = false;
+        if (y >= 0 && y < rows) {
+            // The last span of the row starting at or left of x holds it, if
+            // any does: the spans are sorted and apart.
+            const std::pair<int, int> *first = spans + start[y], *last = spans + start[y + 1];
+            const auto *right =
+                std::upper_bound(first, last, x, [](int v, const std::pair<int, int> &s) { return v < s.first; });
+            inside = right != first && x < (right - 1)->second;
+        }
+        *(inside ? toIn++ : toOut++) = p;
+    }
+    in.resize(std::size_t(toIn - in.data()));
+    out.resize(std::size_t(toOut - out.data()));
 }
 
 void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)

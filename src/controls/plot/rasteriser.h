@@ -58,7 +58,11 @@ public:
     void Split(std::span<const QPoint> pixels, std::vector<QPoint> &in, std::vector<QPoint> &out) const;
 
 private:
-    std::vector<std::vector<std::pair<int, int>>> m_rows; // [x0, x1) per row
+    // Row y's spans [x0, x1), sorted and apart, are m_spans[m_rowStart[y]]
+    // up to m_spans[m_rowStart[y + 1]].
+    std::vector<int> m_rowStart;
+    std::vector<std::pair<int, int>> m_spans;
+    std::vector<int> m_fill; // where each row's next span goes, while set
 };
 
 // A line `widest` + 1 device pixels wide, as the one-pixel cosmetic polylines

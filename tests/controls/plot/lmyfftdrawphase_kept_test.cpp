@@ -35,6 +35,16 @@ void Scene(Graph &g)
     Step(g, 0, -8.0, 1000.0);
 }
 
+// A size change there and back: nothing drawn before it can be kept.
+void DrawnAnew(Graph &g)
+{
+    const QSize size = g.control.size();
+    g.control.resize(size + QSize(13, 7));
+    QCoreApplication::processEvents();
+    g.control.resize(size);
+    QCoreApplication::processEvents();
+}
+
 void ExpectSamePages(Graph &a, Graph &b, const char *what)
 {
     EXPECT_TRUE(a.control.PlotPage().image == b.control.PlotPage().image) << what << ": plot page";
@@ -110,11 +120,7 @@ TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
         drag(kept);
         c.apply(kept);
         c.apply(fresh);
-        const QSize size = fresh.control.size();
-        fresh.control.resize(size + QSize(13, 7));
-        QCoreApplication::processEvents();
-        fresh.control.resize(size);
-        QCoreApplication::processEvents();
+        DrawnAnew(fresh);
         drag(fresh);
         for (Graph *g : {&kept, &fresh})
             g->control.Redraw();
@@ -122,6 +128,88 @@ TEST(LMyFFTDrawPhaseKept, AChangeShowsAsIfDrawnAfresh)
             ExpectSamePages(kept, fresh, c.what);
         for (Graph *g : {&kept, &fresh})
             drag(*g);
+        ExpectSamePages(kept, fresh, c.what);
+    }
+}
+
+// The overlay pass keeps where its labels go and where it draws between
+// passes. A change made between two passes, without a redraw of the curves,
+// shows at the next pass, and the redraw after it clears all that pass drew:
+// the graph ends as one that took the change before it was drawn. Runs at
+// ratio 1 and again at ratio 2.
+TEST(HighDensityKeptOverlays, AChangeBetweenPassesShowsAndIsClearedAsIfDrawnAfresh)
+{
+    struct Change
+    {
+        const char *what;
+        std::function<void(Graph &)> apply;
+    };
+    const Change changes[] = {
+        {"a handle moved", [](Graph &g) { g.plot.PlaceBlock(2, 9.0f, BlockKindBand); }},
+        {"a handle hidden", [](Graph &g) { g.control.DrawBlock(5.0, AxisOf(6000), 0x00FFFF, 2, true, 1); }},
+        {"a handle's kind changed", [](Graph &g) { g.control.DrawBlock(5.0, AxisOf(6000), 0x00FFFF, 2, false, 0); }},
+        {"a handle's label changed", [](Graph &g) { g.control.DrawBlock(0.0, AxisOf(40), 0x00FFFF, LowCutSlot, false, 2); }},
+        {"a band's values changed", [](Graph &g) { g.control.SetBlockParameter(2, 7000.0, 5.0, 3.3, 2); }},
+        {"another band selected", [](Graph &g) { g.plot.ShowSelection(0, 2, 5.0f, 1.4f, true); }},
+        {"the selection hidden", [](Graph &g) { g.control.SetCurveDisplay(false); }},
+        {"the parameter display", [](Graph &g) { g.control.SetParameterDisplay(true); }},
+        {"the parameter display with a band's values changed",
+         [](Graph &g) {
+             g.control.SetParameterDisplay(true);
+             g.control.UpdateCurvePage();
+             g.control.SetBlockParameter(2, 7000.0, 5.0, 3.3, 2);
+         }},
+        {"a line drawn and moved",
+         [](Graph &g) {
+             g.control.DrawLine(2000.0, 0x0000FF, true);
+             g.control.UpdateCurvePage();
+             g.control.DrawLine(AxisOf(1100), 0x0000FF, true);
+         }},
+        {"a text written", [](Graph &g) { g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "BYPASS"); }},
+        {"the text's font and size",
+         [](Graph &g) {
+             g.control.DrawTextA(300, 60, 30, 0x0000FF, "Tahoma", "BYPASS");
+             g.control.UpdateCurvePage();
+             g.control.DrawTextA(300, 60, 12, 0x0000FF, "Courier", "BYPASS");
+         }},
+        {"the label font",
+         [](Graph &g) {
+             LMyFFTDrawPhase::PlotFont f = g.control.AxisLabelFont();
+             f.font.setPixelSize(17);
+             g.control.SetAxisLabelFont(f);
+         }},
+        {"the label font in italics (the label pages keep their sizes)",
+         [](Graph &g) {
+             LMyFFTDrawPhase::PlotFont f = g.control.AxisLabelFont();
+             f.font.setItalic(true);
+             g.control.SetAxisLabelFont(f);
+         }},
+        {"the size",
+         [](Graph &g) {
+             g.control.resize(900, 230);
+             QCoreApplication::processEvents();
+         }},
+        {"the level range", [](Graph &g) { g.control.SetXYMinMax(g.control.XMin(), g.control.XMax(), -30, 12); }},
+    };
+    for (const Change &c : changes) {
+        // One graph takes the change between two passes; the other takes it
+        // and is then drawn anew by a size change there and back.
+        Graph kept, fresh;
+        for (Graph *g : {&kept, &fresh})
+            Scene(*g);
+        kept.control.DrawXAxisLabels();
+        c.apply(kept);
+        kept.control.UpdateCurvePage();
+        kept.control.UpdateCurvePage();
+        QCoreApplication::processEvents();
+        c.apply(fresh);
+        DrawnAnew(fresh);
+        for (Graph *g : {&kept, &fresh}) {
+            g->control.DrawAllPlots();
+            g->control.DrawXAxisLabels();
+            g->control.DrawYAxisLabels();
+            g->control.UpdateCurvePage();
+        }
         ExpectSamePages(kept, fresh, c.what);
     }
 }

@@ -188,6 +188,7 @@ TEST(Rasteriser, RegionSplitsRunsAndPixels)
         {"touching", {QRect(0, 0, 5, 12), QRect(5, 0, 5, 12)}},
         {"beyond the edges", {QRect(-4, -3, 6, 5), QRect(14, 9, 40, 40)}},
         {"empty rectangle", {QRect(3, 3, 0, 4)}},
+        {"out of order along a row", {QRect(10, 2, 3, 2), QRect(1, 2, 3, 1), QRect(4, 1, 6, 2), QRect(16, 2, 2, 1)}},
     };
     const int w = 20, h = 12;
     std::vector<raster::Run> runs;
