@@ -323,21 +323,20 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                     lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
             }
             kept.valid = false;
-            // The masks serve every graph, one for each size of page: each is
-            // all clear between curves.
-            static thread_local std::vector<QImage> masks;
-            const QSize maskSize = m_plotPage.image.size() + QSize(widest, widest);
-            auto mask = std::find_if(masks.begin(), masks.end(),
-                                     [maskSize](const QImage &m) { return m.size() == maskSize; });
-            if (mask == masks.end()) {
-                if (masks.size() >= 4)
-                    masks.erase(masks.begin());
-                masks.emplace_back();
-                mask = masks.end() - 1;
+            // The marks serve every graph, one for each size of page.
+            static thread_local std::vector<std::pair<QSize, raster::PixelMarks>> marks;
+            const QSize pageSize = m_plotPage.image.size();
+            auto mark = std::find_if(marks.begin(), marks.end(),
+                                     [pageSize](const auto &m) { return m.first == pageSize; });
+            if (mark == marks.end()) {
+                if (marks.size() >= 4)
+                    marks.erase(marks.begin());
+                marks.emplace_back(pageSize, raster::PixelMarks());
+                mark = marks.end() - 1;
             }
             // The pixels set, and each device row's span of them.
             std::vector<std::pair<int, int>> spans;
-            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels, &spans);
+            raster::DrawWidenedPolylines(m_plotPage.image, mark->second, lines, colour, widest, &kept.pixels, &spans);
             const int ph = m_plotPage.image.height();
             kept.rows.clear();
             for (int y = 0; y < ph; ++y)
