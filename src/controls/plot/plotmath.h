@@ -178,7 +178,7 @@ private:
         m_first = m_lo = m_hi = m_last = y;
         m_count = 1;
     }
-    void Push(int x, int y)
+    [[gnu::always_inline]] void Push(int x, int y)
     {
         if (m_cur->empty() || m_cur->back() != QPoint(x, y))
             m_cur->emplace_back(x, y);

@@ -426,11 +426,19 @@ public:
             const QPoint before = n > 2 ? points[n - 2] : points[n - 1];
             LastPixelOf(before.x() + d, before.y() + d, points[0].x() + d, points[0].y() + d);
         }
+        int from = 0; // where the segment drawn next starts
         for (int i = 1; i < n; ++i) {
+            // A point on the image inside a run right along one row or down
+            // one column, between its neighbours, adds nothing: the two
+            // segments set the pixels of one (the second starts beside where
+            // the first ended).
+            if (i + 1 < n && Between(points[i - 1], points[i], points[i + 1], d))
+                continue;
             if (!closed && i == n - 1)
                 caps |= CapEnd;
-            Segment(points[i - 1].x() + d, points[i - 1].y() + d, points[i].x() + d, points[i].y() + d, caps);
+            Segment(points[from].x() + d, points[from].y() + d, points[i].x() + d, points[i].y() + d, caps);
             caps = 0;
+            from = i;
         }
     }
 
@@ -448,6 +456,19 @@ private:
         int x, y;
         bool operator==(const Pixel &) const = default;
     };
+
+    bool Between(QPoint a, QPoint b, QPoint c, int d) const
+    {
+        // (Going left or up, the pixel a cap adds at the far end differs.)
+        const bool row = a.y() == b.y() && b.y() == c.y() && a.x() < b.x() && b.x() < c.x();
+        const bool column = a.x() == b.x() && b.x() == c.x() && a.y() < b.y() && b.y() < c.y();
+        return (row || column) && Inside(a, d) && Inside(b, d) && Inside(c, d);
+    }
+    // Whether a point (moved by (d, d)) needs no cut.
+    bool Inside(QPoint p, int d) const
+    {
+        return p.x() + d >= -1 && p.x() + d <= m_width + 1 && p.y() + d >= -1 && p.y() + d <= m_height + 1;
+    }
 
     static int Fixed(double v) { return int(v * 64.0); } // 26.6, cut toward zero
     static int Ratio(int a, int b)                       // a / b in 16.16
@@ -687,7 +708,8 @@ void DrawWidenedPolylines(QImage &image, PixelMarks &marks, const std::vector<st
     // the left and top, whose pixels reach this one once laid right or down:
     // its pixel (mx, my) is this image's (mx - widest, my - widest), with its
     // neighbours up to `widest` right and down.
-    auto widen = [&](int mx, int my) {
+    auto widen = [&](int mx, int my) __attribute__((always_inline))
+    {
         const int x = mx - widest, y = my - widest;
         if (widest == 1 && x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
             // A line two pixels wide, away from the edges.

@@ -60,7 +60,8 @@ enum class Kind { Inside,   // points a column apart or in one column, on the im
                   Far,      // ends far beyond the edges
                   Flat,     // mostly along one row for many columns
                   Short,    // steps of a pixel or two in any direction, points repeated
-                  Closed }; // ending where it started
+                  Closed,   // ending where it started
+                  Runs };   // steps along a row or a column, either way
 
 std::vector<std::vector<QPoint>> Lines(QRandomGenerator &random, QSize size, Kind kind)
 {
@@ -91,6 +92,16 @@ std::vector<std::vector<QPoint>> Lines(QRandomGenerator &random, QSize size, Kin
             const int points = 2 + int(random.bounded(8));
             for (int i = 0; i < points; ++i)
                 line.emplace_back(random.bounded(-reach, w + reach), random.bounded(-reach, h + reach));
+            break;
+        }
+        case Kind::Runs: {
+            QPoint at(random.bounded(-3, w + 3), random.bounded(-3, h + 3));
+            const int points = 3 + int(random.bounded(30));
+            for (int i = 0; i < points; ++i) {
+                line.push_back(at);
+                const int step = random.bounded(1, 4) * (random.bounded(2) ? 1 : -1);
+                at += random.bounded(2) ? QPoint(step, 0) : QPoint(0, step);
+            }
             break;
         }
         case Kind::Short:
@@ -158,7 +169,7 @@ void Check(QSize size, const std::vector<std::vector<QPoint>> &lines, int widest
 TEST(WidenedPolylines, SameAsThePainterLayingTheLineAgain)
 {
     const std::pair<Kind, const char *> kinds[] = {
-        {Kind::Inside, "inside"}, {Kind::Crossing, "crossing"}, {Kind::Long, "long"}, {Kind::Far, "far"}, {Kind::Flat, "flat"}, {Kind::Short, "short"}, {Kind::Closed, "closed"}};
+        {Kind::Inside, "inside"}, {Kind::Crossing, "crossing"}, {Kind::Long, "long"}, {Kind::Far, "far"}, {Kind::Flat, "flat"}, {Kind::Short, "short"}, {Kind::Closed, "closed"}, {Kind::Runs, "runs"}};
     raster::PixelMarks marks; // shared by images of several sizes, as by the graphs
     for (quint32 seed = 1; seed <= 6; ++seed) {
         QRandomGenerator random(20261213 + seed);
