@@ -271,7 +271,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 bool indexed = xSpan > 0 && std::isfinite(xSpan) && map.width > 0 && n <= listed;
                 if (indexed) {
                     std::size_t i = 0;
-                    while (i < n && xs[i] == double(i))
+                    for (double at = 0.0; i < n && xs[i] == at; at += 1.0) // whole numbers: exact
                         ++i;
                     indexed = i == n;
                 }
@@ -331,7 +331,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                             const double b = count > 2 ? mapY(most) : std::max(first, last);
                             if (std::isfinite(first) && std::isfinite(last) && std::isfinite(a) && std::isfinite(b)) {
                                 const int top = std::min(Pixel(a), Pixel(b)), bottom = std::max(Pixel(a), Pixel(b));
-                                if (gather.Near(c, top) && gather.Near(c, bottom)) {
+                                if (gather.Near(c, top, bottom)) {
                                     gather.Column(c, Pixel(first), top, bottom, Pixel(last), int(count));
                                     i = j;
                                     continue;

@@ -114,15 +114,17 @@ class ColumnGatherer
 public:
     ColumnGatherer(int width, int height, std::vector<Polyline> &out)
         : m_out(out),
-          m_xLo(-2.0 * width),
-          m_xHi(3.0 * width),
-          m_yLo(-2.0 * height),
-          m_yHi(3.0 * height)
+          m_xLo(-2 * qint64(width)),
+          m_xHi(3 * qint64(width)),
+          m_yLo(-2 * qint64(height)),
+          m_yHi(3 * qint64(height))
     {
         Line().clear();
     }
-    // Whether a point on these pixels is near enough to be drawn to.
-    bool Near(int x, int y) const { return !(x < m_xLo || x >= m_xHi || y < m_yLo || y >= m_yHi); }
+    // Whether a point on these pixels is near enough to be drawn to; the
+    // same for the rows top..bottom of a column.
+    bool Near(int x, int y) const { return Near(x, y, y); }
+    bool Near(int x, int top, int bottom) const { return x >= m_xLo && x < m_xHi && top >= m_yLo && bottom < m_yHi; }
     void Point(QPointF m)
     {
         if (!std::isfinite(m.x()) || !std::isfinite(m.y())) {
@@ -211,8 +213,8 @@ private:
 
     std::vector<Polyline> &m_out;
     std::size_t m_lines = 0;
-    std::vector<QPoint> *m_cur = nullptr; // the points of line m_lines
-    const double m_xLo, m_xHi, m_yLo, m_yHi;
+    std::vector<QPoint> *m_cur = nullptr;    // the points of line m_lines
+    const qint64 m_xLo, m_xHi, m_yLo, m_yHi; // [-2W, 3W) x [-2H, 3H)
     bool m_haveColumn = false;
     int m_colX = 0, m_first = 0, m_lo = 0, m_hi = 0, m_last = 0, m_count = 0;
 };

@@ -462,7 +462,7 @@ private:
         // (Going left or up, the pixel a cap adds at the far end differs.)
         const bool row = a.y() == b.y() && b.y() == c.y() && a.x() < b.x() && b.x() < c.x();
         const bool column = a.x() == b.x() && b.x() == c.x() && a.y() < b.y() && b.y() < c.y();
-        return (row || column) && Inside(a, d) && Inside(b, d) && Inside(c, d);
+        return (row || column) && Inside(a, d) && Inside(c, d); // and b between them
     }
     // Whether a point (moved by (d, d)) needs no cut.
     bool Inside(QPoint p, int d) const
