@@ -711,12 +711,19 @@ void DrawWidenedPolylines(QImage &image, PixelMarks &marks, const std::vector<st
     auto widen = [&](int mx, int my) __attribute__((always_inline))
     {
         const int x = mx - widest, y = my - widest;
-        if (widest == 1 && x >= 0 && y >= 0 && x + 1 < w && y + 1 < h) {
-            // A line two pixels wide, away from the edges.
+        if (x >= 0 && y >= 0 && x + widest < w && y + widest < h) {
+            // Away from the edges.
             const quint32 p = quint32(y) * quint32(w) + quint32(x);
             set(p, x, y);
-            set(p + 1, x + 1, y);
-            set(p + quint32(w), x, y + 1);
+            if (widest == 1) { // the line two pixels wide of a pixel ratio of 1
+                set(p + 1, x + 1, y);
+                set(p + quint32(w), x, y + 1);
+                return;
+            }
+            for (int k = 1; k <= widest; ++k) {
+                set(p + quint32(k), x + k, y);
+                set(p + quint32(k) * quint32(w), x, y + k);
+            }
             return;
         }
         if (y >= 0 && y < h)
