@@ -558,6 +558,7 @@ private:
         int width = -1;
         double xMin = 0, xSpan = 0;
         std::vector<double> x;
+        std::vector<int> column; // Pixel(x), INT_MIN where x is not finite
     };
     mutable IndexColumnTable m_indexColumns;
     const std::vector<double> &IndexColumns(int width, double xMin, double xSpan) const;

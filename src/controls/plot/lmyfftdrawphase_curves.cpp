@@ -69,8 +69,12 @@ const std::vector<double> &LMyFFTDrawPhase::IndexColumns(int width, double xMin,
         t.xMin = xMin;
         t.xSpan = xSpan;
         t.x.resize(std::size_t(MaxCurvePoints));
-        for (int i = 0; i < MaxCurvePoints; ++i)
-            t.x[std::size_t(i)] = width * (i - xMin) / xSpan;
+        t.column.resize(std::size_t(MaxCurvePoints));
+        for (int i = 0; i < MaxCurvePoints; ++i) {
+            const double x = width * (i - xMin) / xSpan;
+            t.x[std::size_t(i)] = x;
+            t.column[std::size_t(i)] = std::isfinite(x) ? Pixel(x) : INT_MIN;
+        }
     }
     return t.x;
 }
@@ -265,8 +269,13 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 // nothing there (the lines below are cut to the same).
                 std::size_t begin = 0, end = n;
                 bool indexed = xSpan > 0 && std::isfinite(xSpan) && map.width > 0 && n <= listed;
-                for (std::size_t i = 0; indexed && i < n; ++i)
-                    indexed = xs[i] == double(i);
+                if (indexed) {
+                    std::size_t i = 0;
+                    for (double at = 0.0; i < n && xs[i] == at; at += 1.0) // whole numbers: exact
+                        ++i;
+                    indexed = i == n;
+                }
+                const std::vector<int> &pixelColumns = m_indexColumns.column; // Pixel(columns[i])
                 if (indexed) {
                     // Each point's device column, in the order of the points.
                     auto device = [&](std::size_t i) {
@@ -289,22 +298,59 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                     begin = onPage > 0 ? onPage - 1 : 0;
                     end = right < n ? right + 1 : n;
                 }
-                plotmath::ColumnPolylinesInto(
-                    end - begin,
-                    [&, begin](std::size_t k) {
-                        const std::size_t i = begin + k;
-                        const double x = i < listed && xs[i] == double(i) ? columns[i]
-                                         : xSpan != 0                     ? pw * (xs[i] - xLo) / xSpan
-                                                                          : 0.0;
-                        return QPointF(x, ph - (ySpan != 0 ? ph * (ys[i] - yLo) / ySpan : 0.0));
-                    },
-                    w, h, polylines);
+                auto mapY = [&](double v) { return ph - (ySpan != 0 ? ph * (v - yLo) / ySpan : 0.0); };
+                auto pointAt = [&](std::size_t i) {
+                    const double x = i < listed && xs[i] == double(i) ? columns[i]
+                                     : xSpan != 0                     ? pw * (xs[i] - xLo) / xSpan
+                                                                      : 0.0;
+                    return QPointF(x, mapY(ys[i]));
+                };
+                plotmath::ColumnGatherer gather(w, h, polylines);
+                for (std::size_t i = begin; i < end;) {
+                    // The points of one column at once where they are all
+                    // finite and near: the mapping never reverses the order
+                    // of two values (each of its steps keeps or reverses it
+                    // for all), so the column's lowest and highest values
+                    // give its extreme rows, and it maps four values, not
+                    // every point.
+                    std::size_t j = i + 1;
+                    if (indexed) {
+                        const int c = pixelColumns[i];
+                        double least = ys[i], most = least, finite = least - least; // 0 while all are finite
+                        for (; j < end && pixelColumns[j] == c; ++j) {
+                            const double v = ys[j];
+                            least = std::min(least, v);
+                            most = std::max(most, v);
+                            finite += v - v;
+                        }
+                        if (finite == 0) {
+                            // One point maps once; two, their two values.
+                            const std::size_t count = j - i;
+                            const double first = mapY(ys[i]), last = count > 1 ? mapY(ys[j - 1]) : first;
+                            const double a = count > 2 ? mapY(least) : std::min(first, last);
+                            const double b = count > 2 ? mapY(most) : std::max(first, last);
+                            if (std::isfinite(first) && std::isfinite(last) && std::isfinite(a) && std::isfinite(b)) {
+                                const int top = std::min(Pixel(a), Pixel(b)), bottom = std::max(Pixel(a), Pixel(b));
+                                if (gather.Near(c, top, bottom)) {
+                                    gather.Column(c, Pixel(first), top, bottom, Pixel(last), int(count));
+                                    i = j;
+                                    continue;
+                                }
+                            }
+                        }
+                    }
+                    for (; i < j; ++i)
+                        gather.Point(pointAt(i));
+                }
+                gather.Finish();
             } else {
                 mapPoints();
                 plotmath::ColumnPolylinesInto(
                     n, [&](std::size_t i) { return mapped[i]; }, w, h, polylines);
             }
-            std::vector<std::vector<QPoint>> lines;
+            // Kept between curves with their room, as the polylines are.
+            static thread_local std::vector<std::vector<QPoint>> lines;
+            std::size_t used = 0;
             for (plotmath::Polyline &line : polylines) {
                 if (line.points.size() < 2)
                     continue;
@@ -317,27 +363,26 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                     ++first;
                 while (last > first + 1 && pts[last].x() > hi && pts[last - 1].x() > hi)
                     --last;
-                if (first == 0 && last + 1 == pts.size())
-                    lines.push_back(std::move(pts));
-                else
-                    lines.emplace_back(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
+                if (used == lines.size())
+                    lines.emplace_back();
+                lines[used++].assign(pts.begin() + std::ptrdiff_t(first), pts.begin() + std::ptrdiff_t(last) + 1);
             }
+            lines.resize(used);
             kept.valid = false;
-            // The masks serve every graph, one for each size of page: each is
-            // all clear between curves.
-            static thread_local std::vector<QImage> masks;
-            const QSize maskSize = m_plotPage.image.size() + QSize(widest, widest);
-            auto mask = std::find_if(masks.begin(), masks.end(),
-                                     [maskSize](const QImage &m) { return m.size() == maskSize; });
-            if (mask == masks.end()) {
-                if (masks.size() >= 4)
-                    masks.erase(masks.begin());
-                masks.emplace_back();
-                mask = masks.end() - 1;
+            // The marks serve every graph, one for each size of page.
+            static thread_local std::vector<std::pair<QSize, raster::PixelMarks>> marks;
+            const QSize pageSize = m_plotPage.image.size();
+            auto mark = std::find_if(marks.begin(), marks.end(),
+                                     [pageSize](const auto &m) { return m.first == pageSize; });
+            if (mark == marks.end()) {
+                if (marks.size() >= 4)
+                    marks.erase(marks.begin());
+                marks.emplace_back(pageSize, raster::PixelMarks());
+                mark = marks.end() - 1;
             }
             // The pixels set, and each device row's span of them.
             std::vector<std::pair<int, int>> spans;
-            raster::DrawWidenedPolylines(m_plotPage.image, *mask, lines, colour, widest, &kept.pixels, &spans);
+            raster::DrawWidenedPolylines(m_plotPage.image, mark->second, lines, colour, widest, &kept.pixels, &spans);
             const int ph = m_plotPage.image.height();
             kept.rows.clear();
             for (int y = 0; y < ph; ++y)

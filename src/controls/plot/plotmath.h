@@ -107,76 +107,127 @@ struct Polyline
     std::vector<QPoint> points;
 };
 std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height);
+// The columns of ColumnPolylines gathered one point at a time, or a whole
+// column at once, into `out` (emptied first; its room is kept).
+class ColumnGatherer
+{
+public:
+    ColumnGatherer(int width, int height, std::vector<Polyline> &out)
+        : m_out(out),
+          m_xLo(-2 * qint64(width)),
+          m_xHi(3 * qint64(width)),
+          m_yLo(-2 * qint64(height)),
+          m_yHi(3 * qint64(height))
+    {
+        Line().clear();
+    }
+    // Whether a point on these pixels is near enough to be drawn to; the
+    // same for the rows top..bottom of a column.
+    bool Near(int x, int y) const { return Near(x, y, y); }
+    bool Near(int x, int top, int bottom) const { return x >= m_xLo && x < m_xHi && top >= m_yLo && bottom < m_yHi; }
+    void Point(QPointF m)
+    {
+        if (!std::isfinite(m.x()) || !std::isfinite(m.y())) {
+            EndLine();
+            return;
+        }
+        const int x = Pixel(m.x()), y = Pixel(m.y());
+        if (!Near(x, y)) {
+            // Far away: the pen only moves there, and the next line starts
+            // from this point.
+            EndLine();
+        } else if (m_haveColumn && x == m_colX) {
+            m_lo = std::min(m_lo, y);
+            m_hi = std::max(m_hi, y);
+            m_last = y;
+            ++m_count;
+            return;
+        } else {
+            EmitColumn();
+        }
+        Start(x, y);
+    }
+    // `count` points, all near, on the column x (not the column of the point
+    // before): the first and last on the rows `first` and `last`, the others
+    // between the rows lo and hi. The same as the points one at a time.
+    void Column(int x, int first, int lo, int hi, int last, int count)
+    {
+        EmitColumn();
+        Start(x, first);
+        m_lo = lo;
+        m_hi = hi;
+        m_last = last;
+        m_count = count;
+    }
+    void Finish()
+    {
+        EndLine();
+        m_out.resize(m_lines);
+    }
+
+private:
+    std::vector<QPoint> &Line()
+    {
+        if (m_lines == m_out.size())
+            m_out.emplace_back();
+        m_cur = &m_out[m_lines].points;
+        return *m_cur;
+    }
+    void Start(int x, int y)
+    {
+        m_haveColumn = true;
+        m_colX = x;
+        m_first = m_lo = m_hi = m_last = y;
+        m_count = 1;
+    }
+    [[gnu::always_inline]] void Push(int x, int y)
+    {
+        if (m_cur->empty() || m_cur->back() != QPoint(x, y))
+            m_cur->emplace_back(x, y);
+    }
+    void EmitColumn()
+    {
+        if (!m_haveColumn)
+            return;
+        Push(m_colX, m_first);
+        if (m_count > 1) {
+            if (m_last >= m_first) {
+                Push(m_colX, m_lo);
+                Push(m_colX, m_hi);
+            } else {
+                Push(m_colX, m_hi);
+                Push(m_colX, m_lo);
+            }
+            Push(m_colX, m_last);
+        }
+        m_haveColumn = false;
+    }
+    void EndLine()
+    {
+        EmitColumn();
+        if (!m_cur->empty()) {
+            ++m_lines;
+            Line().clear();
+        }
+    }
+
+    std::vector<Polyline> &m_out;
+    std::size_t m_lines = 0;
+    std::vector<QPoint> *m_cur = nullptr;    // the points of line m_lines
+    const qint64 m_xLo, m_xHi, m_yLo, m_yHi; // [-2W, 3W) x [-2H, 3H)
+    bool m_haveColumn = false;
+    int m_colX = 0, m_first = 0, m_lo = 0, m_hi = 0, m_last = 0, m_count = 0;
+};
+
 // The same for the points pointAt(0) .. pointAt(n - 1), mapped as they are
 // needed, into `out` (emptied first; its room is kept).
 template <typename PointAt>
 void ColumnPolylinesInto(std::size_t n, PointAt pointAt, int width, int height, std::vector<Polyline> &out)
 {
-    std::size_t lines = 0;
-    auto line = [&out, &lines]() -> std::vector<QPoint> & {
-        if (lines == out.size())
-            out.emplace_back();
-        return out[lines].points;
-    };
-    line().clear();
-    bool haveColumn = false;
-    int colX = 0, first = 0, lo = 0, hi = 0, last = 0, count = 0;
-    auto push = [&](int x, int y) {
-        std::vector<QPoint> &cur = out[lines].points;
-        if (cur.empty() || cur.back() != QPoint(x, y))
-            cur.emplace_back(x, y);
-    };
-    auto emitColumn = [&] {
-        if (!haveColumn)
-            return;
-        push(colX, first);
-        if (count > 1) {
-            if (last >= first) {
-                push(colX, lo);
-                push(colX, hi);
-            } else {
-                push(colX, hi);
-                push(colX, lo);
-            }
-            push(colX, last);
-        }
-        haveColumn = false;
-    };
-    auto endLine = [&] {
-        emitColumn();
-        if (!out[lines].points.empty()) {
-            ++lines;
-            line().clear();
-        }
-    };
-    const double xLo = -2.0 * width, xHi = 3.0 * width, yLo = -2.0 * height, yHi = 3.0 * height;
-    for (std::size_t i = 0; i < n; ++i) {
-        const QPointF m = pointAt(i);
-        if (!std::isfinite(m.x()) || !std::isfinite(m.y())) {
-            endLine();
-            continue;
-        }
-        const int x = Pixel(m.x()), y = Pixel(m.y());
-        if (x < xLo || x >= xHi || y < yLo || y >= yHi) {
-            // Far away: the pen only moves there, and the next line starts
-            // from this point.
-            endLine();
-        } else if (haveColumn && x == colX) {
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-            last = y;
-            ++count;
-            continue;
-        } else {
-            emitColumn();
-        }
-        haveColumn = true;
-        colX = x;
-        first = lo = hi = last = y;
-        count = 1;
-    }
-    endLine();
-    out.resize(lines);
+    ColumnGatherer gather(width, height, out);
+    for (std::size_t i = 0; i < n; ++i)
+        gather.Point(pointAt(i));
+    gather.Finish();
 }
 
 // The text type of a handle's parameter texts for a band's filter code.

@@ -1,8 +1,5 @@
 #include "controls/plot/rasteriser.h"
 
-#include <QPainter>
-#include <QPen>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -486,8 +483,294 @@ void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour)
             bits[p] = colour;
 }
 
-void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
-                          int widest, std::vector<quint32> *pixels, std::vector<std::pair<int, int>> *rows)
+namespace {
+
+// The painter's one-pixel line (a cosmetic pen of width 0, square caps, no
+// antialiasing, no transformation) through points on whole pixels of an
+// image width x height, pixel for pixel: positions in 26.6 fixed point,
+// steps in 16.16, each segment cut first to a pixel beyond the image's edges
+// (in floating point), and where two segments meet, a pixel the previous one
+// set is not set again and a corner pixel missing between them is added.
+// `Plot` receives each pixel, in drawing order, and keeps those on the
+// image: the walk stays within a pixel of it.
+template <typename Plot>
+class ThinLine
+{
+public:
+    ThinLine(int width, int height, Plot &plot)
+        : m_width(width),
+          m_height(height),
+          m_left(-1.0),
+          m_right(width + 1.0),
+          m_top(-1.0),
+          m_bottom(height + 1.0),
+          m_plot(plot)
+    {
+    }
+
+    // The polyline through the points moved by (d, d).
+    void Polyline(const QPoint *points, int n, int d)
+    {
+        if (n < 2)
+            return;
+        // Each polyline starts afresh.
+        m_last = {INT_MIN, INT_MIN};
+        m_lastDirection = NoDirection;
+        m_lastAxisAligned = false;
+        const bool closed = points[0] == points[n - 1];
+        int caps = closed ? 0 : CapBegin;
+        if (closed) {
+            // The closing segment's direction and last pixel, as if it had
+            // just been drawn.
+            const QPoint before = n > 2 ? points[n - 2] : points[n - 1];
+            LastPixelOf(before.x() + d, before.y() + d, points[0].x() + d, points[0].y() + d);
+        }
+        int from = 0; // where the segment drawn next starts
+        for (int i = 1; i < n; ++i) {
+            // A point on the image inside a run right along one row or down
+            // one column, between its neighbours, adds nothing: the two
+            // segments set the pixels of one (the second starts beside where
+            // the first ended).
+            if (i + 1 < n && Between(points[i - 1], points[i], points[i + 1], d))
+                continue;
+            if (!closed && i == n - 1)
+                caps |= CapEnd;
+            Segment(points[from].x() + d, points[from].y() + d, points[i].x() + d, points[i].y() + d, caps);
+            caps = 0;
+            from = i;
+        }
+    }
+
+private:
+    enum { CapBegin = 1,
+           CapEnd = 2 };
+    enum Direction { NoDirection = 0,
+                     Down = 1,
+                     Up = 2,
+                     Right = 4,
+                     Left = 8 };
+    static constexpr int Vertical = Down | Up, Horizontal = Right | Left;
+    struct Pixel
+    {
+        int x, y;
+        bool operator==(const Pixel &) const = default;
+    };
+
+    bool Between(QPoint a, QPoint b, QPoint c, int d) const
+    {
+        // (Going left or up, the pixel a cap adds at the far end differs.)
+        const bool row = a.y() == b.y() && b.y() == c.y() && a.x() < b.x() && b.x() < c.x();
+        const bool column = a.x() == b.x() && b.x() == c.x() && a.y() < b.y() && b.y() < c.y();
+        return (row || column) && Inside(a, d) && Inside(c, d); // and b between them
+    }
+    // Whether a point (moved by (d, d)) needs no cut.
+    bool Inside(QPoint p, int d) const
+    {
+        return p.x() + d >= -1 && p.x() + d <= m_width + 1 && p.y() + d >= -1 && p.y() + d <= m_height + 1;
+    }
+
+    static int Fixed(double v) { return int(v * 64.0); } // 26.6, cut toward zero
+    static int Ratio(int a, int b)                       // a / b in 16.16
+    {
+        if (b == 64)
+            return a * 1024; // one pixel along: exact
+        return std::abs(a) > 0x7fff ? int(qint64(a) * 65536 / b) : a * 65536 / b;
+    }
+    static int SwapCaps(int caps) { return ((caps & CapBegin) << 1) | ((caps & CapEnd) >> 1); }
+
+    // Cuts a segment to a pixel beyond the image on each side; true when
+    // nothing of it is left. A cut end forgets the last pixel.
+    bool Clip(double &x1, double &y1, double &x2, double &y2)
+    {
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+            return true;
+        return Cut(x1, y1, x2, y2, m_left, m_right) || Cut(y1, x1, y2, x2, m_top, m_bottom);
+    }
+    // Cuts the segment along one axis (u) to [lo, hi], v following.
+    bool Cut(double &u1, double &v1, double &u2, double &v2, double lo, double hi)
+    {
+        if (u1 < lo) {
+            if (u2 <= lo)
+                return Gone();
+            v1 += (v2 - v1) / (u2 - u1) * (lo - u1);
+            u1 = lo;
+        } else if (u1 > hi) {
+            if (u2 >= hi)
+                return Gone();
+            v1 += (v2 - v1) / (u2 - u1) * (hi - u1);
+            u1 = hi;
+        }
+        if (u2 < lo) {
+            m_last.x = INT_MIN;
+            v2 += (v2 - v1) / (u2 - u1) * (lo - u2);
+            u2 = lo;
+        } else if (u2 > hi) {
+            m_last.x = INT_MIN;
+            v2 += (v2 - v1) / (u2 - u1) * (hi - u2);
+            u2 = hi;
+        }
+        return false;
+    }
+    bool Gone()
+    {
+        m_last.x = INT_MIN;
+        return true;
+    }
+
+    // The direction and last pixel of a segment, without drawing it.
+    void LastPixelOf(double rx1, double ry1, double rx2, double ry2)
+    {
+        m_last = {INT_MIN, INT_MIN};
+        if (Clip(rx1, ry1, rx2, ry2))
+            return;
+        const int x1 = Fixed(rx1), y1 = Fixed(ry1), x2 = Fixed(rx2), y2 = Fixed(ry2);
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        int a = steep ? y1 : x1, b = steep ? y2 : x2, ma = steep ? x1 : y1, mb = steep ? x2 : y2;
+        const bool swapped = a > b;
+        if (swapped) {
+            std::swap(a, b);
+            std::swap(ma, mb);
+        }
+        const int inc = Ratio(mb - ma, b - a);
+        int minor = ma * 1024;
+        const int major = (a + 32) >> 6, end = (b + 32) >> 6;
+        if (major == end)
+            return;
+        minor += (major * 64 + (inc > 0 ? 32 : 0) - a) * inc >> 6;
+        const int along = swapped ? major : end - 1;
+        const int across = (swapped ? minor : minor + (end - major - 1) * inc) >> 16;
+        m_last = steep ? Pixel{across, along} : Pixel{along, across};
+        m_lastDirection = steep ? (swapped ? Up : Down) : (swapped ? Left : Right);
+        m_lastAxisAligned = std::abs(inc) < (1 << 14);
+    }
+
+    // One segment. The walk runs along the longer axis (`major`), one pixel
+    // a step, the other coordinate (`minor`, 16.16) moving by `inc`.
+    void Segment(int px1, int py1, int px2, int py2, int caps)
+    {
+        int x1 = px1 * 64, y1 = py1 * 64, x2 = px2 * 64, y2 = py2 * 64;
+        // Ends a pixel or more beyond the image are cut in floating point.
+        if (std::min(px1, px2) < -1 || std::max(px1, px2) > m_width + 1 || std::min(py1, py2) < -1 ||
+            std::max(py1, py2) > m_height + 1) {
+            double rx1 = px1, ry1 = py1, rx2 = px2, ry2 = py2;
+            if (Clip(rx1, ry1, rx2, ry2))
+                return;
+            x1 = Fixed(rx1);
+            y1 = Fixed(ry1);
+            x2 = Fixed(rx2);
+            y2 = Fixed(ry2);
+        }
+        const bool steep = std::abs(x2 - x1) < std::abs(y2 - y1);
+        if (!steep && x1 == x2)
+            return;
+        // Along the major axis from a to b.
+        int a = steep ? y1 : x1, b = steep ? y2 : x2, ma = steep ? x1 : y1, mb = steep ? x2 : y2;
+        Direction direction = steep ? Down : Right;
+        const bool swapped = a > b;
+        if (swapped) {
+            std::swap(a, b);
+            std::swap(ma, mb);
+            caps = SwapCaps(caps);
+            direction = steep ? Up : Left;
+        }
+        const int inc = Ratio(mb - ma, b - a);
+        int minor = ma * 1024;
+        // Turning back along the same axis puts a cap where it turns.
+        if ((m_lastDirection ^ (steep ? Vertical : Horizontal)) == direction)
+            caps |= swapped ? CapEnd : CapBegin;
+        // A cap lengthens the segment by half a pixel.
+        if (caps & CapBegin) {
+            a -= 32;
+            minor -= inc >> 1;
+        }
+        if (caps & CapEnd)
+            b += 32;
+        int major = (a + 32) >> 6, end = (b + 32) >> 6;
+        // A cap that rounds past where the last segment ended goes back.
+        if ((caps & CapBegin) && (steep ? m_last.y : m_last.x) == major + 1)
+            ++major;
+        Pixel last = m_last;
+        if (major != end) {
+            minor += (major * 64 + (inc > 0 ? 32 : 0) - a) * inc >> 6;
+            auto at = [steep](int along, int across) { return steep ? Pixel{across, along} : Pixel{along, across}; };
+            Pixel first = at(major, minor >> 16);
+            last = at(end - 1, (minor + (end - major - 1) * inc) >> 16);
+            if (swapped)
+                std::swap(first, last);
+            const bool axisAligned = std::abs(inc) < (1 << 14);
+            if (m_last.x > INT_MIN) {
+                const int ox = std::abs(m_last.x - first.x), oy = std::abs(m_last.y - first.y);
+                if (first == m_last) {
+                    // Not the same pixel twice.
+                    if (swapped) {
+                        --end;
+                    } else {
+                        ++major;
+                        minor += inc;
+                    }
+                } else if (m_lastDirection != direction &&
+                           ((axisAligned && m_lastAxisAligned && m_last.x != first.x && m_last.y != first.y) ||
+                            ox > 1 || oy > 1)) {
+                    // The corner pixel between the two.
+                    if (swapped) {
+                        ++end;
+                    } else {
+                        --major;
+                        minor -= inc;
+                    }
+                } else if (m_lastDirection == direction && ox <= 1 && oy > 1) {
+                    minor += inc >> 1;
+                    const int across = swapped ? minor >> 16 : (minor + (end - major - 1) * inc) >> 16;
+                    (steep ? last.x : last.y) = across;
+                }
+            }
+            m_lastDirection = direction;
+            m_lastAxisAligned = axisAligned;
+            // The plot takes pixels up to one beyond each edge and keeps
+            // those on the image.
+            if (steep)
+                do {
+                    m_plot(minor >> 16, major);
+                    minor += inc;
+                } while (++major < end);
+            else
+                do {
+                    m_plot(major, minor >> 16);
+                    minor += inc;
+                } while (++major < end);
+        }
+        m_last = last;
+    }
+
+    const int m_width, m_height;
+    const double m_left, m_right, m_top, m_bottom;
+    Plot &m_plot;
+    Pixel m_last{INT_MIN, INT_MIN};
+    int m_lastDirection = NoDirection;
+    bool m_lastAxisAligned = false;
+};
+
+} // namespace
+
+void PixelMarks::Begin(int width, int height)
+{
+    const std::size_t count = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    if (m_marks.size() != count) {
+        m_marks.assign(count, 0);
+        m_current = 0;
+    }
+    if (++m_current == 0) {
+        // Every mark made so far would count as set again.
+        std::fill(m_marks.begin(), m_marks.end(), quint8(0));
+        m_current = 1;
+    }
+}
+
+void DrawWidenedPolylines(QImage &image, PixelMarks &marks, const std::vector<std::vector<QPoint>> &lines,
+                          QRgb colour, int widest, std::vector<quint32> *pixels,
+                          std::vector<std::pair<int, int>> *rows)
 {
     if (pixels)
         pixels->clear();
@@ -497,87 +780,61 @@ void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::ve
     if (image.depth() != 32 || w <= 0 || h <= 0 || lines.empty())
         return;
     widest = std::max(widest, 0);
-    // The mask starts `widest` pixels left of and above the image: a pixel
-    // there reaches the image once laid right or down.
-    // Of that size exactly: the painter clips a line at the mask's edges.
-    const QSize size(w + widest, h + widest);
-    if (mask.size() != size || mask.format() != QImage::Format_RGB32) {
-        mask = QImage(size, QImage::Format_RGB32);
-        mask.fill(0u);
-    }
-    {
-        QPainter p(&mask);
-        QPen thin(Qt::white);
-        thin.setWidth(0);
-        p.setPen(thin);
-        // The points are moved rather than the painter: an untransformed
-        // painter takes the raster engine's fast path.
-        std::vector<QPoint> moved;
-        for (const std::vector<QPoint> &line : lines) {
-            if (line.size() < 2)
-                continue;
-            // A point inside a run along one row, between its neighbours,
-            // adds no pixel: the run is drawn as one line.
-            moved.clear();
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (i > 0 && i + 1 < line.size()) {
-                    const QPoint &a = line[i - 1], &b = line[i], &c = line[i + 1];
-                    if (a.y() == b.y() && b.y() == c.y() &&
-                        ((a.x() < b.x() && b.x() < c.x()) || (a.x() > b.x() && b.x() > c.x())))
-                        continue;
-                }
-                moved.push_back(line[i] + QPoint(widest, widest));
-            }
-            p.drawPolyline(moved.data(), int(moved.size()));
-        }
-    }
-    // Where on the mask each column's pixels can lie: within the bounds of
-    // the segments that reach the column, a pixel more all round. Only
-    // there is the mask read (and cleared again).
-    const int mw = size.width(), mh = size.height();
-    std::vector<int> top(std::size_t(mw), INT_MAX), bottom(std::size_t(mw), INT_MIN);
-    for (const std::vector<QPoint> &line : lines)
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            const QPoint a = line[i - 1] + QPoint(widest, widest), b = line[i] + QPoint(widest, widest);
-            const int x0 = std::max(std::min(a.x(), b.x()) - 1, 0), x1 = std::min(std::max(a.x(), b.x()) + 1, mw - 1);
-            const int y0 = std::max(std::min(a.y(), b.y()) - 1, 0), y1 = std::min(std::max(a.y(), b.y()) + 1, mh - 1);
-            if (x0 > x1 || y0 > y1)
-                continue;
-            for (int x = x0; x <= x1; ++x) {
-                top[std::size_t(x)] = std::min(top[std::size_t(x)], y0);
-                bottom[std::size_t(x)] = std::max(bottom[std::size_t(x)], y1);
-            }
-        }
+    marks.Begin(w, h);
+    quint8 *mark = marks.m_marks.data();
+    const quint8 current = marks.m_current;
     colour |= 0xff000000u;
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    uchar *maskBits = mask.bits();
-    const qsizetype maskStride = mask.bytesPerLine();
-    auto set = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < w && y < h) {
-            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
-            if (pixels)
-                pixels->push_back(quint32(y) * quint32(w) + quint32(x));
-            if (rows) {
-                auto &[x0, x1] = (*rows)[std::size_t(y)];
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x + 1);
-            }
+    QRgb *bits = reinterpret_cast<QRgb *>(image.bits());
+    // A 32-bit image has no padding at the end of its rows.
+    Q_ASSERT(image.bytesPerLine() == w * 4);
+    std::pair<int, int> *spans = rows ? rows->data() : nullptr;
+    // Each pixel of the wide line set once: p = y * w + x.
+    auto set = [&](quint32 p, int x, int y) __attribute__((always_inline))
+    {
+        if (mark[p] == current)
+            return;
+        mark[p] = current;
+        bits[p] = colour;
+        if (pixels)
+            pixels->push_back(p);
+        if (spans) {
+            auto &[x0, x1] = spans[y];
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
         }
     };
-    for (int mx = 0; mx < mw; ++mx)
-        for (int my = top[std::size_t(mx)]; my <= bottom[std::size_t(mx)]; ++my) {
-            QRgb &m = reinterpret_cast<QRgb *>(maskBits + my * maskStride)[mx];
-            if ((m & 0xffffffu) == 0)
-                continue;
-            m = 0xff000000u;
-            const int x = mx - widest, y = my - widest;
-            for (int k = 0; k <= widest; ++k) {
-                set(x + k, y);
-                if (k > 0)
-                    set(x, y + k);
+    // The one-pixel line is drawn as on an image `widest` pixels larger to
+    // the left and top, whose pixels reach this one once laid right or down:
+    // its pixel (mx, my) is this image's (mx - widest, my - widest), with its
+    // neighbours up to `widest` right and down.
+    auto widen = [&](int mx, int my) __attribute__((always_inline))
+    {
+        const int x = mx - widest, y = my - widest;
+        if (x >= 0 && y >= 0 && x + widest < w && y + widest < h) {
+            // Away from the edges.
+            const quint32 p = quint32(y) * quint32(w) + quint32(x);
+            set(p, x, y);
+            if (widest == 1) { // the line two pixels wide of a pixel ratio of 1
+                set(p + 1, x + 1, y);
+                set(p + quint32(w), x, y + 1);
+                return;
             }
+            for (int k = 1; k <= widest; ++k) {
+                set(p + quint32(k), x + k, y);
+                set(p + quint32(k) * quint32(w), x, y + k);
+            }
+            return;
         }
+        if (y >= 0 && y < h)
+            for (int k = std::max(0, -x); k <= widest && x + k < w; ++k)
+                set(quint32(y) * quint32(w) + quint32(x + k), x + k, y);
+        if (x >= 0 && x < w)
+            for (int k = std::max(1, -y); k <= widest && y + k < h; ++k)
+                set(quint32(y + k) * quint32(w) + quint32(x), x, y + k);
+    };
+    ThinLine<decltype(widen)> thin(w + widest, h + widest, widen);
+    for (const std::vector<QPoint> &line : lines)
+        thin.Polyline(line.data(), int(line.size()), widest);
 }
 
 } // namespace raster

@@ -65,18 +65,31 @@ private:
     std::vector<int> m_fill; // where each row's next span goes, while set
 };
 
+// Which pixels of an image one call of DrawWidenedPolylines has set, kept
+// between calls (made again for an image of another size).
+class PixelMarks
+{
+public:
+    void Begin(int width, int height);
+
+private:
+    friend void DrawWidenedPolylines(QImage &, PixelMarks &, const std::vector<std::vector<QPoint>> &, QRgb, int,
+                                     std::vector<quint32> *, std::vector<std::pair<int, int>> *);
+    std::vector<quint8> m_marks; // m_current where set by the current call
+    quint8 m_current = 0;
+};
+
 // A line `widest` + 1 device pixels wide, as the one-pixel cosmetic polylines
 // (device pixels, points on whole pixels) laid again k = 1..widest device
-// pixels right and k down, in one opaque colour on a 32-bit image. The
-// polylines are drawn once onto `mask`, an image kept between calls (all
-// clear outside a call, and made again for an image of another size), and each pixel they set is set on the image
-// with its neighbours right and down: the pixels of the polylines laid
-// 2 * widest + 1 times, drawn once. `pixels`, when given, receives the
-// pixels set, as y * width + x, for SetPixels to set them again; `rows`,
+// pixels right and k down, in one opaque colour on a 32-bit image: the
+// polylines as the painter draws them on an image `widest` pixels larger to
+// the left and top, and each pixel they set there set here with its
+// neighbours right and down, each pixel once. `pixels`, when given, receives
+// the pixels set, as y * width + x, for SetPixels to set them again; `rows`,
 // when given, each row's span [first, second) of them (first > second for a
 // row without one).
-void DrawWidenedPolylines(QImage &image, QImage &mask, const std::vector<std::vector<QPoint>> &lines, QRgb colour,
-                          int widest, std::vector<quint32> *pixels = nullptr,
+void DrawWidenedPolylines(QImage &image, PixelMarks &marks, const std::vector<std::vector<QPoint>> &lines,
+                          QRgb colour, int widest, std::vector<quint32> *pixels = nullptr,
                           std::vector<std::pair<int, int>> *rows = nullptr);
 // Sets the pixels (y * width + x) of a 32-bit image to one opaque colour.
 void SetPixels(QImage &image, const std::vector<quint32> &pixels, QRgb colour);

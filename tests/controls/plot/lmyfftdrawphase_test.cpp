@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -206,6 +208,54 @@ TEST(LMyFFTDrawPhase, DegenerateInput)
         g.control.UpdateCurvePage();
         (void)g.control.grab();
         EXPECT_EQ(g.control.GetBlockPos(99), QPoint()) << c.what;
+    }
+}
+
+// A response (a point at each index) is gathered a column at a time where
+// the column's values allow; it draws the very pixels of the same points
+// drawn one by one, as a curve whose points are not all at their indices is
+// (here only the last point is not, and its value, not finite, draws nothing
+// in either): dense swings, far values, values that are not finite, huge ones.
+TEST(LMyFFTDrawPhase, AResponseDrawsAsItsPointsOneByOne)
+{
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    QRandomGenerator random(1213);
+    auto uniform = [&random](double lo, double hi) { return lo + random.generateDouble() * (hi - lo); };
+    for (int round = 0; round < 12; ++round) {
+        std::vector<double> y(4096);
+        double v = uniform(-20.0, 20.0);
+        for (double &p : y) {
+            const int kind = int(random.bounded(100));
+            if (kind < 60)
+                v += uniform(-0.3, 0.3);
+            else if (kind < 80)
+                v = -v; // swings across the zero line
+            else if (kind < 90)
+                v += uniform(-40.0, 40.0);
+            p = v;
+            if (round % 3 == 1 && kind >= 95)
+                p = std::array{nan, inf, -inf, 1e308, -1e308, 1e6, -1e6}[random.bounded(7)];
+        }
+        if (round % 3 == 2)
+            for (std::size_t i = 1000; i < 1400; ++i)
+                y[i] = (i % 2 ? 1 : -1) * uniform(0.0, 300.0); // far above and below
+        y.back() = nan;
+        std::vector<double> x(y.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] = double(i);
+        x.back() += 0.5;
+        Graph atIndices, oneByOne;
+        if (round % 4 == 3)
+            for (Graph *g : {&atIndices, &oneByOne}) {
+                // Upside down: the level grows downward.
+                g->control.SetYMin(18);
+                g->control.SetYMax(-18);
+            }
+        atIndices.control.FFTDraw(y.data(), int(y.size()), 12, 0x00FFFF, TMyPlotStyle::Line);
+        oneByOne.control.FFTDraw(x.data(), y.data(), int(y.size()), 12, 0x00FFFF, TMyPlotStyle::Line);
+        atIndices.control.DrawAllPlots();
+        oneByOne.control.DrawAllPlots();
+        ASSERT_TRUE(atIndices.control.PlotPage().image == oneByOne.control.PlotPage().image) << "round " << round;
     }
 }
 
