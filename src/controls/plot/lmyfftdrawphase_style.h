@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include "controls/response/plot.h"
@@ -13,5 +14,11 @@ inline constexpr TColor Yellow = 0x00FFFF;
 inline constexpr TColor Lime = 0x00FF00;
 inline constexpr TColor ActiveBorder = 0xFF00000A; // system colour: active border
 inline const QString DefaultFontName = QStringLiteral("Tahoma");
+
+// The selected band's fill: mid grey at alpha 30.
+inline QColor FillGrey()
+{
+    return QColor(128, 128, 128, 30);
+}
 
 } // namespace plotstyle
