@@ -228,6 +228,9 @@ struct LaidOutText
     std::array<bool, Ratios + 1> inkedKnown{};
     std::vector<DrawnText> drawn;
     std::size_t next = 0; // the drawing replaced next
+    // The resolution of the images the inked pixels and drawings are of: a
+    // font's size in points makes other glyphs at another.
+    QSize dotsPerMeter;
     // Its drawings found again, and missed since: a text that moves or comes
     // over other pixels each time is looked for only now and then.
     int misses = 0;
@@ -240,6 +243,8 @@ QRect InkedPixels(const LaidOutText &t, const QFont &font, int ratio)
 {
     const QRect box = t.box;
     QImage scratch(box.size() * ratio, QImage::Format_RGB32);
+    scratch.setDotsPerMeterX(t.dotsPerMeter.width());
+    scratch.setDotsPerMeterY(t.dotsPerMeter.height());
     scratch.setDevicePixelRatio(ratio);
     scratch.fill(Qt::black);
     {
@@ -353,6 +358,14 @@ void Canvas::textOut(int x, int y, const QString &text)
     LaidOutText &laid = *it;
     QImage *image = plainImage();
     const int ratio = int(m_ratio);
+    if (image && QSize(image->dotsPerMeterX(), image->dotsPerMeterY()) != laid.dotsPerMeter) {
+        laid.dotsPerMeter = QSize(image->dotsPerMeterX(), image->dotsPerMeterY());
+        laid.inkedKnown.fill(false);
+        for (const DrawnText &d : laid.drawn)
+            keptBytes -= d.before.size() * 2 * sizeof(QRgb);
+        laid.drawn.clear();
+        laid.next = 0;
+    }
     if (image && ratio <= LaidOutText::Ratios && !laid.inkedKnown[std::size_t(ratio)]) {
         laid.inked[std::size_t(ratio)] = InkedPixels(laid, m_painter.font(), ratio);
         laid.inkedKnown[std::size_t(ratio)] = true;

@@ -105,4 +105,32 @@ TEST(CanvasText, WritesThePaintersPixelsPassAfterPass)
             }
 }
 
+// A font sized in points inks other pixels on an image of another
+// resolution: what the canvas kept of it on one is not written on the other.
+TEST(CanvasText, WritesThePaintersPixelsAtEveryResolution)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(9);
+    const Written w{6, 4, QStringLiteral("1.00KHz"), 0x00FFFF};
+    const int usual = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    for (const int dotsPerMeter : {usual, 2 * usual, usual, usual / 2}) {
+        QImage ours = Ground(QSize(120, 48), 1.0, 3, true);
+        ours.setDotsPerMeterX(dotsPerMeter);
+        ours.setDotsPerMeterY(dotsPerMeter);
+        QImage theirs = ours.copy();
+        // Twice: the second time the text comes over the pixels it came over.
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage page = ours.copy();
+            {
+                canvas::Canvas c(page);
+                c.setFont(font, w.colour);
+                c.textOut(w.x, w.y, w.text);
+            }
+            QImage painted = theirs.copy();
+            PainterWrites(painted, font, w);
+            EXPECT_TRUE(page == painted) << "dots per metre " << dotsPerMeter << ", pass " << pass;
+        }
+    }
+}
+
 } // namespace
