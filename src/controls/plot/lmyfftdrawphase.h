@@ -412,10 +412,6 @@ private:
         // Room the shape is worked out in, kept between shapes.
         std::vector<QPointF> scratchKept, scratchBeziers;
         std::vector<std::pair<int, int>> scratchRows;
-        // The column on the page of each index, for the width and range given.
-        int columnsWidth = -1;
-        double columnsXMin = 0, columnsXSpan = 0;
-        std::vector<int> pixelColumns;
     };
     void BuildFillShape(FillShape &shape, int n) const;
     // Blends of the fill still owed to the plot page. An overlay pass blends
@@ -558,7 +554,7 @@ private:
         int width = -1;
         double xMin = 0, xSpan = 0;
         std::vector<double> x;
-        std::vector<int> column; // Pixel(x), INT_MIN where x is not finite
+        std::vector<int> column; // Pixel(x)
     };
     mutable IndexColumnTable m_indexColumns;
     const std::vector<double> &IndexColumns(int width, double xMin, double xSpan) const;

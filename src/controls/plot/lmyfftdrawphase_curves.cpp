@@ -73,7 +73,7 @@ const std::vector<double> &LMyFFTDrawPhase::IndexColumns(int width, double xMin,
         for (int i = 0; i < MaxCurvePoints; ++i) {
             const double x = width * (i - xMin) / xSpan;
             t.x[std::size_t(i)] = x;
-            t.column[std::size_t(i)] = std::isfinite(x) ? Pixel(x) : INT_MIN;
+            t.column[std::size_t(i)] = Pixel(x);
         }
     }
     return t.x;
@@ -279,7 +279,7 @@ void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &member)
                 if (indexed) {
                     // Each point's device column, in the order of the points.
                     auto device = [&](std::size_t i) {
-                        const int c = Pixel(columns[i]);
+                        const int c = pixelColumns[i];
                         return ratio == 1.0 ? c : qFloor(c * ratio);
                     };
                     auto firstFrom = [&](auto past) {

@@ -40,18 +40,9 @@ void LMyFFTDrawPhase::BuildFillShape(FillShape &shape, int n) const
     // the outline on the page stays the same. Of the points on the page each
     // column keeps its entering, extreme and leaving points.
     const double *curve = m_selectedCurve.data();
-    // Each index's column on the page, worked out once for a width and range.
-    if (shape.columnsWidth != w || shape.columnsXMin != m_xMin || shape.columnsXSpan != xSpan ||
-        shape.pixelColumns.size() != std::size_t(MaxCurvePoints)) {
-        const std::vector<double> &columns = IndexColumns(w, m_xMin, xSpan);
-        shape.pixelColumns.resize(columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            shape.pixelColumns[i] = Pixel(columns[i]);
-        shape.columnsWidth = w;
-        shape.columnsXMin = m_xMin;
-        shape.columnsXSpan = xSpan;
-    }
-    const int *px = shape.pixelColumns.data();
+    // Each index's column on the page, from the table for the width and range.
+    IndexColumns(w, m_xMin, xSpan);
+    const int *px = m_indexColumns.column.data();
     const double yMin = m_yMin, pageHeight = h;
     auto level = [&](double v) { return pageHeight - pageHeight * (v - yMin) / ySpan; };
     std::vector<QPointF> &pts = shape.scratchKept;
