@@ -393,6 +393,7 @@ void LinkProc::Close()
     if (!m_worker.joinable()) {
         m_shared->engine.ClearQueue();
         m_shared->running = false;
+        m_shared->discard = false;
         return;
     }
     m_shared->flushLimit = m_closeTimeout / 2;

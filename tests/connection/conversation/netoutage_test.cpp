@@ -120,10 +120,7 @@ void RunOutage(const OutageCase &outage)
     RecorderHost host;
     ProcLinkFactory links(nullptr, &endpoint);
     Connection conn(host, host, links);
-    ConnectionTimings t = FastTimings();
-    // The link's own reply time-out: an unanswered request is given up after
-    // its resend, some 1.6 s into the outage.
-    t.ShortReply = t.NetReply = t.LongReply = t.StatusReply = t.TransferReply = 800;
+    ConnectionTimings t = PatientTimings(); // room for a loaded machine until online
     t.LevelInterval = 100;
     conn.SetTimings(t);
     conn.Scan().SetTimings(FastScanTimings());
@@ -132,6 +129,12 @@ void RunOutage(const OutageCase &outage)
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.Refills == 1; }, 10000));
     ASSERT_TRUE(conn.IsOnline());
     host.DialogVisible = false;
+    // From here the link's own reply time-out: an unanswered request is
+    // given up after its resend, some 1.6 s into the outage.
+    t.ShortReply = t.NetReply = t.LongReply = t.StatusReply = t.TransferReply = 800;
+    conn.SetTimings(t);
+    conn.SetLinkTimeout(800);
+    Spin(300); // level polls and their replies: the worker waits with it now
 
     // The cable is pulled in the middle of an edit: gain steps and level
     // polls go on while nothing arrives.
