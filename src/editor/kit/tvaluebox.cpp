@@ -21,9 +21,12 @@ TValueBox::TValueBox(QWidget *parent)
 void TValueBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ReadOnlyChange) {
-        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
-        if (isReadOnly())
+        setFocusPolicy(isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
+        if (isReadOnly()) {
             deselect();
+            if (hasFocus())
+                clearFocus();
+        }
     }
     QLineEdit::changeEvent(event);
 }
@@ -60,7 +63,6 @@ void TValueBox::mousePressEvent(QMouseEvent *event)
         QLineEdit::mousePressEvent(event);
         return;
     }
-    setFocus(Qt::MouseFocusReason);
     event->accept();
 }
 

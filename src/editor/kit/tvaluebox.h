@@ -7,9 +7,10 @@
 // inside its window; focus lost to a popup, another window or a program call
 // commits nothing.
 //
-// A read-only box only shows a value: it is drawn flat, without a caret, a
-// selection or a focus ring, and Tab passes it by. A click still gives it the
-// focus (its owner may read keys there) and still reports Pressed().
+// A read-only box only shows a value: it is drawn flat, without a caret or a
+// selection, and never takes the keyboard's focus (neither Tab nor a click
+// moves it there, so the focus stays where the user can see it). A click
+// still reports Pressed().
 class TValueBox : public QLineEdit
 {
     Q_OBJECT

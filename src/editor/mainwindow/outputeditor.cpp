@@ -1,6 +1,6 @@
 // The output pages' editor: the wiring of its controls, each with the
 // output it belongs to, and the equaliser: band selection, the three bars and
-// their one-shot timer, the keys of the frequency box, the panel's change
+// their one-shot timer, the band keys, the panel's change
 // event with the Q rules, bypass, reset and the parameter texts.
 
 #include "editor/mainwindow/outputeditor.h"
@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
+
+#include <algorithm>
 
 #include "connection/protocol/conversions.h"
 #include "connection/protocol/lcmd.h"
@@ -87,21 +89,21 @@ void TOutputEditor::Wire(OutputChannel out)
         peqPeqOut1EditMouseDown(out);
     };
     peq->OnPeqTypeMouseWheel = [](QObject *, Qt::KeyboardModifiers, int, QPoint, bool &handled) { handled = true; };
-    for (int row = 0; row < BandRows; ++row)
+    for (int row = 0; row < BandRows; ++row) {
         connect(page.BandButtons[size_t(row)], &TToggleButton::Clicked, this,
                 [this, out, row] { rzbEq1Out1Click(out, row); });
+        // The selected band's button holds the focus: its keys step the band.
+        Tap(page.BandButtons[size_t(row)], [this, out](QEvent *event) {
+            return event->type() == QEvent::KeyPress &&
+                   cvdEqFreqOut1KeyDown(out, static_cast<QKeyEvent *>(event)->key());
+        });
+    }
     using Handler = void (TOutputEditor::*)(OutputChannel);
     const std::pair<TFader *, Handler> bars[] = {{page.EqFreq.Fader, &TOutputEditor::isEqFreqOut1Change},
                                                  {page.EqGain.Fader, &TOutputEditor::isEqGainOut1Change},
                                                  {page.EqBw.Fader, &TOutputEditor::isEqBwOut1Change}};
     for (const auto &[fader, handler] : bars)
         connect(fader, &TFader::Changed, this, [this, out, h = handler] { (this->*h)(out); });
-    Tap(page.EqFreq.Box, [this, out](QEvent *event) {
-        if (event->type() == QEvent::KeyPress)
-            cvdEqFreqOut1KeyDown(out, static_cast<QKeyEvent *>(event)->key());
-        // The box is read-only: the key changes no text, so it may go on.
-        return false;
-    });
     connect(page.EqBypass, &TToggleButton::Clicked, this, [this, out] { vrbEqBypassOut1Click(out); });
     connect(page.EqReset, &TToggleButton::Clicked, this, [this, out] { vrbEqResetOut1Click(out); });
     connect(page.EqShowAll, &TToggleButton::Clicked, this, [this, out] { vrbEqShowAllOut1Click(out); });
@@ -206,20 +208,23 @@ void TOutputEditor::ShowBandControls(OutputChannel out, bool enabled, double q, 
 
 void TOutputEditor::FocusFreqBox(OutputChannel out)
 {
-    PageOf(out).EqFreq.Box->setFocus(Qt::OtherFocusReason);
+    const OutputPageControls &page = PageOf(out);
+    const int r = page.Bands->GetNowIndex();
+    if (IsBandRow(r))
+        page.BandButtons[size_t(r)]->setFocus(Qt::OtherFocusReason);
 }
 
 void TOutputEditor::LeaveBandTable(OutputChannel out)
 {
+    const OutputPageControls &page = PageOf(out);
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !PageOf(out).Bands->isAncestorOf(focus))
+    if (!focus || !page.Bands->isAncestorOf(focus) ||
+        std::find(page.BandButtons.begin(), page.BandButtons.end(), focus) != page.BandButtons.end())
         return;
     // Losing the focus, a box of the table confirms its value for its own
     // row, which selects that row for now; the caller then selects the band
     // the user chose.
-    FocusFreqBox(out);
-    if (focus->hasFocus())
-        focus->clearFocus();
+    focus->clearFocus();
 }
 
 void TOutputEditor::DrawBand(OutputChannel out, int r)
@@ -400,11 +405,11 @@ void TOutputEditor::tmEqCurveTimer()
     }
 }
 
-void TOutputEditor::cvdEqFreqOut1KeyDown(OutputChannel out, int key)
+bool TOutputEditor::cvdEqFreqOut1KeyDown(OutputChannel out, int key)
 {
     const OutputPageControls &page = PageOf(out);
     if (!IsBandRow(page.Bands->GetNowIndex()))
-        return;
+        return false;
     // A step past the end still reports a change: the bar is asked for a
     // position it then clamps back, and the band is written again.
     auto step = [this, out](TFader *bar, Bar kind, int delta) {
@@ -436,8 +441,9 @@ void TOutputEditor::cvdEqFreqOut1KeyDown(OutputChannel out, int key)
         step(gain, Bar::Gain, -1);
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

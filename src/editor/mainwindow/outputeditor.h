@@ -127,14 +127,17 @@ private:
 
     // ---- equaliser ----
     void ShowBandControls(OutputChannel output, bool enabled, double q, double gainDb, double freqHz);
+    // Gives the keyboard's focus to the selected band's number button, whose
+    // keys step the band as the frequency box's do; the read-only box itself
+    // takes no focus, which it could not show.
     void FocusFreqBox(OutputChannel output);
     // When the keyboard focus is in the output's band table, takes it out
     // first, so that a box there confirms its value before another band is
     // selected: the band the user pressed is then the one the keys edit.
     void LeaveBandTable(OutputChannel output);
     // Selects band `row` of the output: its values on the bars and in the
-    // boxes, its selection on the graph; `focus` puts the caret in the
-    // frequency box.
+    // boxes, its selection on the graph; `focus` gives the band's button the
+    // keyboard's focus.
     void SelectBand(OutputChannel output, int row, bool focus);
     void DrawBand(OutputChannel output, int row);
     void rzbEq1Out1Click(OutputChannel output, int row);
@@ -144,7 +147,9 @@ private:
     void isEqFreqOut1Change(OutputChannel output) { BarChanged(output, Bar::Frequency); }
     void isEqGainOut1Change(OutputChannel output) { BarChanged(output, Bar::Gain); }
     void isEqBwOut1Change(OutputChannel output) { BarChanged(output, Bar::Q); }
-    void cvdEqFreqOut1KeyDown(OutputChannel output, int key);
+    // Steps the selected band by a key; false for a key that is not one of
+    // the band's.
+    bool cvdEqFreqOut1KeyDown(OutputChannel output, int key);
     void vrbEqBypassOut1Click(OutputChannel output);
     void vrbEqResetOut1Click(OutputChannel output);
     void vrbEqShowAllOut1Click(OutputChannel output);

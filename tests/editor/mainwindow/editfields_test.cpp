@@ -72,12 +72,12 @@ public:
     TToggleButton *ButtonOf(const char *prefix, int c) { return Get<TToggleButton>(Name(prefix, c)); }
     // Selects band r of output c by its button, as the user does first.
     void SelectBand(int c, int r) { Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3))->click(); }
-    // Band r of output c selected by its button, then `key` in the frequency
-    // box, which the selection gave the focus.
-    void KeyInFreqBox(int c, int r, Qt::Key key)
+    // Band r of output c selected by its button, then `key` on that button,
+    // which the selection gave the focus.
+    void KeyOnBandButton(int c, int r, Qt::Key key)
     {
         SelectBand(c, r);
-        QTest::keyClick(Get<TValueBox>(Name("cvdEqFreqOut", c)), key);
+        QTest::keyClick(Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3)), key);
     }
     QPushButton *BandBypass(int c, int r) { return BypassButton(Peq(c), r); }
     // Band r's type on output c's panel, chosen in its open list.
@@ -272,14 +272,14 @@ const EditCase Edits[] = {
      },
      [](int c) { return Words(Out(c - 4, 16 + 36), Per(c, 60)); }, 0x33,
      [](int c) { return Band(c, 6, Per(c, 60), BandFreq[6], 25); }},
-    // The keys of the frequency box step the selected band's bars.
-    {"EqFreqBoxRightBand5", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 4, Qt::Key_Right); },
+    // The band keys on the selected band's button step its bars.
+    {"BandKeyRightBand5", true, [](EditFields &t, int c) { t.KeyOnBandButton(c, 4, Qt::Key_Right); },
      [](int c) { return Words(Out(c - 4, 16 + 24 + 2), 201); }, 0x33,
      [](int c) { return Band(c, 4, 120, 201, 25); }},
-    {"EqFreqBoxPlusBand6", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 5, Qt::Key_Plus); },
+    {"BandKeyPlusBand6", true, [](EditFields &t, int c) { t.KeyOnBandButton(c, 5, Qt::Key_Plus); },
      [](int c) { return Field{{Out(c - 4, 16 + 30 + 4), 26}}; }, 0x33,
      [](int c) { return Band(c, 5, 120, BandFreq[5], 26); }},
-    {"EqFreqBoxDownBand2", true, [](EditFields &t, int c) { t.KeyInFreqBox(c, 1, Qt::Key_Down); },
+    {"BandKeyDownBand2", true, [](EditFields &t, int c) { t.KeyOnBandButton(c, 1, Qt::Key_Down); },
      [](int c) { return Words(Out(c - 4, 16 + 6), 119); }, 0x33,
      [](int c) { return Band(c, 1, 119, BandFreq[1], 25); }},
     // A band's type from its list: the Q rule of a shelf sets Q 0.71 (index

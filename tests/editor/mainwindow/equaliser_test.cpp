@@ -69,9 +69,11 @@ protected:
         Refill();
         Settle();
     }
+    // A band key on the selected band's button, which holds the focus.
     void Key(int c, Qt::Key key)
     {
-        QTest::keyClick(Get<TValueBox>(QStringLiteral("cvdEqFreqOut%1").arg(c - 3)), key);
+        const int r = Peq(c)->GetNowIndex();
+        QTest::keyClick(Get<TToggleButton>(QStringLiteral("rzbEq%1Out%2").arg(r + 1).arg(c - 3)), key);
     }
 };
 
@@ -86,7 +88,7 @@ TEST_F(Equaliser, RefillSelectsBandOneWithItsValues)
     EXPECT_TRUE(Bar("isEqFreqOut", 4)->isEnabled());
 }
 
-TEST_F(Equaliser, BandButtonSelectsItsBandAndFocusesTheFrequencyBox)
+TEST_F(Equaliser, BandButtonSelectsItsBandAndKeepsTheFocus)
 {
     Bands({{3, Band(200, 100, 20, 0)}});
     w->show();
@@ -96,7 +98,8 @@ TEST_F(Equaliser, BandButtonSelectsItsBandAndFocusesTheFrequencyBox)
     EXPECT_EQ(Bar("isEqFreqOut", 4)->Position(), 200);
     EXPECT_EQ(Bar("isEqGainOut", 4)->Position(), 100);
     EXPECT_EQ(TextOf(QStringLiteral("cvdEqGainOut1")), QStringLiteral("-2.0dB"));
-    QTRY_VERIFY(Get<TValueBox>(QStringLiteral("cvdEqFreqOut1"))->hasFocus());
+    QTRY_VERIFY(Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->hasFocus());
+    EXPECT_FALSE(Get<TValueBox>(QStringLiteral("cvdEqFreqOut1"))->hasFocus());
 }
 
 TEST_F(Equaliser, ThreeQuickStepsSendOneBandWithTheLastValue)
@@ -181,12 +184,12 @@ void PrintTo(const KeyCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class FrequencyBoxKeys : public Equaliser, public ::testing::WithParamInterface<KeyCase>
+class BandKeys : public Equaliser, public ::testing::WithParamInterface<KeyCase>
 {
 };
 
 // Each key is one grid step; a step past the end is clamped and still sends.
-TEST_P(FrequencyBoxKeys, StepAndSend)
+TEST_P(BandKeys, StepAndSend)
 {
     const KeyCase &c = GetParam();
     Bands({{0, c.start}});
@@ -201,7 +204,7 @@ TEST_P(FrequencyBoxKeys, StepAndSend)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, FrequencyBoxKeys,
+    Keys, BandKeys,
     ::testing::Values(KeyCase{"Left", Qt::Key_Left, Band(150, 120, 16, 0), Band(149, 120, 16, 0)},
                       KeyCase{"LeftAtZero", Qt::Key_Left, Band(0, 120, 16, 0), Band(0, 120, 16, 0)},
                       KeyCase{"Right", Qt::Key_Right, Band(150, 120, 16, 0), Band(151, 120, 16, 0)},

@@ -151,7 +151,7 @@ TEST_F(OutputRoom, BandButtonThenUpKeyRaisesThatBandByATenth)
 
     QTest::mouseClick(page.BandButtons[2], Qt::LeftButton);
     EXPECT_EQ(page.Bands->GetNowIndex(), 2);
-    ASSERT_TRUE(page.EqFreq.Box->hasFocus());
+    ASSERT_TRUE(page.BandButtons[2]->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     // The bar's redraw timer has fired once the band is sent.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Frames(0x33).empty(); }, 5000));
