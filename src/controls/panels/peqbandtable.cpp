@@ -105,6 +105,25 @@ PeqBandTable::PeqBandTable(const PeqBandTableKind &kind, QWidget *parent)
     }
 }
 
+void PeqBandTable::LeadRowsInTabChain(const std::vector<QWidget *> &leads)
+{
+    if (m_rows.empty() || leads.empty())
+        return;
+    // Each call moves its second control to just after its first.
+    QWidget *previous = m_rows.front().freq->previousInFocusChain();
+    for (std::size_t i = 0; i < leads.size() && i < m_rows.size(); ++i) {
+        const Row &r = m_rows[i];
+        for (QWidget *next : {leads[i], static_cast<QWidget *>(r.freq), static_cast<QWidget *>(r.q),
+                              static_cast<QWidget *>(r.gain), static_cast<QWidget *>(r.type),
+                              static_cast<QWidget *>(r.bypass)}) {
+            if (!next)
+                continue;
+            setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+}
+
 const PeqPanelBase::RowControls *PeqBandTable::rowControls(int row) const
 {
     return validRow(row) ? &m_rows[std::size_t(row)] : nullptr;

@@ -59,6 +59,9 @@ public:
 
     void SetNowIndex(int row);
     void SetColor(int row, TColor colour);
+    // Puts leads[i] (a control of the owner's, a child of this panel) just
+    // before row i in the Tab chain: lead 1, row 1, lead 2, row 2, ...
+    void LeadRowsInTabChain(const std::vector<QWidget *> &leads);
     void SetEqTypeString(const QString &text, int i);
     void SetBypassString(const QString &text);
     void ChangeLanguage();

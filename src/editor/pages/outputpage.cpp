@@ -213,6 +213,8 @@ void TOutputPage::buildEqualiser()
         button->raise();
         m_controls.BandButtons[size_t(b)] = button;
     }
+    // Tab reaches each band's button and then its row.
+    m_bands->LeadRowsInTabChain({m_controls.BandButtons.begin(), m_controls.BandButtons.end()});
 
     // The selected band's faders.
     const int left = 826;
