@@ -37,7 +37,8 @@ public:
                        const QWidget *widget) const override
     {
         if (element == PE_FrameFocusRect) {
-            PaintFocusRing(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3);
+            PaintFocusRing(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3,
+                           option->palette.color(QPalette::Window));
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -49,7 +50,16 @@ public:
     {
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton && (option->state & State_HasFocus))
-            PaintFocusRing(*painter, QRectF(option->rect), 3);
+            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Button));
+    }
+
+    // A list's own focus outline is faint on a light face: the ring marks it.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus))
+            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Button));
     }
 };
 
@@ -129,11 +139,16 @@ void ApplyToApplication()
     QApplication::setFont(f);
 }
 
-void PaintFocusRing(QPainter &p, const QRectF &r, double radius)
+QColor FocusOn(const QColor &ground)
+{
+    return Readable(Focus, ground, FocusContrast);
+}
+
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &ground)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Focus, 2));
+    p.setPen(QPen(FocusOn(ground), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
     p.restore();

@@ -57,8 +57,18 @@ void ApplyDarkPalette(QWidget *widget);
 // font family.
 void ApplyToApplication();
 
-// The ring that a self-drawn control draws inside `r` while it has the focus.
-void PaintFocusRing(QPainter &p, const QRectF &r, double radius);
+// The contrast the focus ring is given against the ground it is drawn on:
+// a mark must stand out by 3 : 1, and the ring's anti-aliased corners do not
+// reach their nominal colour.
+inline constexpr double FocusContrast = 3.5;
+
+// The focus colour itself where it stands out from `ground` by FocusContrast,
+// otherwise a darker or lighter blue that does.
+QColor FocusOn(const QColor &ground);
+
+// The ring that a control draws inside `r` while it has the focus, over the
+// ground colour it covers (for a shaded face, the shade nearest the ring's).
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &ground = Window);
 
 // A palette for a light box inside the dark theme (a spec-coloured edit or
 // list ground): dark lettering, a dark grey one when greyed.

@@ -10,21 +10,27 @@
 
 namespace {
 
-// The face of a raised or pressed key.
-void paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour, bool hover)
+// The face of a raised or pressed key. Returns the shade of the face that a
+// focus ring has to stand out from: the darker end of a pressed key's light
+// face, the lighter end of a raised key's dark one.
+QColor paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour, bool hover)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
+    QColor top, bottom;
     if (down) {
-        g.setColorAt(0, downColour.lighter(115));
-        g.setColorAt(1, downColour.darker(125));
+        top = downColour.lighter(115);
+        bottom = downColour.darker(125);
     } else {
         const QColor base = hover ? theme::Panel.lighter(135) : theme::Panel.lighter(118);
-        g.setColorAt(0, base.lighter(125));
-        g.setColorAt(1, base.darker(120));
+        top = base.lighter(125);
+        bottom = base.darker(120);
     }
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.setPen(QPen(down ? downColour.lighter(150) : theme::Frame, 1));
     p.setBrush(g);
     p.drawRoundedRect(r, 3, 3);
+    return down ? bottom : top;
 }
 
 } // namespace
@@ -117,8 +123,8 @@ void TToggleButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool shownDown = m_down || isDown();
-    paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown, m_downColour,
-             underMouse());
+    const QColor ringGround = paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown,
+                                       m_downColour, underMouse());
     QColor letters = shownDown ? QColor(0x12, 0x12, 0x12) : FontColor();
     if (!isEnabled())
         letters = theme::DimText;
@@ -128,7 +134,7 @@ void TToggleButton::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter, text());
     if (hasFocus())
-        theme::PaintFocusRing(p, QRectF(rect()), 3);
+        theme::PaintFocusRing(p, QRectF(rect()), 3, ringGround);
 }
 
 TPowerButton::TPowerButton(QWidget *parent)
