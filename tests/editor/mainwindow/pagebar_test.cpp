@@ -28,10 +28,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        w->show();
-        w->activateWindow();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ASSERT_NO_FATAL_FAILURE(ShowActive());
     }
 
     QWidget *Bar() { return Get<QWidget>(QStringLiteral("rzgFunction")); }
@@ -166,6 +163,40 @@ TEST_F(PageBarOnScreen, ArrowsMoveTheMarkAndSpaceOrEnterOpensThePage)
     EXPECT_EQ(Marked(), QStringList());
     Key(Qt::Key_Backtab);
     EXPECT_EQ(Marked(), QStringList{QStringLiteral("rzbMenuGain")});
+}
+
+// The bar's one Tab stop follows the focus: from a button the arrow keys
+// reached, Tab and Backtab both leave the page buttons at once, whichever way the
+// arrows went and whichever page is shown.
+TEST_F(PageBarOnScreen, TabAndBacktabLeaveTheBarFromAButtonTheArrowsReached)
+{
+    const struct
+    {
+        const char *shown;
+        std::vector<Qt::Key> arrows;
+    } cases[] = {
+        {"rzbMenuGain", {Qt::Key_Right}},
+        {"rzbMenuGain", {Qt::Key_Left}},
+        {"rzbMenuOut2", {Qt::Key_Left, Qt::Key_Left}},
+        {"rzbMenuOut2", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}},
+        {"rzbMenuMatrix", {Qt::Key_Up}},
+        {"rzbMenuMatrix", {Qt::Key_Right}},
+    };
+    for (const auto &c : cases)
+        for (Qt::Key leave : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            QTest::mouseClick(Get<QWidget>(QLatin1String(c.shown)), Qt::LeftButton);
+            for (Qt::Key arrow : c.arrows)
+                Key(arrow);
+            const QStringList marked = Marked();
+            ASSERT_EQ(marked.size(), 1);
+            ASSERT_NE(marked.front(), QLatin1String(c.shown));
+            Key(leave);
+            QWidget *f = QApplication::focusWidget();
+            const std::string where = std::string(c.shown) + " " + QTest::toString(leave);
+            EXPECT_EQ(Marked(), QStringList()) << where;
+            ASSERT_NE(f, nullptr) << where;
+            EXPECT_EQ(qobject_cast<TPageButton *>(f), nullptr) << where << ": " << f->objectName().toStdString();
+        }
 }
 
 #ifdef ORBILON_PROCSIM_PATH

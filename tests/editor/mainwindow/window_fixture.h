@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -156,6 +157,16 @@ protected:
         t.StartConnect = StartConnectMs;
         Conn().SetTimings(t);
         CreateAtDesignSize(*w);
+    }
+
+    // Shows the window as the active one, where the keyboard's focus moves
+    // and is drawn as the user sees it.
+    void ShowActive()
+    {
+        w->show();
+        w->activateWindow();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     }
 
     // The conversation the window handed its dialogs, and its parameter image.
