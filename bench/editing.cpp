@@ -44,6 +44,7 @@ class RecordingLink : public ConnectionLink
 public:
     bool Open(const LinkTarget &) override { return true; }
     void Close() override {}
+    void Abort() override {}
     void Transmit(const ByteVector &frame, bool) override
     {
         if (frame.size() > 5 && frame[5] == MCS_PEQ)

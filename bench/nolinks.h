@@ -43,6 +43,7 @@ private:
     public:
         bool Open(const LinkTarget &) override { return true; }
         void Close() override {}
+        void Abort() override {}
         void Transmit(const ByteVector &, bool) override {}
         void SetTimeout(int) override {}
         void SetRetries(int) override {}

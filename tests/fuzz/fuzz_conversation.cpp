@@ -36,6 +36,7 @@ public:
     ~FuzzLink() override;
     bool Open(const LinkTarget &) override { return true; }
     void Close() override {}
+    void Abort() override {}
     void Transmit(const ByteVector &frame, bool noMerge) override;
     void SetTimeout(int) override {}
     void SetRetries(int) override {}

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -32,6 +33,30 @@ struct PrivateNetworkRun
     std::string output;
 };
 
+// The output and the verdict of a finished (or overdue) run of one test.
+inline void TakeVerdict(PrivateNetworkRun &run, QProcess &inner, bool finished)
+{
+    run.output = inner.readAll().toStdString();
+    if (!finished)
+        run.output += "\n(the run in the namespace did not finish in time)";
+    run.passed = finished && inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0 &&
+                 run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+}
+
+// The body of a test when `here`, else the verdict of its run elsewhere.
+inline void HereOrElsewhere(bool here, const std::function<PrivateNetworkRun()> &elsewhere,
+                            const std::function<void()> &body)
+{
+    if (here) {
+        body();
+        return;
+    }
+    const PrivateNetworkRun run = elsewhere();
+    if (!run.available)
+        GTEST_SKIP() << run.skipReason;
+    EXPECT_TRUE(run.passed) << run.output;
+}
+
 // Runs the test `filter` (its full gtest name) of this program in a fresh
 // private network namespace, waiting at most waitMs for it.
 inline PrivateNetworkRun RunInPrivateNetwork(const QString &filter, int waitMs)
@@ -57,12 +82,7 @@ inline PrivateNetworkRun RunInPrivateNetwork(const QString &filter, int waitMs)
                 {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"),
                  setup + QStringLiteral(" && exec \"$0\" --gtest_filter=") + filter,
                  QCoreApplication::applicationFilePath()});
-    const bool finished = inner.waitForFinished(waitMs);
-    run.output = inner.readAll().toStdString();
-    if (!finished)
-        run.output += "\n(the run in the namespace did not finish in time)";
-    run.passed = finished && inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0 &&
-                 run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+    TakeVerdict(run, inner, inner.waitForFinished(waitMs));
     return run;
 }
 
@@ -71,14 +91,80 @@ inline PrivateNetworkRun RunInPrivateNetwork(const QString &filter, int waitMs)
 // gtest name) runs again in a fresh namespace and passes when it passed there.
 inline void InPrivateNetworkOnly(const QString &filter, int waitMs, const std::function<void()> &body)
 {
-    if (InPrivateNetwork()) {
-        body();
-        return;
+    HereOrElsewhere(
+        InPrivateNetwork(), [&] { return RunInPrivateNetwork(filter, waitMs); }, body);
+}
+
+// Two private network namespaces joined by a veth pair, as a PC and a
+// processor on one cable: the test runs again in the PC's namespace, with
+// 169.254.67.1/24 on its end `v0`; the processor's namespace has
+// 169.254.67.10/24 on `v1`. InProcessorNetwork gives the command that runs a
+// program there (the simulated processor, or `ip link set v1 down` to pull
+// the cable).
+inline constexpr const char *ProcessorNamespaceVariable = "ORBILON_PROCESSOR_NETNS_PID";
+
+inline bool InJoinedNetworks()
+{
+    return qEnvironmentVariableIsSet(ProcessorNamespaceVariable);
+}
+
+// The program and arguments that run `command` in the processor's namespace.
+inline QStringList InProcessorNetwork(const QStringList &command)
+{
+    return QStringList{QStringLiteral("nsenter"), QStringLiteral("-t"),
+                       qEnvironmentVariable(ProcessorNamespaceVariable), QStringLiteral("-n")} +
+           command;
+}
+
+// Runs `command` in the processor's namespace and waits for it (at most 5 s).
+inline bool RunInProcessorNetwork(const QStringList &command)
+{
+    const QStringList full = InProcessorNetwork(command);
+    QProcess p;
+    p.start(full.first(), full.mid(1));
+    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Runs the test `filter` of this program in the PC's namespace of a fresh
+// joined pair, waiting at most waitMs for it. The processor's namespace is
+// held by a process of its own, ended with the run.
+inline PrivateNetworkRun RunInJoinedNetworks(const QString &filter, int waitMs)
+{
+    const QString script = QStringLiteral(
+        "ip link set lo up || exit 90\n"
+        "unshare -n sleep 600 & held=$!\n"
+        "n=0\n"
+        "while [ \"$(readlink /proc/$held/ns/net)\" = \"$(readlink /proc/$$/ns/net)\" ]; do\n"
+        "  n=$((n+1)); [ $n -lt 300 ] || { kill $held; exit 90; }; sleep 0.01\n"
+        "done\n"
+        "ip link add v0 type veth peer name v1 netns $held && ip addr add 169.254.67.1/24 dev v0 && "
+        "ip link set v0 up && nsenter -t $held -n sh -c "
+        "'ip link set lo up && ip addr add 169.254.67.10/24 dev v1 && ip link set v1 up' "
+        "|| { kill $held; exit 90; }\n"
+        "ORBILON_PROCESSOR_NETNS_PID=$held \"$0\" --gtest_filter=\"$1\"\n"
+        "r=$?; kill $held; exit $r\n");
+    PrivateNetworkRun run;
+    QProcess inner;
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"), {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                            QCoreApplication::applicationFilePath(), filter});
+    const bool finished = inner.waitForFinished(waitMs);
+    if (!finished) {
+        inner.kill();
+        inner.waitForFinished(2000);
     }
-    const PrivateNetworkRun run = RunInPrivateNetwork(filter, waitMs);
+    TakeVerdict(run, inner, finished);
+    run.available = !(finished && inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 90);
     if (!run.available)
-        GTEST_SKIP() << run.skipReason;
-    EXPECT_TRUE(run.passed) << run.output;
+        run.skipReason = "no joined network namespaces here (unshare, ip veth or nsenter failed): " + run.output;
+    return run;
+}
+
+// The body of a test that runs on the PC's side of two joined namespaces.
+inline void InJoinedNetworksOnly(const QString &filter, int waitMs, const std::function<void()> &body)
+{
+    HereOrElsewhere(
+        InJoinedNetworks(), [&] { return RunInJoinedNetworks(filter, waitMs); }, body);
 }
 
 } // namespace nettest

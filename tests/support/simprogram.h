@@ -7,6 +7,17 @@
 #include <QStringList>
 #include <QTest>
 
+// The frames in what the processor program wrote on standard error, one
+// hex line each.
+inline QStringList SimFrameLines(const QByteArray &err)
+{
+    QStringList lines;
+    for (const QByteArray &line : err.split('\n'))
+        if (line.startsWith("10 02"))
+            lines << QString::fromLatin1(line.trimmed());
+    return lines;
+}
+
 #ifdef ORBILON_PROCSIM_PATH
 
 class SimProgram
@@ -33,11 +44,7 @@ public:
     QStringList Frames()
     {
         Err += Process.readAllStandardError();
-        QStringList lines;
-        for (const QByteArray &line : Err.split('\n'))
-            if (line.startsWith("10 02"))
-                lines << QString::fromLatin1(line.trimmed());
-        return lines;
+        return SimFrameLines(Err);
     }
     // Frames received after the first `from`, once `count` of them are in.
     QStringList FramesFrom(int from, int count)

@@ -65,7 +65,7 @@ Connection::Connection(ConnectionHost &window, ConnectionDialogs &dialogs, LinkF
 
 Connection::~Connection()
 {
-    DropAllLinks();
+    DropAllLinks(LinkEnd::Close);
 }
 
 void Connection::SetTimings(const ConnectionTimings &t)
@@ -124,7 +124,7 @@ bool Connection::IsCurrentLink(quint64 serial) const
                            (NetLink && serial == m_netSerial));
 }
 
-void Connection::DropLink(std::unique_ptr<ConnectionLink> &slot)
+void Connection::DropLink(std::unique_ptr<ConnectionLink> &slot, LinkEnd end)
 {
     if (!slot)
         return;
@@ -136,14 +136,17 @@ void Connection::DropLink(std::unique_ptr<ConnectionLink> &slot)
         m_usbSerial = 0;
     else
         m_netSerial = 0;
-    link->Close();
+    if (end == LinkEnd::Close)
+        link->Close();
+    else
+        link->Abort();
 }
 
-void Connection::DropAllLinks()
+void Connection::DropAllLinks(LinkEnd end)
 {
-    DropLink(ComLink);
-    DropLink(UsbLink);
-    DropLink(NetLink);
+    DropLink(ComLink, end);
+    DropLink(UsbLink, end);
+    DropLink(NetLink, end);
 }
 
 ConnectionLink *Connection::CreateLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot)
@@ -346,7 +349,7 @@ void Connection::OnLinkStatus(int code, int param)
         qCWarning(lcConversation).noquote() << QStringLiteral("%1: the link broke (%2); the editor goes offline")
                                                    .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp),
                                                         LinkStatusText(code));
-        Disconnect();
+        EndConnection(true);
         m_dialogs.ResetScanProgress();
         m_scanLogic.LinkBroken();
         ShowConnectDialogLater();
@@ -477,12 +480,22 @@ QString Connection::OnlineText() const
 
 void Connection::Disconnect()
 {
+    EndConnection(false);
+}
+
+void Connection::EndConnection(bool linkLost)
+{
     const bool ok = m_scanLogic.IsConnectOk();
     const bool wasOnline = m_state.Online;
     const bool answered = m_state.DeviceConnected; // the connect reply locked the address list
-    if (ok && ActiveLink())
+    const bool goodbye = ok && ActiveLink();
+    if (goodbye)
         SendTo(DisconnectUnit, MCS_DISCONNECT, true);
-    DropAllLinks();
+    // A working link delivers its goodbye and what was handed over before it.
+    // A lost link, or one that never passed, is ended at once: what it could
+    // not deliver must not reach the processor later, once it can be reached
+    // again, long after the editor has gone offline.
+    DropAllLinks(goodbye && !linkLost ? LinkEnd::Close : LinkEnd::Abort);
 
     // Whatever the last attempt did, the editor is now offline, nothing is
     // pending and no levels are requested.
@@ -529,7 +542,7 @@ void Connection::tmLinkBrokenTimer()
     qCWarning(lcConversation).noquote()
         << QStringLiteral("%1: the link broke (the processor's USB device was unplugged); the editor goes offline")
                .arg(WhereOf(ActiveLinkKind(), ComPortName, DeviceIp));
-    Disconnect();
+    EndConnection(true);
     m_dialogs.ResetScanProgress();
     m_scanLogic.LinkBroken();
     ShowConnectDialogLater();

@@ -286,11 +286,19 @@ private:
     // Started once at start-up: looks for a processor by clicking the link button.
     void tmStartConnectTimer();
 
+    // Disconnect, after the link was lost when linkLost.
+    void EndConnection(bool linkLost);
+
     ConnectionLink *ActiveLink() const;
     std::unique_ptr<ConnectionLink> &ActiveSlot();
     bool IsCurrentLink(quint64 serial) const;
-    void DropLink(std::unique_ptr<ConnectionLink> &slot);
-    void DropAllLinks();
+    // How a link object is ended: closed, so that what was handed to it
+    // (a goodbye) is delivered first, or aborted, dropping what it has not
+    // delivered (a link that failed or is replaced).
+    enum class LinkEnd { Close,
+                         Abort };
+    void DropLink(std::unique_ptr<ConnectionLink> &slot, LinkEnd end = LinkEnd::Abort);
+    void DropAllLinks(LinkEnd end = LinkEnd::Abort);
     ConnectionLink *CreateLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot);
     // Opens a link of this kind and sends the connect request over it.
     bool OpenLink(LinkKind kind, std::unique_ptr<ConnectionLink> &slot, const LinkTarget &target, int timeout,

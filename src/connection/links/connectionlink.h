@@ -44,6 +44,12 @@ public:
     // Ends the link; the frames handed over before are written first, in
     // order (within the link's reply time-out).
     virtual void Close() = 0;
+    // Ends a link that has failed, or that a new one replaces, at once: the
+    // frames handed over and not yet written are dropped, and what the
+    // transport still holds undelivered is discarded (the network link
+    // resets its TCP connection), so that nothing handed over before reaches
+    // the processor later, once it can be reached again.
+    virtual void Abort() = 0;
     virtual void Transmit(const ByteVector &frame, bool noMerge) = 0;
     virtual void SetTimeout(int ms) = 0;
     virtual void SetRetries(int count) = 0;

@@ -46,6 +46,12 @@ public:
             m_link->Close();
     }
 
+    void Abort() override
+    {
+        if (m_link)
+            m_link->Abort();
+    }
+
     void Transmit(const ByteVector &frame, bool noMerge) override
     {
         if (m_link)

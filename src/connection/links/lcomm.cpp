@@ -119,6 +119,9 @@ public:
         }
     }
 
+    // What the port's output queue still holds is dropped.
+    void Discard() override { ::tcflush(m_fd, TCOFLUSH); }
+
     void OnFrameAssembled(const LinkFrame &frame) override
     {
         if (m_log)

@@ -70,6 +70,17 @@ public:
             m_host->FlushWrites(std::max(1, ms));
     }
 
+    // GUI thread, after the worker has ended: nothing handed over is written.
+    void Discard() override
+    {
+        {
+            std::lock_guard g(m_outbox->m);
+            m_outbox->frames.clear();
+        }
+        if (m_host && m_link && m_host->m_link == m_link)
+            m_host->DiscardWrites();
+    }
+
 private:
     // Frames handed over by the worker, not yet written.
     struct Outbox

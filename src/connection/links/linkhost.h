@@ -20,7 +20,9 @@
 // is gone, or no longer the host's, vanish. When the link closes, the port's
 // Flush (on the GUI thread, the worker having ended) writes what the worker
 // handed over and the host has not yet written, then gives it what is left of
-// the reply time-out to leave (FlushWrites).
+// the reply time-out to leave (FlushWrites). A link ended at once (Abort)
+// has the frames not yet written dropped instead, and the host discards what
+// its transport has not delivered (DiscardWrites).
 class LinkHost : public QObject
 {
     Q_OBJECT
@@ -62,6 +64,9 @@ protected:
     // Waits at most ms for the frames written so far to leave (a link is
     // closing).
     virtual void FlushWrites(int ms) { (void)ms; }
+    // Drops what the transport holds undelivered (the attached link is being
+    // ended at once).
+    virtual void DiscardWrites() {}
 
 private:
     class Port;

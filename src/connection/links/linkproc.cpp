@@ -149,6 +149,7 @@ struct LinkProc::Shared
     int wakeFd = -1;
     bool running = false; // open: from Open until the worker ends or Close
     bool stop = false;
+    bool discard = false; // the link is ended at once: nothing more is written
     bool finished = false;
     bool waiting = false;      // the worker sleeps in its wait
     bool ownerWriting = false; // the link's own thread writes a frame
@@ -326,7 +327,7 @@ void LinkProc::WorkerMain(const std::shared_ptr<Shared> &s)
     // Closed: what was handed over still goes out, in order (the closing
     // MCS_DISCONNECT among it, whatever was queued before it), within one
     // reply time-out; Close then flushes the port.
-    if (s->stop)
+    if (s->stop && !s->discard)
         s->WriteUnsent(lk);
     // A port that failed is let go at once, so that an unplugged adapter can
     // come back; after Close the link flushes it and lets go of it itself.
@@ -367,6 +368,7 @@ bool LinkProc::OpenPort(std::unique_ptr<LinkPort> port)
         m_shared->wakeFd = fd;
         m_shared->port = std::move(port);
         m_shared->stop = false;
+        m_shared->discard = false;
         m_shared->finished = false;
         m_shared->rxPending.clear();
         m_shared->rxPendingBytes = 0;
@@ -391,6 +393,7 @@ void LinkProc::Close()
     if (!m_worker.joinable()) {
         m_shared->engine.ClearQueue();
         m_shared->running = false;
+        m_shared->discard = false;
         return;
     }
     m_shared->flushLimit = m_closeTimeout / 2;
@@ -404,6 +407,7 @@ void LinkProc::Close()
         m_worker.join();
         std::unique_ptr<LinkPort> port;
         std::chrono::steady_clock::time_point deadline;
+        bool discard = false;
         {
             std::lock_guard g(m_shared->m);
             // A worker that had ended on its own (a failed port) wrote
@@ -411,9 +415,12 @@ void LinkProc::Close()
             m_shared->engine.ClearQueue();
             port = std::move(m_shared->port);
             deadline = m_shared->flushDeadline;
+            discard = std::exchange(m_shared->discard, false);
             m_shared->running = false;
         }
-        if (port) {
+        if (port && discard) {
+            port->Discard();
+        } else if (port) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             port->Flush(int(std::max<std::int64_t>(0, left.count())));
@@ -436,6 +443,15 @@ void LinkProc::Close()
     m_shared = std::move(fresh);
     QMetaObject::invokeMethod(
         this, [this] { emit LinkStatus(LinkStatusStopTimeout, 0); }, Qt::QueuedConnection);
+}
+
+void LinkProc::Abort()
+{
+    {
+        std::lock_guard g(m_shared->m);
+        m_shared->discard = true;
+    }
+    Close();
 }
 
 bool LinkProc::IsOpen() const

@@ -16,8 +16,8 @@ class TrafficLog;
 // The transport under a link: the serial port itself (lcomm.h), or the port
 // of a host that owns the transport on the GUI thread (linkhost.h). Used by
 // the link's worker thread, but for WriteNow, which the link calls on its own
-// thread while the worker waits, and Flush, which it calls there once the
-// worker has ended.
+// thread while the worker waits, and Flush or Discard, which it calls there
+// once the worker has ended.
 class LinkPort
 {
 public:
@@ -45,6 +45,10 @@ public:
     // closing writes among it, goes out in order; waits at most ms for it to
     // leave. Called on the link's own thread, while the port is still open.
     virtual void Flush(int ms) { (void)ms; }
+    // The link is being ended at once and its worker has ended: what was
+    // written and has not left yet is dropped where the transport can.
+    // Called on the link's own thread, while the port is still open.
+    virtual void Discard() {}
     // Called with every assembled frame before it is handed on.
     virtual void OnFrameAssembled(const LinkFrame &frame) { (void)frame; }
     // Whether assembled frames are handed to the owner.
@@ -109,6 +113,10 @@ public:
     // (5000 ms) for the worker: one that does not end in that time is left to
     // end on its own with what it uses, and status 5 is posted.
     void Close() override;
+    // Close without the closing writes: the frames not yet written are
+    // dropped, and the port discards what it has not delivered (Discard in
+    // place of Flush).
+    void Abort() override;
 
     // Bytes received from the device, for the link's assembler (USB link;
     // GUI thread).

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/socket.h>
+
 #include "connection/links/linkslog.h"
 #include "connection/links/trafficlog.h"
 
@@ -171,7 +173,10 @@ void NetEndpoint::SetTcpActive(bool active)
     m_tcpActive = active;
     // What waited for the old connection is no part of a new one.
     m_tcpWaiting.clear();
-    m_tcp->abort();
+    if (active)
+        ResetTcp();
+    else
+        m_tcp->abort();
     m_tcpStream.Clear();
     if (active)
         m_tcp->connectToHost(HostAddressOf(m_deviceIp), m_peerTcpPort);
@@ -298,6 +303,26 @@ void NetEndpoint::FlushWrites(int ms)
         if (!m_tcp->waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
             break;
     }
+}
+
+void NetEndpoint::DiscardWrites()
+{
+    m_tcpWaiting.clear();
+    m_tcpStream.Clear();
+    ResetTcp();
+}
+
+void NetEndpoint::ResetTcp()
+{
+    // A close would leave the unsent and unacknowledged bytes to the system,
+    // which goes on sending them after the socket is gone; with a zero linger
+    // time the close drops them and answers with a reset.
+    const qintptr fd = m_tcp->socketDescriptor();
+    if (fd >= 0) {
+        const linger now{1, 0};
+        ::setsockopt(int(fd), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    m_tcp->abort();
 }
 
 void NetEndpoint::OnUdpReadyRead()

@@ -88,7 +88,8 @@ public:
     // DeviceIpChanged follows.
     void SetDeviceIp(quint32 ip);
 
-    // The TCP client: active connects to DeviceIp, inactive closes.
+    // The TCP client: active connects to DeviceIp, inactive closes. A
+    // connection that a new connect replaces is reset (ResetTcp).
     void SetTcpActive(bool active);
     bool TcpConnected() const;
 
@@ -126,6 +127,12 @@ private:
     // The TCP client's buffered bytes go to the system before a link ends;
     // copies still waiting for the connection to open are dropped.
     void FlushWrites(int ms) override;
+    // The link is ended at once: its TCP connection is reset.
+    void DiscardWrites() override;
+    // Ends the TCP connection abortively: the system drops what it still
+    // holds for the processor and resets the connection, rather than
+    // delivering it whenever the processor can be reached again.
+    void ResetTcp();
     // A new link, or none: a TCP stream half read and the TCP copies not yet
     // written belong to no one.
     void LinkChanged() override

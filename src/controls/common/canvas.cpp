@@ -1,44 +1,43 @@
 #include "controls/common/canvas.h"
 
 #include <QFontMetrics>
-#include <QHash>
-#include <QStaticText>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 namespace canvas {
 
 namespace {
 
+struct SystemEntry
+{
+    unsigned index;
+    QRgb rgb;
+};
+
 // Default colours of the system colour indices the editor uses (the rest show
 // as mid grey).
+constexpr std::array<SystemEntry, 12> SystemColours = {{
+    {0, qRgb(200, 200, 200)},  // scroll bar
+    {1, qRgb(0, 0, 0)},        // desktop
+    {2, qRgb(153, 180, 209)},  // active caption
+    {4, qRgb(240, 240, 240)},  // menu
+    {5, qRgb(255, 255, 255)},  // window
+    {6, qRgb(100, 100, 100)},  // window frame
+    {7, qRgb(0, 0, 0)},        // menu text
+    {8, qRgb(0, 0, 0)},        // window text
+    {10, qRgb(180, 180, 180)}, // active border
+    {15, qRgb(240, 240, 240)}, // button face
+    {16, qRgb(160, 160, 160)}, // button shadow
+    {18, qRgb(0, 0, 0)},       // button text
+}};
+
 QColor systemColour(unsigned index)
 {
-    struct Entry
-    {
-        unsigned index;
-        QRgb rgb;
-    };
-    static constexpr std::array<Entry, 12> table = {{
-        {0, qRgb(200, 200, 200)},  // scroll bar
-        {1, qRgb(0, 0, 0)},        // desktop
-        {2, qRgb(153, 180, 209)},  // active caption
-        {4, qRgb(240, 240, 240)},  // menu
-        {5, qRgb(255, 255, 255)},  // window
-        {6, qRgb(100, 100, 100)},  // window frame
-        {7, qRgb(0, 0, 0)},        // menu text
-        {8, qRgb(0, 0, 0)},        // window text
-        {10, qRgb(180, 180, 180)}, // active border
-        {15, qRgb(240, 240, 240)}, // button face
-        {16, qRgb(160, 160, 160)}, // button shadow
-        {18, qRgb(0, 0, 0)},       // button text
-    }};
-    for (const Entry &e : table)
+    for (const SystemEntry &e : SystemColours)
         if (e.index == index)
             return QColor::fromRgb(e.rgb);
     return QColor(128, 128, 128);
@@ -203,219 +202,16 @@ void Canvas::ellipse(int left, int top, int right, int bottom)
     m_painter.drawEllipse(QRectF(outlineRect(left, top, right, bottom)).translated(0.5, 0.5));
 }
 
-namespace {
-
-// A text drawn once over some pixels, and what it made of them: the same text
-// in the same colour over the same pixels makes the same again. The overlay
-// passes write the same texts over what the pass before wrote, pass after
-// pass.
-struct DrawnText
-{
-    QRgb colour = 0;
-    int ratio = 1;
-    std::vector<QRgb> before, after;
-};
-
-// A text laid out in a font, the box its pixels can lie in (from its top-left
-// corner, in logical pixels), the device pixels it inks at each whole pixel
-// ratio (found when first drawn there), and some of its drawings.
-struct LaidOutText
-{
-    static constexpr int Ratios = 4;
-    QStaticText text;
-    QRect box;
-    std::array<QRect, Ratios + 1> inked{};
-    std::array<bool, Ratios + 1> inkedKnown{};
-    std::vector<DrawnText> drawn;
-    std::size_t next = 0; // the drawing replaced next
-    // The resolution of the images the inked pixels and drawings are of: a
-    // font's size in points makes other glyphs at another.
-    QSize dotsPerMeter;
-    // Its drawings found again, and missed since: a text that moves or comes
-    // over other pixels each time is looked for only now and then.
-    int misses = 0;
-};
-
-// The device pixels the text inks when written with its top-left corner at
-// the origin of a page of that ratio, and two device pixels around them: the
-// painter's glyphs are the same at every whole position.
-QRect InkedPixels(const LaidOutText &t, const QFont &font, int ratio)
-{
-    const QRect box = t.box;
-    QImage scratch(box.size() * ratio, QImage::Format_RGB32);
-    scratch.setDotsPerMeterX(t.dotsPerMeter.width());
-    scratch.setDotsPerMeterY(t.dotsPerMeter.height());
-    scratch.setDevicePixelRatio(ratio);
-    scratch.fill(Qt::black);
-    {
-        QPainter p(&scratch);
-        p.setFont(font);
-        p.setPen(Qt::white);
-        p.drawStaticText(-box.topLeft(), t.text);
-    }
-    QRect inked;
-    for (int y = 0; y < scratch.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); ++x)
-            if ((line[x] & 0xffffffu) != 0)
-                inked |= QRect(x, y, 1, 1);
-    }
-    if (inked.isEmpty())
-        return QRect();
-    // Inked right to the box's edge: the box may be too small, so no box.
-    if (inked.left() == 0 || inked.top() == 0 || inked.right() == scratch.width() - 1 ||
-        inked.bottom() == scratch.height() - 1)
-        return QRect();
-    return inked.translated(box.topLeft() * ratio).adjusted(-2, -2, 2, 2);
-}
-
-// What the drawings kept may hold at most, in bytes, before they are dropped.
-constexpr std::size_t KeptDrawingBytes = std::size_t(8) << 20;
-constexpr std::size_t DrawingsPerText = 8;
-// After this many misses in a row a text is looked for at one drawing in so
-// many.
-constexpr int MissesBeforeRest = 8;
-
-// The device pixels of `box` on the image, row after row, into `out`; false
-// when the box does not lie wholly on it.
-bool ReadBox(const QImage &image, const QRect &box, std::vector<QRgb> &out)
-{
-    if (!QRect(QPoint(0, 0), image.size()).contains(box))
-        return false;
-    out.clear();
-    out.reserve(std::size_t(box.width()) * std::size_t(box.height()));
-    for (int row = 0; row < box.height(); ++row) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(box.top() + row)) + box.left();
-        out.insert(out.end(), line, line + box.width());
-    }
-    return true;
-}
-
-bool SameBox(const QImage &image, const QRect &box, const std::vector<QRgb> &pixels)
-{
-    for (int row = 0; row < box.height(); ++row) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(box.top() + row)) + box.left();
-        if (!std::equal(line, line + box.width(), pixels.begin() + std::ptrdiff_t(row) * box.width()))
-            return false;
-    }
-    return true;
-}
-
-void WriteBox(QImage &image, const QRect &box, const std::vector<QRgb> &pixels)
-{
-    uchar *bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int row = 0; row < box.height(); ++row) {
-        const auto from = pixels.begin() + std::ptrdiff_t(row) * box.width();
-        std::copy(from, from + box.width(), reinterpret_cast<QRgb *>(bits + (box.top() + row) * stride) + box.left());
-    }
-}
-
-} // namespace
-
-QImage *Canvas::plainImage()
-{
-    // Drawn straight into, where the painter would do nothing else than
-    // blend the text's glyphs into the image's own pixels.
-    QPaintDevice *device = m_painter.device();
-    if (!device || device->devType() != QInternal::Image)
-        return nullptr;
-    auto *image = static_cast<QImage *>(device);
-    if (image->format() != QImage::Format_RGB32 || !image->isDetached() || m_ratio != std::floor(m_ratio) ||
-        m_ratio < 1 || m_painter.hasClipping() || !m_painter.worldTransform().isIdentity() ||
-        m_painter.opacity() != 1.0 || m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    return image;
-}
-
 void Canvas::textOut(int x, int y, const QString &text)
 {
     if (m_sink && *m_sink)
         (*m_sink)(m_name, x, y, text);
     if (text.isEmpty())
         return;
-    // Laid-out texts are kept: the same handle numbers, parameter texts and
-    // labels come back on every pass. A static text is placed by its top-left.
-    static QHash<std::pair<QFont, QString>, LaidOutText> laidOut;
-    static std::size_t keptBytes = 0;
-    const std::pair<QFont, QString> key(m_painter.font(), text);
-    auto it = laidOut.find(key);
-    if (it == laidOut.end()) {
-        if (laidOut.size() > 2048) {
-            laidOut.clear();
-            keptBytes = 0;
-        }
-        LaidOutText t;
-        t.text = QStaticText(text);
-        t.text.setTextFormat(Qt::PlainText);
-        t.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        t.text.prepare(QTransform(), m_painter.font());
-        // Room for every pixel a glyph may touch, and more.
-        const QFontMetrics metrics(m_painter.font());
-        t.box = metrics.boundingRect(text).translated(0, metrics.ascent()).adjusted(-4, -4, 4, 4);
-        it = laidOut.insert(key, t);
-    }
-    LaidOutText &laid = *it;
-    QImage *image = plainImage();
-    const int ratio = int(m_ratio);
-    if (image && QSize(image->dotsPerMeterX(), image->dotsPerMeterY()) != laid.dotsPerMeter) {
-        laid.dotsPerMeter = QSize(image->dotsPerMeterX(), image->dotsPerMeterY());
-        laid.inkedKnown.fill(false);
-        for (const DrawnText &d : laid.drawn)
-            keptBytes -= d.before.size() * 2 * sizeof(QRgb);
-        laid.drawn.clear();
-        laid.next = 0;
-    }
-    if (image && ratio <= LaidOutText::Ratios && !laid.inkedKnown[std::size_t(ratio)]) {
-        laid.inked[std::size_t(ratio)] = InkedPixels(laid, m_painter.font(), ratio);
-        laid.inkedKnown[std::size_t(ratio)] = true;
-    }
-    if (ratio > LaidOutText::Ratios || (image && laid.inked[std::size_t(ratio)].isEmpty()))
-        image = nullptr;
-    if (image && laid.misses >= MissesBeforeRest) {
-        laid.misses = laid.misses + 1 >= 2 * MissesBeforeRest ? MissesBeforeRest : laid.misses + 1;
-        if (laid.misses != MissesBeforeRest)
-            image = nullptr;
-    }
-    const QRect box = image ? laid.inked[std::size_t(ratio)].translated(QPoint(x, y) * ratio) : QRect();
-    const QRgb colour = m_fontColour.rgba();
-    if (image && QRect(QPoint(0, 0), image->size()).contains(box))
-        for (const DrawnText &d : laid.drawn)
-            if (d.colour == colour && d.ratio == ratio && SameBox(*image, box, d.before)) {
-                WriteBox(*image, box, d.after);
-                laid.misses = 0;
-                return;
-            }
-    DrawnText drawn;
-    const bool keep = image && ReadBox(*image, box, drawn.before);
     const QPen pen = m_painter.pen();
     m_painter.setPen(m_fontColour);
-    m_painter.drawStaticText(QPoint(x, y), laid.text);
+    m_painter.drawText(QPoint(x, y + QFontMetrics(m_painter.font()).ascent()), text);
     m_painter.setPen(pen);
-    if (!keep)
-        return;
-    if (laid.misses < MissesBeforeRest)
-        ++laid.misses;
-    drawn.colour = colour;
-    drawn.ratio = ratio;
-    ReadBox(*image, box, drawn.after);
-    const std::size_t bytes = drawn.before.size() * 2 * sizeof(QRgb);
-    if (keptBytes + bytes > KeptDrawingBytes) {
-        for (LaidOutText &t : laidOut) {
-            t.drawn.clear();
-            t.next = 0;
-        }
-        keptBytes = 0;
-    }
-    keptBytes += bytes;
-    if (laid.drawn.size() < DrawingsPerText) {
-        laid.drawn.push_back(std::move(drawn));
-    } else {
-        DrawnText &replaced = laid.drawn[laid.next];
-        keptBytes -= replaced.before.size() * 2 * sizeof(QRgb);
-        replaced = std::move(drawn);
-        laid.next = (laid.next + 1) % DrawingsPerText;
-    }
 }
 
 int Canvas::textWidth(const QString &text) const

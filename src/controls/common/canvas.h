@@ -70,10 +70,6 @@ private:
     // Where a stroke of the present pen is drawn at a pixel ratio other than
     // 1: an odd width is centred on the middle of its pixels.
     QPointF strokeOffset() const;
-    // The image drawn on, when a text's glyphs may be blended into its pixels
-    // directly (a 32-bit image of a whole pixel ratio, nothing clipped,
-    // transformed or faded); none otherwise.
-    QImage *plainImage();
 
     QPainter m_painter;
     qreal m_ratio = 1.0;

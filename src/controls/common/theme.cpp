@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/common/keptpanel.h"
-
 namespace theme {
 
 namespace {
@@ -42,12 +40,6 @@ public:
             PaintFocusRing(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3);
             return;
         }
-        // A value box that keeps the picture of its frame copies it.
-        if (element == PE_PanelLineEdit &&
-            keptpanel::Draw(option, painter, widget, [&](QPainter *on) {
-                QProxyStyle::drawPrimitive(element, option, on, widget);
-            }))
-            return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 

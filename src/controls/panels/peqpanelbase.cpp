@@ -10,8 +10,6 @@
 #include <QValidator>
 #include <QWheelEvent>
 
-#include "controls/common/keptpanel.h"
-
 namespace {
 
 // Limits typing to a number of characters; texts set by the program are not checked.
@@ -40,7 +38,6 @@ PeqValueBox::PeqValueBox(int row, QWidget *parent)
 {
     setAlignment(Qt::AlignCenter);
     setValidator(new LengthValidator(MaxTypedLength, this));
-    keptpanel::KeepForClass(&PeqValueBox::staticMetaObject);
 }
 
 void PeqValueBox::keyPressEvent(QKeyEvent *event)
@@ -49,17 +46,6 @@ void PeqValueBox::keyPressEvent(QKeyEvent *event)
     if (enter)
         emit confirmed(m_row);
     QLineEdit::keyPressEvent(event);
-}
-
-PeqValueBox::~PeqValueBox()
-{
-    keptpanel::Forget(this);
-}
-
-void PeqValueBox::hideEvent(QHideEvent *event)
-{
-    keptpanel::Forget(this);
-    QLineEdit::hideEvent(event);
 }
 
 void PeqValueBox::focusOutEvent(QFocusEvent *event)
@@ -138,7 +124,7 @@ void PeqTypeList::wheelEvent(QWheelEvent *event)
 // ---------------------------------------------------------------------------
 
 PeqPanelBase::PeqPanelBase(QWidget *parent)
-    : KeptGroupBox(parent)
+    : QGroupBox(parent)
 {
 }
 
@@ -151,7 +137,7 @@ PeqPanelBase::~PeqPanelBase()
 
 void PeqPanelBase::paintEvent(QPaintEvent *event)
 {
-    KeptGroupBox::paintEvent(event);
+    QGroupBox::paintEvent(event);
     layoutRows();
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include "controls/common/keptgroupbox.h"
 
 class QLabel;
 
@@ -25,7 +24,6 @@ public:
     static constexpr int MaxTypedLength = 7;
 
     PeqValueBox(int row, QWidget *parent);
-    ~PeqValueBox() override;
     int row() const { return m_row; }
 
 signals:
@@ -36,7 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     // After the focus went to the menu bar: confirms once the focus moves on to
@@ -75,8 +72,8 @@ private:
 
 // What the band-table panels share: the change event, the now index, the
 // controls every row has, the grid of the layout and the confirmation of a
-// typed value. Its frame is kept as a picture while it fills its own ground.
-class PeqPanelBase : public KeptGroupBox
+// typed value.
+class PeqPanelBase : public QGroupBox
 {
     Q_OBJECT
 public:

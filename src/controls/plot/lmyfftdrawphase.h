@@ -360,6 +360,9 @@ private:
     {
         std::array<QPoint, BlockCount> label{}, params{};
         std::array<bool, BlockCount> labelBacked{}, paramsBacked{};
+        // The handle stands on the ground of the page, where the text overlay
+        // runs under it.
+        std::array<bool, BlockCount> markBacked{};
         std::vector<bool> selectionBacked; // one per text line
     };
     const LabelLayout &PlaceLabels(int drawnPos = -1, int drawnKind = 0) const;
@@ -376,7 +379,7 @@ private:
         int pos = 0, kind = 0, penWidth = 1, sx = 0, sy = 0;
         TColor colour = 0, brush = 0, ground = 0;
         QPoint labelShift;
-        bool labelBacked = false;
+        bool labelBacked = false, markBacked = false;
     };
     void PaintHandle(canvas::Canvas &c, const HandleLook &look);
     static void HandleReach(const HandleLook &look, std::vector<QRect> &reach);
@@ -583,6 +586,7 @@ private:
     bool m_lineDot = false, m_lineOn = false;
     int m_textX = 0, m_textY = 0, m_textSize = 0;
     QString m_textFont, m_text;
+    QRect m_textInk; // where the text overlay inks, on the plot page
     TColor m_textColour = 0;
     std::array<double, BlockCount> m_blockScreenX{}, m_blockScreenY{};
     std::array<bool, BlockCount> m_blockHidden{};
@@ -601,6 +605,7 @@ private:
         std::array<double, BlockCount> x{}, y{}, frequency{}, gain{}, q{}, filterType{};
         std::array<bool, BlockCount> hidden{};
         std::array<int, BlockCount> kind{};
+        QRect overlayText; // the pixels the text overlay may ink
         bool operator==(const LabelInputs &) const = default;
     };
     mutable bool m_labelsValid = false;

@@ -125,6 +125,7 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
             HandleLook placed = look;
             placed.labelShift = layout.label[std::size_t(look.pos)];
             placed.labelBacked = layout.labelBacked[std::size_t(look.pos)];
+            placed.markBacked = layout.markBacked[std::size_t(look.pos)];
             if (mark) {
                 std::vector<QRect> reach;
                 HandleReach(placed, reach);
@@ -165,6 +166,7 @@ LMyFFTDrawPhase::LabelInputs LMyFFTDrawPhase::CurrentLabelInputs(int drawnPos, i
     in.filterType = m_blockFilterType;
     in.hidden = m_blockHidden;
     in.kind = m_blockKind;
+    in.overlayText = m_text.isEmpty() ? QRect() : m_textInk;
     return in;
 }
 
@@ -240,25 +242,32 @@ LMyFFTDrawPhase::LabelLayout LMyFFTDrawPhase::ComputeLabels(const LabelInputs &i
             owner.push_back(b.pos);
         }
     const std::vector<labelplacement::Placed> placed = labelplacement::Place(fixed, labels, page);
+    // The text overlay is drawn first, under all the rest: whatever of the
+    // rest meets it stands on the ground of the page, so that the large text
+    // runs behind it and not through it.
+    const auto onText = [&](const QRect &box) { return labelplacement::Meets(box, in.overlayText, page); };
     std::vector<QRect> others;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto i = std::size_t(owner[k]);
+        const QRect box = labels[k].box.translated(placed[k].shift);
         if (k < blockLabels) {
             layout.label[i] = placed[k].shift;
-            layout.labelBacked[i] = !placed[k].clear;
+            layout.labelBacked[i] = !placed[k].clear || onText(box);
         } else {
             layout.params[i] = placed[k].shift;
-            layout.paramsBacked[i] = !placed[k].clear;
+            layout.paramsBacked[i] = !placed[k].clear || onText(box);
         }
-        others.push_back(labels[k].box.translated(placed[k].shift));
+        others.push_back(box);
     }
+    for (std::size_t k = 0; k < shown.size(); ++k)
+        layout.markBacked[std::size_t(shown[k].pos)] = onText(fixed[selectionLines + k]);
     // The selected band's texts stand on the ground wherever another text
     // could not be moved clear of them.
     layout.selectionBacked.resize(selectionLines);
     for (std::size_t k = 0; k < selectionLines; ++k)
-        layout.selectionBacked[k] = std::any_of(others.begin(), others.end(), [&](const QRect &o) {
-            return labelplacement::Meets(fixed[k], o, page);
-        });
+        layout.selectionBacked[k] = onText(fixed[k]) || std::any_of(others.begin(), others.end(), [&](const QRect &o) {
+                                        return labelplacement::Meets(fixed[k], o, page);
+                                    });
     return layout;
 }
 
@@ -272,7 +281,7 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
     if (sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
         return;
     PaintHandle(c, {pos, kind, penWidth, sx, sy, m_blockColour[i], m_plotBrushColour, m_color, layout.label[i],
-                    layout.labelBacked[i]});
+                    layout.labelBacked[i], layout.markBacked[i]});
     if (kind == 1 && withTexts && m_parameterDisplay && (m_selectedX != m_blockX[i] || m_selectedGain != m_blockY[i]))
         WriteParamTexts(c, plotmath::TextTypeOfFilterType(m_blockFilterType[i]), m_blockGain[i], m_blockX[i],
                         float(m_blockFrequency[i]), m_blockQ[i], White, layout.params[i],
@@ -283,6 +292,10 @@ void LMyFFTDrawPhase::PaintBlock(canvas::Canvas &c, int pos, int kind, int penWi
 void LMyFFTDrawPhase::PaintHandle(canvas::Canvas &c, const HandleLook &look)
 {
     const int sx = look.sx, sy = look.sy;
+    if (look.markBacked) {
+        const QRect ground = MarkBox(sx, sy).adjusted(-1, -1, 1, 1);
+        c.fillRect(ground.left(), ground.top(), ground.right() + 1, ground.bottom() + 1, look.ground);
+    }
     c.setPen(look.colour, look.penWidth);
     c.setBrush(look.brush, Qt::CrossPattern);
     // The handle's outline from a kept stamp where it can be: a wide pen is
@@ -439,6 +452,11 @@ void LMyFFTDrawPhase::DrawTextA(int x, int y, int size, TColor colour, const cha
     m_textColour = colour;
     m_textFont = fontName ? QString::fromUtf8(fontName) : QString();
     m_text = text ? QString::fromUtf8(text) : QString();
+    m_textInk = QRect();
+    if (!m_text.isEmpty()) {
+        const QFontMetrics fm(canvas::fontFromSize(m_textFont.isEmpty() ? DefaultFontName : m_textFont, m_textSize));
+        m_textInk = (fm.boundingRect(m_text) | fm.tightBoundingRect(m_text)).translated(m_textX, m_textY + fm.ascent());
+    }
     TextPaint();
 }
 
@@ -582,10 +600,11 @@ void LMyFFTDrawPhase::PaintOverlays()
     }
     {
         canvas::Canvas c(m_plotPage.image, QStringLiteral("plot"), &m_textSink);
+        // The large text first: the handles and the texts go over it.
+        PaintText(c);
         PaintBlocks(c, layout);
         if (m_lineOn)
             PaintLine(c, false);
-        PaintText(c);
         PaintSelection(c, layout);
     }
     if (!m_curveDisplay || !EnsureFillShape(MaxCurvePoints))

@@ -2,11 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyleOptionFrame>
 
-#include "controls/common/keptpanel.h"
 #include "controls/common/theme.h"
 
 TValueBox::TValueBox(QWidget *parent)
@@ -17,53 +13,9 @@ TValueBox::TValueBox(QWidget *parent)
                       "TValueBox { background: %1; color: %2; border: 1px solid %3;"
                       " border-radius: 6px; padding: 0 2px; selection-background-color: %4; }"
                       "TValueBox:focus { border: 1px solid %5; }"
-                      "TValueBox:read-only { background: %6; border: 1px solid %6; }"
-                      // The text alone, over the kept frame: no ground and no
-                      // border, the text where the frame leaves it room.
-                      "TValueBox:indeterminate { background: transparent; border-style: none; border-radius: 0;"
-                      " padding: 1px 3px; }")
+                      "TValueBox:read-only { background: %6; border: 1px solid %6; }")
                       .arg(theme::Well.name(), theme::Value.name(), theme::Frame.name(),
                            theme::Accent.name(), theme::Focus.name(), theme::Panel.name()));
-    keptpanel::KeepForClass(&TValueBox::staticMetaObject);
-}
-
-TValueBox::~TValueBox()
-{
-    keptpanel::Forget(this);
-}
-
-bool TValueBox::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Hide:
-        keptpanel::Forget(this);
-        break;
-    default:
-        break;
-    }
-    return QLineEdit::event(event);
-}
-
-void TValueBox::initStyleOption(QStyleOptionFrame *option) const
-{
-    QLineEdit::initStyleOption(option);
-    if (m_textOnly)
-        option->state |= QStyle::State_NoChange;
-}
-
-void TValueBox::paintEvent(QPaintEvent *event)
-{
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    QPainter p(this);
-    const bool kept = keptpanel::Draw(&option, &p, this, [&](QPainter *on) {
-        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, on, this);
-    });
-    p.end();
-    m_textOnly = kept;
-    QLineEdit::paintEvent(event);
-    m_textOnly = false;
 }
 
 void TValueBox::changeEvent(QEvent *event)

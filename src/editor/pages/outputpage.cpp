@@ -180,7 +180,7 @@ void TOutputPage::buildEqualiser()
     m_bands->setPalette(rows);
     // The panel fills its own ground with the group's colour, the same pixels
     // as the group beneath it: the group is then not drawn again under a row
-    // that changes, and the panel copies its kept frame.
+    // that changes.
     m_bands->setAutoFillBackground(true);
 
     // Column headings over the rows, on the panel's own grid, in the language

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 
-#include "controls/common/keptgroupbox.h"
 #include "controls/common/theme.h"
 #include "controls/meter/lprogressbar.h"
 #include "editor/kit/tfader.h"
@@ -49,7 +48,7 @@ QColor OutputLettering(int channel)
 
 QGroupBox *MakeGroup(QWidget *rzgMain, const QString &name, const QRect &geometry)
 {
-    auto *group = new KeptGroupBox(rzgMain);
+    auto *group = new QGroupBox(rzgMain);
     group->setObjectName(name);
     group->setGeometry(geometry);
     theme::ApplyDarkPalette(group);

@@ -84,6 +84,11 @@ public:
         return OpenResult;
     }
     void Close() override { Closed = true; }
+    void Abort() override
+    {
+        Closed = true;
+        Aborted = true;
+    }
     void Transmit(const ByteVector &frame, bool noMerge) override { Log.push_back({frame, noMerge}); }
     void SetTimeout(int ms) override { Timeouts.push_back(ms); }
     void SetRetries(int count) override { Retries.push_back(count); }
@@ -111,6 +116,7 @@ public:
     QString OpenedWith; // the path or the address as text
 
     bool Closed = false;
+    bool Aborted = false; // ended without delivering what it held
     // Kept after the link object is gone.
     std::shared_ptr<std::vector<Sent>> LogPtr = std::make_shared<std::vector<Sent>>();
     std::vector<Sent> &Log = *LogPtr;

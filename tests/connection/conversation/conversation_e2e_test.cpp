@@ -93,6 +93,7 @@ public:
     }
     bool Open(const LinkTarget &target) override { return Link->Open(target); }
     void Close() override { Link->Close(); }
+    void Abort() override { Link->Abort(); }
     void Transmit(const ByteVector &frame, bool noMerge) override
     {
         ++Counts.Handed;

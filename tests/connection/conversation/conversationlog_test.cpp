@@ -32,6 +32,7 @@ public:
     }
     bool Open(const LinkTarget &target) override { return Link->Open(target); }
     void Close() override { Link->Close(); }
+    void Abort() override { Link->Abort(); }
     void Transmit(const ByteVector &frame, bool noMerge) override { Link->Transmit(frame, noMerge); }
     void SetTimeout(int ms) override { Link->SetTimeout(ms); }
     void SetRetries(int count) override { Link->SetRetries(count); }

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "connection/links/lcomm.h"
 #include "connection/links/linkproc.h"
@@ -152,12 +154,26 @@ public:
         written_->push_back({frame, true, false, std::this_thread::get_id()});
         return true;
     }
+    // Records how the link ended on the port (the link's thread, the worker
+    // having ended).
+    void SetEnds(std::shared_ptr<std::vector<std::string>> ends) { ends_ = std::move(ends); }
+    void Flush(int) override
+    {
+        if (ends_)
+            ends_->push_back("flush");
+    }
+    void Discard() override
+    {
+        if (ends_)
+            ends_->push_back("discard");
+    }
 
 private:
     std::shared_ptr<std::vector<ThreadPort::Entry>> written_;
     std::shared_ptr<std::mutex> m_;
     bool takesNow_;
     std::shared_ptr<std::atomic<int>> waits_;
+    std::shared_ptr<std::vector<std::string>> ends_;
 };
 
 TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsStillResent)
@@ -177,6 +193,12 @@ TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsS
             std::lock_guard g(*m);
             return written->size();
         };
+        // The worker writes under the port's lock, also while this thread
+        // looks: the first write is copied out under it.
+        const auto first = [&] {
+            std::lock_guard g(*m);
+            return written->front();
+        };
         auto waits = std::make_shared<std::atomic<int>>(0);
         ProbeLink link;
         Recorder rec;
@@ -190,12 +212,12 @@ TEST(LinkWrite, AFrameForAnIdleLinkLeavesFromTheCallerWhileTheWorkerSleepsAndIsS
         if (c.takesNow) {
             // Written before Transmit returned, on this thread.
             ASSERT_GE(count(), 1u);
-            EXPECT_TRUE(written->front().now);
-            EXPECT_EQ(written->front().thread, std::this_thread::get_id());
+            EXPECT_TRUE(first().now);
+            EXPECT_EQ(first().thread, std::this_thread::get_id());
         } else {
             ASSERT_TRUE(WaitUntil([&] { return count() == 1u; }));
-            EXPECT_FALSE(written->front().now);
-            EXPECT_NE(written->front().thread, std::this_thread::get_id());
+            EXPECT_FALSE(first().now);
+            EXPECT_NE(first().thread, std::this_thread::get_id());
         }
         // No answer: one resend by the worker, then the give-up; the frame
         // is written nowhere else.
@@ -233,12 +255,10 @@ TEST(LinkClose, FrameHandedOverJustBeforeCloseIsWritten)
     EXPECT_EQ(peer.Requests()[0], bye);
 }
 
-TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtClose)
+// Gives up on one request, hands over the goodbye, then ends the link.
+void GiveUpThenEnd(const LinkFrame &levels, const LinkFrame &bye, bool abort,
+                   const std::shared_ptr<std::vector<std::string>> &ends)
 {
-    // A link that gave up on its request stays busy: the goodbye that a lost
-    // link's disconnect hands over waits in the queue, and still goes out.
-    const LinkFrame levels = LCmd::Pack(LCmd(1, MCS_GET_LEVELS), true);
-    const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
     auto written = std::make_shared<std::vector<ThreadPort::Entry>>();
     auto m = std::make_shared<std::mutex>();
     const auto frames = [&] {
@@ -251,7 +271,9 @@ TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtClose)
     ProbeLink link;
     Recorder rec;
     rec.Attach(link);
-    ASSERT_TRUE(link.OpenWith(std::make_unique<ThreadPort>(written, m, false)));
+    auto port = std::make_unique<ThreadPort>(written, m, false);
+    port->SetEnds(ends);
+    ASSERT_TRUE(link.OpenWith(std::move(port)));
     link.SetRetries(0);
     link.SetTimeout(5);
     link.Transmit(levels, true);
@@ -259,8 +281,27 @@ TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtClose)
     link.Transmit(bye, true);
     Settle(50); // reply time-outs go by: the goodbye stays in the queue
     EXPECT_EQ(frames(), std::vector<LinkFrame>{levels});
-    link.Close();
-    EXPECT_EQ(frames(), (std::vector<LinkFrame>{levels, bye}));
+    if (abort)
+        link.Abort();
+    else
+        link.Close();
+    EXPECT_EQ(frames(), abort ? std::vector<LinkFrame>{levels} : (std::vector<LinkFrame>{levels, bye}));
+}
+
+TEST(LinkClose, FrameQueuedAfterAGiveUpIsWrittenAtCloseAndDroppedAtAbort)
+{
+    // A link that gave up on its request stays busy: a goodbye handed over
+    // then waits in the queue. A close still writes it; an abort (the link
+    // failed, or a new one replaces it) drops it, and has the port discard
+    // what it holds instead of flushing it.
+    const LinkFrame levels = LCmd::Pack(LCmd(1, MCS_GET_LEVELS), true);
+    const LinkFrame bye = LCmd::Pack(LCmd(1, MCS_DISCONNECT), true);
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "abort" : "close");
+        auto ends = std::make_shared<std::vector<std::string>>();
+        GiveUpThenEnd(levels, bye, abort, ends);
+        EXPECT_EQ(*ends, std::vector<std::string>{abort ? "discard" : "flush"});
+    }
 }
 
 TEST(LinkClose, StuckWorkerPostsStatusFiveAndKeepsWhatItUses)

@@ -56,6 +56,24 @@ TEST_P(LabelPlacementCases, ShiftsAsWorkedOutByHand)
     }
 }
 
+// A label moved left ends with exactly the four blank columns kept beside a
+// text before the one it clears: one column less would meet it, one more
+// would move it further than it needs.
+TEST(LabelPlacement, ALabelMovedLeftClearsTheOtherByItsLastColumn)
+{
+    const QRect page(0, 0, 200, 100);
+    for (int left : {60, 61, 75, 120}) {
+        const QRect other(left, 10, 12, 80);
+        const QRect label(left - 3, 40, 9, 11);
+        const std::vector<Placed> placed = labelplacement::Place({}, {{other}, {label}}, page);
+        ASSERT_EQ(placed.size(), 2u);
+        ASSERT_TRUE(placed[1].clear);
+        ASSERT_EQ(placed[1].shift.y(), 0) << "at " << left;
+        const QRect moved = label.translated(placed[1].shift);
+        EXPECT_EQ(other.left() - moved.right() - 1, 4) << "blank columns between them, at " << left;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, LabelPlacementCases,
     ::testing::Values(
@@ -75,7 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"OffThePage", {QRect(-30, -30, 10, 10)}, {{QRect(-28, -28, 10, 10)}}, {QPoint()}, {true}},
         // No place on the page is free: it keeps its place, not clear.
         PlaceCase{"NowhereFree", {QRect(0, 0, 200, 100)}, {{QRect(50, 50, 10, 10)}}, {QPoint()}, {false}},
-        PlaceCase{"EmptyText", {QRect(0, 0, 200, 100)}, {{QRect()}}, {QPoint()}, {true}}),
+        PlaceCase{"EmptyText", {QRect(0, 0, 200, 100)}, {{QRect()}}, {QPoint()}, {true}},
+        // Columns 58..67 over a tall box of columns 60..69: left to end at
+        // column 55 (12), four blank columns before column 60, rather than
+        // right by 16 or up or down by 36 rows.
+        PlaceCase{"LeftOfABox", {QRect(60, 20, 10, 60)}, {{QRect(58, 45, 10, 10)}}, {QPoint(-12, 0)}, {true}},
+        // The same against a label placed before it.
+        PlaceCase{"LeftOfALabel",
+                  {},
+                  {{QRect(60, 20, 10, 60)}, {QRect(58, 45, 10, 10)}},
+                  {QPoint(), QPoint(-12, 0)},
+                  {true, true}}),
     [](const auto &info) { return info.param.name; });
 
 } // namespace

@@ -240,11 +240,14 @@ TEST_F(ChannelWindow, LinkDialogSetCopiesLinksAndRereads)
     EXPECT_EQ(PageDown(), QStringLiteral("rzbMenuGain"));
     EXPECT_EQ(Caption(2), QStringLiteral("2=1"));
 
-    convtest::FakeLink *l = links.Last();
+    // The same link stays: no link was dropped or made meanwhile.
+    const std::shared_ptr<bool> alive = links.Last()->Alive;
+    const size_t made = links.Created.size();
     Drain();
     QTest::qWait(20);
     Drain();
-    ASSERT_EQ(links.Last(), l);
+    ASSERT_TRUE(*alive);
+    ASSERT_EQ(links.Created.size(), made);
     EXPECT_EQ(CodesFrom(from + 4).at(0), MCS_READ_ALL);
     EXPECT_EQ(Image().GetLinkWord(4), 3);
     EXPECT_EQ(Image().GetLinkWord(5), 0);

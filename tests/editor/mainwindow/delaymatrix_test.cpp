@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "connection/protocol/lcmd.h"
+#include "support/testbytes.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -332,6 +333,67 @@ TEST_F(Edits, RoutingButtonClearsItsInputBit)
     EXPECT_EQ(Image().GetMatrix(7) & 2, 2);
     EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
 }
+
+// A routing button or a block label acts when the button is let go over it,
+// not when it goes down: pressed there and let go outside, it does nothing.
+struct LetGoCase
+{
+    const char *Control;
+    bool Inside;
+};
+
+void PrintTo(const LetGoCase &c, std::ostream *os)
+{
+    *os << c.Control << (c.Inside ? " let go inside" : " let go outside");
+}
+
+class LetGo : public Edits, public ::testing::WithParamInterface<LetGoCase>
+{
+};
+
+TEST_P(LetGo, OnlyOverTheBlockItWentDownOn)
+{
+    const LetGoCase &c = GetParam();
+    w->show();
+    Get<TPageButton>("rzbMenuMatrix")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
+    Refill();
+    from = Mark();
+    QWidget *control = Get<QWidget>(QLatin1String(c.Control));
+    const QPoint middle = control->rect().center();
+    const QPoint letGo = c.Inside ? middle + QPoint(1, 1) : QPoint(control->width() + 15, middle.y());
+    QTest::mousePress(control, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(control, Qt::LeftButton, Qt::NoModifier, letGo);
+    Settle();
+    const auto matrix = FramesOf(MCS_MATRIX, from);
+    if (QLatin1String(c.Control).startsWith(QLatin1String("rzb"))) {
+        // Out2's InA: routed, so a click takes it off the output.
+        if (c.Inside) {
+            ASSERT_EQ(matrix.size(), 1u);
+            EXPECT_EQ(matrix[0].Frame, HandFrame(0x00, uint8_t(Conn().GetUnitId()), 0x3A, {5, 0b0100}));
+            EXPECT_EQ(Image().GetMatrix(5), 0b0100);
+            EXPECT_FALSE(Get<TToggleButton>(QLatin1String(c.Control))->Down());
+        } else {
+            EXPECT_TRUE(matrix.empty());
+            EXPECT_EQ(Image().GetMatrix(5), 0b0101);
+            EXPECT_TRUE(Get<TToggleButton>(QLatin1String(c.Control))->Down());
+        }
+    } else {
+        // Out3's XOVER leads to the Out3 page.
+        EXPECT_TRUE(matrix.empty());
+        EXPECT_EQ(PageDown(), QLatin1String(c.Inside ? "rzbMenuOut3" : "rzbMenuMatrix"));
+    }
+    EXPECT_EQ(FramesSince(from).size(), matrix.size()) << "nothing else is sent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, LetGo,
+                         ::testing::Values(LetGoCase{"rzbAMatrixOut2", true}, LetGoCase{"rzbAMatrixOut2", false},
+                                           LetGoCase{"lbMatrixXoverOut3", true},
+                                           LetGoCase{"lbMatrixXoverOut3", false}),
+                         [](const auto &info) {
+                             return std::string(info.param.Control) + (info.param.Inside ? "Inside" : "Outside");
+                         });
 
 struct BlockCase
 {

@@ -195,6 +195,59 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"Broadcast", "3", {"255", "255", "255", "255"}, "SID_IP_ADDRESS_ERROR", true, false, "169"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
+// The unit IDs a processor can take are 1 to 250: the addresses above are
+// the processor's own (253 takes the address, 255 reaches any unit), and an ID
+// there is refused as 0 is, with nothing sent.
+struct IdCase
+{
+    const char *Name;
+    const char *Typed;
+    bool Taken;
+};
+
+void PrintTo(const IdCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class IdRange : public DeviceDialogsTest, public ::testing::WithParamInterface<IdCase>
+{
+};
+
+TEST_P(IdRange, OnlyOneTo250IsSentAndShown)
+{
+    const IdCase &c = GetParam();
+    convtest::FakeLink *l = Link();
+    w->findChild<QAction *>(QStringLiteral("NetworkSetup"))->trigger();
+    TfmNetworkSetup *d = Child<TfmNetworkSetup>(w.get(), QStringLiteral("fmNetworkSetup"));
+    Child<QLineEdit>(d, QStringLiteral("edId"))->setText(QLatin1String(c.Typed));
+    const size_t from = l->Log.size();
+    Child<QPushButton>(d, QStringLiteral("bnSet"))->click();
+    const auto ids = FramesOf(MCS_SET_ID, from);
+    EXPECT_EQ(InfoCount(QStringLiteral("SID_ID_NUMBER_ERROR")), c.Taken ? 0 : 1);
+    if (c.Taken) {
+        const uint8_t id = uint8_t(QByteArray(c.Typed).toInt());
+        ASSERT_EQ(ids.size(), 1u);
+        // 10 02, 00, the unit, length 2 (code and one byte), BB, the ID,
+        // 10 03, and the XOR of all bytes before it.
+        EXPECT_EQ(ids[0].Frame, (ByteVector{0x10, 0x02, 0x00, id, 0x02, 0xBB, id, 0x10, 0x03,
+                                            uint8_t(0x10 ^ 0x02 ^ id ^ 0x02 ^ 0xBB ^ id ^ 0x10 ^ 0x03)}));
+        EXPECT_EQ(TextOf("lbShowIdNumber"), QStringLiteral("ID : ") + QLatin1String(c.Typed));
+    } else {
+        EXPECT_TRUE(ids.empty());
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("edId"))->text(), QStringLiteral("1"));
+        // No frame of any kind goes to the refused unit.
+        for (size_t i = from; i < l->Log.size(); ++i)
+            EXPECT_NE(l->Log[i].Unit(), uint8_t(QByteArray(c.Typed).toInt())) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, IdRange,
+                         ::testing::Values(IdCase{"Id0", "0", false}, IdCase{"Id1", "1", true},
+                                           IdCase{"Id250", "250", true}, IdCase{"Id251", "251", false},
+                                           IdCase{"Id255", "255", false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 TEST_F(DeviceDialogsTest, ConnectedOverSerialGreysAndSetOnlyCloses)
 {
     convtest::FakeLink *l = Online();
@@ -673,7 +726,13 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     TfmLockPassWord *d = Child<TfmLockPassWord>(w.get(), QStringLiteral("fmLockPassWord"));
     Child<QPushButton>(d, QStringLiteral("btnOK"))->click();
     ASSERT_TRUE(Timer(d, "tmCheck").isActive());
+    // The lost link is gone after its report: it is known by its own
+    // liveness flag and the factory's count, never by its address, which
+    // the next link may well be given.
+    const std::shared_ptr<bool> lostAlive = l->Alive;
+    const size_t made = links.Created.size();
     l->Status(0); // the link reports a failure
+    EXPECT_FALSE(*lostAlive);
     EXPECT_FALSE(Conn().IsConnected());
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(Timer(d, "tmCheck").isActive());
@@ -681,8 +740,9 @@ TEST_F(LockTest, ALostLinkClosesThePromptWithoutItsOwnDisconnect)
     // A new connection is not ended by the old prompt.
     Conn().SetComPortName(QStringLiteral("/dev/fake2"));
     Conn().ConnectCom();
+    ASSERT_EQ(links.Created.size(), made + 1);
     convtest::FakeLink *again = links.Last();
-    ASSERT_TRUE(again && again != l);
+    ASSERT_TRUE(again);
     again->Answer(ReplyFrame(1, MCS_CONNECT));
     // A check tick left running would have come before a timer started now
     // with twice its interval.

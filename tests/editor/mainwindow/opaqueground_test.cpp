@@ -5,10 +5,8 @@
 
 #include <QImage>
 
-#include <string>
 #include <vector>
 
-#include "support/keptpicture.h"
 #include "window_fixture.h"
 
 using namespace wintest;
@@ -33,7 +31,7 @@ TEST_P(OpaqueGround, EveryPageLooksAsWithoutTheFill)
     for (QWidget *f : filled)
         f->setAutoFillBackground(false);
     const QImage ground = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(keptpicture::Difference(shot, ground), "");
+    EXPECT_TRUE(shot == ground);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, OpaqueGround,

@@ -129,6 +129,9 @@ protected:
     RecordingDialogs *dialogs = nullptr;
     std::unique_ptr<TfmMain> w;
     int StartConnectMs = 60000;
+    // How long a curve's redraw waits after a change: none (the event loop
+    // only, see Settle) unless a test asks for the window's own delay.
+    int CurveRedrawMs = 0;
 
     void SetUp() override { Make(); }
 
@@ -142,9 +145,8 @@ protected:
             dialogs = d.get();
         else
             dialogs = nullptr;
-        // A curve's redraw waits for the event loop only (see Settle).
         EditorTimings timings;
-        timings.CurveRedraw = 0;
+        timings.CurveRedraw = CurveRedrawMs;
         m_conversation = &BuildWindow(w, std::move(d), links, timings);
         // No serial port of this machine is tried.
         Conn().Scan().SetPortLister([] { return QStringList(); });

@@ -1,0 +1,208 @@
+// A network link lost in the middle of an edit: the editor over its real
+// network link in one namespace, the simulated processor program in another,
+// joined by a veth pair whose processor end is taken down as a pulled cable
+// would be. What the editor wrote while the cable was out must not reach the
+// processor once the editor has declared the link broken, when the cable is
+// back.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include "connection/links/connectionlinks.h"
+#include "connection/links/lnet.h"
+#include "connection_fakes.h"
+#include "support/netnamespace.h"
+#include "support/simprogram.h"
+
+using namespace convtest;
+
+#ifdef ORBILON_PROCSIM_PATH
+
+namespace {
+
+const char *const ProcessorIp = "169.254.67.10";
+
+// The simulated processor in its namespace, answering the TCP copy of each
+// frame; it logs every TCP frame it takes in.
+class NetProcessor
+{
+public:
+    NetProcessor()
+    {
+        const QStringList command = nettest::InProcessorNetwork(
+            {QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--net"), QString::fromLatin1(ProcessorIp),
+             QStringLiteral("--answer"), QStringLiteral("tcp")});
+        m_process.start(command.first(), command.mid(1));
+        Listening = m_process.waitForStarted(5000) && QTest::qWaitFor([&] { return m_process.canReadLine(); }, 5000) &&
+                    m_process.readLine().startsWith("listening");
+    }
+    ~NetProcessor()
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    // The frames taken in so far, one hex line each.
+    QStringList Frames()
+    {
+        m_err += m_process.readAllStandardError();
+        return SimFrameLines(m_err);
+    }
+
+    bool Listening = false;
+
+private:
+    QProcess m_process;
+    QByteArray m_err;
+};
+
+// How the cable is out: the processor's end of the veth pair down (the PC's
+// end loses its carrier, as with a cable between the two), or every packet
+// dropped both ways while the carrier stays (a cable beyond a switch).
+enum class Pull { CarrierLost,
+                  PacketsDropped };
+
+bool RunHere(const QStringList &command)
+{
+    QProcess p;
+    p.start(command.first(), command.mid(1));
+    return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool Cable(Pull pull, bool in)
+{
+    if (pull == Pull::CarrierLost)
+        return nettest::RunInProcessorNetwork({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"),
+                                               QStringLiteral("v1"), in ? QStringLiteral("up") : QStringLiteral("down")});
+    // A token bucket of one byte drops every packet it is given.
+    const auto tc = [in](const QString &device) {
+        QStringList c{QStringLiteral("tc"), QStringLiteral("qdisc"), in ? QStringLiteral("del") : QStringLiteral("add"),
+                      QStringLiteral("dev"), device, QStringLiteral("root")};
+        if (!in)
+            c << QStringLiteral("tbf") << QStringLiteral("rate") << QStringLiteral("1kbit") << QStringLiteral("burst")
+              << QStringLiteral("1") << QStringLiteral("latency") << QStringLiteral("1ms");
+        return c;
+    };
+    return RunHere(tc(QStringLiteral("v0"))) && nettest::RunInProcessorNetwork(tc(QStringLiteral("v1")));
+}
+
+// How the old connection ends while the cable is out: the editor's time-outs
+// declare the link broken, or a new connect replaces the link before that.
+enum class Ending { LinkBroken,
+                    NewConnect };
+
+struct OutageCase
+{
+    const char *Name;
+    Pull How;
+    Ending End;
+    int OutMs; // how long the cable stays out at least
+};
+
+void PrintTo(const OutageCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class NetOutage : public ::testing::TestWithParam<OutageCase>
+{
+};
+
+void RunOutage(const OutageCase &outage)
+{
+    NetProcessor processor;
+    ASSERT_TRUE(processor.Listening);
+
+    NetEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Bind(QHostAddress(QStringLiteral("169.254.67.1")), NetUdpPort));
+    RecorderHost host;
+    ProcLinkFactory links(nullptr, &endpoint);
+    Connection conn(host, host, links);
+    ConnectionTimings t = PatientTimings(); // room for a loaded machine until online
+    t.LevelInterval = 100;
+    conn.SetTimings(t);
+    conn.Scan().SetTimings(FastScanTimings());
+    conn.UseDeviceIp(IpFromText(QString::fromLatin1(ProcessorIp)));
+    conn.ConnectNet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.Refills == 1; }, 10000));
+    ASSERT_TRUE(conn.IsOnline());
+    host.DialogVisible = false;
+    // From here the link's own reply time-out: an unanswered request is
+    // given up after its resend, some 1.6 s into the outage.
+    t.ShortReply = t.NetReply = t.LongReply = t.StatusReply = t.TransferReply = 800;
+    conn.SetTimings(t);
+    conn.SetLinkTimeout(800);
+    Spin(300); // level polls and their replies: the worker waits with it now
+
+    // The cable is pulled in the middle of an edit: gain steps and level
+    // polls go on while nothing arrives.
+    ASSERT_TRUE(Cable(outage.How, false));
+    QElapsedTimer out;
+    out.start();
+    for (int step = 0; step < 8; ++step) {
+        conn.GetUnitControl().SetGain(step % 4, uint16_t(100 + step));
+        Spin(40);
+    }
+    if (outage.End == Ending::LinkBroken) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.IsOnline(); }, 10000));
+        Spin(50); // the link's end and the dialog's deferred show
+        EXPECT_TRUE(host.Calls.contains("connect dialog"));
+    } else {
+        // Level polls can only be the old connection's from here on.
+        t.LevelInterval = 60000;
+        conn.SetTimings(t);
+        conn.ConnectNet(); // the new link's connect waits for the cable too
+        Spin(50);
+    }
+    const QStringList before = processor.Frames();
+
+    // The cable is back. A byte the kernel had kept for the old connection
+    // would go out at its next retransmission, which comes at most about the
+    // outage's length after the cable is in again.
+    // The cable stays out as long as the case says, like the user's five
+    // seconds: by then the system has given up finding the processor's
+    // address, and what waited for that is gone.
+    Spin(int(std::max<qint64>(0, outage.OutMs - out.elapsed())));
+    const qint64 outageMs = out.elapsed();
+    ASSERT_TRUE(Cable(outage.How, true));
+    const int window = int(std::max<qint64>(2000, outageMs + 1500));
+    if (outage.End == Ending::LinkBroken) {
+        Spin(window);
+        const QStringList after = processor.Frames();
+        EXPECT_EQ(after.size(), before.size())
+            << "taken in after the link was declared broken:\n"
+            << after.mid(before.size()).join("\n").toStdString();
+        return;
+    }
+    // The new connection carries only its own handshake: no edit and no
+    // level poll of the old one.
+    Spin(window);
+    const QStringList after = processor.Frames().mid(before.size());
+    for (const QString &frame : after) {
+        const QStringList bytes = frame.split(' ');
+        ASSERT_GE(bytes.size(), 6);
+        const uint8_t code = uint8_t(bytes[5].toUInt(nullptr, 16));
+        EXPECT_NE(code, MCS_GAIN) << frame.toStdString();
+        EXPECT_NE(code, MCS_GET_LEVELS) << frame.toStdString();
+    }
+    conn.Disconnect();
+}
+
+TEST_P(NetOutage, NothingWrittenOnTheOldConnectionArrivesOnceTheCableIsBack)
+{
+    const QString name = QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    nettest::InJoinedNetworksOnly(QStringLiteral("*NetOutage.") + name, 60000, [this] { RunOutage(GetParam()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cable, NetOutage,
+    ::testing::Values(OutageCase{"CarrierLostLinkBroken", Pull::CarrierLost, Ending::LinkBroken, 5000},
+                      OutageCase{"DroppedLinkBroken", Pull::PacketsDropped, Ending::LinkBroken, 0},
+                      OutageCase{"DroppedNewConnect", Pull::PacketsDropped, Ending::NewConnect, 0}),
+    [](const ::testing::TestParamInfo<OutageCase> &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+#endif
