@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/common/theme.h"
+#include "editor/kit/heldpointer.h"
 
 TUpDown::TUpDown(QWidget *parent)
     : QWidget(parent)
@@ -19,6 +20,15 @@ TUpDown::TUpDown(QWidget *parent)
         if (m_pressed != 0)
             step(m_pressed);
     });
+    // A held arrow stops repeating at its release, or when the up-down loses
+    // the mouse without one (a dialog opened over it).
+    HeldPointer::Handlers held;
+    held.Release = [this] {
+        m_repeat.stop();
+        m_pressed = 0;
+        update();
+    };
+    (new HeldPointer(this, false))->Watch(this, held);
 }
 
 void TUpDown::SetRange(int min, int max)
@@ -76,14 +86,6 @@ void TUpDown::mousePressEvent(QMouseEvent *event)
     update();
     step(m_pressed);
     m_repeat.start(400); // the first repeat comes later than the next ones
-}
-
-void TUpDown::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_repeat.stop();
-    m_pressed = 0;
-    update();
-    QWidget::mouseReleaseEvent(event);
 }
 
 void TUpDown::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "connection/conversation/connection.h"
+#include "editor/kit/heldpointer.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
 #include "editor/mainwindow/delayline.h"
@@ -14,7 +15,8 @@ DelayEditor::DelayEditor(const DelayPageControls &page, LUnitControl &image, Con
     : m_page(page),
       m_image(image),
       m_conv(conversation),
-      m_window(window)
+      m_window(window),
+      m_lineMouse(new HeldPointer(this, false))
 {
     for (int k = 0; k < 4; ++k) {
         const OutputChannel out(k);
@@ -22,37 +24,16 @@ DelayEditor::DelayEditor(const DelayPageControls &page, LUnitControl &image, Con
         connect(d.Delay.Fader, &TFader::Changed, this, [this, out] { isDelayOut1Change(out); });
         connect(d.Delay.Box, &TValueBox::Committed, this, [this, out] { cvdDelayOut1Exit(out); });
         d.Line->setMouseTracking(true); // the hand over the grab zone
-        d.Line->installEventFilter(this);
         // The handle and its time lie over the line: a press on them is a
         // press on the line.
         for (QLabel *l : {d.Handle, d.Time})
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // A drag ends as its release would when the line loses the mouse
+        // without one (a dialog opened on the way): hovering edits nothing.
+        m_lineMouse->Watch(d.Line, {.Press = [this, out](const QMouseEvent &m) { lbDelayLineInAMouseDown(out, m.position().toPoint()); },
+                                    .Move = [this, out](const QMouseEvent &m) { lbDelayLineInAMouseMove(out, m.position().toPoint()); },
+                                    .Release = [this] { lbDelayLineInAMouseUp(); }});
     }
-}
-
-bool DelayEditor::eventFilter(QObject *watched, QEvent *event)
-{
-    for (int k = 0; k < 4; ++k) {
-        const OutputChannel out(k);
-        if (Line(out).Line != watched)
-            continue;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            lbDelayLineInAMouseDown(out, static_cast<QMouseEvent *>(event)->position().toPoint());
-            break;
-        case QEvent::MouseMove: {
-            auto *e = static_cast<QMouseEvent *>(event);
-            lbDelayLineInAMouseMove(out, e->position().toPoint(), e->buttons() != Qt::NoButton);
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            lbDelayLineInAMouseUp();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void DelayEditor::isDelayOut1Change(OutputChannel output)
@@ -90,12 +71,8 @@ void DelayEditor::lbDelayLineInAMouseDown(OutputChannel output, QPoint at)
         DelayDrag = 1;
 }
 
-void DelayEditor::lbDelayLineInAMouseMove(OutputChannel output, QPoint at, bool buttonHeld)
+void DelayEditor::lbDelayLineInAMouseMove(OutputChannel output, QPoint at)
 {
-    // A drag whose release went elsewhere (a dialog opened on the way) ends
-    // with the first move that holds no button: hovering edits nothing.
-    if (DelayDrag == 1 && !buttonHeld)
-        DelayDrag = 0;
     const DelayLineControls &d = Line(output);
     QLabel *line = d.Line;
     if (DelayDrag == 1) {

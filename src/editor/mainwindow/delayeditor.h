@@ -7,6 +7,7 @@
 #include "editor/pages/pagecontrols.h"
 
 class Connection;
+class HeldPointer;
 class LUnitControl;
 
 // The delay page: the delay faders, typed delays and the drag of the handle
@@ -33,11 +34,8 @@ public:
     void cvdDelayOut1Exit(OutputChannel output);
     // The pointer on a delay line label, in the label's own coordinates.
     void lbDelayLineInAMouseDown(OutputChannel output, QPoint at);
-    void lbDelayLineInAMouseMove(OutputChannel output, QPoint at, bool buttonHeld);
+    void lbDelayLineInAMouseMove(OutputChannel output, QPoint at);
     void lbDelayLineInAMouseUp();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const DelayLineControls &Line(OutputChannel output) const { return m_page.Lines[size_t(output.Index())]; }
@@ -46,6 +44,8 @@ private:
     LUnitControl &m_image;
     Connection &m_conv;
     Window &m_window;
+    // The lines' mouse: one drag at a time over the four lines.
+    HeldPointer *m_lineMouse;
     // 1 while a delay line is dragged, else 0.
     int DelayDrag = 0;
 };

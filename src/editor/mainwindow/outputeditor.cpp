@@ -20,6 +20,7 @@
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/plot.h"
 #include "editor/kit/buttons.h"
+#include "editor/kit/heldpointer.h"
 #include "editor/kit/tcombobox.h"
 #include "editor/kit/tfader.h"
 #include "editor/kit/tvaluebox.h"
@@ -55,7 +56,8 @@ TOutputEditor::TOutputEditor(const std::array<OutputPageControls, 4> &outputs, L
       m_overviewSwitches(overviewSwitches),
       m_image(image),
       m_conn(conn),
-      m_window(window)
+      m_window(window),
+      m_graphMouse(new HeldPointer(this, true))
 {
     for (QTimer *t : {&tmEqCurve, &tmMouseEqCurve, &tmHpLpCurve}) {
         t->setSingleShot(true);
@@ -108,26 +110,19 @@ void TOutputEditor::Wire(OutputChannel out)
     connect(page.EqReset, &TToggleButton::Clicked, this, [this, out] { vrbEqResetOut1Click(out); });
     connect(page.EqShowAll, &TToggleButton::Clicked, this, [this, out] { vrbEqShowAllOut1Click(out); });
     page.Graph->setMouseTracking(true);
-    Tap(page.Graph, [this, out](QEvent *event) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *m = static_cast<QMouseEvent *>(event);
-            const QPoint p = m->position().toPoint();
-            fftDrawOut1MouseDown(out, m->button(), p.x(), p.y());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
-            fftDrawOut1MouseMove(out, p.x(), p.y());
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            fftDrawOut1MouseUp(out);
-            return true;
-        default:
-            return false;
-        }
-    });
+    // A drag ends as its release would when the graph loses the mouse
+    // without one: nothing the hand did not make is sent afterwards.
+    m_graphMouse->Watch(page.Graph, {.Press =
+                                         [this, out](const QMouseEvent &m) {
+                                             const QPoint p = m.position().toPoint();
+                                             fftDrawOut1MouseDown(out, m.button(), p.x(), p.y());
+                                         },
+                                     .Move =
+                                         [this, out](const QMouseEvent &m) {
+                                             const QPoint p = m.position().toPoint();
+                                             fftDrawOut1MouseMove(out, p.x(), p.y());
+                                         },
+                                     .Release = [this, out] { fftDrawOut1MouseUp(out); }});
 
     connect(page.LowCut.Freq.Fader, &TFader::Changed, this, [this, out] { isLowCutFreqOut1Change(out); });
     connect(page.HighCut.Freq.Fader, &TFader::Changed, this, [this, out] { isHighCutFreqOut1Change(out); });

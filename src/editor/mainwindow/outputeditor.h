@@ -14,6 +14,7 @@
 #include "editor/pages/pagecontrols.h"
 
 class Connection;
+class HeldPointer;
 struct EditorTimings;
 class LMyFFTDrawPhase;
 class LUnitControl;
@@ -195,6 +196,8 @@ private:
     LUnitControl &m_image;
     Connection &m_conn;
     Window &m_window;
+    // The graphs' mouse: one drag at a time over the four graphs.
+    HeldPointer *m_graphMouse;
     // One-shot: each redraws what its edits left pending.
     QTimer tmEqCurve, tmMouseEqCurve, tmHpLpCurve;
     std::array<PendingBars, 4> m_pendingEq{};

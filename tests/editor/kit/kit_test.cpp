@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QSignalSpy>
 #include <QSlider>
@@ -238,6 +239,31 @@ INSTANTIATE_TEST_SUITE_P(
                       UpDownClick{"UpAtLimit", 15, true, false, 16, 15, 0},
                       UpDownClick{"DownAtZero", 0, false, false, -1, 0, 0}),
     [](const auto &info) { return info.param.name; });
+
+// A held arrow repeats until its release; a modal dialog that opens over the
+// window takes the release, and the repeating stops there.
+TEST(TUpDown, HeldArrowStopsRepeatingWhenADialogOpensOverIt)
+{
+    QWidget window;
+    window.resize(100, 100);
+    auto *ud = new TUpDown(&window);
+    ud->setGeometry(10, 10, 18, 24);
+    ud->SetRange(0, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy changed(ud, &TUpDown::Changed);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, ud->mapTo(&window, ud->UpRect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 3; }, 5000)) << "a held arrow does not repeat";
+    QDialog dialog(&window);
+    dialog.open();
+    QTest::qWait(50);
+    const int atDialog = ud->Position();
+    QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(600);
+    dialog.reject();
+    QTest::qWait(200);
+    EXPECT_EQ(ud->Position(), atDialog);
+}
 
 TEST(TUpDown, ProgramSetClampsAnnouncesAndApplies)
 {

@@ -206,6 +206,31 @@ TEST_F(Edits, PointerOnTheHandleImageDragsItsLine)
     EXPECT_EQ(DelaySent(5, 16302), 1);
 }
 
+// The grab zone reaches a few pixels past the handle image into the time
+// label beside it: a press there, through the shown window, still takes the
+// line and starts the drag.
+TEST_F(Edits, PressOnTheTimeLabelInsideTheGrabZoneDragsItsLine)
+{
+    w->show();
+    Get<TPageButton>("rzbMenuDelay")->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *line = Get<QLabel>("lbDelayLineOut3");
+    auto *time = Get<QLabel>("lbFftDelayTimeOut3");
+    ASSERT_TRUE(time->isVisible());
+    // The zone spans x 1..29, y 11..39 of the line (the image at 40); the
+    // press goes to the time label's first columns inside it.
+    const QRect timeOnLine(line->mapFromGlobal(time->mapToGlobal(QPoint(0, 0))), time->size());
+    const QRect zone(1, 11, 29, 29);
+    const QRect both = timeOnLine.intersected(zone);
+    ASSERT_FALSE(both.isEmpty()) << "the time label does not reach into the grab zone";
+    const QPoint at = both.center();
+    QTest::mousePress(w->windowHandle(), Qt::LeftButton, {}, line->mapTo(w.get(), at));
+    QTest::mouseMove(w->windowHandle(), line->mapTo(w.get(), QPoint(472, at.y())));
+    QTest::mouseRelease(w->windowHandle(), Qt::LeftButton, {}, line->mapTo(w.get(), QPoint(472, at.y())));
+    EXPECT_EQ(FindCh(6)->Position(), 16302);
+    EXPECT_EQ(DelaySent(6, 16302), 1);
+}
+
 TEST_F(Edits, GrabZoneEdgesThroughTheWindow)
 {
     for (const QPoint &at : {QPoint(30, 25), QPoint(49, 25), QPoint(15, 10), QPoint(15, 40)}) {

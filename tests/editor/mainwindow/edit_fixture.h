@@ -163,6 +163,22 @@ protected:
         return dragged.empty() ? -1 : dragged.front();
     }
 
+    // Out1's bands spread over the graph at gains of both signs (+6, -6, +3,
+    // 0, -3, +9, -9 dB), the cuts at the ends, nothing sent.
+    void SpreadOut1()
+    {
+        SpreadBands(4, {180, 60, 150, 120, 90, 210, 30});
+        PlaceCuts(4, 20, 292);
+        Refill();
+    }
+    // Out1's page shown with band 4 selected: the selected band's texts are
+    // yellow like band 2's handle, and band 4 lies far from band 2.
+    void ShowOut1ApartFromBand2()
+    {
+        ShowPage(4);
+        Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->click();
+    }
+
     // Shows an output page so that its graph is laid out.
     void ShowPage(int c)
     {

@@ -45,15 +45,8 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        // Out1's bands spread over the graph at gains of both signs; the cuts
-        // at the ends.
-        SpreadBands(4, {180, 60, 150, 120, 90, 210, 30}); // +6, -6, +3, 0, -3, +9, -9 dB
-        PlaceCuts(4, 20, 292);
-        Refill();
-        ShowPage(4);
-        // The selected band's texts are yellow like band 2's handle: move the
-        // selection to band 4, far from band 2.
-        Get<TToggleButton>(QStringLiteral("rzbEq4Out1"))->click();
+        SpreadOut1();
+        ShowOut1ApartFromBand2();
         Settle();
     }
     void Press(QPoint p) { QTest::mousePress(Graph(4), Qt::LeftButton, Qt::NoModifier, p); }
