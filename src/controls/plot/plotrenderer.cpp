@@ -43,6 +43,13 @@ private:
     QByteArray m_bytes;
 };
 
+// A mapped position on the device pixel it falls in, in the control's pixels:
+// a curve is drawn at the screen's resolution.
+QPointF OnDevicePixel(double x, double y, qreal ratio)
+{
+    return QPointF(Pixel(x * ratio) / ratio, Pixel(y * ratio) / ratio);
+}
+
 } // namespace
 
 // --- the background ---------------------------------------------------------------
@@ -339,6 +346,7 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
     const LMyFFTDrawPhase::PlotListMember &m = g.m_plots[std::size_t(index)];
     const plotmath::AxisMapping map = g.Mapping();
     const int w = map.width, h = map.height;
+    const qreal ratio = p.device()->devicePixelRatioF();
     // The points on their pixels; a point far off the area (or not a number)
     // only moves the pen: the next line starts there.
     m_lines.clear();
@@ -350,7 +358,7 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
             m_lines.emplace_back();
             continue;
         }
-        const QPointF at(Pixel(sx), Pixel(sy));
+        const QPointF at = OnDevicePixel(sx, sy, ratio);
         const bool far = at.x() < -2 * w || at.x() >= 3 * w || at.y() < -2 * h || at.y() >= 3 * h;
         if (far && !m_lines.back().isEmpty())
             m_lines.emplace_back();
@@ -369,7 +377,6 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
         pen.setCosmetic(true);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        const qreal ratio = p.device()->devicePixelRatioF();
         const int widest = std::max(1, int(std::ceil(2 * ratio)) - 1);
         std::vector<QPointF> shifts{QPointF(0, 0)};
         for (int k = 1; k <= widest; ++k)
@@ -402,6 +409,7 @@ void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
     const double xSpan = g.m_xMax - g.m_xMin, ySpan = g.m_yMax - g.m_yMin;
     if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0)
         return;
+    const qreal ratio = p.device()->devicePixelRatioF();
     // The curve on its pixels, the linear mapping whatever the axes, then
     // the edges that close it by the selection's text type.
     QPolygonF shape;
@@ -409,7 +417,7 @@ void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
     for (std::size_t i = 0; i < g.m_selectedCurve.size(); ++i) {
         const double x = w * (double(i) - g.m_xMin) / xSpan;
         const double y = h - h * (g.m_selectedCurve[i] - g.m_yMin) / ySpan;
-        const QPointF at(Pixel(x), Pixel(y));
+        const QPointF at = OnDevicePixel(x, y, ratio);
         if (shape.isEmpty() || shape.constLast() != at)
             shape.append(at);
     }

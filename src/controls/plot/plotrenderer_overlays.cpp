@@ -118,7 +118,7 @@ PlotRenderer::LabelLayout PlotRenderer::PlaceLabels(const LMyFFTDrawPhase &g)
         labels.push_back({InkBox(LabelSize(kind), LabelAt(kind, sx, sy), BlockLabel(pos, kind)), own});
         owner.push_back(pos);
         shownPos.push_back(pos);
-        shownAt.push_back(QPoint(sx, sy));
+        shownAt.emplace_back(sx, sy);
     }
     const std::size_t blockLabels = labels.size();
     for (std::size_t k = 0; g.m_parameterDisplay && k < shownPos.size(); ++k) {
