@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 #include "controls/plot/labelplacement.h"
 #include "controls/plot/lmyfftdrawphase.h"
@@ -46,14 +47,10 @@ int LabelSize(int kind)
 
 const QFont &PlotRenderer::TextFont(int size)
 {
-    QFont &font = size == 8 ? m_eight : m_eleven;
-    if (font.family().isEmpty()) {
+    std::optional<QFont> &font = size == 8 ? m_eight : m_eleven;
+    if (!font)
         font = canvas::fontFromSize(DefaultFontName, size);
-        // Written straight on the screen, in grey levels as on the kept
-        // images: a coloured fringe would read as another colour.
-        font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    }
-    return font;
+    return *font;
 }
 
 QRect PlotRenderer::InkBox(int size, QPoint at, const QString &text)

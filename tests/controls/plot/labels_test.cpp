@@ -138,9 +138,7 @@ void PrintTo(const Scene &s, std::ostream *os)
 class GraphTexts : public ::testing::TestWithParam<Scene>
 {};
 
-// Off while the texts written straight on the screen blend otherwise than the
-// picture of the text alone (grey levels of another gamma): to be mended.
-TEST_P(GraphTexts, DISABLED_EachTextIsFoundWhole)
+TEST_P(GraphTexts, EachTextIsFoundWhole)
 {
     const Scene &s = GetParam();
     Graph g;

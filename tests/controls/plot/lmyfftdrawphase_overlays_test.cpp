@@ -8,6 +8,15 @@ namespace {
 using namespace plottest;
 using plotmath::Pixel;
 
+bool InColour(const QColor &pixel, const QColor &colour)
+{
+    for (auto [got, want] : {std::pair{pixel.red(), colour.red()}, std::pair{pixel.green(), colour.green()},
+                             std::pair{pixel.blue(), colour.blue()}})
+        if (want == 255 ? got < 192 : got > 64)
+            return false;
+    return true;
+}
+
 TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
 {
     Graph g;
@@ -19,7 +28,8 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
     g.control.SetParameterDisplay(true);
     g.texts.clear();
     g.paint();
-    // Whether a text is inked (partly) in a colour where it was written.
+    // Whether a text is inked (partly) in a colour where it was written: a
+    // pixel near full in the colour's full channels and dark in the others.
     auto inked = [&](const QString &text, TColor colour) {
         const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
         const QImage shot = g.page();
@@ -28,7 +38,7 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
                 const QRect box = QRect(t.x, t.y, fm.horizontalAdvance(text), fm.height()) & shot.rect();
                 for (int y = box.top(); y <= box.bottom(); ++y)
                     for (int x = box.left(); x <= box.right(); ++x)
-                        if (Graph::at(shot, x, y) == canvas::toQColor(colour))
+                        if (InColour(Graph::at(shot, x, y), canvas::toQColor(colour)))
                             return true;
             }
         return false;
