@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "controls/plot/lmyfftdrawphase.h"
@@ -461,41 +460,20 @@ void PlotRenderer::Paint(LMyFFTDrawPhase &g, const QRegion &region)
         for (const Background::Text &t : m_background.texts)
             (*sink)(t.area, t.x, t.y, t.text);
 
-    // The curve area is drawn on a copy of its background, with what moves
-    // over it, and shown with the rest of the background.
+    // The background, and over it in the curve area what moves.
     m_sink = sink;
+    canvas::Canvas c(g, QStringLiteral("plot"));
+    QPainter &p = c.painter();
+    p.setClipRegion(region);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), m_background.image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRect plot = g.m_areas.plot;
-    QPainter screen(&g);
-    screen.setClipRegion(region - plot);
-    screen.setCompositionMode(QPainter::CompositionMode_Source);
-    screen.drawImage(QPoint(0, 0), m_background.image);
-    if (plot.isEmpty() || !CopyPlotBackground(plot, ratio))
+    if (plot.isEmpty())
         return;
-    {
-        canvas::Canvas c(m_frame, QStringLiteral("plot"));
-        DrawMoving(g, c);
-    }
-    screen.setClipRegion(region & plot);
-    screen.drawImage(plot.topLeft(), m_frame);
-}
-
-bool PlotRenderer::CopyPlotBackground(const QRect &plot, qreal ratio)
-{
-    const QImage &from = m_background.image;
-    const QRect device = QRect(QPoint(qRound(plot.left() * ratio), qRound(plot.top() * ratio)),
-                               QSize(qRound(plot.width() * ratio), qRound(plot.height() * ratio))) &
-                         from.rect();
-    if (device.isEmpty())
-        return false;
-    if (m_frame.size() != device.size() || m_frame.devicePixelRatio() != ratio) {
-        m_frame = QImage(device.size(), QImage::Format_RGB32);
-        m_frame.setDevicePixelRatio(ratio);
-    }
-    const std::size_t bytes = std::size_t(device.width()) * 4;
-    for (int y = 0; y < device.height(); ++y)
-        std::memcpy(m_frame.scanLine(y), from.constScanLine(device.top() + y) + std::size_t(device.left()) * 4,
-                    bytes);
-    return true;
+    p.setClipRect(plot, Qt::IntersectClip);
+    p.translate(plot.topLeft());
+    DrawMoving(g, c);
 }
 
 void PlotRenderer::DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c)

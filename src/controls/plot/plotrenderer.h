@@ -87,10 +87,7 @@ private:
     void DrawTitles(const LMyFFTDrawPhase &g, QImage &image, const canvas::TextSink &sink);
     void DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c);
 
-    // Copies the background of the curve area into the frame; false when
-    // there is none.
-    bool CopyPlotBackground(const QRect &plot, qreal ratio);
-    // What moves, on the frame.
+    // What moves, over the curve area's background.
     void DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     void DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index);
     void DrawFill(const LMyFFTDrawPhase &g, QPainter &p);
@@ -109,7 +106,6 @@ private:
     void Write(canvas::Canvas &c, QPoint at, const QString &text, int size, TColor colour);
 
     Background m_background;
-    QImage m_frame;                           // the curve area as it is shown: its background and what moves
     const canvas::TextSink *m_sink = nullptr; // the control's, while it paints
     std::map<int, std::uint64_t> m_painted;   // each curve's points at the last paint
     std::vector<QPolygonF> m_lines;           // a curve's lines while it is drawn
