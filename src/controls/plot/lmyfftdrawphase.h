@@ -203,7 +203,6 @@ public:
     double FFTScreenY(double v) const { return ScreenY(v); }
     double PlotX(double px) const { return Mapping().PlotX(px); }
     double PlotY(double py) const { return Mapping().PlotY(py); }
-    plotmath::AxisMapping Mapping() const;
     void FindXMaxMin();
     void FindYMaxMin();
     void CompareMaxMin();
@@ -257,6 +256,9 @@ protected:
 
 private:
     friend class PlotRenderer;
+
+    // The mapping between axis values and the plot area's pixels.
+    plotmath::AxisMapping Mapping() const;
 
     void SetProperties();
     bool VisibleProperty() const;
