@@ -69,6 +69,11 @@ void LMyFFTDrawPhase::Show()
     update();
 }
 
+void LMyFFTDrawPhase::ShowCurveArea()
+{
+    update(m_areas.plot);
+}
+
 // --- mapping and ranges -------------------------------------------------------
 
 plotmath::AxisMapping LMyFFTDrawPhase::Mapping() const
@@ -124,27 +129,27 @@ void LMyFFTDrawPhase::DrawPlotsAndLabelsNoUpdate()
 
 void LMyFFTDrawPhase::DrawAllPlots()
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawOnePlot(const PlotListMember &)
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawGrid()
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawTicks()
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawAxis()
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawXAxisLabels()
@@ -182,7 +187,7 @@ void LMyFFTDrawPhase::RedrawScreen()
 
 void LMyFFTDrawPhase::UpdateCurvePage()
 {
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)

@@ -182,6 +182,8 @@ public:
 
     // Drawing and mapping.
     void Change();
+    // Each asks for a paint that draws its part (and everything else) from
+    // the values of then.
     void Redraw();
     void DrawPlotsAndLabels();
     void DrawPlotsAndLabelsNoUpdate();
@@ -196,6 +198,8 @@ public:
     void DrawMouseCoord();
     void ClearPlot();
     void RedrawScreen();
+    // Lays the areas out (plot, labels, titles, readout) from the size, the
+    // switches and the fonts.
     void ResizePaintPage();
     double ScreenX(double v) const { return Mapping().ScreenX(v); }
     double ScreenY(double v) const { return Mapping().ScreenY(v); }
@@ -280,6 +284,8 @@ private:
     void SettleRange();
     // Asks for a paint: everything shown is drawn from the values of then.
     void Show();
+    // The same for a change that stays in the curve area.
+    void ShowCurveArea();
 
     // Published values.
     bool m_autoRedraw = true;

@@ -1,6 +1,6 @@
 // What the control keeps for the layer over its curves: the band handles, the
 // selected band's texts and curve, and the line and text overlays. Each
-// operation stores its values and asks for a paint.
+// operation stores its values and asks for a paint of the curve area.
 #include "controls/plot/lmyfftdrawphase.h"
 
 #include <algorithm>
@@ -48,18 +48,18 @@ void LMyFFTDrawPhase::DrawBlock(double y, double x, TColor colour, int pos, bool
     SetBlockPosition(ScreenX(x), ScreenY(y), pos);
     m_blockKind[i] = kind;
     m_blockHidden[i] = hidden;
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::SetParameterDisplay(bool on)
 {
     m_parameterDisplay = on;
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::BlockPaint()
 {
-    Show();
+    ShowCurveArea();
 }
 
 // --- selected band ------------------------------------------------------------
@@ -67,7 +67,7 @@ void LMyFFTDrawPhase::BlockPaint()
 void LMyFFTDrawPhase::ShowParam(int, double, double, float, double, TColor)
 {
     // The texts of a band are drawn from the stored selection and handles.
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency, double q, TColor colour)
@@ -78,25 +78,25 @@ void LMyFFTDrawPhase::DrawParam(int type, double gain, double x, float frequency
     m_selectedFrequency = frequency;
     m_selectedQ = q;
     m_selectedColour = colour;
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawCurveFill(int, const double *curve, int n)
 {
     n = curve ? std::clamp(n, 0, MaxCurvePoints) : 0;
     std::copy(curve, curve + n, m_selectedCurve.begin());
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::SetCurveDisplay(bool show)
 {
     m_curveDisplay = show;
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::CuveDisplayPaint()
 {
-    Show();
+    ShowCurveArea();
 }
 
 // --- line and text overlays ------------------------------------------------------
@@ -109,14 +109,14 @@ void LMyFFTDrawPhase::DrawLine(double x, TColor colour, bool dot)
     m_lineOn = true;
     m_lineDashed = true;
     m_lineDotX = Pixel(ScreenX(x));
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::LinePaint()
 {
     // Repainted, the line is dotted.
     m_lineDashed = false;
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::DrawTextA(int x, int y, int size, TColor colour, const char *fontName, const char *text)
@@ -127,10 +127,10 @@ void LMyFFTDrawPhase::DrawTextA(int x, int y, int size, TColor colour, const cha
     m_textColour = colour;
     m_textFont = fontName ? QString::fromUtf8(fontName) : QString();
     m_text = text ? QString::fromUtf8(text) : QString();
-    Show();
+    ShowCurveArea();
 }
 
 void LMyFFTDrawPhase::TextPaint()
 {
-    Show();
+    ShowCurveArea();
 }

@@ -124,7 +124,7 @@ void LMyFFTDrawPhase::SetShowCoordinates(bool v)
     m_showCoordinates = v;
     if (VisibleProperty() && m_autoRedraw) {
         m_mouseCoordShown = false;
-        DrawAllPlots();
+        Show();
     }
 }
 
@@ -326,8 +326,11 @@ void LMyFFTDrawPhase::AfterListChange()
 {
     FindXMaxMin();
     FindYMaxMin();
-    if (m_autoRedraw)
+    // Without automatic ranges the labels stay as they are.
+    if (m_autoRedraw && (m_xAutoScale || m_yAutoScale))
         DrawPlotsAndLabelsNoUpdate();
+    else if (m_autoRedraw)
+        DrawAllPlots();
 }
 
 void LMyFFTDrawPhase::FFTDraw(const double *y, int n, int id, TColor colour, TMyPlotStyle style)

@@ -18,8 +18,8 @@ enum class TStringFloatFormat { sffGeneral,
                                 sffCurrency };
 
 // The plot control's arithmetic that needs no widget: label texts, the
-// mapping between axis values and pixels, the page layout, the points of a
-// curve per pixel column and the parameter texts of the band handles.
+// mapping between axis values and pixels, the layout of its areas and the
+// parameter texts of the band handles.
 namespace plotmath {
 
 // A label number in the given float format: `precision` significant digits;
@@ -27,14 +27,14 @@ namespace plotmath {
 // or the number of decimals (fixed). Always with "." as decimal separator.
 QString FormatLabel(double value, TStringFloatFormat format, int precision, int digits);
 
-// The mapping between axis values and plot-page pixels.
+// The mapping between axis values and the plot area's pixels.
 struct AxisMapping
 {
     double xMin = 0, xMax = 1, yMin = 0, yMax = 1;
     bool xLog = false, yLog = false;
     double logXMin = 0, logXMax = 0, logYMin = 0, logYMax = 0;
-    int width = 0, height = 0;     // plot page size
-    int pageLeft = 0, pageTop = 0; // plot page position on the control
+    int width = 0, height = 0;     // plot area size
+    int pageLeft = 0, pageTop = 0; // plot area position on the control
 
     double ScreenX(double v) const;
     double ScreenY(double v) const;
@@ -73,7 +73,7 @@ void GridLevels(bool log, double lo, double hi, double logLo, double logHi, int 
                 const std::function<double(double)> &map, std::vector<int> &out,
                 std::vector<bool> *decade = nullptr);
 
-// What the page layout needs to know about the texts and the switches.
+// What the layout of the areas needs to know about the texts and the switches.
 struct LayoutInput
 {
     int width = 0, height = 0;
@@ -89,7 +89,7 @@ struct LayoutInput
 
 struct LayoutResult
 {
-    bool placed = false; // false: the pages keep their previous rectangles
+    bool placed = false; // false: the areas keep their previous rectangles
     QRect plot, xLabel, xTitle, yLabel, yTitle, yTitleBuffer, plotTitle, rightMargin, mouseCoord;
     // The switches after the layout (a layout that does not fit turns labels
     // and titles off).
