@@ -83,11 +83,12 @@ bool NearHandle(Graph &g, int bands, int c)
     return false;
 }
 
-TEST(HighDensityTruth, TotalCurveLiesWhereTheResponsePutsIt)
+// The total curve of these bands on the screen, at the device columns where
+// the points about each stand on one row, away from the handles: it starts on
+// the row the response puts it and reaches no further down than the pen's two
+// points (so no other red line crosses the column there).
+void ExpectCurveOnScreen(Graph &g, const std::vector<Band> &bands)
 {
-    Graph g;
-    const std::vector<Band> bands{{700.0, 9.0, 2.0}, {5000.0, -6.0, 1.4}};
-    Place(g, bands);
     const QImage shot = OnScreen(g.control);
     ASSERT_FALSE(shot.isNull());
     const int r = int(std::lround(shot.devicePixelRatio()));
@@ -98,11 +99,8 @@ TEST(HighDensityTruth, TotalCurveLiesWhereTheResponsePutsIt)
     int checked = 0;
     for (int x = 4; x < a.plot.width() - 4; x += 5) {
         const auto [top, bottom] = CurveRows(a, bands, x);
-        // Where the points about the column stand on one row (elsewhere the
-        // lines between them cross it at other rows), away from the handles.
         if (top != bottom || NearHandle(g, int(bands.size()), x / r))
             continue;
-        // The curve's first and last row in the device column.
         int first = -1, last = -1;
         for (int y = a.plot.top(); y <= a.plot.bottom(); ++y)
             if (shot.pixel(a.plot.left() + x, y) == red) {
@@ -110,11 +108,39 @@ TEST(HighDensityTruth, TotalCurveLiesWhereTheResponsePutsIt)
                 last = y;
             }
         EXPECT_NEAR(first, a.plot.top() + top, 1) << "device column " << x;
-        // And nothing below the pen's width of two points.
         EXPECT_LE(last, a.plot.top() + bottom + 2 * r) << "device column " << x;
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+TEST(HighDensityTruth, TotalCurveLiesWhereTheResponsePutsIt)
+{
+    Graph g;
+    const std::vector<Band> bands{{700.0, 9.0, 2.0}, {5000.0, -6.0, 1.4}};
+    Place(g, bands);
+    ExpectCurveOnScreen(g, bands);
+}
+
+// A band dragged step by step, the screen shown after each: the total curve
+// of the last step, and nothing left of the ones before.
+TEST(HighDensityTruth, TotalCurveFollowsADrag)
+{
+    Graph g;
+    std::vector<Band> bands{{700.0, 9.0, 2.0}, {5000.0, -6.0, 1.4}};
+    Place(g, bands);
+    (void)OnScreen(g.control);
+    for (int step = 1; step <= 6; ++step) {
+        bands[0] = {700.0 * std::pow(1.2, step), 9.0 - 2.5 * step, 2.0};
+        g.band(0, 0, bands[0].gain, bands[0].frequency, bands[0].q);
+        g.plot.ShowSelection(0, 0, float(bands[0].gain), 2.0f, true);
+        g.plot.DrawTotalCurve(4);
+        g.control.UpdateCurvePage();
+        (void)OnScreen(g.control);
+    }
+    g.plot.ShowSelection(0, 0, float(bands[0].gain), 2.0f, false);
+    g.control.UpdateCurvePage();
+    ExpectCurveOnScreen(g, bands);
 }
 
 // The selected band's fill covers what lies between its curve and the 0 dB
