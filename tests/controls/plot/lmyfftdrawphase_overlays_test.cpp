@@ -1,5 +1,6 @@
 #include "plotgraph_testing.h"
 
+#include <cmath>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,40 @@ TEST(LMyFFTDrawPhase, LineAndTextOverlays)
     g.paint();
     const int sx = Pixel(g.control.ScreenX(AxisOf(1000)));
     EXPECT_EQ(g.at(sx, 1), QColor(Qt::red));
+}
+
+// The big text over a bypassed graph lies under the handles: a handle placed
+// on one of its strokes keeps its own colour there.
+TEST(LMyFFTDrawPhase, TextOverlayLiesUnderTheHandles)
+{
+    Graph g;
+    g.control.DrawTextA(100, 20, 120, 0x0000FF, "Tahoma", "BYPASS");
+    const QImage alone = g.page();
+    const QColor red(Qt::red);
+    const int r = int(std::lround(alone.devicePixelRatio()));
+    // A point of the plot area with a solid square of the text's red about it.
+    auto solid = [&](int x, int y) {
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -5; dx <= 5; ++dx)
+                if (Graph::at(alone, x + dx, y + dy) != red)
+                    return false;
+        return true;
+    };
+    QPoint q(-1, -1);
+    for (int y = 26; y < alone.height() / r - 6 && q.x() < 0; ++y)
+        for (int x = 106; x < alone.width() / r - 6 && q.x() < 0; ++x)
+            if (solid(x, y))
+                q = QPoint(x, y);
+    ASSERT_GE(q.x(), 0) << "no stroke wide enough";
+    const QRect plot = g.control.PlotRect();
+    const TColor green = 0x00FF00;
+    g.control.DrawBlock(g.control.PlotY(plot.top() + q.y() + 0.5), g.control.PlotX(plot.left() + q.x() + 0.5), green, 0,
+                        false, 1);
+    ASSERT_EQ(g.control.GetBlockPos(0), q);
+    const QImage shot = g.page();
+    // The ring of the handle's wide pen, left and right of its centre.
+    EXPECT_EQ(Graph::at(shot, q.x() - 4, q.y()), QColor(Qt::green));
+    EXPECT_EQ(Graph::at(shot, q.x() + 4, q.y()), QColor(Qt::green));
 }
 
 } // namespace
