@@ -64,14 +64,22 @@ void LMyFFTDrawPhase::Change()
         OnChange(this);
 }
 
+// A drag step asks many times over (each curve, handle and text): the first
+// request until the paint is enough, unless it asked for less.
 void LMyFFTDrawPhase::Show()
 {
+    if (m_paintAsked == PaintAsked::All)
+        return;
     update();
+    m_paintAsked = PaintAsked::All;
 }
 
 void LMyFFTDrawPhase::ShowCurveArea()
 {
+    if (m_paintAsked != PaintAsked::None)
+        return;
     update(m_areas.plot);
+    m_paintAsked = PaintAsked::CurveArea;
 }
 
 // --- mapping and ranges -------------------------------------------------------
@@ -192,6 +200,7 @@ void LMyFFTDrawPhase::UpdateCurvePage()
 
 void LMyFFTDrawPhase::paintEvent(QPaintEvent *event)
 {
+    m_paintAsked = PaintAsked::None;
     if (!LaidOutForNow())
         UpdateLayoutSize();
     m_renderer->Paint(*this, event->region());

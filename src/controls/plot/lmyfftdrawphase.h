@@ -352,4 +352,9 @@ private:
 
     canvas::TextSink m_textSink;
     std::unique_ptr<PlotRenderer> m_renderer;
+    // What has been asked of the next paint.
+    enum class PaintAsked { None,
+                            CurveArea,
+                            All };
+    PaintAsked m_paintAsked = PaintAsked::None;
 };
