@@ -87,7 +87,12 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port, Connect
     t.LevelInterval = 600000;
     conn.SetTimings(t);
     w->FormCreate();
-    w->resize(1124, 727); // the offscreen screen is smaller
+    // The offscreen screen is smaller; a run may ask for another size.
+    const QStringList size = qEnvironmentVariable("ORBILON_BENCH_WINDOW").split(QLatin1Char('x'));
+    if (size.size() == 2)
+        w->resize(size[0].toInt(), size[1].toInt());
+    else
+        w->resize(1124, 727);
     conn.SetComPortName(port);
     conn.ConnectCom();
     w->show();
@@ -191,6 +196,7 @@ bench::Register drag("window_drag_step_ms", [] {
     bench::report("window_drag_step_ms", us.mean / 1000.0, "ms");
     bench::report("window_drag_step_median_ms", us.median / 1000.0, "ms");
     bench::report("window_drag_pixel_ratio", g->devicePixelRatioF(), "device px per px");
+    bench::report("window_drag_graph_width", g->width() * g->devicePixelRatioF(), "device px");
     bench::report("window_drag_peq_per_step", double(RecordingLink::Peqs - before) / steps, "frames");
     // Its parts: the step itself, the deferred redraw, the repaint.
     bench::report("window_drag_step_move_us", bench::meanMicros([&] {
@@ -252,23 +258,34 @@ bench::Register drag("window_drag_step_ms", [] {
     bench::report("fast_drag_timers_pending", redraws - drawnAfter, "timers");
 });
 
-// The same drag on a screen of device pixel ratio 2, in a child process
-// started on such a screen.
-bench::Register dragHighDensity("window_drag_step_hidpi_ms", [] {
+// The same drag in a child process started on a screen of device pixel ratio
+// 2, its figures under the names of this run marked with `tag`; the window
+// `window` large ("WxH") when given.
+void DragOnRatio2(const char *tag, const char *window)
+{
+    if (window)
+        qputenv("ORBILON_BENCH_WINDOW", window);
     const QByteArray out =
         bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"), QStringLiteral("window_drag_step_ms"), 60000);
-    // Its figures under the names of this run.
+    qunsetenv("ORBILON_BENCH_WINDOW");
+    const QByteArray mark = QByteArray("_") + tag;
     for (const QByteArray &line : out.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
         if (f.size() < 3 || !f[0].startsWith("window_drag_"))
             continue;
         QByteArray name = f[0].chopped(1);
-        name.replace("window_drag_step", "window_drag_step_hidpi");
-        name.replace("window_drag_pixel", "window_drag_hidpi_pixel");
-        name.replace("window_drag_peq", "window_drag_hidpi_peq");
+        name.replace("window_drag_step", "window_drag_step" + mark);
+        name.replace("window_drag_pixel", "window_drag" + mark + "_pixel");
+        name.replace("window_drag_graph", "window_drag" + mark + "_graph");
+        name.replace("window_drag_peq", "window_drag" + mark + "_peq");
         bench::report(name.constData(), f[1].toDouble(), line.mid(f[0].size() + f[1].size() + 2).constData());
     }
-});
+}
+
+bench::Register dragHighDensity("window_drag_step_hidpi_ms", [] { DragOnRatio2("hidpi", nullptr); });
+
+// The window at 1920 x 1080 on that screen: 3840 x 2160 device pixels.
+bench::Register drag4k("window_drag_step_4k_ms", [] { DragOnRatio2("4k", "1920x1080"); });
 
 // The far end of a pseudo-terminal: the simulated processor, which answers
 // every request, so the window comes online; notes when the first byte of a

@@ -4,10 +4,12 @@
 #include <array>
 
 #include <cmath>
+#include <memory>
 
 #include "bench.h"
 #include "controls/response/crossover.h"
 #include "controls/plot/lmyfftdrawphase.h"
+#include "editor/pages/responsegraph.h"
 #include "controls/meter/lprogressbar.h"
 #include "controls/response/plot.h"
 
@@ -49,13 +51,13 @@ const bench::Register meterRegistration("meter_update_us", meterUpdate);
 // An output graph with seven bands, both cuts and its parameter texts shown.
 struct DragScene
 {
-    LMyFFTDrawPhase graph;
+    std::unique_ptr<LMyFFTDrawPhase> owned{
+        pages::MakeResponseGraph(nullptr, QStringLiteral("fftDrawOut1"), QRect(0, 0, 1070, 255))};
+    LMyFFTDrawPhase &graph = *owned;
     Plot plot{&graph};
 
     DragScene()
     {
-        graph.ApplyEditorGraphSettings();
-        graph.resize(1070, 255);
         graph.show();
         const double freqs[7] = {60, 150, 400, 1000, 2500, 6000, 12000};
         for (int k = 0; k < 7; ++k) {

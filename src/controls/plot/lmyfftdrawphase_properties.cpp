@@ -10,36 +10,6 @@
 
 using namespace plotstyle;
 
-// --- editor settings ---------------------------------------------------------
-
-void LMyFFTDrawPhase::ApplyEditorGraphSettings()
-{
-    const bool keep = m_autoRedraw;
-    m_autoRedraw = false;
-    SetAxisColor(35840);
-    SetAxisStyle(TMyAxisStyle::CenteredBox);
-    SetXAutoScale(false);
-    SetYAutoScale(false);
-    SetXMin(966.0);
-    SetXMax(3840.0);
-    SetYMin(-18.0);
-    SetYMax(18.0);
-    SetNumVertGrid(10);
-    SetNumHorzGrid(11);
-    SetGridColor(18432);
-    SetYLabelScale(1.0);
-    SetYLabel(QStringLiteral("dB"));
-    SetSampleRate(TSampleRate::n96000);
-    SetFFTNuimber(TFFTNumber::n4096);
-    const QFont tahoma = canvas::fontFromHeight(DefaultFontName, -11);
-    SetPlotTitleFont({tahoma, Lime});
-    SetAxisTitleFont({tahoma, Lime});
-    SetMouseCoordFont({tahoma, Lime});
-    SetAxisLabelFont({tahoma, ActiveBorder});
-    SetColor(0x000000);
-    SetAutoRedraw(keep);
-}
-
 // --- property setters -------------------------------------------------------
 
 void LMyFFTDrawPhase::SetAxisColor(TColor v)
@@ -153,9 +123,8 @@ void LMyFFTDrawPhase::SetShowCoordinates(bool v)
 {
     m_showCoordinates = v;
     if (VisibleProperty() && m_autoRedraw) {
-        FillPage(m_mouseCoordPage);
-        CopyToScreen(m_mouseCoordPage.rect);
-        DrawAllPlots();
+        m_mouseCoordShown = false;
+        Show();
     }
 }
 
@@ -357,8 +326,11 @@ void LMyFFTDrawPhase::AfterListChange()
 {
     FindXMaxMin();
     FindYMaxMin();
-    if (m_autoRedraw)
+    // Without automatic ranges the labels stay as they are.
+    if (m_autoRedraw && (m_xAutoScale || m_yAutoScale))
         DrawPlotsAndLabelsNoUpdate();
+    else if (m_autoRedraw)
+        DrawAllPlots();
 }
 
 void LMyFFTDrawPhase::FFTDraw(const double *y, int n, int id, TColor colour, TMyPlotStyle style)
@@ -394,7 +366,6 @@ bool LMyFFTDrawPhase::RemovePlot(int id)
     if (it == m_plots.end())
         return false;
     m_plots.erase(it);
-    m_drawnCurves.erase(id);
     AfterListChange();
     return true;
 }
@@ -465,8 +436,7 @@ void LMyFFTDrawPhase::AssignPlot(const LMyFFTDrawPhase *other)
 {
     if (!other || other == this)
         return;
-    CleanUp();
-    Initialize();
+    m_plots.clear();
     // Copied in list order, each put at the head: the copy lists them reversed.
     for (const PlotListMember &m : other->m_plots)
         m_plots.insert(m_plots.begin(), m);
@@ -658,10 +628,8 @@ bool LMyFFTDrawPhase::SetPlotWidth(int width)
 {
     // No wider than an image can be painted.
     const int widest = int(32767 / m_laidOutRatio);
-    // The page may be made anew.
-    PayOwedFill();
-    MarkDirtyAll();
-    m_plotPage.SetRect(QRect(m_plotPage.rect.topLeft(), QSize(std::clamp(width, 0, widest), m_plotPage.rect.height())),
-                       m_laidOutRatio);
+    width = std::clamp(width, 0, widest);
+    m_areas.plot = QRect(m_areas.plot.topLeft(), width > 0 ? QSize(width, m_areas.plot.height()) : QSize(0, 0));
+    Show();
     return true;
 }

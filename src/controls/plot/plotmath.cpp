@@ -230,14 +230,6 @@ LayoutResult Layout(LayoutInput in)
     return r;
 }
 
-std::vector<Polyline> ColumnPolylines(const std::vector<QPointF> &mapped, int width, int height)
-{
-    std::vector<Polyline> out;
-    ColumnPolylinesInto(
-        mapped.size(), [&mapped](std::size_t i) { return mapped[i]; }, width, height, out);
-    return out;
-}
-
 int TextTypeOfFilterType(double filterType)
 {
     if (!std::isfinite(filterType))
@@ -280,27 +272,7 @@ std::vector<ParamText> FormatParameterTexts(int type, double gain, float frequen
 
 std::vector<ParamText> ParameterTexts(int type, double gain, float frequency, double q)
 {
-    // The same few bands' texts are asked for many times over on every
-    // redraw: the last ones are kept, found by the values' very bits.
-    struct Kept
-    {
-        int type;
-        std::uint64_t gain;
-        std::uint32_t frequency;
-        std::uint64_t q;
-        std::vector<ParamText> texts;
-    };
-    const auto gainBits = std::bit_cast<std::uint64_t>(gain), qBits = std::bit_cast<std::uint64_t>(q);
-    const auto frequencyBits = std::bit_cast<std::uint32_t>(frequency);
-    static thread_local std::array<std::optional<Kept>, 16> kept;
-    static thread_local std::size_t next = 0;
-    for (const std::optional<Kept> &k : kept)
-        if (k && k->type == type && k->gain == gainBits && k->frequency == frequencyBits && k->q == qBits)
-            return k->texts;
-    std::vector<ParamText> texts = FormatParameterTexts(type, gain, frequency, q);
-    kept[next] = Kept{type, gainBits, frequencyBits, qBits, texts};
-    next = (next + 1) % kept.size();
-    return texts;
+    return FormatParameterTexts(type, gain, frequency, q);
 }
 
 } // namespace plotmath

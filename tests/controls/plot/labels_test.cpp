@@ -71,8 +71,10 @@ void ExpectEveryTextWhole(Graph &g, const std::string &scene, const QStringList 
 {
     (void)g.control.grab(); // the copy the scene asked for
     g.texts.clear();
-    g.control.UpdateCurvePage();
+    g.paint();
+    g.recording = false;
     const QImage shot = devicepixels::Grab(g.control);
+    g.recording = true;
     const int r = devicepixels::Ratio(shot);
     QDir().mkpath(ORBILON_SCREENSHOT_DIR);
     shot.save(QString::fromStdString(ORBILON_SCREENSHOT_DIR "/labels-" + scene + "-x" + std::to_string(r) + ".png"));
@@ -176,8 +178,10 @@ TEST(HighDensityCrowdedGraph, SelectedTextsStandOnTheGround)
     g.control.SetParameterDisplay(true);
     (void)g.control.grab();
     g.texts.clear();
-    g.control.UpdateCurvePage();
+    g.paint();
+    g.recording = false;
     const QImage shot = devicepixels::Grab(g.control);
+    g.recording = true;
     const int r = devicepixels::Ratio(shot);
     QDir().mkpath(ORBILON_SCREENSHOT_DIR);
     shot.save(QString::fromStdString(ORBILON_SCREENSHOT_DIR "/labels-crowded-x" + std::to_string(r) + ".png"));

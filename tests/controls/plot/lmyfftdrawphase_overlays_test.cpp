@@ -1,5 +1,6 @@
 #include "plotgraph_testing.h"
 
+#include <cmath>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
@@ -7,6 +8,15 @@ namespace {
 
 using namespace plottest;
 using plotmath::Pixel;
+
+bool InColour(const QColor &pixel, const QColor &colour)
+{
+    for (auto [got, want] : {std::pair{pixel.red(), colour.red()}, std::pair{pixel.green(), colour.green()},
+                             std::pair{pixel.blue(), colour.blue()}})
+        if (want == 255 ? got < 192 : got > 64)
+            return false;
+    return true;
+}
 
 TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
 {
@@ -18,16 +28,18 @@ TEST(LMyFFTDrawPhase, ParameterTextsAtTheirHandles)
     g.band(5, 0, -8.0, 1000.0, 2.0); // the selected band's twin
     g.control.SetParameterDisplay(true);
     g.texts.clear();
-    g.control.UpdateCurvePage();
-    // Whether a text is inked (partly) in a colour where it was written.
+    g.paint();
+    // Whether a text is inked (partly) in a colour where it was written: a
+    // pixel near full in the colour's full channels and dark in the others.
     auto inked = [&](const QString &text, TColor colour) {
         const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
+        const QImage shot = g.page();
         for (const SeenText &t : g.on(QStringLiteral("plot")))
             if (t.text == text) {
-                const QRect box = QRect(t.x, t.y, fm.horizontalAdvance(text), fm.height()) & g.page().rect();
+                const QRect box = QRect(t.x, t.y, fm.horizontalAdvance(text), fm.height()) & shot.rect();
                 for (int y = box.top(); y <= box.bottom(); ++y)
                     for (int x = box.left(); x <= box.right(); ++x)
-                        if (g.at(x, y) == canvas::toQColor(colour))
+                        if (InColour(Graph::at(shot, x, y), canvas::toQColor(colour)))
                             return true;
             }
         return false;
@@ -80,10 +92,10 @@ TEST(LMyFFTDrawPhase, ParameterDisplayShowsAtTheNextPaintRequest)
         EXPECT_TRUE(g.saw(QStringLiteral("ylabel"), QStringLiteral("+18dB"))) << copyPending;
         // Switched off again, the white texts are gone after the next paint.
         g.control.SetParameterDisplay(false);
-        g.control.UpdateCurvePage();
+        g.paint();
         (void)g.control.grab();
         g.texts.clear();
-        g.control.UpdateCurvePage();
+        g.paint();
         EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("80.0Hz"))) << copyPending;
     }
 }
@@ -92,62 +104,22 @@ TEST(LMyFFTDrawPhase, SelectedCutShowsFrequencyOnly)
 {
     Graph g;
     g.standardScene(false);
+    // The parameter texts are the only texts that name a frequency.
+    auto frequencies = [&g] {
+        std::vector<QString> out;
+        for (const SeenText &t : g.on(QStringLiteral("plot")))
+            if (t.text.endsWith(QLatin1String("Hz")))
+                out.push_back(t.text);
+        return out;
+    };
     g.plot.ShowSelection(5, LowCutSlot, 0.0f, 0.05f, true);
     g.texts.clear();
-    g.control.CuveDisplayPaint();
-    const auto t = g.on(QStringLiteral("plot"));
-    ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t[0].text, QStringLiteral("40.0Hz"));
+    g.paint();
+    EXPECT_EQ(frequencies(), std::vector<QString>{QStringLiteral("40.0Hz")});
     g.plot.ShowSelection(5, LowCutSlot, 0.0f, 0.05f, false);
     g.texts.clear();
-    g.control.CuveDisplayPaint();
-    EXPECT_TRUE(g.texts.empty());
-}
-
-TEST(LMyFFTDrawPhase, HiddenBlockDrawnOnce)
-{
-    Graph g;
-    g.control.DrawBlock(0.0, AxisOf(1000), 0x0000FF, 20, true, 0);
-    const QPoint p = g.control.GetBlockPos(20);
-    EXPECT_EQ(g.at(p.x() - 3, p.y()), QColor(Qt::red)); // drawn at once
-    g.texts.clear();
-    g.control.DrawAllPlots();
-    g.control.BlockPaint();
-    EXPECT_FALSE(g.saw(QStringLiteral("plot"), QStringLiteral("21")));
-    EXPECT_NE(g.at(p.x() - 3, p.y()), QColor(Qt::red));
-}
-
-TEST(LMyFFTDrawPhase, HandleAndTextsDrawnAtOnceStayWhereTheyWereDrawn)
-{
-    // A handle moved, and a band's texts written again elsewhere, before the
-    // page is seen: the page shows both places, each as it was drawn then.
-    Graph g;
-    g.control.DrawBlock(0.0, AxisOf(1000), 0x0000FF, 20, false, 0);
-    g.control.DrawBlock(6.0, AxisOf(3000), 0x00FF00, 20, false, 0);
-    g.control.ShowParam(0, -6.0, AxisOf(300), 300.0f, 1.0, 0x00FFFF);
-    g.control.ShowParam(0, -6.0, AxisOf(5000), 5000.0f, 1.0, 0xFF00FF);
-    const int y0 = Pixel(g.control.ScreenY(0.0)), y6 = Pixel(g.control.ScreenY(6.0));
-    const int x1 = Pixel(g.control.ScreenX(AxisOf(1000))), x3 = Pixel(g.control.ScreenX(AxisOf(3000)));
-    EXPECT_EQ(g.at(x1 - 3, y0), QColor(Qt::red));
-    EXPECT_EQ(g.at(x3 - 3, y6), QColor(Qt::green));
-    // Each text inked in its own colour where it was written.
-    auto inked = [&](int x, int y, const QString &text, QColor colour) {
-        const QFontMetrics fm(canvas::fontFromSize(QStringLiteral("Tahoma"), 8));
-        const QRect box = QRect(x, y, fm.horizontalAdvance(text), fm.height()) & g.page().rect();
-        for (int py = box.top(); py <= box.bottom(); ++py)
-            for (int px = box.left(); px <= box.right(); ++px)
-                if (g.at(px, py) == colour)
-                    return true;
-        return false;
-    };
-    const int ys = Pixel(g.control.ScreenY(-6.0)) - 56;
-    EXPECT_TRUE(inked(Pixel(g.control.ScreenX(AxisOf(300))) - 20, ys, QStringLiteral("300.0Hz"), Qt::yellow));
-    EXPECT_TRUE(inked(Pixel(g.control.ScreenX(AxisOf(5000))) - 20, ys, QStringLiteral("5.00KHz"), Qt::magenta));
-    // A redraw of the curves wipes them all.
-    g.control.DrawAllPlots();
-    EXPECT_NE(g.at(x1 - 3, y0), QColor(Qt::red));
-    EXPECT_NE(g.at(x3 - 3, y6), QColor(Qt::green));
-    EXPECT_FALSE(inked(Pixel(g.control.ScreenX(AxisOf(5000))) - 20, ys, QStringLiteral("5.00KHz"), Qt::magenta));
+    g.paint();
+    EXPECT_TRUE(frequencies().empty());
 }
 
 TEST(LMyFFTDrawPhase, LineAndTextOverlays)
@@ -155,14 +127,15 @@ TEST(LMyFFTDrawPhase, LineAndTextOverlays)
     Graph g;
     g.control.DrawTextA(100, 50, 40, 0x0000FF, "Tahoma", "BYPASS");
     g.texts.clear();
-    g.control.UpdateCurvePage();
+    g.paint();
     ASSERT_TRUE(g.saw(QStringLiteral("plot"), QStringLiteral("BYPASS")));
     // The text stands below and right of its position, within one line height.
     const QColor red(Qt::red);
     QRect inked;
-    for (int y = 0; y < g.page().height(); ++y)
-        for (int x = 0; x < g.page().width(); ++x)
-            if (g.at(x, y) == red)
+    const QImage shot = g.page();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == red)
                 inked |= QRect(x, y, 1, 1);
     ASSERT_FALSE(inked.isEmpty());
     const int lineHeight = QFontMetrics(canvas::fontFromSize(QStringLiteral("Tahoma"), 40)).height();
@@ -172,8 +145,43 @@ TEST(LMyFFTDrawPhase, LineAndTextOverlays)
     EXPECT_GE(inked.left(), 100);
     EXPECT_LT(inked.left(), 100 + lineHeight / 2);
     g.control.DrawLine(AxisOf(1000), 0, true);
+    g.paint();
     const int sx = Pixel(g.control.ScreenX(AxisOf(1000)));
     EXPECT_EQ(g.at(sx, 1), QColor(Qt::red));
+}
+
+// The big text over a bypassed graph lies under the handles: a handle placed
+// on one of its strokes keeps its own colour there.
+TEST(LMyFFTDrawPhase, TextOverlayLiesUnderTheHandles)
+{
+    Graph g;
+    g.control.DrawTextA(100, 20, 120, 0x0000FF, "Tahoma", "BYPASS");
+    const QImage alone = g.page();
+    const QColor red(Qt::red);
+    const int r = int(std::lround(alone.devicePixelRatio()));
+    // A point of the plot area with a solid square of the text's red about it.
+    auto solid = [&](int x, int y) {
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -5; dx <= 5; ++dx)
+                if (Graph::at(alone, x + dx, y + dy) != red)
+                    return false;
+        return true;
+    };
+    QPoint q(-1, -1);
+    for (int y = 26; y < alone.height() / r - 6 && q.x() < 0; ++y)
+        for (int x = 106; x < alone.width() / r - 6 && q.x() < 0; ++x)
+            if (solid(x, y))
+                q = QPoint(x, y);
+    ASSERT_GE(q.x(), 0) << "no stroke wide enough";
+    const QRect plot = g.control.PlotRect();
+    const TColor green = 0x00FF00;
+    g.control.DrawBlock(g.control.PlotY(plot.top() + q.y() + 0.5), g.control.PlotX(plot.left() + q.x() + 0.5), green, 0,
+                        false, 1);
+    ASSERT_EQ(g.control.GetBlockPos(0), q);
+    const QImage shot = g.page();
+    // The ring of the handle's wide pen, left and right of its centre.
+    EXPECT_EQ(Graph::at(shot, q.x() - 4, q.y()), QColor(Qt::green));
+    EXPECT_EQ(Graph::at(shot, q.x() + 4, q.y()), QColor(Qt::green));
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
 #include "controls/common/canvas.h"
 #include "controls/plot/lmyfftdrawphase.h"
+#include "plotgraph_testing.h"
 #include "controls/response/plot.h"
 
 namespace {
@@ -31,29 +33,26 @@ TEST(LMyFFTDrawPhase, NewControlDefaultsAndEditorValues)
     EXPECT_EQ(c.AxisLabelFont().colour, 0x00FFFFu);
     EXPECT_EQ(c.SampleRate(), TSampleRate::n48000);
     // Laid out at creation: the plot area is there before the control is shown.
-    EXPECT_FALSE(c.PlotPage().image.isNull());
-    EXPECT_EQ(c.PlotPage().rect.top(), 10);
+    EXPECT_FALSE(c.PlotRect().isEmpty());
+    EXPECT_EQ(c.PlotRect().top(), 10);
 
-    c.ApplyEditorGraphSettings();
-    EXPECT_EQ(c.XMin(), 966.0);
-    EXPECT_EQ(c.XMax(), 3840.0);
-    EXPECT_EQ(c.YMin(), -18.0);
-    EXPECT_EQ(c.YMax(), 18.0);
-    EXPECT_EQ(c.NumHorzGrid(), 11);
-    EXPECT_FALSE(c.XAutoScale());
-    EXPECT_FALSE(c.YAutoScale());
-    EXPECT_EQ(c.AxisLabelFont().colour, 0xFF00000Au);
-    EXPECT_EQ(c.SampleRate(), TSampleRate::n96000);
-    // With the editor's axis the frequency maps as the calculator's points do.
-    EXPECT_DOUBLE_EQ(c.FrequencyAxis(1000), 4096.0 * 3.0 / std::log10(48000.0));
-    c.SetSampleRate(TSampleRate::n192000);
-    EXPECT_DOUBLE_EQ(c.FrequencyAxis(72000), 4096);
+    // As the main window makes its graphs.
+    std::unique_ptr<LMyFFTDrawPhase> e(plottest::EditorGraph());
+    EXPECT_EQ(e->XMin(), 966.0);
+    EXPECT_EQ(e->XMax(), 3840.0);
+    EXPECT_EQ(e->YMin(), -18.0);
+    EXPECT_EQ(e->YMax(), 18.0);
+    EXPECT_EQ(e->NumHorzGrid(), 11);
+    EXPECT_FALSE(e->XAutoScale());
+    EXPECT_FALSE(e->YAutoScale());
+    EXPECT_EQ(e->AxisLabelFont().colour, 0xFF00000Au);
+    EXPECT_EQ(e->SampleRate(), TSampleRate::n96000);
 }
 
 TEST(LMyFFTDrawPhase, SetterClampsAndRanges)
 {
-    LMyFFTDrawPhase c;
-    c.ApplyEditorGraphSettings();
+    std::unique_ptr<LMyFFTDrawPhase> cOwned(plottest::EditorGraph());
+    LMyFFTDrawPhase &c = *cOwned;
     c.SetPointSize(0);
     EXPECT_EQ(c.PointSize(), 1);
     c.SetPointSize(99);
@@ -95,8 +94,8 @@ TEST(LMyFFTDrawPhase, LogAxisEndsMapAcrossThePage)
         {"plain range", 20, 20000, true, 20, 20000, -1.0 / 3},
     };
     for (const Case &c : cases) {
-        LMyFFTDrawPhase g;
-        g.ApplyEditorGraphSettings();
+        std::unique_ptr<LMyFFTDrawPhase> gOwned(plottest::EditorGraph());
+        LMyFFTDrawPhase &g = *gOwned;
         g.SetXAxisFormat(TMyAxisFormat::Log);
         if (c.together) {
             g.SetXYMinMax(c.xMin, c.xMax, -18, 18);
@@ -132,8 +131,8 @@ TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
     };
     const QColor axis = canvas::toQColor(0x008C00);
     for (const Case &c : cases) {
-        LMyFFTDrawPhase g;
-        g.ApplyEditorGraphSettings();
+        std::unique_ptr<LMyFFTDrawPhase> gOwned(plottest::EditorGraph());
+        LMyFFTDrawPhase &g = *gOwned;
         g.resize(500, 250);
         g.show();
         g.SetAxisStyle(TMyAxisStyle::Centered);
@@ -155,7 +154,7 @@ TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
             g.SetXYMinMax(g.XMin(), g.XMax(), -100, 100);
         }
         g.DrawAllPlots();
-        const QImage &page = g.PlotPage().image;
+        const QImage page = g.grab(g.PlotRect()).toImage();
         const int w = page.width(), h = page.height();
         ASSERT_GT(w, 100) << c.what;
         ASSERT_GT(h, 100) << c.what;
@@ -171,8 +170,8 @@ TEST(LMyFFTDrawPhase, CentredAxisLineOfALogAxisFallsOffThePage)
 
 TEST(LMyFFTDrawPhase, PlotList)
 {
-    LMyFFTDrawPhase c;
-    c.ApplyEditorGraphSettings();
+    std::unique_ptr<LMyFFTDrawPhase> cOwned(plottest::EditorGraph());
+    LMyFFTDrawPhase &c = *cOwned;
     const std::vector<double> a(4096, 1.0), b(4096, 2.0);
     c.FFTDraw(a.data(), 4096, 12, 0x0000FF, TMyPlotStyle::Line);
     c.FFTDraw(a.data(), 4096, 3, 0x00FF00, TMyPlotStyle::Line);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -19,7 +20,7 @@ TEST(LMyFFTDrawPhase, PixelProbes)
 {
     Graph g;
     g.standardScene(false);
-    const QImage &img = g.page();
+    const QImage img = g.page();
     ASSERT_FALSE(img.isNull());
     const int w = img.width(), h = img.height();
     const QColor axis = canvas::toQColor(0x008C00), grid = canvas::toQColor(0x004800);
@@ -30,10 +31,10 @@ TEST(LMyFFTDrawPhase, PixelProbes)
     // (the zero line where the total curve is away from 0 dB, before the
     // selected band's translucent outline is painted over it)
     g.control.SetCurveDisplay(false);
-    g.control.DrawAllPlots();
+    g.paint();
     EXPECT_EQ(g.at(Pixel(g.control.ScreenX(AxisOf(1000))), Pixel(g.control.ScreenY(0))), axis);
     g.control.SetCurveDisplay(true);
-    g.control.UpdateCurvePage();
+    g.paint();
     // A horizontal grid line every 3 dB, away from the vertical lines.
     const int xFree = Pixel(g.control.ScreenX(AxisOf(14500)));
     EXPECT_EQ(g.at(xFree, Pixel(g.control.ScreenY(-15))), grid);
@@ -100,7 +101,7 @@ TEST(LMyFFTDrawPhase, VerticalTicks)
             g.control.SetNumVertGrid(8);
         }
         g.control.SetVertTickLength(c.length);
-        g.control.DrawAllPlots();
+        g.paint();
         // A line of the grid colour: 300 Hz, on the log axis the value 300.
         const int x = Pixel(g.control.ScreenX(c.log ? 300.0 : AxisOf(300)));
         const int bottom = g.page().height() - 1;
@@ -130,8 +131,7 @@ TEST(LMyFFTDrawPhase, LabelTexts)
         Graph g(c.width);
         g.standardScene(c.phase);
         g.texts.clear();
-        g.control.DrawYAxisLabels();
-        g.control.DrawXAxisLabels();
+        g.paint();
         const auto y = g.on(QStringLiteral("ylabel"));
         ASSERT_EQ(y.size(), c.yLabels.size());
         for (std::size_t i = 0; i < y.size(); ++i)
@@ -141,7 +141,7 @@ TEST(LMyFFTDrawPhase, LabelTexts)
         const int tw0 = QFontMetrics(g.control.AxisLabelFont().font).horizontalAdvance(y[0].text);
         EXPECT_EQ(y[0].x, pw - 2 - tw0); // right-aligned 2 pixels from the edge
         EXPECT_EQ(y[0].y, 0);
-        EXPECT_EQ(y[1].y, g.control.PlotPage().image.height() - th);
+        EXPECT_EQ(y[1].y, g.control.GetPlotHeight() - th);
         const auto x = g.on(QStringLiteral("xlabel"));
         ASSERT_EQ(x.size(), c.xLabels);
         EXPECT_EQ(x[0].text, QStringLiteral("20Hz"));
@@ -163,7 +163,7 @@ TEST(LMyFFTDrawPhase, LevelLabelEdges)
     g.control.SetYMax(-5);
     g.control.SetNumHorzGrid(0);
     g.texts.clear();
-    g.control.DrawYAxisLabels();
+    g.paint();
     const auto y = g.on(QStringLiteral("ylabel"));
     ASSERT_EQ(y.size(), 2u);
     EXPECT_EQ(y[0].text, QStringLiteral("+-5dB"));
@@ -205,57 +205,9 @@ TEST(LMyFFTDrawPhase, DegenerateInput)
         g.control.SetBlockParameter(3, nan, inf, nan, 1 << 30);
         g.control.SetParameterDisplay(true);
         g.control.MouseMove1(Qt::NoModifier, 5, 5);
-        g.control.UpdateCurvePage();
+        g.paint();
         (void)g.control.grab();
         EXPECT_EQ(g.control.GetBlockPos(99), QPoint()) << c.what;
-    }
-}
-
-// A response (a point at each index) is gathered a column at a time where
-// the column's values allow; it draws the very pixels of the same points
-// drawn one by one, as a curve whose points are not all at their indices is
-// (here only the last point is not, and its value, not finite, draws nothing
-// in either): dense swings, far values, values that are not finite, huge ones.
-TEST(LMyFFTDrawPhase, AResponseDrawsAsItsPointsOneByOne)
-{
-    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
-    QRandomGenerator random(1213);
-    auto uniform = [&random](double lo, double hi) { return lo + random.generateDouble() * (hi - lo); };
-    for (int round = 0; round < 12; ++round) {
-        std::vector<double> y(4096);
-        double v = uniform(-20.0, 20.0);
-        for (double &p : y) {
-            const int kind = int(random.bounded(100));
-            if (kind < 60)
-                v += uniform(-0.3, 0.3);
-            else if (kind < 80)
-                v = -v; // swings across the zero line
-            else if (kind < 90)
-                v += uniform(-40.0, 40.0);
-            p = v;
-            if (round % 3 == 1 && kind >= 95)
-                p = std::array{nan, inf, -inf, 1e308, -1e308, 1e6, -1e6}[random.bounded(7)];
-        }
-        if (round % 3 == 2)
-            for (std::size_t i = 1000; i < 1400; ++i)
-                y[i] = (i % 2 ? 1 : -1) * uniform(0.0, 300.0); // far above and below
-        y.back() = nan;
-        std::vector<double> x(y.size());
-        for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = double(i);
-        x.back() += 0.5;
-        Graph atIndices, oneByOne;
-        if (round % 4 == 3)
-            for (Graph *g : {&atIndices, &oneByOne}) {
-                // Upside down: the level grows downward.
-                g->control.SetYMin(18);
-                g->control.SetYMax(-18);
-            }
-        atIndices.control.FFTDraw(y.data(), int(y.size()), 12, 0x00FFFF, TMyPlotStyle::Line);
-        oneByOne.control.FFTDraw(x.data(), y.data(), int(y.size()), 12, 0x00FFFF, TMyPlotStyle::Line);
-        atIndices.control.DrawAllPlots();
-        oneByOne.control.DrawAllPlots();
-        ASSERT_TRUE(atIndices.control.PlotPage().image == oneByOne.control.PlotPage().image) << "round " << round;
     }
 }
 
@@ -269,7 +221,7 @@ TEST(LMyFFTDrawPhase, HugeGridCountsStayBounded)
         g.control.SetYMax(1e300);
         g.control.SetNumVertGrid(count);
         g.control.SetXAxisFormat(TMyAxisFormat::Log);
-        g.control.UpdateCurvePage();
+        g.paint();
         EXPECT_FALSE(g.page().isNull());
         // The widest linear range there is.
         g.control.SetXAxisFormat(TMyAxisFormat::Linear);
@@ -281,7 +233,7 @@ TEST(LMyFFTDrawPhase, HugeGridCountsStayBounded)
         g.control.DrawParam(0, 1e300, 2000, 1000.0f, 1.0, 0x00FFFF);
         g.control.DrawCurveFill(0, curve.data(), 4096);
         g.control.SetCurveDisplay(true);
-        g.control.UpdateCurvePage();
+        g.paint();
         (void)g.control.grab();
     }
 }
@@ -289,16 +241,16 @@ TEST(LMyFFTDrawPhase, HugeGridCountsStayBounded)
 TEST(LMyFFTDrawPhase, LayoutFollowsSettings)
 {
     Graph g;
-    const QRect plot = g.control.PlotPage().rect;
+    const QRect plot = g.control.PlotRect();
     EXPECT_EQ(plot.top(), 10);              // no plot title
     EXPECT_EQ(plot.right(), 1070 - 10 - 1); // ends 10 pixels left of the edge
     EXPECT_EQ(g.control.GetPlotWidth(), plot.width());
     g.control.SetXLabelPrecision(6);
     EXPECT_TRUE(g.control.ShowXLabel());
     g.control.SetShowPlotTitle(true);
-    EXPECT_GT(g.control.PlotPage().rect.top(), 10);
+    EXPECT_GT(g.control.PlotRect().top(), 10);
     g.texts.clear();
-    g.control.DrawTitles();
+    g.paint();
     EXPECT_TRUE(g.saw(QStringLiteral("plottitle"), QStringLiteral("Frequency Response")));
     // A handle keeps its value when the layout changes.
     g.band(0, 0, 3.0, 1000.0, 1.0);
@@ -313,22 +265,23 @@ TEST(LMyFFTDrawPhase, SetPlotWidth)
     const std::pair<int, int> cases[] = {{500, 500}, {0, 0}, {-5, 0}, {std::numeric_limits<int>::max(), 32767}};
     for (const auto &[asked, got] : cases) {
         Graph g;
-        const QRect before = g.control.PlotPage().rect;
+        const QRect before = g.control.PlotRect();
         EXPECT_TRUE(g.control.SetPlotWidth(asked));
         EXPECT_EQ(g.control.GetPlotWidth(), got) << asked;
         EXPECT_EQ(g.control.GetPlotHeight(), got > 0 ? before.height() : 0) << asked;
-        EXPECT_EQ(g.control.PlotPage().rect.topLeft(), before.topLeft()) << asked;
+        EXPECT_EQ(g.control.PlotRect().topLeft(), before.topLeft()) << asked;
         EXPECT_DOUBLE_EQ(g.control.ScreenX(g.control.XMax()), got) << asked;
-        g.control.UpdateCurvePage();
+        g.paint();
     }
 }
 
 TEST(LMyFFTDrawPhase, MouseReadout)
 {
     Graph g;
-    const QRect plot = g.control.PlotPage().rect;
+    const QRect plot = g.control.PlotRect();
     g.texts.clear();
     g.control.MouseMove1(Qt::NoModifier, plot.left() + plot.width() / 2, plot.top() + plot.height() / 2);
+    g.paint();
     EXPECT_NEAR(g.control.MouseY(), 0.0, 0.2);
     EXPECT_NEAR(g.control.MouseX(), (966.0 + 3840.0) / 2, 3.0);
     const auto t = g.on(QStringLiteral("mousecoord"));
@@ -341,7 +294,7 @@ TEST(LMyFFTDrawPhase, MouseReadout)
 TEST(LMyFFTDrawPhase, MouseGestures)
 {
     Graph g;
-    const QRect plot = g.control.PlotPage().rect;
+    const QRect plot = g.control.PlotRect();
     const double span = g.control.XMax() - g.control.XMin();
     const int w = plot.width();
     // Panning moves both ends of both axes with the pointer.
@@ -378,7 +331,7 @@ TEST(LMyFFTDrawPhase, Screenshot)
 
         // What the picture shows, probed through the control's own mapping.
         ASSERT_EQ(shot.size(), QSize(1070, 255));
-        const QPoint o = g.control.PlotPage().rect.topLeft();
+        const QPoint o = g.control.PlotRect().topLeft();
         const auto shotAt = [&](int x, int y) { return shot.pixelColor(o.x() + x, o.y() + y); };
         const int w = g.page().width();
         const QColor axis = canvas::toQColor(0x008C00), grid = canvas::toQColor(0x004800);

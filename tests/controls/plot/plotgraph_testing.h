@@ -14,11 +14,13 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/response/crossover.h"
 #include "controls/response/plot.h"
+#include "editor/pages/responsegraph.h"
 #include "support/onscreen.h"
 
 namespace plottest {
@@ -65,20 +67,32 @@ struct SeenText
     QString text;
 };
 
-// An output graph as the main window sets it up, with a Plot driving it.
+// An output graph as the main window makes it, alone.
+inline LMyFFTDrawPhase *EditorGraph()
+{
+    return pages::MakeResponseGraph(nullptr, QStringLiteral("fftDrawOut1"), QRect(0, 0, 1070, 255));
+}
+
+// An output graph as the main window makes it, with a Plot driving it.
 struct Graph
 {
-    LMyFFTDrawPhase control;
+    std::unique_ptr<LMyFFTDrawPhase> owned;
+    LMyFFTDrawPhase &control;
     Plot plot{&control};
     std::vector<SeenText> texts;
+    bool recording = true;
+
+    // Paints the control, recording the texts it writes.
+    void paint() { control.grab(); }
 
     explicit Graph(int width = 1070, int height = 255)
+        : owned(pages::MakeResponseGraph(nullptr, QStringLiteral("fftDrawOut1"), QRect(0, 0, width, height))),
+          control(*owned)
     {
-        control.ApplyEditorGraphSettings();
-        control.resize(width, height);
         control.show();
         control.SetTextSink([this](const QString &page, int x, int y, const QString &text) {
-            texts.push_back({page, x, y, text});
+            if (recording)
+                texts.push_back({page, x, y, text});
         });
     }
 
@@ -104,11 +118,25 @@ struct Graph
         BuildCutSections(plot, true, 8, 40.0);
         plot.DrawTotalCurve(4);
         plot.ShowSelection(0, 1, -8.0f, 2.0f, true);
-        control.UpdateCurvePage();
+        paint();
     }
 
-    const QImage &page() const { return control.PlotPage().image; }
-    QColor at(int x, int y) const { return page().pixelColor(x, y); }
+    // The plot area as the control paints it, in device pixels.
+    QImage page()
+    {
+        recording = false;
+        QImage shot = control.grab(control.PlotRect()).toImage();
+        recording = true;
+        shot.setDevicePixelRatio(control.devicePixelRatioF());
+        return shot;
+    }
+    // A pixel of the plot area, at a logical position.
+    static QColor at(const QImage &shot, int x, int y)
+    {
+        const qreal k = shot.devicePixelRatio();
+        return shot.pixelColor(int(x * k), int(y * k));
+    }
+    QColor at(int x, int y) { return at(page(), x, y); }
 
     std::vector<SeenText> on(const QString &page) const
     {

@@ -285,32 +285,4 @@ TEST(PlotMath, Layout)
     }
 }
 
-TEST(PlotMath, ColumnPolylines)
-{
-    // 4096 points over 100 columns: at most four points per column.
-    std::vector<QPointF> dense;
-    for (int i = 0; i < 4096; ++i)
-        dense.emplace_back(i * 100.0 / 4096, 50 + 40 * std::sin(i * 0.05));
-    auto lines = plotmath::ColumnPolylines(dense, 100, 100);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LE(lines[0].points.size(), 400u);
-    EXPECT_GE(lines[0].points.size(), 100u);
-
-    struct Case
-    {
-        std::vector<QPointF> points;
-        std::size_t lines;
-    };
-    const double nan = std::nan("");
-    const Case cases[] = {
-        {{}, 0},
-        {{{5, 5}}, 1},                                   // one point: nothing to join
-        {{{1, 1}, {2, 2}, {nan, 3}, {4, 4}, {5, 5}}, 2}, // not a number breaks the line
-        {{{1, 1}, {2, 2}, {1e9, 3}, {4, 4}}, 2},         // far away: the pen moves there
-        {{{1, 1}, {2, std::numeric_limits<double>::infinity()}, {3, 3}}, 2},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(plotmath::ColumnPolylines(c.points, 100, 100).size(), c.lines);
-}
-
 } // namespace

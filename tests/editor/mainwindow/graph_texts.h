@@ -10,9 +10,8 @@
 
 namespace graphtexts {
 
-// The texts of the curve area, in the order the graph writes them, at an
-// overlay pass (the one its callers ask for after every change); a graph on a
-// page that is not shown writes them too.
+// The texts of the curve area, in the order the graph writes them when it is
+// painted; a graph on a page that is not shown writes them too.
 inline QStringList OverCurves(LMyFFTDrawPhase &graph)
 {
     QStringList seen;
@@ -20,7 +19,7 @@ inline QStringList OverCurves(LMyFFTDrawPhase &graph)
         if (page == QLatin1String("plot") && !text.isEmpty())
             seen << text;
     });
-    graph.UpdateCurvePage();
+    graph.grab();
     graph.SetTextSink({});
     return seen;
 }

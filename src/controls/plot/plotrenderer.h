@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "controls/common/canvas.h"
+#include "controls/plot/plotmath.h"
+
+class LMyFFTDrawPhase;
+class QPainter;
+
+// Draws a response-plot control with QPainter, in two layers:
+//  - the background: the ground, grid, ticks, axis, labels, titles, the text
+//    overlay and every curve that is not moving, kept in one image and made
+//    anew when the size, pixel ratio, view or curve set changes;
+//  - over it, at every paint: the moving curves (those whose points changed
+//    since the last paint), the selected band's fill, the band handles, the
+//    line overlay and the selected band's texts.
+class PlotRenderer
+{
+public:
+    // Paints the whole control on itself (called from its paint event).
+    void Paint(LMyFFTDrawPhase &graph, const QRegion &region);
+
+    // The widest of the texts prefix + 10^k * pi (k = -100 to 100) in that
+    // font and number form, for the layout.
+    int WidestNumber(const QFont &font, const QString &prefix, TStringFloatFormat format, int precision, int digits);
+
+    // Where the handle labels, the white parameter texts and the selected
+    // band's texts are written, so that none is drawn through another: a
+    // shift from the handle's own place for each label and each band's texts,
+    // and which of them stand on a backing of the ground.
+    struct LabelLayout
+    {
+        static constexpr int Blocks = 50;
+        std::array<QPoint, Blocks> label{}, params{};
+        std::array<bool, Blocks> labelBacked{}, paramsBacked{};
+        // The handle stands on the ground of the page, where the text overlay
+        // runs under it.
+        std::array<bool, Blocks> markBacked{};
+        std::vector<bool> selectionBacked; // one per text line
+    };
+
+private:
+    // A curve as the background drew it.
+    struct CurveKey
+    {
+        int id = 0;
+        std::uint64_t points = 0;
+        TColor colour = 0;
+        int style = 0;
+        bool operator==(const CurveKey &) const = default;
+    };
+    struct Background
+    {
+        bool valid = false;
+        QByteArray view;              // what the view was drawn from
+        std::vector<CurveKey> curves; // the list, in its order
+        std::vector<int> moving;      // ids left out, drawn over it
+        QImage image;
+        struct Text
+        {
+            QString area;
+            int x, y;
+            QString text;
+        };
+        std::vector<Text> texts; // written on it, for the text sink
+    };
+
+    QByteArray ViewOf(const LMyFFTDrawPhase &g, qreal ratio) const;
+    std::vector<int> MovingCurves(const LMyFFTDrawPhase &g) const;
+    bool BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &view, const std::vector<int> &moving) const;
+    void DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteArray view, std::vector<int> moving);
+    void DrawPlotArea(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawGrid(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawAxis(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawXLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawYLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawTitles(const LMyFFTDrawPhase &g, QImage &image, const canvas::TextSink &sink);
+    void DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    // The pixels the text overlay may ink, on the plot page; empty without it.
+    static QRect TextOverlayInk(const LMyFFTDrawPhase &g);
+
+    // What moves, over the curve area's background.
+    void DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index);
+    void DrawFill(const LMyFFTDrawPhase &g, QPainter &p);
+    void DrawLine(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    void DrawHandles(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout);
+    void DrawHandle(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos, const LabelLayout &layout);
+    void WriteParamTexts(const LMyFFTDrawPhase &g, canvas::Canvas &c, int type, double gain, float frequency,
+                         double q, TColor colour, QPoint at, const std::vector<bool> &backed);
+    void BackText(canvas::Canvas &c, TColor ground, int size, QPoint at, const QString &text);
+    LabelLayout PlaceLabels(const LMyFFTDrawPhase &g);
+    // The pixels a text in the handles' font of that size inks with its
+    // top-left corner at `at`.
+    QRect InkBox(int size, QPoint at, const QString &text);
+    const QFont &TextFont(int size);
+    // Writes a text over the curves with its top-left corner at `at`.
+    void Write(canvas::Canvas &c, QPoint at, const QString &text, int size, TColor colour);
+
+    Background m_background;
+    const canvas::TextSink *m_sink = nullptr; // the control's, while it paints
+    std::map<int, std::uint64_t> m_painted;   // each curve's points at the last paint
+    std::vector<QPolygonF> m_lines;           // a curve's lines while it is drawn
+    QHash<QString, int> m_widest;
+    QHash<QString, QRect> m_inkBoxes;
+    std::optional<QFont> m_eight, m_eleven; // the handles' texts' fonts, once made
+};
