@@ -245,6 +245,9 @@ void TOutputPage::buildEqualiser()
         FaderControls &controls = m_controls.*col.member;
         controls.Fader = MakeFader(p, ChannelName(QStringLiteral("isEq") + part, c), 0, col.max,
                                    col.page, col.position, QRect(x + 22, 58, 34, 168));
+        // As the band panel: the fader fills its own ground with the group's
+        // colour, so that a moving fader does not draw the group again.
+        controls.Fader->setAutoFillBackground(true);
         controls.Box = MakeBox(p, ChannelName(QStringLiteral("cvdEq") + part, c), QLatin1String(col.text),
                                QRect(x + 4, 232, 70, 20), true);
         x += 79;
