@@ -50,6 +50,24 @@ QPointF OnDevicePixel(double x, double y, qreal ratio)
     return QPointF(Pixel(x * ratio) / ratio, Pixel(y * ratio) / ratio);
 }
 
+// Appends a curve's next point. With `merge`, a point that carries a level or
+// upright run on in the same direction moves the run's end instead: a thin
+// line covers the same pixels with fewer segments.
+void AppendPoint(QPolygonF &line, const QPointF &at, bool merge)
+{
+    const qsizetype n = line.size();
+    if (merge && n >= 2) {
+        const QPointF a = line[n - 2], b = line[n - 1];
+        const bool level = a.y() == b.y() && b.y() == at.y() && (b.x() - a.x()) * (at.x() - b.x()) > 0;
+        const bool upright = a.x() == b.x() && b.x() == at.x() && (b.y() - a.y()) * (at.y() - b.y()) > 0;
+        if (level || upright) {
+            line.last() = at;
+            return;
+        }
+    }
+    line.append(at);
+}
+
 } // namespace
 
 // --- the background ---------------------------------------------------------------
@@ -360,6 +378,9 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
     m_lines.clear();
     m_lines.emplace_back();
     const std::size_t n = std::min(m.x.size(), m.y.size());
+    const int style = int(m.style);
+    // Only a plain line may drop points: the other styles mark each one.
+    const bool merge = style == 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double sx = map.ScreenX(m.x[i]), sy = map.ScreenY(m.y[i]);
         if (!std::isfinite(sx) || !std::isfinite(sy)) {
@@ -371,9 +392,8 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
         if (far && !m_lines.back().isEmpty())
             m_lines.emplace_back();
         if (m_lines.back().isEmpty() || m_lines.back().constLast() != at)
-            m_lines.back().append(at);
+            AppendPoint(m_lines.back(), at, merge);
     }
-    const int style = int(m.style);
     const QColor colour = canvas::toQColor(m.colour);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
