@@ -1,8 +1,7 @@
 // (Here, beside the plot control that writes them, as the test needs fonts.)
-// Texts written through the canvas show the very pixels that the painter
-// writes itself, whatever they are written over and however often: the
-// canvas keeps what a text made of the pixels under it and writes that again
-// over the same pixels.
+// Texts written through the canvas, placed by their top-left corner, show the
+// very pixels that the painter writes itself at that place, whatever they are
+// written over and however often.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -106,7 +105,7 @@ TEST(CanvasText, WritesThePaintersPixelsPassAfterPass)
 }
 
 // A font sized in points inks other pixels on an image of another
-// resolution: what the canvas kept of it on one is not written on the other.
+// resolution: the canvas writes each as the painter does there.
 TEST(CanvasText, WritesThePaintersPixelsAtEveryResolution)
 {
     QFont font(QStringLiteral("Tahoma"));

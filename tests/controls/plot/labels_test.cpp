@@ -63,7 +63,7 @@ Alone DrawAlone(const SeenText &t, const QColor &colour, const QPoint &pageAt, c
     return a;
 }
 
-// Every text of the last overlay pass is found whole in the grab: where the
+// Every text of the last paint is found whole in the grab: where the
 // text alone covers a pixel well, the grab has at least that much of the
 // text's colour; and no other text covers any pixel of its box (with a
 // point of space around it).
