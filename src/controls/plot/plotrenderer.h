@@ -115,6 +115,5 @@ private:
     std::map<int, std::uint64_t> m_painted;   // each curve's points at the last paint
     std::vector<QPolygonF> m_lines;           // a curve's lines while it is drawn
     QHash<QString, int> m_widest;
-    QHash<QString, QRect> m_inkBoxes;
     std::optional<QFont> m_eight, m_eleven; // the handles' texts' fonts, once made
 };

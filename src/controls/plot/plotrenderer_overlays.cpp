@@ -57,13 +57,8 @@ QRect PlotRenderer::InkBox(int size, QPoint at, const QString &text)
 {
     if (text.isEmpty())
         return QRect();
-    const QString key = QString::number(size) + QLatin1Char('|') + text;
-    auto it = m_inkBoxes.find(key);
-    if (it == m_inkBoxes.end()) {
-        const QFontMetrics fm(TextFont(size));
-        it = m_inkBoxes.insert(key, fm.tightBoundingRect(text).translated(0, fm.ascent()));
-    }
-    return it->translated(at);
+    const QFontMetrics fm(TextFont(size));
+    return fm.tightBoundingRect(text).translated(at.x(), at.y() + fm.ascent());
 }
 
 void PlotRenderer::Write(canvas::Canvas &c, QPoint at, const QString &text, int size, TColor colour)
