@@ -340,13 +340,10 @@ private:
     std::vector<double> m_selectedCurve;
     bool m_parameterDisplay = false;
     double m_lineX = 0;
-    int m_lineDotX = 0;
-    TColor m_lineColour = 0;
     bool m_lineDot = false, m_lineOn = false, m_lineDashed = false;
     int m_textX = 0, m_textY = 0, m_textSize = 0;
     QString m_textFont, m_text;
     TColor m_textColour = 0;
-    std::array<double, BlockCount> m_blockScreenX{}, m_blockScreenY{};
     std::array<bool, BlockCount> m_blockHidden{};
     std::array<int, BlockCount> m_blockKind{};
 

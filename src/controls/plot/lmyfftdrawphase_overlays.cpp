@@ -14,8 +14,6 @@ void LMyFFTDrawPhase::SetBlockPosition(double sx, double sy, int pos)
     if (pos < 0 || pos >= BlockCount)
         return;
     const auto i = std::size_t(pos);
-    m_blockScreenX[i] = sx;
-    m_blockScreenY[i] = sy;
     m_blockPoint[i] = QPoint(Pixel(sx), Pixel(sy));
 }
 
@@ -101,14 +99,13 @@ void LMyFFTDrawPhase::CuveDisplayPaint()
 
 // --- line and text overlays ------------------------------------------------------
 
-void LMyFFTDrawPhase::DrawLine(double x, TColor colour, bool dot)
+void LMyFFTDrawPhase::DrawLine(double x, TColor, bool dot)
 {
+    // The line is drawn red and its dot yellow, whatever colour is passed.
     m_lineX = x;
-    m_lineColour = colour;
     m_lineDot = dot;
     m_lineOn = true;
     m_lineDashed = true;
-    m_lineDotX = Pixel(ScreenX(x));
     ShowCurveArea();
 }
 

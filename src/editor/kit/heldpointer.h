@@ -36,9 +36,6 @@ public:
     // Hands `widget`'s mouse to `handlers` from now on, while both live.
     void Watch(QWidget *widget, Handlers handlers);
 
-    // A press on a watched widget has had no release yet.
-    bool Held() const { return !m_held.isNull(); }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
