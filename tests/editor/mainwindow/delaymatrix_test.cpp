@@ -334,6 +334,21 @@ TEST_F(Edits, RoutingButtonClearsItsInputBit)
     EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
 }
 
+// The matrix page shown, with Out2 fed by InA and InC.
+class MatrixPage : public Edits
+{
+protected:
+    void SetUp() override
+    {
+        Edits::SetUp();
+        w->show();
+        Get<TPageButton>("rzbMenuMatrix")->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
+        Refill();
+    }
+};
+
 // A routing button or a block label acts when the button is let go over it,
 // not when it goes down: pressed there and let go outside, it does nothing.
 struct LetGoCase
@@ -347,18 +362,13 @@ void PrintTo(const LetGoCase &c, std::ostream *os)
     *os << c.Control << (c.Inside ? " let go inside" : " let go outside");
 }
 
-class LetGo : public Edits, public ::testing::WithParamInterface<LetGoCase>
+class LetGo : public MatrixPage, public ::testing::WithParamInterface<LetGoCase>
 {
 };
 
 TEST_P(LetGo, OnlyOverTheBlockItWentDownOn)
 {
     const LetGoCase &c = GetParam();
-    w->show();
-    Get<TPageButton>("rzbMenuMatrix")->click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
-    Refill();
     from = Mark();
     QWidget *control = Get<QWidget>(QLatin1String(c.Control));
     const QPoint middle = control->rect().center();
@@ -410,18 +420,13 @@ void PrintTo(const ButtonCase &c, std::ostream *os)
     *os << c.Control << ' ' << c.Name;
 }
 
-class WhichButton : public Edits, public ::testing::WithParamInterface<ButtonCase>
+class WhichButton : public MatrixPage, public ::testing::WithParamInterface<ButtonCase>
 {
 };
 
 TEST_P(WhichButton, OnlyTheLeftOneClicks)
 {
     const ButtonCase &c = GetParam();
-    w->show();
-    Get<TPageButton>("rzbMenuMatrix")->click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
-    Refill();
     ASSERT_EQ(Conn().GetUnitId(), 1);
     from = Mark();
     QWidget *control = Get<QWidget>(QLatin1String(c.Control));
