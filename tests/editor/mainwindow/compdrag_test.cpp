@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QThread>
 
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,10 +110,11 @@ TEST_P(CompDrag, TheCurveFollowsAContinuousDragAndNoMoveDrawsItAtOnce)
     ASSERT_TRUE(slider->isSliderDown()) << "the press missed the fader's handle";
     const QImage atPress = plot->grab().toImage();
 
-    // Up and down within 30 pixels of the press, two pixels a move, one move
-    // after each turn of the event loop (where the redraw's timer runs), until
-    // the curve has been drawn anew three times while the moves went on; at
-    // most 2000 moves or 20 s.
+    // Up and down within 60 pixels above the press (never back at the press,
+    // so that the curve at the end differs from the curve at the press), two
+    // pixels a move, one move after each turn of the event loop (where the
+    // redraw's timer runs), until the curve has been drawn anew three times
+    // while the moves went on; at most 2000 moves or 20 s.
     constexpr int Wanted = 3;
     int moves = 0, redraws = 0, step = -2;
     std::vector<QPointF> shown = plot->Points();
@@ -132,7 +132,7 @@ TEST_P(CompDrag, TheCurveFollowsAContinuousDragAndNoMoveDrawsItAtOnce)
             EXPECT_EQ(shown[2], *foot) << "a redraw after move " << moves << " shows an older place";
         }
         QThread::msleep(1);
-        if (std::abs(at.y() + step - start.y()) > 30)
+        if (at.y() + step > start.y() - 2 || at.y() + step < start.y() - 60)
             step = -step;
         at.ry() += step;
         const int was = fader->Position();
