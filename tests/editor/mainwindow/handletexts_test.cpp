@@ -6,7 +6,6 @@
 // test runs in English, German and Chinese, and in a second run at device
 // pixel ratio 2.
 
-#include <QAction>
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,7 +17,7 @@
 #include "controls/common/canvas.h"
 #include "controls/plot/lmyfftdrawphase_style.h"
 #include "editor/kit/buttons.h"
-#include "edit_fixture.h"
+#include "language_graph.h"
 #include "screen_probe.h"
 
 using namespace wintest;
@@ -99,28 +98,9 @@ QPoint Locate(const QImage &image, const QColor &colour, const Shape &shape, int
     return best;
 }
 
-class LanguageGraphTest : public EditTest, public ::testing::WithParamInterface<const char *>
+class ScreenGraphTest : public LanguageGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        w->resize(1124, 727);
-        ShowPage(4);
-        if (QAction *language = w->findChild<QAction *>(QLatin1String(GetParam())))
-            language->trigger();
-        else
-            FAIL() << "no language " << GetParam();
-        Settle();
-        g = Graph(4);
-    }
-    void TearDown() override
-    {
-        if (QAction *english = w->findChild<QAction *>(QStringLiteral("English")))
-            english->trigger();
-        EditTest::TearDown();
-    }
-
     QImage Grab(const QString &state)
     {
         Settle();
@@ -134,11 +114,9 @@ protected:
     }
 
     int Px(double logical) const { return int(std::lround(logical * g->devicePixelRatioF())); }
-
-    LMyFFTDrawPhase *g = nullptr;
 };
 
-class HandlesOnBypassGraphOnScreen : public LanguageGraphTest
+class HandlesOnBypassGraphOnScreen : public ScreenGraphTest
 {};
 
 // Bands 3, 4 and 5 at 950 Hz, 1 kHz and 1.05 kHz stand side by side on the
@@ -363,7 +341,7 @@ const TextScene Scenes[] = {
     {"cuts-all", {10, 40, 120, 150, 180, 270, 300}, {120, 60, 120, 120, 120, 180, 120}, 25, 285, 2, true},
 };
 
-class BandTextsGraphOnScreen : public LanguageGraphTest
+class BandTextsGraphOnScreen : public ScreenGraphTest
 {};
 
 // Each band's texts that show read whole (every pixel QPainter inks for each
