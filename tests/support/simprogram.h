@@ -58,4 +58,36 @@ public:
     QByteArray Err;
 };
 
+// The simulated processor program on the network, started by `command`
+// (its program and arguments, e.g. run in another network namespace); it
+// logs every frame it takes in.
+class SimNetProgram
+{
+public:
+    explicit SimNetProgram(const QStringList &command)
+    {
+        m_process.start(command.first(), command.mid(1));
+        Listening = m_process.waitForStarted(5000) && QTest::qWaitFor([&] { return m_process.canReadLine(); }, 5000) &&
+                    m_process.readLine().startsWith("listening");
+    }
+    ~SimNetProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+
+    // The frames taken in so far, one hex line each.
+    QStringList Frames()
+    {
+        m_err += m_process.readAllStandardError();
+        return SimFrameLines(m_err);
+    }
+
+    bool Listening = false;
+
+private:
+    QProcess m_process;
+    QByteArray m_err;
+};
+
 #endif

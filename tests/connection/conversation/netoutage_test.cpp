@@ -27,37 +27,12 @@ const char *const ProcessorIp = "169.254.67.10";
 
 // The simulated processor in its namespace, answering the TCP copy of each
 // frame; it logs every TCP frame it takes in.
-class NetProcessor
+SimNetProgram StartProcessor()
 {
-public:
-    NetProcessor()
-    {
-        const QStringList command = nettest::InProcessorNetwork(
-            {QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--net"), QString::fromLatin1(ProcessorIp),
-             QStringLiteral("--answer"), QStringLiteral("tcp")});
-        m_process.start(command.first(), command.mid(1));
-        Listening = m_process.waitForStarted(5000) && QTest::qWaitFor([&] { return m_process.canReadLine(); }, 5000) &&
-                    m_process.readLine().startsWith("listening");
-    }
-    ~NetProcessor()
-    {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-
-    // The frames taken in so far, one hex line each.
-    QStringList Frames()
-    {
-        m_err += m_process.readAllStandardError();
-        return SimFrameLines(m_err);
-    }
-
-    bool Listening = false;
-
-private:
-    QProcess m_process;
-    QByteArray m_err;
-};
+    return SimNetProgram(nettest::InProcessorNetwork({QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--net"),
+                                                      QString::fromLatin1(ProcessorIp), QStringLiteral("--answer"),
+                                                      QStringLiteral("tcp")}));
+}
 
 // How the cable is out: the processor's end of the veth pair down (the PC's
 // end loses its carrier, as with a cable between the two), or every packet
@@ -123,7 +98,7 @@ class NetOutage : public ::testing::TestWithParam<OutageCase>
 
 void RunOutage(const OutageCase &outage)
 {
-    NetProcessor processor;
+    SimNetProgram processor = StartProcessor();
     ASSERT_TRUE(processor.Listening);
 
     NetEndpoint endpoint;
