@@ -20,19 +20,15 @@ inline QStringList SimFrameLines(const QByteArray &err)
 
 #ifdef ORBILON_PROCSIM_PATH
 
+// The simulated processor program; the first line it writes says where it
+// serves (a pseudo-terminal's path, or "listening" and its address).
 class SimProgram
 {
 public:
+    // On a new pseudo-terminal, with `options`.
     explicit SimProgram(const QStringList &options)
+        : SimProgram(QStringList{QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--serial")} + options, 0)
     {
-        Process.setProgram(QStringLiteral(ORBILON_PROCSIM_PATH));
-        Process.setArguments(QStringList{"--serial"} + options);
-        Process.start();
-        if (!Process.waitForStarted(5000))
-            return;
-        if (!QTest::qWaitFor([&] { return Process.canReadLine(); }, 5000))
-            return;
-        Path = QString::fromLocal8Bit(Process.readLine()).trimmed();
     }
     ~SimProgram()
     {
@@ -54,8 +50,37 @@ public:
     }
 
     QProcess Process;
-    QString Path;
+    QString Path; // the first line, trimmed: the pseudo-terminal's path
     QByteArray Err;
+
+protected:
+    // Runs `command` (a program and its arguments, e.g. the processor
+    // program run in another network namespace).
+    SimProgram(const QStringList &command, int)
+    {
+        Process.setProgram(command.first());
+        Process.setArguments(command.mid(1));
+        Process.start();
+        if (!Process.waitForStarted(5000))
+            return;
+        if (!QTest::qWaitFor([&] { return Process.canReadLine(); }, 5000))
+            return;
+        Path = QString::fromLocal8Bit(Process.readLine()).trimmed();
+    }
+};
+
+// The simulated processor program on the network, started by `command` (its
+// program and arguments, e.g. run in another network namespace).
+class SimNetProgram : public SimProgram
+{
+public:
+    explicit SimNetProgram(const QStringList &command)
+        : SimProgram(command, 0),
+          Listening(Path.startsWith(QLatin1String("listening")))
+    {
+    }
+
+    const bool Listening;
 };
 
 #endif

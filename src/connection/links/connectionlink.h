@@ -42,7 +42,10 @@ public:
     // False too when the link is already open or cannot start.
     virtual bool Open(const LinkTarget &target) = 0;
     // Ends the link; the frames handed over before are written first, in
-    // order (within the link's reply time-out).
+    // order (within the link's reply time-out). Where the transport can
+    // tell (the network link), what the processor has not taken a moment
+    // later is discarded as by Abort, so that nothing arrives after the
+    // editor has gone offline.
     virtual void Close() = 0;
     // Ends a link that has failed, or that a new one replaces, at once: the
     // frames handed over and not yet written are dropped, and what the

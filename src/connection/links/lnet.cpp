@@ -4,12 +4,19 @@
 #include <QMetaObject>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <utility>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include "connection/links/linkslog.h"
@@ -111,6 +118,11 @@ NetEndpoint::NetEndpoint(QObject *parent)
       m_tcp(new QTcpSocket(this)),
       m_deviceIp(IpFromText(QString::fromLatin1(StartDeviceIp)))
 {
+    // The processor is on the local network: a proxy named by the
+    // environment (http_proxy, all_proxy) or the system would carry the TCP
+    // connection somewhere else, and none carries UDP to it.
+    m_udp->setProxy(QNetworkProxy::NoProxy);
+    m_tcp->setProxy(QNetworkProxy::NoProxy);
     connect(m_udp, &QUdpSocket::readyRead, this, &NetEndpoint::OnUdpReadyRead);
     connect(m_tcp, &QTcpSocket::readyRead, this, &NetEndpoint::OnTcpReadyRead);
     connect(m_tcp, &QTcpSocket::stateChanged, this, &NetEndpoint::OnTcpStateChanged);
@@ -312,6 +324,89 @@ void NetEndpoint::DiscardWrites()
     ResetTcp();
 }
 
+namespace {
+
+// Bytes written on the TCP socket that the peer has not acknowledged yet
+// (sent or not); -1 when the system does not say.
+int UnacknowledgedBytes(int fd)
+{
+    int queued = 0;
+    if (::ioctl(fd, SIOCOUTQ, &queued) != 0)
+        return -1;
+    return queued;
+}
+
+// Reads and drops what the socket holds. True: the peer has closed its side
+// or the connection has failed, nothing more will come.
+bool DropReceived(int fd)
+{
+    char sink[512];
+    for (;;) {
+        const ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        return errno != EAGAIN && errno != EWOULDBLOCK;
+    }
+}
+
+} // namespace
+
+void NetEndpoint::EndTcp(TcpEnd how)
+{
+    m_tcpActive = false;
+    m_tcpWaiting.clear();
+    m_tcpStream.Clear();
+    const qintptr socket = m_tcp->socketDescriptor();
+    if (how == TcpEnd::Reset || socket < 0 || m_tcp->state() != QAbstractSocket::ConnectedState ||
+        m_tcp->bytesToWrite() > 0) {
+        // Not connected, ended at once, or bytes still on this side: nothing
+        // of it may arrive later.
+        ResetTcp();
+        return;
+    }
+    const int fd = int(socket);
+    using Clock = std::chrono::steady_clock;
+    const auto takeBy = Clock::now() + std::chrono::milliseconds(TcpTakeWait);
+    // The acknowledgement raises no event the socket reports: the queue is
+    // looked at every millisecond.
+    int queued = UnacknowledgedBytes(fd);
+    while (queued > 0 && Clock::now() < takeBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queued = UnacknowledgedBytes(fd);
+    }
+    if (queued != 0) {
+        qCWarning(lcLinks).noquote()
+            << QStringLiteral("network %1: the processor did not take the last %2 bytes within %3 ms; "
+                              "the TCP connection is reset")
+                   .arg(IpText(m_deviceIp))
+                   .arg(queued)
+                   .arg(TcpTakeWait);
+        ResetTcp();
+        return;
+    }
+    // Taken: replies nobody will read are dropped (a socket closed with
+    // unread bytes answers with a reset), then this side closes; what comes
+    // until the processor closes its side is dropped as well.
+    m_tcp->readAll();
+    bool peerClosed = DropReceived(fd);
+    ::shutdown(fd, SHUT_WR);
+    const auto closeBy = Clock::now() + std::chrono::milliseconds(TcpPeerCloseWait);
+    while (!peerClosed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(closeBy - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) < 0 && errno != EINTR)
+            break;
+        peerClosed = DropReceived(fd);
+    }
+    m_tcp->abort();
+}
+
 void NetEndpoint::ResetTcp()
 {
     // A close would leave the unsent and unacknowledged bytes to the system,
@@ -449,5 +544,12 @@ void LNetProc::Close()
 {
     LinkProc::Close();
     if (std::exchange(m_endsTcp, false) && m_endpoint)
-        m_endpoint->SetTcpActive(false);
+        m_endpoint->EndTcp(m_aborting ? NetEndpoint::TcpEnd::Reset : NetEndpoint::TcpEnd::Orderly);
+}
+
+void LNetProc::Abort()
+{
+    m_aborting = true;
+    LinkProc::Abort(); // closes through Close
+    m_aborting = false;
 }

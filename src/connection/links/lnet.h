@@ -21,6 +21,14 @@ inline constexpr quint16 NetTcpPort = 9761;
 inline constexpr quint16 DiscoveryTextPort = 30303;
 inline constexpr const char *DiscoveryGroup = "239.254.50.123";
 inline constexpr const char *DiscoveryText = "Discovery: Who is out there?";
+// How long a closing link waits for the processor's TCP to acknowledge what
+// was written (its goodbye last). On a cable the acknowledgement comes
+// within a millisecond, or with the peer's delayed-acknowledgement timer
+// (up to 200 ms on common stacks, 250 ms on small embedded ones); a link
+// that does not take it in this time is treated as lost.
+inline constexpr int TcpTakeWait = 400;
+// How long an orderly close then waits for the processor to close its side.
+inline constexpr int TcpPeerCloseWait = 200;
 
 // IPv4 addresses as the editor keeps them (DeviceIp): 4 bytes, the first
 // octet in the low byte.
@@ -91,6 +99,19 @@ public:
     // The TCP client: active connects to DeviceIp, inactive closes. A
     // connection that a new connect replaces is reset (ResetTcp).
     void SetTcpActive(bool active);
+    // How a link's TCP connection ends.
+    enum class TcpEnd { Orderly, // what was written is delivered, or the connection is reset
+                        Reset }; // at once: what the system still holds is dropped
+    // Ends the TCP client's connection as a link closes. Orderly: the
+    // processor must acknowledge every byte written within TcpTakeWait;
+    // then what it sent and nobody read is dropped and the connection is
+    // closed in order (FIN), waiting at most TcpPeerCloseWait for the
+    // processor's own close, so that nothing unread turns the close into a
+    // reset. Not acknowledged in time (the cable is out, the processor
+    // gone), the connection is reset as a lost link's is: nothing written
+    // reaches the processor later. Blocks the calling (GUI) thread at most
+    // TcpTakeWait + TcpPeerCloseWait.
+    void EndTcp(TcpEnd how);
     bool TcpConnected() const;
 
     // Takes the broadcast address from the PC's own IPv4 address (the first
@@ -173,7 +194,8 @@ private:
 //
 // Opened on a NetTarget, the link also aims the endpoint at the target's
 // address (unless it is 0) and starts the endpoint's TCP client, which its
-// Close ends again; opened with Open(), it leaves the endpoint as it is. The
+// Close ends again (EndTcp: in order once the processor has taken what was
+// written, else reset) and its Abort resets; opened with Open(), it leaves the endpoint as it is. The
 // endpoint serves the link from its making to its destruction.
 class LNetProc : public LinkProc
 {
@@ -188,8 +210,12 @@ public:
     bool Open(const LinkTarget &target) override;
     void Close() override;
 
+    // Close without the closing writes; the TCP connection is reset.
+    void Abort() override;
+
 private:
     QPointer<NetEndpoint> m_endpoint;
     LinkHost::Attachment m_attachment;
-    bool m_endsTcp = false; // Close ends the TCP client
+    bool m_endsTcp = false;  // Close ends the TCP client
+    bool m_aborting = false; // the close under way is an Abort
 };

@@ -59,6 +59,25 @@ struct Sent
     }
 };
 
+// How the connection ended a link: not at all yet, Close (what was handed
+// over is delivered first) or Abort (dropped at once).
+enum class LinkEnding { Open,
+                        Closed,
+                        Aborted };
+
+inline const char *EndingName(LinkEnding e)
+{
+    switch (e) {
+    case LinkEnding::Open:
+        return "open";
+    case LinkEnding::Closed:
+        return "Close";
+    case LinkEnding::Aborted:
+        return "Abort";
+    }
+    return "?";
+}
+
 class FakeLink : public ConnectionLink
 {
 public:
@@ -83,11 +102,16 @@ public:
             OpenedWith = IpText(net->Ip);
         return OpenResult;
     }
-    void Close() override { Closed = true; }
+    void Close() override
+    {
+        Closed = true;
+        *EndPtr = LinkEnding::Closed;
+    }
     void Abort() override
     {
         Closed = true;
         Aborted = true;
+        *EndPtr = LinkEnding::Aborted;
     }
     void Transmit(const ByteVector &frame, bool noMerge) override { Log.push_back({frame, noMerge}); }
     void SetTimeout(int ms) override { Timeouts.push_back(ms); }
@@ -117,6 +141,8 @@ public:
 
     bool Closed = false;
     bool Aborted = false; // ended without delivering what it held
+    // How the link was ended, kept after the link object is gone.
+    std::shared_ptr<LinkEnding> EndPtr = std::make_shared<LinkEnding>(LinkEnding::Open);
     // Kept after the link object is gone.
     std::shared_ptr<std::vector<Sent>> LogPtr = std::make_shared<std::vector<Sent>>();
     std::vector<Sent> &Log = *LogPtr;

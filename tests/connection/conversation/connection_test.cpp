@@ -716,3 +716,79 @@ TEST_F(ConnectionTest, LinkButtonScansWhenOfflineAndDisconnectsWhenOnline)
 }
 
 } // namespace
+
+namespace {
+
+// How the conversation ends its link in each way a connection ends: a
+// user's disconnect from a working link closes it (its goodbye and what was
+// handed over before go out first); a link that broke, one that a new
+// connect or a scan replaces, and an attempt that did not pass are aborted
+// (nothing they held may reach the processor later).
+struct EndingCase
+{
+    const char *Name;
+    bool Online;                                       // the link had passed the handshake
+    std::function<void(Connection &, FakeLink &)> Act; // ends the link
+    LinkEnding Expected;
+    // MCS_DISCONNECT to unit 1 is the last frame handed over; an aborted
+    // link drops it with the rest.
+    bool Goodbye;
+};
+
+void PrintTo(const EndingCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class LinkEndings : public ConnectionTest, public ::testing::WithParamInterface<EndingCase>
+{
+public:
+    void Run()
+    {
+        const EndingCase &c = GetParam();
+        conn.UseDeviceIp(IpFromText("169.254.67.10"));
+        if (c.Online) {
+            ASSERT_NO_FATAL_FAILURE(Online(LinkKind::Net));
+        } else {
+            Start(LinkKind::Net);
+        }
+        FakeLink *first = link;
+        ASSERT_NE(first, nullptr);
+        auto ending = first->EndPtr;
+        auto alive = first->Alive;
+        auto log = first->LogPtr;
+        const size_t sent = log->size();
+        c.Act(conn, *first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !*alive; }, 5000)) << "the link was not ended";
+        EXPECT_EQ(*ending, c.Expected) << "ended by " << EndingName(*ending);
+        const bool goodbye = log->size() > sent && log->back().Frame == RequestFrame(1, MCS_DISCONNECT);
+        EXPECT_EQ(goodbye, c.Goodbye);
+    }
+};
+
+TEST_P(LinkEndings, CloseOrAbort)
+{
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LinkEndings,
+    ::testing::Values(
+        EndingCase{"OffLineOnAWorkingLink", true, [](Connection &c, FakeLink &) { c.rzbMenuLinkClick(); }, LinkEnding::Closed, true},
+        EndingCase{"DisconnectOnAWorkingLink", true, [](Connection &c, FakeLink &) { c.Disconnect(); }, LinkEnding::Closed, true},
+        EndingCase{"NoReplyWhileOnline", true, [](Connection &, FakeLink &l) { l.Status(0); },
+                   LinkEnding::Aborted, true},
+        EndingCase{"PortFailedWhileOnline", true, [](Connection &, FakeLink &l) { l.Status(6); },
+                   LinkEnding::Aborted, true},
+        EndingCase{"NewConnectReplacesAWorkingLink", true, [](Connection &c, FakeLink &) { c.ConnectNet(); },
+                   LinkEnding::Aborted, false},
+        EndingCase{"ScanningReplacesAWorkingLink", true, [](Connection &c, FakeLink &) { c.StartScanClick(); },
+                   LinkEnding::Aborted, false},
+        EndingCase{"DisconnectOfAnAttempt", false, [](Connection &c, FakeLink &) { c.Disconnect(); }, LinkEnding::Aborted,
+                   false},
+        EndingCase{"AttemptAnsweredByAnotherUnit", false,
+                   [](Connection &, FakeLink &l) { l.Answer(ReplyFrame(2, 0x10)); }, LinkEnding::Aborted,
+                   false}),
+    [](const ::testing::TestParamInfo<EndingCase> &info) { return std::string(info.param.Name); });
+
+} // namespace

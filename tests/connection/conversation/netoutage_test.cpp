@@ -2,8 +2,9 @@
 // network link in one namespace, the simulated processor program in another,
 // joined by a veth pair whose processor end is taken down as a pulled cable
 // would be. What the editor wrote while the cable was out must not reach the
-// processor once the editor has declared the link broken, when the cable is
-// back.
+// processor once the editor has declared the link broken, or once the user
+// has gone offline before the editor noticed, when the cable is back. On a
+// cable that works, the user's disconnect delivers its goodbye.
 
 #include <gtest/gtest.h>
 
@@ -26,43 +27,19 @@ const char *const ProcessorIp = "169.254.67.10";
 
 // The simulated processor in its namespace, answering the TCP copy of each
 // frame; it logs every TCP frame it takes in.
-class NetProcessor
+SimNetProgram StartProcessor()
 {
-public:
-    NetProcessor()
-    {
-        const QStringList command = nettest::InProcessorNetwork(
-            {QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--net"), QString::fromLatin1(ProcessorIp),
-             QStringLiteral("--answer"), QStringLiteral("tcp")});
-        m_process.start(command.first(), command.mid(1));
-        Listening = m_process.waitForStarted(5000) && QTest::qWaitFor([&] { return m_process.canReadLine(); }, 5000) &&
-                    m_process.readLine().startsWith("listening");
-    }
-    ~NetProcessor()
-    {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-
-    // The frames taken in so far, one hex line each.
-    QStringList Frames()
-    {
-        m_err += m_process.readAllStandardError();
-        return SimFrameLines(m_err);
-    }
-
-    bool Listening = false;
-
-private:
-    QProcess m_process;
-    QByteArray m_err;
-};
+    return SimNetProgram(nettest::InProcessorNetwork({QStringLiteral(ORBILON_PROCSIM_PATH), QStringLiteral("--net"),
+                                                      QString::fromLatin1(ProcessorIp), QStringLiteral("--answer"),
+                                                      QStringLiteral("tcp")}));
+}
 
 // How the cable is out: the processor's end of the veth pair down (the PC's
 // end loses its carrier, as with a cable between the two), or every packet
 // dropped both ways while the carrier stays (a cable beyond a switch).
 enum class Pull { CarrierLost,
-                  PacketsDropped };
+                  PacketsDropped,
+                  None }; // the cable stays in
 
 bool RunHere(const QStringList &command)
 {
@@ -73,6 +50,8 @@ bool RunHere(const QStringList &command)
 
 bool Cable(Pull pull, bool in)
 {
+    if (pull == Pull::None)
+        return true;
     if (pull == Pull::CarrierLost)
         return nettest::RunInProcessorNetwork({QStringLiteral("ip"), QStringLiteral("link"), QStringLiteral("set"),
                                                QStringLiteral("v1"), in ? QStringLiteral("up") : QStringLiteral("down")});
@@ -89,9 +68,16 @@ bool Cable(Pull pull, bool in)
 }
 
 // How the old connection ends while the cable is out: the editor's time-outs
-// declare the link broken, or a new connect replaces the link before that.
+// declare the link broken, a new connect replaces the link before that, or
+// the user presses OffLine before that (and then OnLine).
 enum class Ending { LinkBroken,
-                    NewConnect };
+                    NewConnect,
+                    UserOffline,
+                    OfflineThenOnline };
+
+// MCS_DISCONNECT to unit 1, written out from the frame format, as the
+// processor logs it.
+const char *const GoodbyeLine = "10 02 00 01 01 11 10 03 10";
 
 struct OutageCase
 {
@@ -112,7 +98,7 @@ class NetOutage : public ::testing::TestWithParam<OutageCase>
 
 void RunOutage(const OutageCase &outage)
 {
-    NetProcessor processor;
+    SimNetProgram processor = StartProcessor();
     ASSERT_TRUE(processor.Listening);
 
     NetEndpoint endpoint;
@@ -145,10 +131,35 @@ void RunOutage(const OutageCase &outage)
         conn.GetUnitControl().SetGain(step % 4, uint16_t(100 + step));
         Spin(40);
     }
+    if (outage.How == Pull::None) {
+        // A working cable: the user goes offline, the goodbye arrives last.
+        Spin(300);
+        conn.rzbMenuLinkClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.HasLink(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return processor.Frames().contains(GoodbyeLine); }, 5000))
+            << "the goodbye did not arrive:\n"
+            << processor.Frames().join("\n").toStdString();
+        Spin(300);
+        EXPECT_EQ(processor.Frames().last(), GoodbyeLine);
+        return;
+    }
     if (outage.End == Ending::LinkBroken) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.IsOnline(); }, 10000));
         Spin(50); // the link's end and the dialog's deferred show
         EXPECT_TRUE(host.Calls.contains("connect dialog"));
+    } else if (outage.End == Ending::UserOffline || outage.End == Ending::OfflineThenOnline) {
+        // Some 1.1 s into the outage, before the link's time-outs have
+        // given anything up, the user presses OffLine.
+        Spin(int(std::max<qint64>(0, 1100 - out.elapsed())));
+        conn.rzbMenuLinkClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !conn.HasLink(); }, 5000));
+        EXPECT_FALSE(host.Calls.contains("scan progress 0")) << "the link was declared broken before OffLine";
+        if (outage.End == Ending::OfflineThenOnline) {
+            t.LevelInterval = 60000;
+            conn.SetTimings(t);
+            conn.ConnectNet(); // OnLine: the new link's connect waits for the cable
+            Spin(50);
+        }
     } else {
         // Level polls can only be the old connection's from here on.
         t.LevelInterval = 60000;
@@ -168,11 +179,11 @@ void RunOutage(const OutageCase &outage)
     const qint64 outageMs = out.elapsed();
     ASSERT_TRUE(Cable(outage.How, true));
     const int window = int(std::max<qint64>(2000, outageMs + 1500));
-    if (outage.End == Ending::LinkBroken) {
+    if (outage.End == Ending::LinkBroken || outage.End == Ending::UserOffline) {
         Spin(window);
         const QStringList after = processor.Frames();
         EXPECT_EQ(after.size(), before.size())
-            << "taken in after the link was declared broken:\n"
+            << "taken in after the link had ended:\n"
             << after.mid(before.size()).join("\n").toStdString();
         return;
     }
@@ -186,6 +197,7 @@ void RunOutage(const OutageCase &outage)
         const uint8_t code = uint8_t(bytes[5].toUInt(nullptr, 16));
         EXPECT_NE(code, MCS_GAIN) << frame.toStdString();
         EXPECT_NE(code, MCS_GET_LEVELS) << frame.toStdString();
+        EXPECT_NE(code, MCS_DISCONNECT) << frame.toStdString();
     }
     conn.Disconnect();
 }
@@ -200,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cable, NetOutage,
     ::testing::Values(OutageCase{"CarrierLostLinkBroken", Pull::CarrierLost, Ending::LinkBroken, 5000},
                       OutageCase{"DroppedLinkBroken", Pull::PacketsDropped, Ending::LinkBroken, 0},
-                      OutageCase{"DroppedNewConnect", Pull::PacketsDropped, Ending::NewConnect, 0}),
+                      OutageCase{"DroppedNewConnect", Pull::PacketsDropped, Ending::NewConnect, 0},
+                      OutageCase{"CarrierLostUserOffline", Pull::CarrierLost, Ending::UserOffline, 5000},
+                      OutageCase{"CarrierLostOfflineThenOnline", Pull::CarrierLost, Ending::OfflineThenOnline, 5000},
+                      OutageCase{"DroppedUserOffline", Pull::PacketsDropped, Ending::UserOffline, 0},
+                      OutageCase{"WorkingCableUserOffline", Pull::None, Ending::UserOffline, 0}),
     [](const ::testing::TestParamInfo<OutageCase> &info) { return std::string(info.param.Name); });
 
 } // namespace
