@@ -127,15 +127,15 @@ double AxisMapping::PlotY(double py) const
 
 namespace {
 
-// The distance of p from the segment a-b.
-double SegmentDistance(const QPointF &p, const QPointF &a, const QPointF &b)
+// The square of the distance of p from the segment a-b.
+double SegmentDistance2(const QPointF &p, const QPointF &a, const QPointF &b)
 {
     const QPointF d = b - a;
     const double length2 = QPointF::dotProduct(d, d);
     double t = length2 > 0 ? QPointF::dotProduct(p - a, d) / length2 : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     const QPointF off = p - (a + t * d);
-    return std::hypot(off.x(), off.y());
+    return QPointF::dotProduct(off, off);
 }
 
 } // namespace
@@ -156,14 +156,14 @@ std::vector<QPointF> SimplifiedLine(const std::vector<QPointF> &line, double tol
         double farthest = -1;
         std::size_t at = first;
         for (std::size_t i = first + 1; i < last; ++i) {
-            const double d = SegmentDistance(line[i], line[first], line[last]);
+            const double d = SegmentDistance2(line[i], line[first], line[last]);
             // Not a number counts as far: such a point is kept.
             if (!(d <= farthest)) {
                 farthest = std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
                 at = i;
             }
         }
-        if (at == first || farthest <= tolerance)
+        if (at == first || farthest <= tolerance * tolerance)
             continue;
         keep[at] = 1;
         spans.emplace_back(first, at);

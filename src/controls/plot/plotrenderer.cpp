@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,54 @@ constexpr double LineTolerance = 0.1;
 // less (measured: a third of the time of the whole line at once). The round
 // ends of the pieces join them as a round bend would.
 constexpr int PieceSegments = 8;
+
+// The parts of a line that can show on an area w x h: a segment whose ends
+// both lie beyond the same edge (by more than `margin`) is left out, and the
+// line goes on as a new line after it.
+void VisibleParts(const std::vector<QPointF> &line, int w, int h, double margin,
+                  std::vector<std::vector<QPointF>> &out)
+{
+    auto hidden = [&](const QPointF &a, const QPointF &b) {
+        return (a.x() < -margin && b.x() < -margin) || (a.x() > w + margin && b.x() > w + margin) ||
+               (a.y() < -margin && b.y() < -margin) || (a.y() > h + margin && b.y() > h + margin);
+    };
+    out.emplace_back();
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (hidden(line[i], line[i + 1])) {
+            if (!out.back().empty())
+                out.emplace_back();
+            continue;
+        }
+        if (out.back().empty())
+            out.back().push_back(line[i]);
+        out.back().push_back(line[i + 1]);
+    }
+}
+
+// The part of a polygon between the columns x0 and x1 (x0 < x1), cut along
+// them: filled by the odd-even rule, it covers what the whole polygon covers
+// there.
+QPolygonF ColumnsOf(const QPolygonF &shape, double x0, double x1)
+{
+    auto cut = [](const QPolygonF &from, double x, bool keepRight) {
+        QPolygonF kept;
+        const qsizetype n = from.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = from[i], b = from[(i + 1) % n];
+            const bool aIn = keepRight ? a.x() >= x : a.x() <= x, bIn = keepRight ? b.x() >= x : b.x() <= x;
+            if (aIn)
+                kept << a;
+            if (aIn != bIn)
+                kept << QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+        }
+        return kept;
+    };
+    return cut(cut(shape, x0, true), x1, false);
+}
+
+// The selected band's fill is smoothed in columns of this many device
+// pixels, for the reason the curves are drawn in pieces.
+constexpr int FillColumns = 64;
 
 // Draws a line through `points` with the painter's pen, in pieces.
 void DrawInPieces(QPainter &p, const std::vector<QPointF> &points)
@@ -409,11 +458,14 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
         // Smoothed, the same width on every slope: the line of the points
         // kept within a tenth of a device pixel, drawn with a wide pen.
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(colour, CurvePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(colour, CurvePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
         p.setBrush(Qt::NoBrush);
+        std::vector<std::vector<QPointF>> parts;
         for (const std::vector<QPointF> &line : m_lines)
-            if (line.size() >= 2)
-                DrawInPieces(p, plotmath::SimplifiedLine(line, LineTolerance / ratio));
+            VisibleParts(line, w, h, CurvePenWidth, parts);
+        for (const std::vector<QPointF> &part : parts)
+            if (part.size() >= 2)
+                DrawInPieces(p, plotmath::SimplifiedLine(part, LineTolerance / ratio));
     }
     if (style >= 1 && style <= 4) {
         // The marks on whole device pixels, as the handles are.
@@ -439,14 +491,22 @@ void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
     if (map.width <= 0 || map.height <= 0)
         return;
     const qreal ratio = p.device()->devicePixelRatioF();
-    // The band's curve where a curve's line would pass, then the edges that
-    // close it by the selection's text type.
+    // The band's curve where a curve's line would pass (the points beyond
+    // the area's left and right edges but the nearest left out), then the
+    // edges that close it by the selection's text type.
+    const int w = map.width, h = map.height;
     std::vector<QPointF> edge;
     edge.reserve(g.m_selectedCurve.size());
     for (std::size_t i = 0; i < g.m_selectedCurve.size(); ++i) {
         const double sx = map.ScreenX(double(i)), sy = map.ScreenY(g.m_selectedCurve[i]);
-        if (std::isfinite(sx) && std::isfinite(sy))
-            edge.push_back(LinePoint(sx, sy));
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            continue;
+        const QPointF at = LinePoint(sx, sy);
+        const bool left = at.x()<-1, right = at.x()> w + 1;
+        if (left && !edge.empty() && edge.back().x() < -1)
+            edge.back() = at; // nearer the area than the one before
+        else if (!(right && !edge.empty() && edge.back().x() > w + 1))
+            edge.push_back(at);
     }
     QPolygonF shape;
     for (const QPointF &at : plotmath::SimplifiedLine(edge, LineTolerance / ratio))
@@ -461,11 +521,36 @@ void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
         shape << at(20000, edgeLevel) << at(20000, 0) << at(10, 0);
     else
         shape << at(20000, 0) << at(20000, g.m_yMin) << at(10, g.m_yMin);
+    // The smoothed shape's cover, worked out in device pixels in an image
+    // of its box on the area, column by column, then laid over the area at
+    // the fill's alpha: the translucent shape smoothed, at a fraction of the
+    // cost of drawing it so at once (the raster engine blends a translucent
+    // colour with a pixel's cover slowly, an opaque one and an image at an
+    // opacity fast).
+    const QPolygonF onDevice = QTransform::fromScale(ratio, ratio).map(shape);
+    const QRect area(QPoint(0, 0), (QSizeF(w, h) * ratio).toSize());
+    const QRect box = onDevice.boundingRect().toAlignedRect() & area;
+    if (box.isEmpty())
+        return;
+    if (m_fillCover.size() != box.size())
+        m_fillCover = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    m_fillCover.setDevicePixelRatio(1.0);
+    m_fillCover.fill(Qt::transparent);
+    {
+        QPainter cover(&m_fillCover);
+        cover.setRenderHint(QPainter::Antialiasing, true);
+        cover.setPen(Qt::NoPen);
+        QColor opaque = FillGrey();
+        opaque.setAlpha(255);
+        cover.setBrush(opaque);
+        cover.translate(-box.topLeft());
+        for (int x = box.left(); x <= box.right(); x += FillColumns)
+            cover.drawPolygon(ColumnsOf(onDevice, x, x + FillColumns), Qt::OddEvenFill);
+    }
+    m_fillCover.setDevicePixelRatio(ratio);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(FillGrey());
-    p.drawPolygon(shape, Qt::OddEvenFill);
+    p.setOpacity(FillGrey().alphaF());
+    p.drawImage(QPointF(box.topLeft()) / ratio, m_fillCover);
     p.restore();
 }
 

@@ -119,6 +119,7 @@ private:
     const canvas::TextSink *m_sink = nullptr;  // the control's, while it paints
     std::map<int, std::uint64_t> m_painted;    // each curve's points at the last paint
     std::vector<std::vector<QPointF>> m_lines; // a curve's lines while it is drawn
+    QImage m_fillCover;                        // how much of each pixel the fill covers, while it is drawn
     QHash<QString, int> m_widest;
     std::optional<QFont> m_eight, m_eleven; // the handles' texts' fonts, once made
 };
