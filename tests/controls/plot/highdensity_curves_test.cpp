@@ -56,26 +56,47 @@ void Scene(Graph &g)
     g.control.UpdateCurvePage();
 }
 
+// That scene grabbed, with its curve area in device pixels less a point at
+// each edge (the frame).
+struct SceneShot
+{
+    Graph g;
+    QImage image;
+    int r = 1;
+    QRect area;
+    SceneShot()
+    {
+        Scene(g);
+        image = devicepixels::Grab(g.control);
+        r = devicepixels::Ratio(image);
+        const QRect plot = g.control.PlotRect();
+        area = QRect((plot.left() + 1) * r, (plot.top() + 1) * r, (plot.width() - 2) * r, (plot.height() - 2) * r);
+    }
+};
+
+// Within 30 points of a handle's column (device column x at ratio r): the
+// handles and their numbers have red in them.
+bool NearAHandle(const Graph &g, int x, int r)
+{
+    const int column = x / r - g.control.PlotRect().left();
+    return std::abs(g.control.GetBlockPos(0).x() - column) < 30 || std::abs(g.control.GetBlockPos(1).x() - column) < 30;
+}
+
 // Across the curve's slopes, its thickness is the pen's two points: the
 // covered part of a device column times the cosine of the slope there (the
 // slope from the columns either side), within one device pixel of 2 x the
 // ratio, on rising and on falling slopes alike.
 TEST(HighDensityCurves, OneWidthOnEverySlope)
 {
-    Graph g;
-    Scene(g);
-    const QImage shot = devicepixels::Grab(g.control);
-    const int r = devicepixels::Ratio(shot);
-    const QRect plot = g.control.PlotRect();
-    // The curve area in device pixels, less a point at each edge (the frame).
-    const QRect area((plot.left() + 1) * r, (plot.top() + 1) * r, (plot.width() - 2) * r, (plot.height() - 2) * r);
+    SceneShot s;
+    const Graph &g = s.g;
+    const QImage &shot = s.image;
+    const int r = s.r;
+    const QRect &area = s.area;
     int rising = 0, falling = 0;
     double thinnest = 1e9, thickest = 0;
     for (int x = area.left() + 1; x < area.right(); ++x) {
-        bool nearHandle = false;
-        for (int k : {0, 1})
-            nearHandle |= std::abs(plot.left() + g.control.GetBlockPos(k).x() - x / r) < 30;
-        if (nearHandle)
+        if (NearAHandle(g, x, r))
             continue;
         const ColumnInk before = InkOf(shot, area, x - 1), here = InkOf(shot, area, x), after = InkOf(shot, area, x + 1);
         if (before.amount <= 0 || here.amount <= 0 || after.amount <= 0)
@@ -99,20 +120,13 @@ TEST(HighDensityCurves, OneWidthOnEverySlope)
 // The curve's edges are smoothed: many of its pixels only partly red.
 TEST(HighDensityCurves, EdgesAreBlended)
 {
-    Graph g;
-    Scene(g);
-    const QImage shot = devicepixels::Grab(g.control);
-    const int r = devicepixels::Ratio(shot);
-    const QRect plot = g.control.PlotRect();
+    SceneShot s;
     int whole = 0, part = 0;
-    for (int y = (plot.top() + 1) * r; y < (plot.bottom() - 1) * r; ++y)
-        for (int x = (plot.left() + 1) * r; x < (plot.right() - 1) * r; ++x) {
-            bool nearHandle = false;
-            for (int k : {0, 1})
-                nearHandle |= std::abs(plot.left() + g.control.GetBlockPos(k).x() - x / r) < 30;
-            if (nearHandle)
+    for (int y = s.area.top(); y <= s.area.bottom(); ++y)
+        for (int x = s.area.left(); x <= s.area.right(); ++x) {
+            if (NearAHandle(s.g, x, s.r))
                 continue;
-            const int red = qRed(shot.pixel(x, y));
+            const int red = qRed(s.image.pixel(x, y));
             whole += red == 255;
             part += red > 0 && red < 255;
         }
