@@ -70,8 +70,9 @@ QColor FocusOn(const QColor &ground);
 // ground colour it covers (for a shaded face, the shade nearest the ring's).
 void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &ground = Window);
 
-// A palette for a light box inside the dark theme (a spec-coloured edit or
-// list ground): dark lettering, a dark grey one when greyed.
+// A palette for a light box inside the dark theme (an edit or list whose
+// ground is one of the page's own light colours): dark lettering, a dark grey
+// one when greyed.
 void SetLightBox(QWidget *box, const QColor &ground);
 
 } // namespace theme

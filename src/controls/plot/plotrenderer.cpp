@@ -242,10 +242,6 @@ void PlotRenderer::DrawPlotArea(const LMyFFTDrawPhase &g, canvas::Canvas &c)
     const std::size_t live = std::min(m_background.live, g.m_plots.size());
     for (std::size_t i = 0; i < live; ++i)
         DrawCurve(g, p, int(i));
-    // The text overlay (the bypass mark) lies over the curves and under the
-    // handles and labels.
-    if (live == g.m_plots.size())
-        DrawText(g, c);
 }
 
 void PlotRenderer::DrawGrid(const LMyFFTDrawPhase &g, canvas::Canvas &c)
@@ -391,15 +387,6 @@ void PlotRenderer::DrawTitles(const LMyFFTDrawPhase &g, QImage &image, const can
     if (g.m_showYTitle)
         write(a.yTitle, "ytitle", g.m_axisTitleFont, g.m_yTitle,
               [&](int tw, int th) { return QPoint(th / 2, (plotH - tw) / 2); });
-}
-
-void PlotRenderer::DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c)
-{
-    if (g.m_text.isEmpty())
-        return;
-    const QString family = g.m_textFont.isEmpty() ? DefaultFontName : g.m_textFont;
-    c.setFont(canvas::fontFromSize(family, g.m_textSize), g.m_textColour);
-    c.textOut(g.m_textX, g.m_textY, g.m_text);
 }
 
 QRect PlotRenderer::TextOverlayInk(const LMyFFTDrawPhase &g)
@@ -590,21 +577,17 @@ void PlotRenderer::Paint(LMyFFTDrawPhase &g, const QRegion &region)
 void PlotRenderer::DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c)
 {
     QPainter &p = c.painter();
-    // The curves the background left out, in the list's order, and the text
-    // overlay over them; then the fill over every curve.
+    // The curves the background left out, in the list's order; the text
+    // overlay (the bypass mark) over every curve and under the rest; the
+    // fill over both.
     const std::size_t live = std::min(m_background.live, g.m_plots.size());
     for (std::size_t i = live; i < g.m_plots.size(); ++i)
         DrawCurve(g, p, int(i));
-    if (live < g.m_plots.size())
-        DrawText(g, c);
-    DrawFill(g, p);
     const LabelLayout layout = PlaceLabels(g);
+    DrawText(g, c, layout);
+    DrawFill(g, p);
     DrawHandles(g, c, layout);
     if (g.m_lineOn)
         DrawLine(g, c);
-    if (g.m_curveDisplay) {
-        const QPoint at(Pixel(g.ScreenX(g.m_selectedX)), Pixel(g.ScreenY(g.m_selectedGain)));
-        WriteParamTexts(g, c, g.m_selectedType, g.m_selectedGain, g.m_selectedFrequency, g.m_selectedQ,
-                        g.m_selectedColour, at, layout.selectionBacked);
-    }
+    WriteSelection(g, c, layout);
 }
