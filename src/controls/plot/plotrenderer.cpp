@@ -61,8 +61,7 @@ QPointF LinePoint(double x, double y)
     return QPointF(std::clamp(x, -limit, limit), std::clamp(y, -limit, limit));
 }
 
-// The curves' pen: two pixels wide, round at its ends and bends as a wide
-// pen draws.
+// The curves' pen: two pixels wide.
 constexpr qreal CurvePenWidth = 2.0;
 // How far (in device pixels) the drawn line may stand from a curve's mapped
 // points: the points the line can do without at this distance are left out,
@@ -71,8 +70,11 @@ constexpr double LineTolerance = 0.1;
 // A curve's line goes to the painter in pieces of this many segments: the
 // raster engine fills a wide stroke in bands of its bounding box, going over
 // the whole outline for each band, so short pieces with small boxes cost
-// less (measured: a third of the time of the whole line at once). The round
-// ends of the pieces join them as a round bend would.
+// less (measured: a third of the time of the whole line at once). The pieces'
+// square ends overlap where they meet, so that no notch shows at a bend;
+// within a piece the bends are bevelled (at a tenth of a device pixel from
+// the curve they turn by a few degrees: a round bend would look the same and
+// cost more).
 constexpr int PieceSegments = 8;
 
 // The parts of a line that can show on an area w x h: a segment whose ends
@@ -445,7 +447,7 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
         // Smoothed, the same width on every slope: the line of the points
         // kept within a tenth of a device pixel, drawn with a wide pen.
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(colour, CurvePenWidth, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        p.setPen(QPen(colour, CurvePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.setBrush(Qt::NoBrush);
         std::vector<std::vector<QPointF>> parts;
         for (const std::vector<QPointF> &line : m_lines)
