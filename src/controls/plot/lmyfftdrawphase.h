@@ -218,6 +218,10 @@ public:
     // Where the layout put the plot area on the control, in the control's
     // logical pixels (empty before the first layout).
     QRect PlotRect() const { return m_areas.plot; }
+    // The mapping between axis values and the plot area's pixels that
+    // everything on the plot area is drawn with; the mouse takes its
+    // positions back through it.
+    plotmath::AxisMapping Mapping() const;
 
     // Band handles.
     void DrawBlock(double y, double x, TColor colour, int pos, bool hidden, int kind) override;
@@ -260,9 +264,6 @@ protected:
 
 private:
     friend class PlotRenderer;
-
-    // The mapping between axis values and the plot area's pixels.
-    plotmath::AxisMapping Mapping() const;
 
     void SetProperties();
     bool VisibleProperty() const;

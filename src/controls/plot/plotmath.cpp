@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "controls/common/canvas.h"
@@ -124,11 +125,69 @@ double AxisMapping::PlotY(double py) const
     return AxisValue(height - (py - pageTop), yLog, yMin, yMax, logYMin, logYMax, height);
 }
 
+namespace {
+
+// The square of the distance of p from the segment a-b.
+double SegmentDistance2(const QPointF &p, const QPointF &a, const QPointF &b)
+{
+    const QPointF d = b - a;
+    const double length2 = QPointF::dotProduct(d, d);
+    double t = length2 > 0 ? QPointF::dotProduct(p - a, d) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF off = p - (a + t * d);
+    return QPointF::dotProduct(off, off);
+}
+
+} // namespace
+
+std::vector<QPointF> SimplifiedLine(const std::vector<QPointF> &line, double tolerance)
+{
+    const std::size_t n = line.size();
+    if (n <= 2)
+        return line;
+    std::vector<char> keep(n, 0);
+    keep.front() = keep.back() = 1;
+    // Spans still to split, as first and last index; a stack, not recursion,
+    // so that no line is too long for it.
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        double farthest = -1;
+        std::size_t at = first;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const double d = SegmentDistance2(line[i], line[first], line[last]);
+            // Not a number counts as far: such a point is kept.
+            if (!(d <= farthest)) {
+                farthest = std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+                at = i;
+            }
+        }
+        if (at == first || farthest <= tolerance * tolerance)
+            continue;
+        keep[at] = 1;
+        spans.emplace_back(first, at);
+        spans.emplace_back(at, last);
+    }
+    std::vector<QPointF> out;
+    for (std::size_t i = 0; i < n; ++i)
+        if (keep[i])
+            out.push_back(line[i]);
+    return out;
+}
+
 double FrequencyAxisValue(double frequency, int points, double topFrequency)
 {
     if (!(frequency > 0) || !(topFrequency > 1))
         return 0.0;
     return points * std::log10(frequency) / std::log10(topFrequency);
+}
+
+double AxisFrequency(double axisValue, int points, double topFrequency)
+{
+    if (points <= 0 || !(topFrequency > 1))
+        return 0.0;
+    return std::pow(topFrequency, axisValue / points);
 }
 
 double FrequencyLineAxisValue(int decade, int multiple, int points, double topFrequency)

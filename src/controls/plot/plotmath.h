@@ -56,9 +56,19 @@ inline int Pixel(double v)
     return int(std::clamp(v, -limit, limit));
 }
 
+// The points of a polyline that keep it within `tolerance` of the whole
+// (Douglas-Peucker): the first and the last point, and of those between the
+// fewest that leave no dropped point farther than `tolerance` from the
+// segment standing for it. Every kept point is one of the line's own.
+std::vector<QPointF> SimplifiedLine(const std::vector<QPointF> &line, double tolerance);
+
 // The horizontal axis value of a frequency for a response of `points` points
 // whose last point stands for `topFrequency`.
 double FrequencyAxisValue(double frequency, int points, double topFrequency);
+
+// The frequency at a horizontal axis value: the inverse of
+// FrequencyAxisValue.
+double AxisFrequency(double axisValue, int points, double topFrequency);
 
 // The horizontal axis value of the grid frequency multiple * 10^decade
 // (multiple 1..10) on that axis; 0 for any other multiple.

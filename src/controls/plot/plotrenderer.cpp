@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -44,28 +45,92 @@ private:
 };
 
 // A mapped position on the device pixel it falls in, in the control's pixels:
-// a curve is drawn at the screen's resolution.
+// the curves' marks are drawn at the screen's resolution.
 QPointF OnDevicePixel(double x, double y, qreal ratio)
 {
     return QPointF(Pixel(x * ratio) / ratio, Pixel(y * ratio) / ratio);
 }
 
-// Appends a curve's next point. With `merge`, a point that carries a level or
-// upright run on in the same direction moves the run's end instead: a thin
-// line covers the same pixels with fewer segments.
-void AppendPoint(QPolygonF &line, const QPointF &at, bool merge)
+// Where a curve or the fill's edge passes for a mapped position: through the
+// position itself (a wide line through a whole pixel's corner covers the
+// pixels either side of it whole), held within a range any later arithmetic
+// survives.
+QPointF LinePoint(double x, double y)
 {
-    const qsizetype n = line.size();
-    if (merge && n >= 2) {
-        const QPointF a = line[n - 2], b = line[n - 1];
-        const bool level = a.y() == b.y() && b.y() == at.y() && (b.x() - a.x()) * (at.x() - b.x()) > 0;
-        const bool upright = a.x() == b.x() && b.x() == at.x() && (b.y() - a.y()) * (at.y() - b.y()) > 0;
-        if (level || upright) {
-            line.last() = at;
-            return;
+    constexpr double limit = 1.0e6;
+    return QPointF(std::clamp(x, -limit, limit), std::clamp(y, -limit, limit));
+}
+
+// The curves' pen: two pixels wide.
+constexpr qreal CurvePenWidth = 2.0;
+// How far (in device pixels) the drawn line may stand from a curve's mapped
+// points: the points the line can do without at this distance are left out,
+// and a stroke's cost grows with its points.
+constexpr double LineTolerance = 0.1;
+// A curve's line goes to the painter in pieces of this many segments: the
+// raster engine fills a wide stroke in bands of its bounding box, going over
+// the whole outline for each band, so short pieces with small boxes cost
+// less (measured: a third of the time of the whole line at once). The pieces'
+// square ends overlap where they meet, so that no notch shows at a bend;
+// within a piece the bends are bevelled (at a tenth of a device pixel from
+// the curve they turn by a few degrees: a round bend would look the same and
+// cost more).
+constexpr int PieceSegments = 8;
+
+// The parts of a line that can show on an area w x h: a segment whose ends
+// both lie beyond the same edge (by more than `margin`) is left out, and the
+// line goes on as a new line after it.
+void VisibleParts(const std::vector<QPointF> &line, int w, int h, double margin,
+                  std::vector<std::vector<QPointF>> &out)
+{
+    auto hidden = [&](const QPointF &a, const QPointF &b) {
+        return (a.x() < -margin && b.x() < -margin) || (a.x() > w + margin && b.x() > w + margin) ||
+               (a.y() < -margin && b.y() < -margin) || (a.y() > h + margin && b.y() > h + margin);
+    };
+    out.emplace_back();
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (hidden(line[i], line[i + 1])) {
+            if (!out.back().empty())
+                out.emplace_back();
+            continue;
         }
+        if (out.back().empty())
+            out.back().push_back(line[i]);
+        out.back().push_back(line[i + 1]);
     }
-    line.append(at);
+}
+
+// The part of a polygon between the columns x0 and x1 (x0 < x1), cut along
+// them: filled by the odd-even rule, it covers what the whole polygon covers
+// there.
+QPolygonF ColumnsOf(const QPolygonF &shape, double x0, double x1)
+{
+    auto cut = [](const QPolygonF &from, double x, bool keepRight) {
+        QPolygonF kept;
+        const qsizetype n = from.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF a = from[i], b = from[(i + 1) % n];
+            const bool aIn = keepRight ? a.x() >= x : a.x() <= x, bIn = keepRight ? b.x() >= x : b.x() <= x;
+            if (aIn)
+                kept << a;
+            if (aIn != bIn)
+                kept << QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+        }
+        return kept;
+    };
+    return cut(cut(shape, x0, true), x1, false);
+}
+
+// The selected band's fill is smoothed in columns of this many device
+// pixels, for the reason the curves are drawn in pieces.
+constexpr int FillColumns = 64;
+
+// Draws a line through `points` with the painter's pen, in pieces.
+void DrawInPieces(QPainter &p, const std::vector<QPointF> &points)
+{
+    const std::size_t n = points.size();
+    for (std::size_t first = 0; first + 1 < n; first += PieceSegments)
+        p.drawPolyline(points.data() + first, int(std::min<std::size_t>(PieceSegments + 1, n - first)));
 }
 
 } // namespace
@@ -96,32 +161,29 @@ QByteArray PlotRenderer::ViewOf(const LMyFFTDrawPhase &g, qreal ratio) const
     return k.take();
 }
 
-std::vector<int> PlotRenderer::MovingCurves(const LMyFFTDrawPhase &g) const
+std::size_t PlotRenderer::FirstMoving(const LMyFFTDrawPhase &g) const
 {
-    std::vector<int> moving;
-    for (const LMyFFTDrawPhase::PlotListMember &m : g.m_plots) {
+    for (std::size_t i = 0; i < g.m_plots.size(); ++i) {
+        const LMyFFTDrawPhase::PlotListMember &m = g.m_plots[i];
         const auto seen = m_painted.find(m.id);
         if (seen != m_painted.end() && seen->second != m.points)
-            moving.push_back(m.id);
+            return i;
     }
-    std::sort(moving.begin(), moving.end());
-    return moving;
+    return g.m_plots.size();
 }
 
-bool PlotRenderer::BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &view,
-                                   const std::vector<int> &moving) const
+bool PlotRenderer::BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &view, std::size_t firstMoving) const
 {
     const Background &b = m_background;
     if (!b.valid || b.view != view || b.curves.size() != g.m_plots.size())
         return false;
-    // The curves that move now must be those it left out; a paint with none
-    // moving shows what it left out over it as it is.
-    if (!moving.empty() && moving != b.moving)
+    // What moves now must lie over it, among the curves it left out.
+    if (firstMoving < b.live)
         return false;
     for (std::size_t i = 0; i < b.curves.size(); ++i) {
         const LMyFFTDrawPhase::PlotListMember &m = g.m_plots[i];
         CurveKey now{m.id, m.points, m.colour, int(m.style)};
-        if (std::binary_search(b.moving.begin(), b.moving.end(), m.id))
+        if (i >= b.live)
             now.points = b.curves[i].points;
         if (!(now == b.curves[i]))
             return false;
@@ -129,7 +191,7 @@ bool PlotRenderer::BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &v
     return true;
 }
 
-void PlotRenderer::DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteArray view, std::vector<int> moving)
+void PlotRenderer::DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteArray view, std::size_t live)
 {
     Background &b = m_background;
     const QSize device = (QSizeF(g.size()) * ratio).toSize();
@@ -140,7 +202,7 @@ void PlotRenderer::DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteAr
     b.image.fill(canvas::toQColor(g.m_color));
     b.texts.clear();
     b.view = std::move(view);
-    b.moving = std::move(moving);
+    b.live = live;
     b.curves.clear();
     for (const LMyFFTDrawPhase::PlotListMember &m : g.m_plots)
         b.curves.push_back({m.id, m.points, m.colour, int(m.style)});
@@ -179,9 +241,9 @@ void PlotRenderer::DrawPlotArea(const LMyFFTDrawPhase &g, canvas::Canvas &c)
     DrawGrid(g, c);
     DrawAxis(g, c);
     QPainter &p = c.painter();
-    for (std::size_t i = 0; i < g.m_plots.size(); ++i)
-        if (!std::binary_search(m_background.moving.begin(), m_background.moving.end(), g.m_plots[i].id))
-            DrawCurve(g, p, int(i));
+    const std::size_t live = std::min(m_background.live, g.m_plots.size());
+    for (std::size_t i = 0; i < live; ++i)
+        DrawCurve(g, p, int(i));
 }
 
 void PlotRenderer::DrawGrid(const LMyFFTDrawPhase &g, canvas::Canvas &c)
@@ -362,101 +424,122 @@ void PlotRenderer::DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index)
     const plotmath::AxisMapping map = g.Mapping();
     const int w = map.width, h = map.height;
     const qreal ratio = p.device()->devicePixelRatioF();
-    // The points on their pixels; a point far off the area (or not a number)
-    // only moves the pen: the next line starts there.
+    // The points where the line passes; a point far off the area (or not a
+    // number) only moves the pen: the next line starts there.
     m_lines.clear();
     m_lines.emplace_back();
     const std::size_t n = std::min(m.x.size(), m.y.size());
-    const int style = int(m.style);
-    // Only a plain line may drop points: the other styles mark each one.
-    const bool merge = style == 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double sx = map.ScreenX(m.x[i]), sy = map.ScreenY(m.y[i]);
         if (!std::isfinite(sx) || !std::isfinite(sy)) {
             m_lines.emplace_back();
             continue;
         }
-        const QPointF at = OnDevicePixel(sx, sy, ratio);
-        const bool far = at.x() < -2 * w || at.x() >= 3 * w || at.y() < -2 * h || at.y() >= 3 * h;
-        if (far && !m_lines.back().isEmpty())
+        const bool far = sx < -2 * w || sx >= 3 * w || sy < -2 * h || sy >= 3 * h;
+        if (far && !m_lines.back().empty())
             m_lines.emplace_back();
-        if (m_lines.back().isEmpty() || m_lines.back().constLast() != at)
-            AppendPoint(m_lines.back(), at, merge);
+        m_lines.back().push_back(LinePoint(sx, sy));
     }
     const QColor colour = canvas::toQColor(m.colour);
+    const int style = int(m.style);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
     if (style == 0 || style == 3 || style == 4) {
-        // The curves' two-pixel pen as a one-pixel line laid again a device
-        // pixel right and below (up to the pen's width in device pixels):
-        // the same look as a wide pen, at the cost of thin lines.
-        QPen pen(colour, 0);
-        pen.setCosmetic(true);
-        p.setPen(pen);
+        // Smoothed, the same width on every slope: the line of the points
+        // kept within a tenth of a device pixel, drawn with a wide pen.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(colour, CurvePenWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         p.setBrush(Qt::NoBrush);
-        const int widest = std::max(1, int(std::ceil(2 * ratio)) - 1);
-        std::vector<QPointF> shifts{QPointF(0, 0)};
-        for (int k = 1; k <= widest; ++k)
-            shifts.insert(shifts.end(), {QPointF(k / ratio, 0), QPointF(0, k / ratio)});
-        for (const QPointF &shift : shifts) {
-            p.translate(shift);
-            for (const QPolygonF &line : m_lines)
-                if (line.size() >= 2)
-                    p.drawPolyline(line);
-            p.translate(-shift);
-        }
+        std::vector<std::vector<QPointF>> parts;
+        for (const std::vector<QPointF> &line : m_lines)
+            VisibleParts(line, w, h, CurvePenWidth, parts);
+        for (const std::vector<QPointF> &part : parts)
+            if (part.size() >= 2)
+                DrawInPieces(p, plotmath::SimplifiedLine(part, LineTolerance / ratio));
     }
     if (style >= 1 && style <= 4) {
+        // The marks on whole device pixels, as the handles are.
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(colour, 2));
         p.setBrush(style == 1 || style == 3 ? colour : canvas::toQColor(g.m_color));
         const int ps = g.m_pointSize;
-        for (const QPolygonF &line : m_lines)
-            for (const QPointF &at : line)
+        for (const std::vector<QPointF> &line : m_lines)
+            for (const QPointF &on : line) {
+                const QPointF at = OnDevicePixel(on.x(), on.y(), ratio);
                 p.drawRect(QRectF(at.x() - ps, at.y() - ps, 2 * ps, 2 * ps));
+            }
     }
     p.restore();
 }
 
 void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
 {
-    if (!g.m_curveDisplay)
+    const int type = g.m_selectedType;
+    if (!g.m_curveDisplay || type < 0)
         return;
     const plotmath::AxisMapping map = g.Mapping();
-    const int w = map.width, h = map.height;
-    const double xSpan = g.m_xMax - g.m_xMin, ySpan = g.m_yMax - g.m_yMin;
-    if (w <= 0 || h <= 0 || xSpan == 0 || ySpan == 0)
+    if (map.width <= 0 || map.height <= 0)
         return;
     const qreal ratio = p.device()->devicePixelRatioF();
-    // The curve on its pixels, the linear mapping whatever the axes, then
-    // the edges that close it by the selection's text type.
-    QPolygonF shape;
-    shape.reserve(qsizetype(g.m_selectedCurve.size()) + 4);
+    // The band's curve where a curve's line would pass (the points beyond
+    // the area's left and right edges but the nearest left out), then the
+    // edges that close it by the selection's text type.
+    const int w = map.width, h = map.height;
+    std::vector<QPointF> edge;
+    edge.reserve(g.m_selectedCurve.size());
     for (std::size_t i = 0; i < g.m_selectedCurve.size(); ++i) {
-        const double x = w * (double(i) - g.m_xMin) / xSpan;
-        const double y = h - h * (g.m_selectedCurve[i] - g.m_yMin) / ySpan;
-        const QPointF at = OnDevicePixel(x, y, ratio);
-        if (shape.isEmpty() || shape.constLast() != at)
-            shape.append(at);
+        const double sx = map.ScreenX(double(i)), sy = map.ScreenY(g.m_selectedCurve[i]);
+        if (!std::isfinite(sx) || !std::isfinite(sy))
+            continue;
+        const QPointF at = LinePoint(sx, sy);
+        const bool left = at.x()<-1, right = at.x()> w + 1;
+        if (left && !edge.empty() && edge.back().x() < -1)
+            edge.back() = at; // nearer the area than the one before
+        else if (!(right && !edge.empty() && edge.back().x() > w + 1))
+            edge.push_back(at);
     }
-    const int type = g.m_selectedType;
-    if (type < 0)
-        return;
-    auto X = [&](double v) { return double(Pixel(g.ScreenX(v))); };
-    auto Y = [&](double v) { return double(Pixel(g.ScreenY(v))); };
-    const double edge = Y(g.m_selectedGain >= 0 ? g.m_yMax : g.m_yMin);
+    QPolygonF shape;
+    for (const QPointF &at : plotmath::SimplifiedLine(edge, LineTolerance / ratio))
+        shape << at;
+    auto at = [&](double x, double y) { return LinePoint(map.ScreenX(x), map.ScreenY(y)); };
+    const double edgeLevel = g.m_selectedGain >= 0 ? g.m_yMax : g.m_yMin;
     if (type == 0)
-        shape << QPointF(X(10), Y(0)) << QPointF(X(20000), Y(0));
+        shape << at(10, 0) << at(20000, 0);
     else if (type == 1)
-        shape << QPointF(X(20000), Y(0)) << QPointF(X(10), Y(0)) << QPointF(X(10), edge);
+        shape << at(20000, 0) << at(10, 0) << at(10, edgeLevel);
     else if (type == 2)
-        shape << QPointF(X(20000), edge) << QPointF(X(20000), Y(0)) << QPointF(X(10), Y(0));
+        shape << at(20000, edgeLevel) << at(20000, 0) << at(10, 0);
     else
-        shape << QPointF(X(20000), Y(0)) << QPointF(X(20000), Y(g.m_yMin)) << QPointF(X(10), Y(g.m_yMin));
+        shape << at(20000, 0) << at(20000, g.m_yMin) << at(10, g.m_yMin);
+    // The smoothed shape's cover, worked out in device pixels in an image
+    // of its box on the area, column by column, then laid over the area at
+    // the fill's alpha: the translucent shape smoothed, at a fraction of the
+    // cost of drawing it so at once (the raster engine blends a translucent
+    // colour with a pixel's cover slowly, an opaque one and an image at an
+    // opacity fast).
+    const QPolygonF onDevice = QTransform::fromScale(ratio, ratio).map(shape);
+    const QRect area(QPoint(0, 0), (QSizeF(w, h) * ratio).toSize());
+    const QRect box = onDevice.boundingRect().toAlignedRect() & area;
+    if (box.isEmpty())
+        return;
+    if (m_fillCover.size() != box.size())
+        m_fillCover = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    m_fillCover.setDevicePixelRatio(1.0);
+    m_fillCover.fill(Qt::transparent);
+    {
+        QPainter cover(&m_fillCover);
+        cover.setRenderHint(QPainter::Antialiasing, true);
+        cover.setPen(Qt::NoPen);
+        QColor opaque = FillGrey();
+        opaque.setAlpha(255);
+        cover.setBrush(opaque);
+        cover.translate(-box.topLeft());
+        for (int x = box.left(); x <= box.right(); x += FillColumns)
+            cover.drawPolygon(ColumnsOf(onDevice, x, x + FillColumns), Qt::OddEvenFill);
+    }
+    m_fillCover.setDevicePixelRatio(ratio);
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(FillGrey());
-    p.drawPolygon(shape, Qt::OddEvenFill);
+    p.setOpacity(FillGrey().alphaF());
+    p.drawImage(QPointF(box.topLeft()) / ratio, m_fillCover);
     p.restore();
 }
 
@@ -467,9 +550,9 @@ void PlotRenderer::Paint(LMyFFTDrawPhase &g, const QRegion &region)
     const qreal ratio = g.devicePixelRatioF();
     const canvas::TextSink *sink = g.m_textSink ? &g.m_textSink : nullptr;
     QByteArray view = ViewOf(g, ratio);
-    std::vector<int> moving = MovingCurves(g);
-    if (!BackgroundHolds(g, view, moving))
-        DrawBackground(g, ratio, std::move(view), std::move(moving));
+    const std::size_t firstMoving = FirstMoving(g);
+    if (!BackgroundHolds(g, view, firstMoving))
+        DrawBackground(g, ratio, std::move(view), firstMoving);
     m_painted.clear();
     for (const LMyFFTDrawPhase::PlotListMember &m : g.m_plots)
         m_painted[m.id] = m.points;
@@ -496,14 +579,15 @@ void PlotRenderer::Paint(LMyFFTDrawPhase &g, const QRegion &region)
 void PlotRenderer::DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c)
 {
     QPainter &p = c.painter();
+    // The curves the background left out, in the list's order; the text
+    // overlay (the bypass mark) over every curve and under the rest; the
+    // fill over both.
+    const std::size_t live = std::min(m_background.live, g.m_plots.size());
+    for (std::size_t i = live; i < g.m_plots.size(); ++i)
+        DrawCurve(g, p, int(i));
     const LabelLayout layout = PlaceLabels(g);
-    // The text overlay (the bypass mark) lies over the kept curves and under
-    // the rest.
     DrawText(g, c, layout);
     DrawFill(g, p);
-    for (std::size_t i = 0; i < g.m_plots.size(); ++i)
-        if (std::binary_search(m_background.moving.begin(), m_background.moving.end(), g.m_plots[i].id))
-            DrawCurve(g, p, int(i));
     DrawHandles(g, c, layout);
     if (g.m_lineOn)
         DrawLine(g, c);

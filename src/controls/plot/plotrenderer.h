@@ -20,14 +20,15 @@
 class LMyFFTDrawPhase;
 class QPainter;
 
-// Draws a response-plot control with QPainter, in two layers:
-//  - the background: the ground, grid, ticks, axis, labels, titles and every
-//    curve that is not moving, kept in one image and made anew when the
-//    size, pixel ratio, view or curve set changes;
-//  - over it, at every paint: the text overlay (cut back from the handles
-//    and texts standing on it), the moving curves (those whose
-//    points changed since the last paint), the selected band's fill, the band
-//    handles, the line overlay and the selected band's texts.
+// Draws a response-plot control with QPainter, always in one order: the
+// ground, grid, ticks and axis, the curves in the list's order, the text
+// overlay (cut back from the handles and texts standing on it), the selected
+// band's fill, the band handles, the line overlay and the selected band's
+// texts. What lies under the first curve that moves (whose points changed
+// since the last paint) is kept in one image, the background, with the labels
+// and titles, and made anew when the size, pixel ratio, view or curve set
+// changes; the rest is drawn over it at every paint. So the same values give
+// the same pixels whichever curve moved before.
 class PlotRenderer
 {
 public:
@@ -76,7 +77,9 @@ private:
         bool valid = false;
         QByteArray view;              // what the view was drawn from
         std::vector<CurveKey> curves; // the list, in its order
-        std::vector<int> moving;      // ids left out, drawn over it
+        // The curves from this one on in the list are left out and drawn
+        // over it.
+        std::size_t live = 0;
         QImage image;
         struct Text
         {
@@ -88,9 +91,11 @@ private:
     };
 
     QByteArray ViewOf(const LMyFFTDrawPhase &g, qreal ratio) const;
-    std::vector<int> MovingCurves(const LMyFFTDrawPhase &g) const;
-    bool BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &view, const std::vector<int> &moving) const;
-    void DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteArray view, std::vector<int> moving);
+    // The place in the list of the first curve whose points changed since
+    // the last paint; the list's size when none did.
+    std::size_t FirstMoving(const LMyFFTDrawPhase &g) const;
+    bool BackgroundHolds(const LMyFFTDrawPhase &g, const QByteArray &view, std::size_t firstMoving) const;
+    void DrawBackground(const LMyFFTDrawPhase &g, qreal ratio, QByteArray view, std::size_t live);
     void DrawPlotArea(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     void DrawGrid(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     void DrawAxis(const LMyFFTDrawPhase &g, canvas::Canvas &c);
@@ -133,9 +138,10 @@ private:
     void Write(canvas::Canvas &c, QPoint at, const QString &text, int size, TColor colour);
 
     Background m_background;
-    const canvas::TextSink *m_sink = nullptr; // the control's, while it paints
-    std::map<int, std::uint64_t> m_painted;   // each curve's points at the last paint
-    std::vector<QPolygonF> m_lines;           // a curve's lines while it is drawn
+    const canvas::TextSink *m_sink = nullptr;  // the control's, while it paints
+    std::map<int, std::uint64_t> m_painted;    // each curve's points at the last paint
+    std::vector<std::vector<QPointF>> m_lines; // a curve's lines while it is drawn
+    QImage m_fillCover;                        // how much of each pixel the fill covers, while it is drawn
     QHash<QString, int> m_widest;
     std::optional<QFont> m_eight, m_eleven; // the handles' texts' fonts, once made
 };

@@ -25,53 +25,56 @@ QString EqQText(int index)
     return QString::asprintf("%3.2f", QfactorTable[size_t(std::clamp(index, 0, QIndexMax))]);
 }
 
-double GraphMapping::AxisValue(int x) const
+namespace {
+
+// The response axis of the output graphs: 4096 points up to 48 kHz.
+constexpr int ResponsePoints = 4096;
+constexpr double ResponseTopFrequency = 48000.0;
+
+bool HasArea(const plotmath::AxisMapping &m)
 {
-    if (!Valid())
-        return XMin;
-    const double v = XMin + (double(x) + 0.5 - Left) / Width * (XMax - XMin);
-    return std::clamp(v, 0.0, 4096.0);
+    return m.width > 0 && m.height > 0 && m.xMax > m.xMin && m.yMax > m.yMin;
 }
 
-int GraphMapping::PagePixel(int x, double scale) const
+// Pixel column x of the graph on its plot page, scaled by s, held within
+// +-1e6.
+int PagePixel(const plotmath::AxisMapping &m, int x, double scale)
 {
-    return int(std::clamp(std::trunc((double(x) - Left) * scale), -1e6, 1e6));
+    return int(std::clamp(std::trunc((double(x) - m.pageLeft) * scale), -1e6, 1e6));
 }
 
-double GraphMapping::VerticalValue(int y) const
-{
-    if (!Valid())
-        return 0;
-    return (double(y) - Top) / Height * (YMax - YMin) + YMin;
-}
+} // namespace
 
-bool HandleHit(const GraphMapping &m, int x, int y, double scale, int handleX, double g)
+bool HandleHit(const plotmath::AxisMapping &m, int x, int y, double scale, int handleX, double g)
 {
-    if (!m.Valid())
+    if (!HasArea(m))
         return false;
-    const int mx = m.PagePixel(x, scale);
+    const int mx = PagePixel(m, x, scale);
     const int bx = int(std::clamp(std::trunc(handleX * scale), -1e6, 1e6));
-    // The pointer's whole value, one lower for a band below 0 dB.
-    const double raw = (double(y) - m.Top) / m.Height * (m.YMax - m.YMin);
-    double yv = std::trunc(std::clamp(raw, -1e6, 1e6)) + m.YMin;
+    // The pointer's whole value counted down from the top of the axis (at the
+    // top edge of its row), one lower for a band below 0 dB.
+    const double below = m.yMax - m.PlotY(y);
+    double yv = std::trunc(std::clamp(below, -1e6, 1e6)) + m.yMin;
     if (g > 0)
         yv += 1;
     const double d = std::trunc(std::fabs(yv - g));
     return std::abs(mx - bx) < 5 && d < 2;
 }
 
-double DragGain(const GraphMapping &m, int y, double g)
+double DragGain(const plotmath::AxisMapping &m, int y, double g)
 {
-    // The gains the pointer's row spans, from its top edge to its bottom edge.
-    double top = m.VerticalValue(y);
-    double bottom = m.Valid() ? top + (m.YMax - m.YMin) / m.Height : top;
+    if (!HasArea(m))
+        return 0.0;
+    // The gains the pointer's row spans, from its top edge to its bottom
+    // edge, one dB lower for a band below 0 dB.
+    double hi = m.PlotY(y), lo = m.PlotY(y + 1);
     if (g > 0) {
-        top += 1;
-        bottom += 1;
+        hi -= 1;
+        lo -= 1;
     }
-    top = std::clamp(top, -12.0, 12.0);
-    bottom = std::clamp(bottom, -12.0, 12.0);
-    const double lo = -bottom, hi = -top, centre = (lo + hi) / 2;
+    hi = std::clamp(hi, -12.0, 12.0);
+    lo = std::clamp(lo, -12.0, 12.0);
+    const double centre = (lo + hi) / 2;
     // In tenths of a dB: the roundest value the row holds, nearest its
     // centre; a row narrower than a tenth cuts its centre toward zero.
     const double eps = 1e-9;
@@ -92,10 +95,10 @@ double DragGain(const GraphMapping &m, int y, double g)
     return std::trunc(centre * 10.0) * 0.1;
 }
 
-double DragFrequency(const GraphMapping &m, int x)
+double DragFrequency(const plotmath::AxisMapping &m, int x)
 {
-    const double v = m.AxisValue(x);
-    double f = std::pow(48000.0, v / 4096.0);
+    const double v = HasArea(m) ? std::clamp(m.PlotX(x + 0.5), 0.0, double(ResponsePoints)) : m.xMin;
+    double f = plotmath::AxisFrequency(v, ResponsePoints, ResponseTopFrequency);
     f = IndexToFreq(std::min(FreqToIndex(f), FreqIndexMax));
     if (f < 19.6)
         f = 19.7;

@@ -45,28 +45,11 @@ void SetBoxColour(TValueBox *box, const QColor &colour, bool dragged)
 
 } // namespace
 
-GraphMapping TOutputEditor::MappingOf(const LMyFFTDrawPhase *graph) const
-{
-    // The page's edges from the graph's own layout, which follows the
-    // graph's size and fonts.
-    const QRect page = graph->PlotRect();
-    GraphMapping m;
-    m.Left = page.left();
-    m.Top = page.top();
-    m.Width = page.width();
-    m.Height = page.height();
-    m.XMin = graph->XMin();
-    m.XMax = graph->XMax();
-    m.YMin = graph->YMin();
-    m.YMax = graph->YMax();
-    return m;
-}
-
 bool TOutputEditor::HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale)
 {
     const QPoint block = graph->GetBlockPos(slot);
     const double g = slot < 10 ? -peq->GetGainValue(slot) : 0.0;
-    return HandleHit(MappingOf(graph), x, y, scale, block.x(), g);
+    return HandleHit(graph->Mapping(), x, y, scale, block.x(), g);
 }
 
 void TOutputEditor::fftDrawOut1MouseDown(OutputChannel out, Qt::MouseButton button, int x, int y)
@@ -107,7 +90,9 @@ void TOutputEditor::fftDrawOut1MouseMove(OutputChannel out, int x, int y)
     const OutputPageControls &page = PageOf(out);
     LMyFFTDrawPhase *graph = page.Graph;
     TMyPEQAllpass *peq = page.Bands;
-    const GraphMapping m = MappingOf(graph);
+    // The graph's own mapping: what is hit and where a drag goes is where
+    // the handles and curves are drawn.
+    const plotmath::AxisMapping m = graph->Mapping();
     if (DragHandle == -1) {
         const double scale = graph->logicalDpiX() == 96 ? 1.5 : 1.0;
         Qt::CursorShape shape = Qt::ArrowCursor;
@@ -123,7 +108,7 @@ void TOutputEditor::fftDrawOut1MouseMove(OutputChannel out, int x, int y)
             graph->setCursor(shape);
         return;
     }
-    if (!m.Valid())
+    if (m.width <= 0 || m.height <= 0)
         return;
     const double g = DragHandle < 10 ? -peq->GetGainValue(DragHandle) : 0.0;
     const double gain = DragGain(m, y, g);

@@ -157,7 +157,6 @@ private:
     void tmEqCurveTimer();
 
     // ---- response-graph mouse ----
-    GraphMapping MappingOf(const LMyFFTDrawPhase *graph) const;
     bool HandleTest(LMyFFTDrawPhase *graph, TMyPEQAllpass *peq, int slot, int x, int y, double scale);
     void fftDrawOut1MouseDown(OutputChannel output, Qt::MouseButton button, int x, int y);
     void fftDrawOut1MouseMove(OutputChannel output, int x, int y);

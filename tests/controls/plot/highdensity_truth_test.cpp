@@ -84,9 +84,11 @@ bool NearHandle(Graph &g, int bands, int c)
 }
 
 // The total curve of these bands on the screen, at the device columns where
-// the points about each stand on one row, away from the handles: it starts on
-// the row the response puts it and reaches no further down than the pen's two
-// points (so no other red line crosses the column there).
+// the points about each stand on one row, away from the handles: the pen's
+// two points are centred on the row the response puts it, so the pixels
+// mostly of the curve's colour (the line is smoothed) start a point above
+// that row and reach no further down than a point below it (so no other red
+// line crosses the column there).
 void ExpectCurveOnScreen(Graph &g, const std::vector<Band> &bands)
 {
     const QImage shot = OnScreen(g.control);
@@ -95,7 +97,9 @@ void ExpectCurveOnScreen(Graph &g, const std::vector<Band> &bands)
     // The axes in device pixels: the plot area's width and height times r.
     const QRect plot = g.control.PlotRect();
     const Axes a{QRect(plot.topLeft() * r, plot.size() * r)};
-    const QRgb red = qRgb(255, 0, 0);
+    // Red over more than half of the pixel, on the black ground or a grid
+    // line.
+    const auto red = [](QRgb c) { return qRed(c) >= 128 && qGreen(c) < 100 && qBlue(c) < 64; };
     int checked = 0;
     for (int x = 4; x < a.plot.width() - 4; x += 5) {
         const auto [top, bottom] = CurveRows(a, bands, x);
@@ -103,12 +107,12 @@ void ExpectCurveOnScreen(Graph &g, const std::vector<Band> &bands)
             continue;
         int first = -1, last = -1;
         for (int y = a.plot.top(); y <= a.plot.bottom(); ++y)
-            if (shot.pixel(a.plot.left() + x, y) == red) {
+            if (red(shot.pixel(a.plot.left() + x, y))) {
                 first = first < 0 ? y : first;
                 last = y;
             }
-        EXPECT_NEAR(first, a.plot.top() + top, 1) << "device column " << x;
-        EXPECT_LE(last, a.plot.top() + bottom + 2 * r) << "device column " << x;
+        EXPECT_NEAR(first, a.plot.top() + top - r, 1) << "device column " << x;
+        EXPECT_LE(last, a.plot.top() + bottom + r) << "device column " << x;
         ++checked;
     }
     EXPECT_GT(checked, 20);

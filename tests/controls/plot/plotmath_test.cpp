@@ -3,6 +3,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -282,6 +283,83 @@ TEST(PlotMath, Layout)
         EXPECT_EQ(r.placed, c.placed) << c.w << "x" << c.h;
         EXPECT_EQ(r.showXLabel, c.xLabel) << c.w << "x" << c.h;
         EXPECT_EQ(r.showYLabel, c.yLabel) << c.w << "x" << c.h;
+    }
+}
+
+// A curve's line with the points it can do without dropped: each case by
+// hand, the kept points written out.
+TEST(PlotMath, SimplifiedLineKeepsTheCornersAndDropsTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QPointF> line;
+        double tolerance;
+        std::vector<QPointF> kept;
+    };
+    std::vector<QPointF> straight, gentle, zigzag;
+    for (int i = 0; i <= 100; ++i) {
+        straight.emplace_back(i, 0.5 * i);
+        // A bow 0.04 high in the middle: within 0.05 of its chord.
+        gentle.emplace_back(i, 0.04 * (1.0 - ((i - 50) / 50.0) * ((i - 50) / 50.0)));
+        zigzag.emplace_back(i, i % 2 ? 0.3 : 0.0);
+    }
+    const Case cases[] = {
+        {"Empty", {}, 0.1, {}},
+        {"OnePoint", {{3, 4}}, 0.1, {{3, 4}}},
+        {"TwoPoints", {{3, 4}, {5, 6}}, 0.1, {{3, 4}, {5, 6}}},
+        {"StraightLine", straight, 0.1, {{0, 0}, {100, 50}}},
+        {"GentleBowWithinTolerance", gentle, 0.05, {{0, 0}, {100, 0}}},
+        {"Corner", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}}, 0.1, {{0, 0}, {3, 0}, {3, 2}}},
+        // Doubling back along itself: the far end is no point of the chord
+        // from the first to the last, though it lies on that chord's line.
+        {"DoublesBack", {{0, 0}, {5, 0}, {10, 0}, {7, 0}, {5, 0}}, 0.1, {{0, 0}, {10, 0}, {5, 0}}},
+        // A zigzag of 0.3: kept whole with a tolerance of 0.1, dropped with 0.5.
+        {"ZigzagAboveTolerance", {{0, 0}, {1, 0.3}, {2, 0}, {3, 0.3}}, 0.1, {{0, 0}, {1, 0.3}, {2, 0}, {3, 0.3}}},
+        {"ZigzagBelowTolerance", zigzag, 0.5, {{0, 0}, {100, 0}}},
+        // A step of one between two level runs: the runs' ends either side of
+        // the step stay.
+        {"Step", {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}, 0.15, {{0, 0}, {2, 0}, {3, 1}, {4, 1}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plotmath::SimplifiedLine(c.line, c.tolerance), c.kept) << c.name;
+}
+
+// A response as the graph draws it, 4096 points over 1000 columns: the kept
+// points are the line's own, in order, with its ends, and no dropped point
+// lies farther than the tolerance from the line they leave (measured here,
+// point against segment).
+TEST(PlotMath, SimplifiedLineStaysWithinTheTolerance)
+{
+    std::vector<QPointF> line;
+    for (int i = 0; i < 4096; ++i) {
+        const double f = std::pow(48000.0, i / 4096.0);
+        const double w = (f / 1000.0 - 1000.0 / f) * 2.0;
+        line.emplace_back(1000.0 * (i - 966.0) / (3840.0 - 966.0), 120.0 - 60.0 / (1.0 + w * w));
+    }
+    for (const double tolerance : {0.05, 0.1, 0.25}) {
+        const std::vector<QPointF> kept = plotmath::SimplifiedLine(line, tolerance);
+        ASSERT_GE(kept.size(), 2u);
+        EXPECT_LT(kept.size(), line.size() / 10) << tolerance;
+        EXPECT_EQ(kept.front(), line.front());
+        EXPECT_EQ(kept.back(), line.back());
+        std::size_t k = 0; // the kept segment from kept[k] to kept[k + 1]
+        for (const QPointF &p : line) {
+            if (k + 1 < kept.size() && p == kept[k + 1]) {
+                ++k;
+                continue;
+            }
+            if (p == kept[k])
+                continue;
+            ASSERT_LT(k + 1, kept.size()) << "a kept point is not on the line, or out of order";
+            const QPointF a = kept[k], b = kept[k + 1];
+            const double t = std::clamp(((p.x() - a.x()) * (b.x() - a.x()) + (p.y() - a.y()) * (b.y() - a.y())) /
+                                            ((b.x() - a.x()) * (b.x() - a.x()) + (b.y() - a.y()) * (b.y() - a.y())),
+                                        0.0, 1.0);
+            const double dx = a.x() + t * (b.x() - a.x()) - p.x(), dy = a.y() + t * (b.y() - a.y()) - p.y();
+            EXPECT_LE(std::sqrt(dx * dx + dy * dy), tolerance + 1e-9) << "at " << p.x() << "," << p.y();
+        }
+        EXPECT_EQ(k + 1, kept.size()) << "kept points not met along the line";
     }
 }
 

@@ -16,13 +16,19 @@ using namespace wintest;
 
 namespace {
 
-GraphMapping Page(int w = 1000, int h = 360)
+// An output graph's axes on a plot page w x h whose top-left corner is at
+// (42, 7) in the graph.
+plotmath::AxisMapping Page(int w = 1000, int h = 360)
 {
-    GraphMapping m;
-    m.Left = 42;
-    m.Top = 7;
-    m.Width = w;
-    m.Height = h;
+    plotmath::AxisMapping m;
+    m.xMin = 966;
+    m.xMax = 3840;
+    m.yMin = -18;
+    m.yMax = 18;
+    m.pageLeft = 42;
+    m.pageTop = 7;
+    m.width = w;
+    m.height = h;
     return m;
 }
 
@@ -46,12 +52,12 @@ class HitTest : public ::testing::TestWithParam<HitCase>
 TEST_P(HitTest, Distance)
 {
     const HitCase &c = GetParam();
-    const GraphMapping m = Page();
+    const plotmath::AxisMapping m = Page();
     const int handleX = 400;
     // Row whose value is c.dB (downward axis: -dB), a little inside it.
     const double u = -c.dB;
-    const int y = m.Top + int(std::floor((u - m.YMin) / (m.YMax - m.YMin) * m.Height)) + 1;
-    EXPECT_EQ(HandleHit(m, m.Left + handleX + c.dx, y, 1.0, handleX, -c.gain), c.hit);
+    const int y = m.pageTop + int(std::floor((u - m.yMin) / (m.yMax - m.yMin) * m.height)) + 1;
+    EXPECT_EQ(HandleHit(m, m.pageLeft + handleX + c.dx, y, 1.0, handleX, -c.gain), c.hit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GraphMapping, NoAreaMapsNothingAndNeverDivides)
 {
-    for (GraphMapping m : {Page(0, 360), Page(1000, 0), Page(0, 0)}) {
+    for (const plotmath::AxisMapping &m : {Page(0, 360), Page(1000, 0), Page(0, 0)}) {
         EXPECT_FALSE(HandleHit(m, 50, 50, 1.0, 8, 0.0));
         EXPECT_TRUE(std::isfinite(DragGain(m, 100, 0.0)));
         EXPECT_TRUE(std::isfinite(DragFrequency(m, 100)));
@@ -94,7 +100,7 @@ class DragRules : public ::testing::TestWithParam<DragCase>
 TEST_P(DragRules, GainAndFrequency)
 {
     const DragCase &c = GetParam();
-    const GraphMapping m = Page(1000, 3600); // 100 px per dB
+    const plotmath::AxisMapping m = Page(1000, 3600); // 100 px per dB
     EXPECT_NEAR(DragGain(m, c.y, -c.gain), c.wantGain, 1e-9);
     if (c.wantHz > 0) {
         EXPECT_NEAR(DragFrequency(m, c.x), c.wantHz, 0.05);
@@ -142,10 +148,10 @@ class DragRowRule : public ::testing::TestWithParam<RowCase>
 TEST_P(DragRowRule, RoundestGainOfThePointersRow)
 {
     const RowCase &c = GetParam();
-    GraphMapping m = Page(1009, c.height);
-    m.Left = 51;
-    m.Top = 10;
-    EXPECT_NEAR(DragGain(m, m.Top + c.row, -c.gain), c.wantGain, 1e-9);
+    plotmath::AxisMapping m = Page(1009, c.height);
+    m.pageLeft = 51;
+    m.pageTop = 10;
+    EXPECT_NEAR(DragGain(m, m.pageTop + c.row, -c.gain), c.wantGain, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(

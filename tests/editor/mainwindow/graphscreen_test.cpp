@@ -215,6 +215,49 @@ TEST_P(GraphOnScreen, CutDraggedOntoADecadeSendsItAndItsBoxIsGreenMeanwhile)
     }
 }
 
+// A band at the ends of the graph's ranges (and two between), held where its
+// handle is drawn and moved onto that same point: what is drawn is what is
+// hit, so the step sends the band as it was, no jump. The frames as the
+// processor receives them: CM_MCS_PEQ to unit 1 (0x33, length 10), Out1
+// (channel 4), band 4 (row 3), gain and frequency indices low byte first, Q
+// index 16, type 0 (peak), not bypassed, then the end mark and the XOR of
+// every byte before it.
+TEST_P(GraphOnScreen, BandHeldWhereDrawnSendsItsOwnValues)
+{
+    struct Case
+    {
+        const char *name;
+        int freq, gain; // the band's indices
+        ByteVector frame;
+    };
+    const Case cases[] = {
+        {"LowestFrequencyHighestGain", 0, 240, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0xF0, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x10, 0x03, 0xDE}},
+        {"LowestFrequencyLowestGain", 0, 0, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x10, 0x03, 0x2E}},
+        {"HighestFrequencyHighestGain", 300, 240, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0xF0, 0x00, 0x2C, 0x01, 0x10, 0x00, 0x00, 0x10, 0x03, 0xF3}},
+        {"HighestFrequencyLowestGain", 300, 0, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0x00, 0x00, 0x2C, 0x01, 0x10, 0x00, 0x00, 0x10, 0x03, 0x03}},
+        {"OneKilohertzAtZero", 170, 120, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0x78, 0x00, 0xAA, 0x00, 0x10, 0x00, 0x00, 0x10, 0x03, 0xFC}},
+        {"Plus6Db", 150, 180, {0x10, 0x02, 0x00, 0x01, 0x0A, 0x33, 0x04, 0x03, 0xB4, 0x00, 0x96, 0x00, 0x10, 0x00, 0x00, 0x10, 0x03, 0x0C}},
+    };
+    for (const Case &c : cases) {
+        SetBandsAndCuts(4, {45, 83, 121, c.freq, 197, 235, 273}, {120, 120, 180, c.gain, 120, 120, 120}, 15, 292);
+        Refill();
+        Grab();
+        const QPoint drawn = Pixel(HandleAt(3));
+        // The pointer comes from elsewhere, is pressed on the handle and
+        // moves onto the same point: one drag step there.
+        Move(drawn + QPoint(0, 40));
+        Press(drawn);
+        EXPECT_EQ(Peq(4)->GetNowIndex(), 3) << c.name;
+        const size_t mark = Mark();
+        Move(drawn);
+        const auto sent = FramesOf(MCS_PEQ, mark);
+        Release(drawn);
+        ASSERT_EQ(sent.size(), 1u) << c.name;
+        EXPECT_EQ(sent[0].Frame, c.frame) << c.name << ", drawn at " << drawn.x() << "," << drawn.y();
+        Settle();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, GraphOnScreen,
                          ::testing::Values(WindowSize{"design", {1124, 727}}, WindowSize{"large", {1424, 1000}}),
                          [](const auto &i) { return std::string(i.param.name); });
