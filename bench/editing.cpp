@@ -97,6 +97,12 @@ std::unique_ptr<TfmMain> Window(LinkFactory &links, const QString &port, Connect
     conn.ConnectCom();
     w->show();
     w->findChild<TPageButton *>(QStringLiteral("rzbMenuOut1"))->click();
+    // A run may ask for the equaliser bypassed: its large text then lies
+    // under the handles and is cut back round them at every paint.
+    if (qEnvironmentVariableIsSet("ORBILON_BENCH_BYPASSED")) {
+        if (auto *bypass = w->findChild<QAbstractButton *>(QStringLiteral("vrbEqBypassOut1")))
+            bypass->click();
+    }
     QTest::qWait(20);
     return w;
 }
@@ -259,15 +265,19 @@ bench::Register drag("window_drag_step_ms", [] {
 });
 
 // The same drag in a child process started on a screen of device pixel ratio
-// 2, its figures under the names of this run marked with `tag`; the window
-// `window` large ("WxH") when given.
-void DragOnRatio2(const char *tag, const char *window)
+// `ratio`, its figures under the names of this run marked with `tag`; the
+// window `window` large ("WxH") when given, the equaliser bypassed when
+// `bypassed`.
+void DragElsewhere(const char *tag, const char *ratio, const char *window, bool bypassed = false)
 {
     if (window)
         qputenv("ORBILON_BENCH_WINDOW", window);
-    const QByteArray out =
-        bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"), QStringLiteral("window_drag_step_ms"), 60000);
+    if (bypassed)
+        qputenv("ORBILON_BENCH_BYPASSED", "1");
+    const QByteArray out = bench::runSelf(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(ratio),
+                                          QStringLiteral("window_drag_step_ms"), 60000);
     qunsetenv("ORBILON_BENCH_WINDOW");
+    qunsetenv("ORBILON_BENCH_BYPASSED");
     const QByteArray mark = QByteArray("_") + tag;
     for (const QByteArray &line : out.split('\n')) {
         const QList<QByteArray> f = line.split(' ');
@@ -282,10 +292,16 @@ void DragOnRatio2(const char *tag, const char *window)
     }
 }
 
-bench::Register dragHighDensity("window_drag_step_hidpi_ms", [] { DragOnRatio2("hidpi", nullptr); });
+bench::Register dragHighDensity("window_drag_step_hidpi_ms", [] { DragElsewhere("hidpi", "2", nullptr); });
 
 // The window at 1920 x 1080 on that screen: 3840 x 2160 device pixels.
-bench::Register drag4k("window_drag_step_4k_ms", [] { DragOnRatio2("4k", "1920x1080"); });
+bench::Register drag4k("window_drag_step_4k_ms", [] { DragElsewhere("4k", "2", "1920x1080"); });
+
+// The drag over the bypassed equaliser's large text, at ratio 1 and 2.
+bench::Register dragBypassed("window_drag_step_bypassed_ms", [] {
+    DragElsewhere("bypassed", "1", nullptr, true);
+    DragElsewhere("bypassed_hidpi", "2", nullptr, true);
+});
 
 // The far end of a pseudo-terminal: the simulated processor, which answers
 // every request, so the window comes online; notes when the first byte of a
