@@ -58,7 +58,6 @@ public:
     {
         m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
     }
-    int GetExtraHeight() const override { return m_w.ExtraHeight; }
     TPageButton *PageButton(Page page) const override { return m_w.m_barUi.PageButton(page); }
 
 private:
@@ -210,7 +209,6 @@ void TfmMain::FormCreate()
     SelectedOutput = 4;
     SelectedInput = 0;
     DragHandle = -1;
-    ExtraHeight = 0;
 
     // Only the gain page shows at start.
     for (int number = PageNumber(Page::Out1); number <= PageNumber(Page::Gate); ++number) {
@@ -314,11 +312,11 @@ void TfmMain::FormResize()
     const WindowLayout layout = LayoutFor(bars.LaidOut);
     m_scroll->setHorizontalScrollBarPolicy(bars.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(bars.Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    if (layout.ExtraHeight)
-        ExtraHeight = *layout.ExtraHeight;
     for (const GeometryChange &c : layout.Changes)
         if (QWidget *w = FindWidget(c.Name))
             w->setGeometry(Applied(c, w->geometry()));
+    if (m_matrixEd)
+        m_matrixEd->FitLinesBox();
     // The content follows the room beyond the design size and keeps the
     // design size below it. In a direction that scrolls, the content keeps
     // the size of the layout in place, so that the bar reaches every control.

@@ -194,7 +194,6 @@ private:
     int SelectedOutput = 4;
     int SelectedInput = 0;
     int DragHandle = -1;
-    int ExtraHeight = 0;
     bool FirstFill = false;
     bool QuitConfirmed = false;
     bool m_created = false;
