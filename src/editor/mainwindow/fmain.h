@@ -72,6 +72,8 @@ private:
     // The close box: asks through the exit dialog; true when the window closes.
     bool FormClose();
     void FormResize();
+    // The size the content's controls take where they stand, margins included.
+    QSize UsedSize() const;
 
     // ---- pages ----
     void ShowGainPage() override;
