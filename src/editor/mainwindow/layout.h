@@ -26,7 +26,8 @@ struct WindowLayout
     std::vector<GeometryChange> Changes;
     // The window's height above the design height; none below it.
     std::optional<int> ExtraHeight;
-    // Scroll bars are needed (the window is smaller than its design size).
+    // The window is smaller than its design size on an axis, where the
+    // layout in place stays; whether a bar shows there is ScrollBarsFor's.
     bool Scroll = false;
 };
 
