@@ -90,6 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"JustShort", {1124, 700}, false, false}),
     [](const ::testing::TestParamInfo<SizeCase> &i) { return std::string(i.param.name); });
 
+// The window as the program opens it on the screen, over `links`, with no
+// search for a processor under way.
+std::unique_ptr<TfmMain> OpenOnTheScreen(convtest::FakeFactory &links)
+{
+    std::unique_ptr<TfmMain> window;
+    Connection &conversation = BuildWindow(window, std::make_unique<RecordingDialogs>(), links);
+    conversation.Scan().SetPortLister([] { return QStringList(); });
+    ConnectionTimings t = conversation.GetTimings();
+    t.StartConnect = 60000;
+    conversation.SetTimings(t);
+    window->FormCreate();
+    window->show();
+    QTest::qWait(0);
+    return window;
+}
+
 // Run on a test screen of 1280 x 660 available pixels (the programs's
 // small-screen run); elsewhere there is nothing to see.
 TEST(SmallScreen, OpensWithinTheScreensRoomWithoutAHorizontalBar)
@@ -98,16 +114,8 @@ TEST(SmallScreen, OpensWithinTheScreensRoomWithoutAHorizontalBar)
     if (room.size() != QSize(1280, 660))
         GTEST_SKIP() << "needs the 1280 x 660 test screen";
     convtest::FakeFactory links;
-    std::unique_ptr<TfmMain> window;
-    Connection &conversation = BuildWindow(window, std::make_unique<RecordingDialogs>(), links);
+    std::unique_ptr<TfmMain> window = OpenOnTheScreen(links);
     TfmMain &w = *window;
-    conversation.Scan().SetPortLister([] { return QStringList(); });
-    ConnectionTimings t = conversation.GetTimings();
-    t.StartConnect = 60000;
-    conversation.SetTimings(t);
-    w.FormCreate();
-    w.show();
-    QTest::qWait(0);
     EXPECT_TRUE(room.contains(w.frameGeometry())) << w.frameGeometry().width() << 'x' << w.frameGeometry().height();
     const Shown bars = BarsOf(w);
     EXPECT_FALSE(bars.horizontal);
@@ -126,16 +134,8 @@ TEST(ScreenFit, EveryPageShowsAllItsControlsWithoutAScrollBar)
     if (room.size() != QSize(1280, 720))
         GTEST_SKIP() << "needs a test screen of 1280 x 720 points";
     convtest::FakeFactory links;
-    std::unique_ptr<TfmMain> window;
-    Connection &conversation = BuildWindow(window, std::make_unique<RecordingDialogs>(), links);
+    std::unique_ptr<TfmMain> window = OpenOnTheScreen(links);
     TfmMain &w = *window;
-    conversation.Scan().SetPortLister([] { return QStringList(); });
-    ConnectionTimings t = conversation.GetTimings();
-    t.StartConnect = 60000;
-    conversation.SetTimings(t);
-    w.FormCreate();
-    w.show();
-    QTest::qWait(0);
     EXPECT_TRUE(room.contains(w.frameGeometry())) << w.frameGeometry().width() << 'x' << w.frameGeometry().height();
     auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("sbMainScroll"));
     QWidget *viewport = scroll->viewport();
