@@ -426,7 +426,12 @@ void PeqBandTable::placeRow(int i)
     r.freq->setGeometry(40, top - 1, boxWidth, BoxHeight);
     r.q->setGeometry(48 + cw, top - 1, boxWidth, BoxHeight);
     r.gain->setGeometry(56 + 2 * cw, top - 1, boxWidth, BoxHeight);
-    r.type->setGeometry(64 + 3 * cw, top - 1, std::max(0, cw + 8), std::max(0, m_rowHeight));
+    // The type list is as high as its style draws it (as are the boxes), never
+    // higher than its row less a gap to the next row's list, and sits on the
+    // boxes' middle, so that its text stands on the same line as theirs.
+    const int listHeight =
+        std::min(std::max(BoxHeight, r.type->sizeHint().height()), std::max(0, m_rowHeight - ListGap));
+    r.type->setGeometry(64 + 3 * cw, top - 1 + (BoxHeight - listHeight) / 2, std::max(0, cw + 8), listHeight);
     r.bypass->setGeometry(78 + 4 * cw, top - 1, std::max(0, cw - 14), r.gain->height());
 }
 

@@ -40,6 +40,8 @@ public:
     static constexpr TColor BypassedColor = 8421631; // red 255, green 128, blue 128
     static constexpr int TitleHeight = 13;
     static constexpr int BoxHeight = 21;
+    // The least room between the type lists of two rows.
+    static constexpr int ListGap = 2;
     static constexpr int NewWidth = 490;
     static constexpr int NewHeight = 420;
 

@@ -85,6 +85,8 @@ public:
     ChangeEvent OnChange;
 
     int GetNowIndex() const { return m_nowIndex; }
+    // The height the last layout gave each row.
+    int GetRowHeight() const { return m_rowHeight; }
     // Fires OnChange with the panel as sender, when assigned.
     virtual void Change();
 

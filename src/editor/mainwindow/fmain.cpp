@@ -58,7 +58,6 @@ public:
     {
         m_w.m_stripEd->ShowLinkedDelay(output, samples, imageLeft);
     }
-    int GetExtraHeight() const override { return m_w.ExtraHeight; }
     TPageButton *PageButton(Page page) const override { return m_w.m_barUi.PageButton(page); }
 
 private:
@@ -210,7 +209,6 @@ void TfmMain::FormCreate()
     SelectedOutput = 4;
     SelectedInput = 0;
     DragHandle = -1;
-    ExtraHeight = 0;
 
     // Only the gain page shows at start.
     for (int number = PageNumber(Page::Out1); number <= PageNumber(Page::Gate); ++number) {
@@ -308,24 +306,22 @@ void TfmMain::FormResize()
 {
     if (!m_content)
         return;
-    // A scroll bar shows only in a direction that lacks room; the layout is
-    // made for the room the bars leave.
-    const ScrollBars bars = ScrollBarsFor(size(), m_scroll->verticalScrollBar()->sizeHint().width());
+    // A scroll bar shows only in a direction where a control would lie beyond
+    // the room the window has; the layout is made for the room the bars leave.
+    const ScrollBars bars = ScrollBarsFor(size(), m_scroll->size(), UsedSize(),
+                                          m_scroll->verticalScrollBar()->sizeHint().width());
     const WindowLayout layout = LayoutFor(bars.LaidOut);
     m_scroll->setHorizontalScrollBarPolicy(bars.Horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(bars.Vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    if (layout.ExtraHeight)
-        ExtraHeight = *layout.ExtraHeight;
     for (const GeometryChange &c : layout.Changes)
         if (QWidget *w = FindWidget(c.Name))
             w->setGeometry(Applied(c, w->geometry()));
-    // The content follows the room beyond the design size and keeps the
-    // design size below it. In a direction that scrolls, the content keeps
-    // the size of the layout in place, so that the bar reaches every control.
+    if (m_matrixEd)
+        m_matrixEd->FitLinesBox();
+    // The content fills the room and holds every control, so that a bar
+    // reaches each one.
     const QSize viewport = m_scroll->viewport()->size();
-    const QRect used = m_content->childrenRect();
-    m_content->resize(std::max({viewport.width(), DesignWidth, bars.Horizontal ? used.right() + 1 : 0}),
-                      std::max({viewport.height(), DesignHeight - 25, bars.Vertical ? used.bottom() + 1 : 0}));
+    m_content->resize(viewport.expandedTo(UsedSize()));
 
     for (const DelayLineControls &d : m_pageUi.Delay.Lines) {
         d.Handle->move(DelayImageLeft(d.Delay.Fader->Position(), d.Line->width()), d.Handle->y());
@@ -334,6 +330,17 @@ void TfmMain::FormResize()
     if (m_created)
         for (int c = 0; c < 8; ++c)
             DrawDelayLine(c);
+}
+
+QSize TfmMain::UsedSize() const
+{
+    // The top bar, the main area and the preset bar, with the margin the top
+    // bar and the main area keep at the left also at the right and below; the
+    // background images beyond them show nothing the user needs.
+    QRect used;
+    for (const QWidget *w : {m_barUi.Top, rzgMain, m_barUi.Preset})
+        used |= w->geometry();
+    return QSize(used.right() + 1 + used.left(), used.bottom() + 1 + used.left());
 }
 
 // ---------------------------------------------------------------------------

@@ -72,6 +72,8 @@ private:
     // The close box: asks through the exit dialog; true when the window closes.
     bool FormClose();
     void FormResize();
+    // The size the content's controls take where they stand, margins included.
+    QSize UsedSize() const;
 
     // ---- pages ----
     void ShowGainPage() override;
@@ -194,7 +196,6 @@ private:
     int SelectedOutput = 4;
     int SelectedInput = 0;
     int DragHandle = -1;
-    int ExtraHeight = 0;
     bool FirstFill = false;
     bool QuitConfirmed = false;
     bool m_created = false;

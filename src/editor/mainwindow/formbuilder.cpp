@@ -178,6 +178,7 @@ void TfmMain::BuildBackground(QWidget *content)
 void TfmMain::BuildTopBar(QWidget *content)
 {
     auto *bar = new QGroupBox(content);
+    m_barUi.Top = bar;
     bar->setObjectName(QStringLiteral("rzgFunction"));
     bar->setGeometry(4, 2, 1115, 40);
 

@@ -193,15 +193,18 @@ WindowLayout LayoutFor(QSize window)
     return layout;
 }
 
-ScrollBars ScrollBarsFor(QSize window, int barExtent)
+ScrollBars ScrollBarsFor(QSize window, QSize room, QSize used, int barExtent)
 {
     ScrollBars bars;
-    bars.Horizontal = window.width() < DesignWidth;
-    bars.Vertical = window.height() < DesignHeight;
-    // A bar in one direction may take the room the other needs.
+    // A bar in one direction takes room from the other, which may then need
+    // its own bar; two passes settle it.
     for (int pass = 0; pass < 2; ++pass) {
-        bars.Vertical = bars.Vertical || (bars.Horizontal && window.height() - barExtent < DesignHeight);
-        bars.Horizontal = bars.Horizontal || (bars.Vertical && window.width() - barExtent < DesignWidth);
+        const QSize laidOut(window.width() - (bars.Vertical ? barExtent : 0),
+                            window.height() - (bars.Horizontal ? barExtent : 0));
+        const QSize shown(room.width() - (bars.Vertical ? barExtent : 0),
+                          room.height() - (bars.Horizontal ? barExtent : 0));
+        bars.Horizontal = bars.Horizontal || (laidOut.width() < DesignWidth && shown.width() < used.width());
+        bars.Vertical = bars.Vertical || (laidOut.height() < DesignHeight && shown.height() < used.height());
     }
     bars.LaidOut = QSize(window.width() - (bars.Vertical ? barExtent : 0),
                          window.height() - (bars.Horizontal ? barExtent : 0));

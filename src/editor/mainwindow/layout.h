@@ -26,22 +26,28 @@ struct WindowLayout
     std::vector<GeometryChange> Changes;
     // The window's height above the design height; none below it.
     std::optional<int> ExtraHeight;
-    // Scroll bars are needed (the window is smaller than its design size).
+    // The window is smaller than its design size on an axis, where the
+    // layout in place stays; whether a bar shows there is ScrollBarsFor's.
     bool Scroll = false;
 };
 
 WindowLayout LayoutFor(QSize window);
 
 // The scroll bars a window of the given size shows, each only in the
-// direction that lacks room: below the design size on that axis, or when the
-// bar of the other direction (`barExtent` thick) takes that room. `laidOut`
-// is the size the layout is made for, the window less the bars it shows.
+// direction where a control would otherwise lie beyond the window's room.
+// `room` is the area the content is shown in without bars (the window less its
+// menu bar); `used` is the size the controls take in the layout in place,
+// their margins included. In a direction laid out at or above the design
+// size, the layout makes the controls fit; below it, the layout in place
+// stays, and a bar shows where `used` exceeds the room (less the bar of the
+// other direction, `barExtent` thick). `laidOut` is the size the layout is
+// made for, the window less the bars it shows.
 struct ScrollBars
 {
     bool Horizontal = false, Vertical = false;
     QSize LaidOut;
 };
-ScrollBars ScrollBarsFor(QSize window, int barExtent);
+ScrollBars ScrollBarsFor(QSize window, QSize room, QSize used, int barExtent);
 
 // The size a window opens at: the design size, bounded by the room the screen
 // leaves (`available`) less the window's frame; where that room is too low,

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "connection/protocol/lunitcontrol.h"
 #include "editor/kit/buttons.h"
 #include "editor/kit/tpaintbox.h"
@@ -43,6 +45,10 @@ MatrixEditor::MatrixEditor(const MatrixPageControls &page, LUnitControl &image, 
         }
     }
     connect(m_page.Lines, &TPaintBox::Paint, this, &MatrixEditor::DrawMatrixLines);
+    // The box reaches over the rows' ends, above them, and takes no clicks.
+    m_page.Lines->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_page.Lines->raise();
+    FitLinesBox();
 }
 
 bool MatrixEditor::eventFilter(QObject *watched, QEvent *event)
@@ -63,10 +69,35 @@ void MatrixEditor::DrawMatrixLines(QPainter &painter)
     std::array<uint16_t, 4> masks{};
     for (int j = 0; j < 4; ++j)
         masks[size_t(j)] = m_image.GetMatrix(OutputChannel(j).Channel());
-    for (const MatrixLine &l : MatrixLines(masks, m_page.Lines->width(), m_window.GetExtraHeight())) {
+    // Where the lines meet the rows, read from the blocks as they stand.
+    const QWidget *ground = m_page.Lines->parentWidget();
+    const QPoint box = m_page.Lines->pos();
+    std::array<QPoint, 4> from{}, to{};
+    for (int k = 0; k < 4; ++k) {
+        const QLabel *in = LastInputBlock(k);
+        const QLabel *out = FirstOutputBlock(k);
+        from[size_t(k)] = in->mapTo(ground, QPoint(in->width(), in->height() / 2)) - box;
+        to[size_t(k)] = out->mapTo(ground, QPoint(-1, out->height() / 2)) - box;
+    }
+    for (const MatrixLine &l : MatrixLines(masks, from, to)) {
         painter.setPen(QPen(QColor(QRgb(l.Rgb)), 2));
         painter.drawLine(l.X1, l.Y1, l.X2, l.Y2);
     }
+}
+
+void MatrixEditor::FitLinesBox()
+{
+    TPaintBox *box = m_page.Lines;
+    const QWidget *ground = box->parentWidget();
+    int left = 0, right = ground->width();
+    for (int k = 0; k < 4; ++k) {
+        const QLabel *in = LastInputBlock(k);
+        const QLabel *out = FirstOutputBlock(k);
+        left = std::max(left, in->mapTo(ground, QPoint(in->width(), 0)).x());
+        right = std::min(right, out->mapTo(ground, QPoint(-1, 0)).x());
+    }
+    if (left <= right)
+        box->setGeometry(left, box->y(), right - left + 1, box->height());
 }
 
 void MatrixEditor::rzbAMatrixOut1Click(OutputChannel output, InputChannel input)

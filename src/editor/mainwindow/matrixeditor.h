@@ -25,8 +25,6 @@ public:
     {
     public:
         virtual ~Window() = default;
-        // How many pixels the window is taller than its design.
-        virtual int GetExtraHeight() const = 0;
         // The button that shows a page.
         virtual TPageButton *PageButton(Page page) const = 0;
     };
@@ -35,8 +33,14 @@ public:
 
     // The routing button of `input` of output `output` was clicked.
     void rzbAMatrixOut1Click(OutputChannel output, InputChannel input);
-    // Draws the lines of every routed pair onto the paint box's painter.
+    // Draws the lines of every routed pair onto the paint box's painter, each
+    // from the side of its input's last block to the side of its output's
+    // first block, at the middles of the two rows where they stand now.
     void DrawMatrixLines(QPainter &painter);
+    // Spans the paint box across the gap between the inputs' last blocks and
+    // the outputs' first blocks, which the window's layout leaves wider than
+    // the box as the window grows; run after each layout.
+    void FitLinesBox();
 
     // Block labels: GAIN, PHASE, MUTE of an input and DELAY of an output lead
     // to the Gain page; GATE to the Gate page; COMP to the Comp page; the
@@ -53,6 +57,9 @@ protected:
 private:
     // Clicks the button of a page as the user would.
     void ShowPage(Page page);
+    // The blocks the lines meet: an input's last, an output's first.
+    const QLabel *LastInputBlock(int input) const { return m_page.Rows[size_t(input)].Mute; }
+    const QLabel *FirstOutputBlock(int output) const { return m_page.Rows[4 + size_t(output)].Xover; }
 
     const MatrixPageControls &m_page;
     LUnitControl &m_image;

@@ -2,13 +2,15 @@
 
 // The routing lines of the matrix page: pure geometry over the paint box.
 
+#include <QPoint>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// One routed input-output pair: its line from the input row at the left
-// edge to the output row at the right edge, in the input's colour.
+// One routed input-output pair: its line from where it leaves the input's row
+// to where it meets the output's row, in the input's colour.
 struct MatrixLine
 {
     int Input = 0;  // 0..3
@@ -18,11 +20,10 @@ struct MatrixLine
     bool operator==(const MatrixLine &) const = default;
 };
 
-// The row centre of input or output k (0..3) on a window `extraHeight`
-// pixels taller than its design.
-int MatrixRowY(int k, int extraHeight);
 // The colour of input k's lines: purple, olive, teal, maroon.
 uint32_t MatrixLineRgb(int input);
 // Every routed pair, input by input and output by output: masks[j] is the
-// input mask of output j (bit i for input i).
-std::vector<MatrixLine> MatrixLines(const std::array<uint16_t, 4> &masks, int width, int extraHeight);
+// input mask of output j (bit i for input i); input i's lines leave its row
+// at from[i] and output j's lines reach its row at to[j].
+std::vector<MatrixLine> MatrixLines(const std::array<uint16_t, 4> &masks, const std::array<QPoint, 4> &from,
+                                    const std::array<QPoint, 4> &to);

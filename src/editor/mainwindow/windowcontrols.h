@@ -21,6 +21,7 @@ struct BarControls
     // delay, gain, routing, gate.
     std::array<TPageButton *, 9> Pages{};
     TToggleButton *Link = nullptr;
+    QWidget *Top = nullptr;    // the top bar
     QWidget *Preset = nullptr; // the preset bar
     TComboBox *Address = nullptr;
     QToolButton *Scan = nullptr;

@@ -219,7 +219,13 @@ TEST(TMyPEQAllpass, NewPanelAndMainWindowLayout)
         EXPECT_EQ(FreqBox(panel, i)->geometry(), QRect(40, tops[i] - 1, 93, 21)) << i;
         EXPECT_EQ(QBox(panel, i)->geometry(), QRect(141, tops[i] - 1, 93, 21)) << i;
         EXPECT_EQ(GainBox(panel, i)->geometry(), QRect(242, tops[i] - 1, 93, 21)) << i;
-        EXPECT_EQ(TypeList(panel, i)->geometry(), QRect(343, tops[i] - 1, 101, 34)) << i;
+        // The type list: within its row, clear of the next, on the boxes' middle.
+        const QRect list = TypeList(panel, i)->geometry();
+        EXPECT_EQ(list.left(), 343) << i;
+        EXPECT_EQ(list.width(), 101) << i;
+        EXPECT_GE(list.height(), 21) << i;
+        EXPECT_LE(list.height(), 34 - 2) << i;
+        EXPECT_LE(std::abs(list.center().y() - GainBox(panel, i)->geometry().center().y()), 1) << i;
         EXPECT_EQ(BypassButton(panel, i)->geometry(), QRect(450, tops[i] - 1, 79, 21)) << i;
         EXPECT_TRUE(FreqBox(panel, i)->isVisible());
     }

@@ -60,11 +60,13 @@ struct Host
     }
 };
 
-// The row height of a laid-out panel: the height of the first row's type
-// list, which is one row high.
+// The row height of a laid-out panel, as its last layout made it (where the
+// rows stand is checked from the controls themselves).
 inline int RowHeight(const QWidget *panel)
 {
-    return TypeList(panel, 0)->height();
+    const auto *table = qobject_cast<const PeqPanelBase *>(panel);
+    EXPECT_TRUE(table);
+    return table ? table->GetRowHeight() : -1;
 }
 
 enum class Field { Freq,

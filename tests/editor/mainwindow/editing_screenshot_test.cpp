@@ -146,9 +146,13 @@ TEST_F(EditedPage, MatrixLinesFollowATallerWindow)
     const QImage shot = Show("rzbMenuMatrix", "edit-matrix-tall");
     auto *box = Get<QWidget>("pbMatrix");
     ASSERT_GE(box->height(), 258);
-    // InD to Out4: level at 197 + 3 x 20 = 257 across the box.
+    // InD to Out4: level across the box at the middle of InD's row, which
+    // has moved down from 197, its place at the design size.
+    auto *row = Get<QWidget>("plMatrixInD");
+    const int middle = row->mapTo(w.get(), QPoint(0, row->height() / 2)).y() - box->mapTo(w.get(), QPoint(0, 0)).y();
+    ASSERT_GT(middle, 197 + 40);
     const QColor maroon(128, 0, 0);
-    EXPECT_TRUE(Near(shot, At(box, QPointF(box->width() / 2.0, 257)), maroon, 1, 20));
+    EXPECT_TRUE(Near(shot, At(box, QPointF(box->width() / 2.0, middle)), maroon, 1, 20));
     EXPECT_FALSE(Near(shot, At(box, QPointF(box->width() / 2.0, 197)), maroon, 1, 20));
 }
 

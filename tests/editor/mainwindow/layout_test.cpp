@@ -80,6 +80,41 @@ TEST(LayoutBelowDesign, DesignSizeNeedsNoScrollBars)
     EXPECT_EQ(LayoutFor({1124, 727}).ExtraHeight, 0);
 }
 
+// The bars a window shows, from its size, the room its content has without
+// bars (the window less an 18-pixel menu bar here), what the controls take
+// and a bar 14 pixels thick.
+struct BarsCase
+{
+    const char *name;
+    QSize window, used;
+    bool horizontal, vertical;
+    QSize laidOut;
+};
+
+TEST(ScrollBarsFor, OnlyWhereAControlWouldLieBeyondTheRoom)
+{
+    const QSize design(1123, 677); // the design layout's controls with their margins
+    const BarsCase cases[] = {
+        {"design size", {1124, 727}, design, false, false, {1124, 727}},
+        {"short, with room for every control", {1280, 720}, design, false, false, {1280, 720}},
+        {"just short enough for a bar", {1280, 694}, design, false, true, {1266, 694}},
+        {"short and narrow", {900, 600}, design, true, true, {886, 586}},
+        {"narrow but tall", {1000, 900}, design, true, false, {1000, 886}},
+        // The vertical bar takes the width the controls need.
+        {"short and just wide", {1130, 640}, design, true, true, {1116, 626}},
+        // At or above the design size the layout makes the controls fit.
+        {"large", {1424, 1000}, {1423, 950}, false, false, {1424, 1000}},
+        // Below it the last larger layout stays, and may not fit.
+        {"short after a tall layout", {1424, 700}, {1423, 950}, false, true, {1410, 700}},
+    };
+    for (const BarsCase &c : cases) {
+        const ScrollBars bars = ScrollBarsFor(c.window, c.window - QSize(0, 18), c.used, 14);
+        EXPECT_EQ(bars.Horizontal, c.horizontal) << c.name;
+        EXPECT_EQ(bars.Vertical, c.vertical) << c.name;
+        EXPECT_EQ(bars.LaidOut, c.laidOut) << c.name;
+    }
+}
+
 TEST(LayoutApply, KeepsWhatTheChangeLeavesOpen)
 {
     GeometryChange c{QStringLiteral("x"), 5, {}, {}, 40};

@@ -27,7 +27,6 @@ public:
         }
         Buttons[Page::Matrix]->setChecked(true);
     }
-    int GetExtraHeight() const override { return 0; }
     TPageButton *PageButton(Page page) const override { return Buttons.at(page); }
 
     QWidget bar;

@@ -396,28 +396,23 @@ TEST(DelayLine, GrabZoneEdges)
 
 // ---- matrix lines ----
 
-TEST(MatrixLines, RowsFollowTheWindowHeight)
-{
-    EXPECT_EQ(MatrixRowY(0, 0), 14);
-    EXPECT_EQ(MatrixRowY(3, 0), 197);
-    EXPECT_EQ(MatrixRowY(3, 80), 257);
-    EXPECT_EQ(MatrixRowY(2, 83), 136 + 2 * 20);
-}
-
-TEST(MatrixLines, OneLinePerRoutedPairInTheInputsColour)
+TEST(MatrixLines, OneLinePerRoutedPairFromItsInputsRowToItsOutputsRowInTheInputsColour)
 {
     // Out2 takes InA and InC; InD feeds every output; Out3 takes nothing.
     const std::array<uint16_t, 4> masks = {0b1000, 0b1101, 0b0000, 0b1000};
-    const std::vector<MatrixLine> lines = MatrixLines(masks, 120, 0);
+    // Where each row's lines leave or reach it: rows spaced unevenly.
+    const std::array<QPoint, 4> from = {QPoint(0, 20), QPoint(0, 95), QPoint(1, 170), QPoint(0, 251)};
+    const std::array<QPoint, 4> to = {QPoint(130, 21), QPoint(130, 96), QPoint(130, 171), QPoint(129, 250)};
+    const std::vector<MatrixLine> lines = MatrixLines(masks, from, to);
     const std::vector<MatrixLine> expected = {
-        {0, 1, 0, 14, 120, 75, 0x800080},   // InA -> Out2, purple
-        {2, 1, 0, 136, 120, 75, 0x008080},  // InC -> Out2, teal
-        {3, 0, 0, 197, 120, 14, 0x800000},  // InD -> Out1, maroon
-        {3, 1, 0, 197, 120, 75, 0x800000},  // InD -> Out2
-        {3, 3, 0, 197, 120, 197, 0x800000}, // InD -> Out4
+        {0, 1, 0, 20, 130, 96, 0x800080},   // InA -> Out2, purple
+        {2, 1, 1, 170, 130, 96, 0x008080},  // InC -> Out2, teal
+        {3, 0, 0, 251, 130, 21, 0x800000},  // InD -> Out1, maroon
+        {3, 1, 0, 251, 130, 96, 0x800000},  // InD -> Out2
+        {3, 3, 0, 251, 129, 250, 0x800000}, // InD -> Out4
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_TRUE(MatrixLines({0, 0, 0, 0}, 120, 0).empty());
+    EXPECT_TRUE(MatrixLines({0, 0, 0, 0}, from, to).empty());
     EXPECT_EQ(MatrixLineRgb(1), 0x808000u);
 }
 
