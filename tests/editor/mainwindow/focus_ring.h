@@ -8,7 +8,8 @@
 // standing), its innermost pixel with the unchanged pixel just inside (the
 // face, at the shade it has there: both ends of a shaded face are met along
 // the left and right sides). The contrast is that of the relative luminances
-// of the grabbed colours, by the published formula.
+// of the grabbed colours, by the published formula (support/screenprobe.h,
+// written apart from the program's theme).
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,29 +19,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "support/screenprobe.h"
+
 namespace focusring {
 
 // The contrast a focus mark has to reach against what lies next to it.
 constexpr double MarkContrast = 3.0;
 // The share of the ring's length (corners left aside) that has to reach it.
 constexpr double MarkShare = 0.8;
-
-// The relative luminance of a grabbed colour and the contrast ratio of two
-// (1 for none, 21 for black on white).
-inline double Channel(int v)
-{
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-inline double RelativeLuminance(QRgb c)
-{
-    return 0.2126 * Channel(qRed(c)) + 0.7152 * Channel(qGreen(c)) + 0.0722 * Channel(qBlue(c));
-}
-inline double ContrastRatio(QRgb a, QRgb b)
-{
-    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Whether the focus changed a pixel (anything beyond rounding).
 inline bool Changed(QRgb a, QRgb b)
@@ -85,9 +71,9 @@ inline Ring RingOf(const QImage &focused, const QImage &plain, const QRect &cont
         int last = first;
         while (last + 1 < depth && inside(last + 1) && Changed(at(last + 1, focused), at(last + 1, plain)))
             ++last;
-        double weakest = ContrastRatio(at(first, focused), at(first - 1, plain));
+        double weakest = screenprobe::Ratio(at(first, focused), at(first - 1, plain));
         if (last + 1 < depth && inside(last + 1))
-            weakest = std::min(weakest, ContrastRatio(at(last, focused), at(last + 1, plain)));
+            weakest = std::min(weakest, screenprobe::Ratio(at(last, focused), at(last + 1, plain)));
         ring.Weakest = std::min(ring.Weakest, weakest);
         if (weakest >= MarkContrast)
             ++ring.Standing;
