@@ -11,7 +11,7 @@
 
 #include "controls/response/plot.h"
 
-// The drawing conventions of the original canvas, translated onto QPainter in
+// The drawing conventions the controls are written in, kept on QPainter in
 // this one place:
 //  - colours are 0x00BBGGRR, a top byte of 0xFF names a system colour;
 //  - text is placed by its top-left corner (QPainter places it by its baseline);
@@ -27,8 +27,8 @@ namespace canvas {
 QColor toQColor(TColor colour);
 // Pixel height of a font size in points on a 96 dpi screen.
 int pointsToPixels(int points);
-// A font of the given family and height in the original's sense: a negative
-// height is the character height in pixels, a positive one the cell height.
+// A font of the given family and height: a negative height is the character
+// height in pixels, a positive one the cell height.
 QFont fontFromHeight(const QString &family, int height);
 // A font of the given family and size in points.
 QFont fontFromSize(const QString &family, int points);
@@ -41,8 +41,9 @@ QRect edgeRect(int left, int top, int right, int bottom);
 // top-left position of the text on that canvas and the text itself.
 using TextSink = std::function<void(const QString &canvasName, int x, int y, const QString &text)>;
 
-// One drawing pass on an image with the original's conventions. The pen,
-// brush and font are set explicitly before drawing, as on the original canvas.
+// One drawing pass on an image with the conventions above. The pen, brush
+// and font are set explicitly before drawing: nothing is inherited from an
+// earlier pass.
 class Canvas
 {
 public:

@@ -87,8 +87,9 @@ void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &o
 // face, or the one that stands out from the ground where no blue does both.
 QColor FocusBorder(const QColor &outside, const std::vector<QColor> &face);
 
-// A palette for a light box inside the dark theme (a spec-coloured edit or
-// list ground): dark lettering, a dark grey one when greyed.
+// A palette for a light box inside the dark theme (an edit or list whose
+// ground is one of the page's own light colours): dark lettering, a dark grey
+// one when greyed.
 void SetLightBox(QWidget *box, const QColor &ground);
 
 } // namespace theme

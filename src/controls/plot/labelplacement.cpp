@@ -20,7 +20,55 @@ bool Clears(const QRect &box, const std::vector<const QRect *> &obstacles, const
                         [&](const QRect *o) { return Meets(box, *o, page); });
 }
 
+// How far a box lies from a point, squared (0 when the point is in it).
+long long Distance2(const QRect &box, const QPoint &p)
+{
+    const long long dx = p.x() < box.left() ? box.left() - p.x() : p.x() > box.right() ? p.x() - box.right()
+                                                                                       : 0;
+    const long long dy = p.y() < box.top() ? box.top() - p.y() : p.y() > box.bottom() ? p.y() - box.bottom()
+                                                                                      : 0;
+    return dx * dx + dy * dy;
+}
+
+// Whether `box` lies nearer the centre of fixed box `own` than the centre of
+// any other of `anchors`.
+bool Nearest(const QRect &box, int own, const std::vector<int> &anchors, const std::vector<QRect> &fixed)
+{
+    if (own < 0 || own >= int(fixed.size()))
+        return true;
+    const long long mine = Distance2(box, fixed[std::size_t(own)].center());
+    return std::all_of(anchors.begin(), anchors.end(), [&](int a) {
+        return a == own || Distance2(box, fixed[std::size_t(a)].center()) > mine;
+    });
+}
+
+// The shift that moves [from, to] into [lo, hi], the least one; one that puts
+// `from` on `lo` where the span is longer than the room.
+int MoveIn(int from, int to, int lo, int hi)
+{
+    if (to - from > hi - lo || from < lo)
+        return lo - from;
+    return to > hi ? hi - to : 0;
+}
+
 } // namespace
+
+QRect Beside(const QRect &box, int handleX, const QRect &page)
+{
+    if (box.isEmpty() || page.isEmpty())
+        return box;
+    QRect out = box;
+    if (box.left() < page.left() || box.right() > page.right()) {
+        // The handle's other side: the box mirrored about its column.
+        const QRect mirrored(QPoint(2 * handleX - box.right(), box.top()), box.size());
+        if (mirrored.left() >= page.left() && mirrored.right() <= page.right())
+            out = mirrored;
+        else
+            out.translate(MoveIn(box.left(), box.right(), page.left(), page.right()), 0);
+    }
+    out.translate(0, MoveIn(out.top(), out.bottom(), page.top(), page.bottom()));
+    return out;
+}
 
 QRect WithGap(const QRect &a)
 {
@@ -43,6 +91,12 @@ std::vector<Placed> Place(const std::vector<QRect> &fixed, const std::vector<Lab
     std::vector<const QRect *> obstacles;
     std::vector<int> dxs, dys;
     std::vector<QPoint> shifts;
+    // The fixed boxes labels belong to: a label kept near its own stays
+    // nearer it than any of these.
+    std::vector<int> anchors;
+    for (const Label &l : labels)
+        if (l.own >= 0 && std::find(anchors.begin(), anchors.end(), l.own) == anchors.end())
+            anchors.push_back(l.own);
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const QRect &box = labels[i].box;
         obstacles.clear();
@@ -51,7 +105,8 @@ std::vector<Placed> Place(const std::vector<QRect> &fixed, const std::vector<Lab
                 obstacles.push_back(&fixed[k]);
         for (const QRect &p : placed)
             obstacles.push_back(&p);
-        if (box.isEmpty() || Clears(box, obstacles, page)) {
+        const bool nearOwn = !labels[i].keepNear || Nearest(box, labels[i].own, anchors, fixed);
+        if (box.isEmpty() || (nearOwn && Clears(box, obstacles, page))) {
             out[i] = {QPoint(), true};
             placed.push_back(box);
             continue;
@@ -82,13 +137,16 @@ std::vector<Placed> Place(const std::vector<QRect> &fixed, const std::vector<Lab
         shifts.erase(std::unique(shifts.begin(), shifts.end()), shifts.end());
         const long long seen = VisibleArea(box, page);
         out[i] = {QPoint(), false};
-        for (const QPoint &s : shifts) {
-            const QRect moved = box.translated(s);
-            if (VisibleArea(moved, page) >= seen && Clears(moved, obstacles, page)) {
-                out[i] = {s, true};
-                break;
+        // Near its own box where it can be; then anywhere clear.
+        for (int pass = labels[i].keepNear ? 0 : 1; pass < 2 && !out[i].clear; ++pass)
+            for (const QPoint &s : shifts) {
+                const QRect moved = box.translated(s);
+                if (VisibleArea(moved, page) >= seen && Clears(moved, obstacles, page) &&
+                    (pass == 1 || Nearest(moved, labels[i].own, anchors, fixed))) {
+                    out[i] = {s, true};
+                    break;
+                }
             }
-        }
         placed.push_back(box.translated(out[i].shift));
     }
     return out;

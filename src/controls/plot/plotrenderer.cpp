@@ -182,8 +182,6 @@ void PlotRenderer::DrawPlotArea(const LMyFFTDrawPhase &g, canvas::Canvas &c)
     for (std::size_t i = 0; i < g.m_plots.size(); ++i)
         if (!std::binary_search(m_background.moving.begin(), m_background.moving.end(), g.m_plots[i].id))
             DrawCurve(g, p, int(i));
-    // The text overlay (the bypass mark) lies under the handles and labels.
-    DrawText(g, c);
 }
 
 void PlotRenderer::DrawGrid(const LMyFFTDrawPhase &g, canvas::Canvas &c)
@@ -329,15 +327,6 @@ void PlotRenderer::DrawTitles(const LMyFFTDrawPhase &g, QImage &image, const can
     if (g.m_showYTitle)
         write(a.yTitle, "ytitle", g.m_axisTitleFont, g.m_yTitle,
               [&](int tw, int th) { return QPoint(th / 2, (plotH - tw) / 2); });
-}
-
-void PlotRenderer::DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c)
-{
-    if (g.m_text.isEmpty())
-        return;
-    const QString family = g.m_textFont.isEmpty() ? DefaultFontName : g.m_textFont;
-    c.setFont(canvas::fontFromSize(family, g.m_textSize), g.m_textColour);
-    c.textOut(g.m_textX, g.m_textY, g.m_text);
 }
 
 QRect PlotRenderer::TextOverlayInk(const LMyFFTDrawPhase &g)
@@ -507,17 +496,16 @@ void PlotRenderer::Paint(LMyFFTDrawPhase &g, const QRegion &region)
 void PlotRenderer::DrawMoving(const LMyFFTDrawPhase &g, canvas::Canvas &c)
 {
     QPainter &p = c.painter();
+    const LabelLayout layout = PlaceLabels(g);
+    // The text overlay (the bypass mark) lies over the kept curves and under
+    // the rest.
+    DrawText(g, c, layout);
     DrawFill(g, p);
     for (std::size_t i = 0; i < g.m_plots.size(); ++i)
         if (std::binary_search(m_background.moving.begin(), m_background.moving.end(), g.m_plots[i].id))
             DrawCurve(g, p, int(i));
-    const LabelLayout layout = PlaceLabels(g);
     DrawHandles(g, c, layout);
     if (g.m_lineOn)
         DrawLine(g, c);
-    if (g.m_curveDisplay) {
-        const QPoint at(Pixel(g.ScreenX(g.m_selectedX)), Pixel(g.ScreenY(g.m_selectedGain)));
-        WriteParamTexts(g, c, g.m_selectedType, g.m_selectedGain, g.m_selectedFrequency, g.m_selectedQ,
-                        g.m_selectedColour, at, layout.selectionBacked);
-    }
+    WriteSelection(g, c, layout);
 }

@@ -21,12 +21,13 @@ class LMyFFTDrawPhase;
 class QPainter;
 
 // Draws a response-plot control with QPainter, in two layers:
-//  - the background: the ground, grid, ticks, axis, labels, titles, the text
-//    overlay and every curve that is not moving, kept in one image and made
-//    anew when the size, pixel ratio, view or curve set changes;
-//  - over it, at every paint: the moving curves (those whose points changed
-//    since the last paint), the selected band's fill, the band handles, the
-//    line overlay and the selected band's texts.
+//  - the background: the ground, grid, ticks, axis, labels, titles and every
+//    curve that is not moving, kept in one image and made anew when the
+//    size, pixel ratio, view or curve set changes;
+//  - over it, at every paint: the text overlay (cut back from the handles
+//    and texts standing on it), the moving curves (those whose
+//    points changed since the last paint), the selected band's fill, the band
+//    handles, the line overlay and the selected band's texts.
 class PlotRenderer
 {
 public:
@@ -38,9 +39,10 @@ public:
     int WidestNumber(const QFont &font, const QString &prefix, TStringFloatFormat format, int precision, int digits);
 
     // Where the handle labels, the white parameter texts and the selected
-    // band's texts are written, so that none is drawn through another: a
-    // shift from the handle's own place for each label and each band's texts,
-    // and which of them stand on a backing of the ground.
+    // band's texts are written, so that none is drawn through another and
+    // each shows whole on the page: a shift from the handle's own place for
+    // each label and each band's texts, and which of them stand on a backing
+    // of the ground.
     struct LabelLayout
     {
         static constexpr int Blocks = 50;
@@ -49,7 +51,14 @@ public:
         // The handle stands on the ground of the page, where the text overlay
         // runs under it.
         std::array<bool, Blocks> markBacked{};
+        QPoint selection;                  // the shift of the selected band's texts
         std::vector<bool> selectionBacked; // one per text line
+        // The patches of ground, on the plot page, all laid before any handle
+        // or text is drawn.
+        std::vector<QRect> backings;
+        // Those of the selected band's texts, laid over the other texts that
+        // found no place of their own, round the handles.
+        std::vector<QRect> selectionBackings;
     };
 
 private:
@@ -88,7 +97,6 @@ private:
     void DrawXLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     void DrawYLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     void DrawTitles(const LMyFFTDrawPhase &g, QImage &image, const canvas::TextSink &sink);
-    void DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c);
     // The pixels the text overlay may ink, on the plot page; empty without it.
     static QRect TextOverlayInk(const LMyFFTDrawPhase &g);
 
@@ -97,11 +105,25 @@ private:
     void DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index);
     void DrawFill(const LMyFFTDrawPhase &g, QPainter &p);
     void DrawLine(const LMyFFTDrawPhase &g, canvas::Canvas &c);
+    // The text overlay, cut back from every backing on it by a blank margin,
+    // with no thin strip of a letter left beside a cut.
+    void DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout);
+    // The backings, then every handle, then their labels and texts: no
+    // backing covers a handle or a text drawn before it.
     void DrawHandles(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout);
-    void DrawHandle(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos, const LabelLayout &layout);
-    void WriteParamTexts(const LMyFFTDrawPhase &g, canvas::Canvas &c, int type, double gain, float frequency,
-                         double q, TColor colour, QPoint at, const std::vector<bool> &backed);
-    void BackText(canvas::Canvas &c, TColor ground, int size, QPoint at, const QString &text);
+    void DrawMark(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos);
+    void WriteLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos, const LabelLayout &layout);
+    void WriteParamTexts(canvas::Canvas &c, int type, double gain, float frequency, double q, TColor colour,
+                         QPoint at);
+    // The selected band's texts, on their backings.
+    void WriteSelection(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout);
+    // Where a handle and its texts may be drawn (its screen point), or
+    // nothing when they cannot reach the plot area.
+    std::optional<QPoint> HandleAt(const LMyFFTDrawPhase &g, int pos) const;
+    // Whether the band at `pos` shows its white parameter texts: a band
+    // handle while they are on, unless it is the selected band (whose texts
+    // are its own).
+    static bool ShowsParams(const LMyFFTDrawPhase &g, int pos);
     LabelLayout PlaceLabels(const LMyFFTDrawPhase &g);
     // The pixels a text in the handles' font of that size inks with its
     // top-left corner at `at`.

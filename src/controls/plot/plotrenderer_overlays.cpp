@@ -1,15 +1,18 @@
 // The plot control's layer over its curves: the band handles with their
-// labels and parameter texts, the selected band's texts and the line overlay.
+// labels and parameter texts, the selected band's texts, the line overlay and
+// the text overlay under them.
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "controls/plot/labelplacement.h"
 #include "controls/plot/lmyfftdrawphase.h"
 #include "controls/plot/lmyfftdrawphase_style.h"
 #include "controls/plot/plotrenderer.h"
+#include "controls/plot/textcut.h"
 
 using plotmath::Pixel;
 using namespace plotstyle;
@@ -45,6 +48,13 @@ int LabelSize(int kind)
 
 } // namespace
 
+bool PlotRenderer::ShowsParams(const LMyFFTDrawPhase &g, int pos)
+{
+    const auto i = std::size_t(pos);
+    return g.m_blockKind[i] == 1 && g.m_parameterDisplay &&
+           (g.m_selectedX != g.m_blockX[i] || g.m_selectedGain != g.m_blockY[i]);
+}
+
 const QFont &PlotRenderer::TextFont(int size)
 {
     std::optional<QFont> &font = size == 8 ? m_eight : m_eleven;
@@ -72,11 +82,15 @@ void PlotRenderer::Write(canvas::Canvas &c, QPoint at, const QString &text, int 
     p.drawText(QPoint(at.x(), at.y() + QFontMetrics(font).ascent()), text);
 }
 
-void PlotRenderer::BackText(canvas::Canvas &c, TColor ground, int size, QPoint at, const QString &text)
+std::optional<QPoint> PlotRenderer::HandleAt(const LMyFFTDrawPhase &g, int pos) const
 {
-    const QRect r = labelplacement::WithGap(InkBox(size, at, text));
-    if (!r.isEmpty())
-        c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, ground);
+    const auto i = std::size_t(pos);
+    const int kind = g.m_blockKind[i];
+    const int w = g.m_areas.plot.width(), h = g.m_areas.plot.height();
+    const int sx = Pixel(g.ScreenX(g.m_blockX[i])), sy = Pixel(g.ScreenY(g.m_blockY[i]));
+    if (g.m_blockHidden[i] || kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+        return std::nullopt;
+    return QPoint(sx, sy);
 }
 
 PlotRenderer::LabelLayout PlotRenderer::PlaceLabels(const LMyFFTDrawPhase &g)
@@ -84,47 +98,61 @@ PlotRenderer::LabelLayout PlotRenderer::PlaceLabels(const LMyFFTDrawPhase &g)
     LabelLayout layout;
     const plotmath::AxisMapping map = g.Mapping();
     const int w = map.width, h = map.height;
-    const QRect page(0, 0, w, h);
+    // Texts stay whole inside the frame, a blank pixel from it.
+    const QRect page = QRect(0, 0, w, h).adjusted(2, 2, -2, -2);
+    // A band's block of texts at its usual place beside the handle at `at`,
+    // and that block moved where it shows whole.
+    const auto block = [&](int type, double gain, float frequency, double q, QPoint at) {
+        QRect box;
+        for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+            box |= InkBox(8, at + QPoint(-20, t.dy), t.text);
+        return std::make_pair(box, labelplacement::Beside(box, at.x(), page));
+    };
     // The selected band's texts keep their places; the handles too.
     std::vector<QRect> fixed;
+    QPoint selectionAt;
     if (g.m_curveDisplay) {
-        const int sx = Pixel(map.ScreenX(g.m_selectedX)), sy = Pixel(map.ScreenY(g.m_selectedGain));
+        selectionAt = QPoint(Pixel(map.ScreenX(g.m_selectedX)), Pixel(map.ScreenY(g.m_selectedGain)));
+        const auto [box, whole] =
+            block(g.m_selectedType, g.m_selectedGain, g.m_selectedFrequency, g.m_selectedQ, selectionAt);
+        layout.selection = whole.topLeft() - box.topLeft();
         for (const plotmath::ParamText &t :
              plotmath::ParameterTexts(g.m_selectedType, g.m_selectedGain, g.m_selectedFrequency, g.m_selectedQ))
-            fixed.push_back(InkBox(8, QPoint(sx - 20, sy + t.dy), t.text));
+            fixed.push_back(InkBox(8, selectionAt + layout.selection + QPoint(-20, t.dy), t.text));
     }
     const std::size_t selectionLines = fixed.size();
     // Then the handle labels, then the other bands' texts, each clear of all
-    // that comes before it.
+    // that comes before it; each band's texts stay nearest their own handle.
     std::vector<labelplacement::Label> labels;
+    std::vector<QPoint> moved; // how far each label was moved to show whole
     std::vector<int> owner, shownPos;
     std::vector<QPoint> shownAt;
     for (int pos = 0; pos < LMyFFTDrawPhase::BlockCount; ++pos) {
-        const auto i = std::size_t(pos);
-        const int kind = g.m_blockKind[i];
-        const int sx = Pixel(map.ScreenX(g.m_blockX[i])), sy = Pixel(map.ScreenY(g.m_blockY[i]));
-        if (g.m_blockHidden[i] || kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+        const std::optional<QPoint> at = HandleAt(g, pos);
+        if (!at)
             continue;
+        const int kind = g.m_blockKind[std::size_t(pos)];
         const int own = int(fixed.size());
-        fixed.push_back(MarkBox(sx, sy));
-        labels.push_back({InkBox(LabelSize(kind), LabelAt(kind, sx, sy), BlockLabel(pos, kind)), own});
+        fixed.push_back(MarkBox(at->x(), at->y()));
+        const QRect box = InkBox(LabelSize(kind), LabelAt(kind, at->x(), at->y()), BlockLabel(pos, kind));
+        const QRect whole = labelplacement::Beside(box, at->x(), page);
+        labels.push_back({whole, own});
+        moved.push_back(whole.topLeft() - box.topLeft());
         owner.push_back(pos);
         shownPos.push_back(pos);
-        shownAt.emplace_back(sx, sy);
+        shownAt.push_back(*at);
     }
     const std::size_t blockLabels = labels.size();
-    for (std::size_t k = 0; g.m_parameterDisplay && k < shownPos.size(); ++k) {
+    for (std::size_t k = 0; k < shownPos.size(); ++k) {
         const auto i = std::size_t(shownPos[k]);
-        if (g.m_blockKind[i] != 1 || (g.m_selectedX == g.m_blockX[i] && g.m_selectedGain == g.m_blockY[i]))
+        if (!ShowsParams(g, int(i)))
             continue;
-        QRect box;
-        for (const plotmath::ParamText &t :
-             plotmath::ParameterTexts(plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
-                                      float(g.m_blockFrequency[i]), g.m_blockQ[i]))
-            box |= InkBox(8, shownAt[k] + QPoint(-20, t.dy), t.text);
+        const auto [box, whole] = block(plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
+                                        float(g.m_blockFrequency[i]), g.m_blockQ[i], shownAt[k]);
         if (box.isEmpty())
             continue;
-        labels.push_back({box, int(selectionLines + k)});
+        labels.push_back({whole, int(selectionLines + k), true});
+        moved.push_back(whole.topLeft() - box.topLeft());
         owner.push_back(int(i));
     }
     const std::vector<labelplacement::Placed> placed = labelplacement::Place(fixed, labels, page);
@@ -137,73 +165,164 @@ PlotRenderer::LabelLayout PlotRenderer::PlaceLabels(const LMyFFTDrawPhase &g)
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto i = std::size_t(owner[k]);
         const QRect box = labels[k].box.translated(placed[k].shift);
-        (k < blockLabels ? layout.label : layout.params)[i] = placed[k].shift;
-        (k < blockLabels ? layout.labelBacked : layout.paramsBacked)[i] = !placed[k].clear || onText(box);
+        const bool backed = !placed[k].clear || onText(box);
+        (k < blockLabels ? layout.label : layout.params)[i] = moved[k] + placed[k].shift;
+        (k < blockLabels ? layout.labelBacked : layout.paramsBacked)[i] = backed;
         others.push_back(box);
     }
-    for (std::size_t k = 0; k < shownPos.size(); ++k)
-        layout.markBacked[std::size_t(shownPos[k])] = onText(fixed[selectionLines + k]);
+    for (std::size_t k = 0; k < shownPos.size(); ++k) {
+        const auto i = std::size_t(shownPos[k]);
+        layout.markBacked[i] = onText(fixed[selectionLines + k]);
+        if (layout.markBacked[i])
+            layout.backings.push_back(MarkBox(shownAt[k].x(), shownAt[k].y()).adjusted(-1, -1, 1, 1));
+    }
+    // Each text on the ground has its own patch, just round its ink.
+    const auto back = [&](int size, QPoint at, const QString &text) {
+        const QRect r = labelplacement::WithGap(InkBox(size, at, text));
+        if (!r.isEmpty())
+            layout.backings.push_back(r);
+    };
+    const auto backBlock = [&](int type, double gain, float frequency, double q, QPoint at) {
+        for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+            back(8, at + QPoint(-20, t.dy), t.text);
+    };
+    for (std::size_t k = 0; k < shownPos.size(); ++k) {
+        const auto i = std::size_t(shownPos[k]);
+        const int kind = g.m_blockKind[i];
+        if (layout.labelBacked[i])
+            back(LabelSize(kind), LabelAt(kind, shownAt[k].x(), shownAt[k].y()) + layout.label[i],
+                 BlockLabel(int(i), kind));
+        if (layout.paramsBacked[i] && ShowsParams(g, int(i)))
+            backBlock(plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
+                      float(g.m_blockFrequency[i]), g.m_blockQ[i], shownAt[k] + layout.params[i]);
+    }
     // The selected band's texts stand on the ground wherever another text
     // could not be moved clear of them.
     layout.selectionBacked.resize(selectionLines);
-    for (std::size_t k = 0; k < selectionLines; ++k)
+    for (std::size_t k = 0; k < selectionLines; ++k) {
         layout.selectionBacked[k] = onText(fixed[k]) || std::any_of(others.begin(), others.end(), [&](const QRect &o) {
                                         return labelplacement::Meets(fixed[k], o, page);
                                     });
+        if (layout.selectionBacked[k])
+            layout.selectionBackings.push_back(labelplacement::WithGap(fixed[k]));
+    }
     return layout;
 }
 
 void PlotRenderer::DrawHandles(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout)
 {
+    for (const QRect &r : layout.backings)
+        c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, g.m_color);
     for (int pos = 0; pos < LMyFFTDrawPhase::BlockCount; ++pos)
-        if (!g.m_blockHidden[std::size_t(pos)])
-            DrawHandle(g, c, pos, layout);
+        DrawMark(g, c, pos);
+    for (int pos = 0; pos < LMyFFTDrawPhase::BlockCount; ++pos)
+        WriteLabels(g, c, pos, layout);
 }
 
-void PlotRenderer::DrawHandle(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos, const LabelLayout &layout)
+void PlotRenderer::DrawMark(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos)
 {
-    const auto i = std::size_t(pos);
-    const int kind = g.m_blockKind[i];
-    const int w = g.m_areas.plot.width(), h = g.m_areas.plot.height();
-    const int sx = Pixel(g.ScreenX(g.m_blockX[i])), sy = Pixel(g.ScreenY(g.m_blockY[i]));
-    // Neither the handle nor its texts can reach the area from here.
-    if (kind < 0 || kind > 3 || sx < -120 || sx > w + 120 || sy < -120 || sy > h + 120)
+    const std::optional<QPoint> at = HandleAt(g, pos);
+    if (!at)
         return;
-    if (layout.markBacked[i]) {
-        const QRect ground = MarkBox(sx, sy).adjusted(-1, -1, 1, 1);
-        c.fillRect(ground.left(), ground.top(), ground.right() + 1, ground.bottom() + 1, g.m_color);
-    }
+    const auto i = std::size_t(pos);
+    const int sx = at->x(), sy = at->y();
     // The hatching takes the colour the curves leave on the canvas: the
     // ground's, or the axis colour while there is no curve.
     c.setPen(g.m_blockColour[i], 5);
     c.setBrush(g.m_plots.empty() ? g.m_axisColor : g.m_color, Qt::CrossPattern);
-    if (kind == 1)
+    if (g.m_blockKind[i] == 1)
         c.ellipse(sx - 3, sy - 3, sx + 3, sy + 3);
     else
         c.rectangle(sx - 3, sy - 3, sx + 3, sy + 3);
-    const QString label = BlockLabel(pos, kind);
-    const QPoint at = LabelAt(kind, sx, sy) + layout.label[i];
-    if (layout.labelBacked[i])
-        BackText(c, g.m_color, LabelSize(kind), at, label);
-    Write(c, at, label, LabelSize(kind), White);
-    if (kind == 1 && g.m_parameterDisplay && (g.m_selectedX != g.m_blockX[i] || g.m_selectedGain != g.m_blockY[i]))
-        WriteParamTexts(g, c, plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
-                        float(g.m_blockFrequency[i]), g.m_blockQ[i], White, QPoint(sx, sy) + layout.params[i],
-                        std::vector<bool>(3, layout.paramsBacked[i]));
 }
 
-void PlotRenderer::WriteParamTexts(const LMyFFTDrawPhase &g, canvas::Canvas &c, int type, double gain,
-                                   float frequency, double q, TColor colour, QPoint at,
-                                   const std::vector<bool> &backed)
+void PlotRenderer::WriteLabels(const LMyFFTDrawPhase &g, canvas::Canvas &c, int pos, const LabelLayout &layout)
 {
-    std::size_t line = 0;
-    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q)) {
-        const QPoint to = at + QPoint(-20, t.dy);
-        if (line < backed.size() && backed[line])
-            BackText(c, g.m_color, 8, to, t.text);
-        Write(c, to, t.text, 8, colour);
-        ++line;
+    const std::optional<QPoint> at = HandleAt(g, pos);
+    if (!at)
+        return;
+    const auto i = std::size_t(pos);
+    const int kind = g.m_blockKind[i];
+    Write(c, LabelAt(kind, at->x(), at->y()) + layout.label[i], BlockLabel(pos, kind), LabelSize(kind), White);
+    if (ShowsParams(g, pos))
+        WriteParamTexts(c, plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
+                        float(g.m_blockFrequency[i]), g.m_blockQ[i], White, *at + layout.params[i]);
+}
+
+void PlotRenderer::WriteParamTexts(canvas::Canvas &c, int type, double gain, float frequency, double q,
+                                   TColor colour, QPoint at)
+{
+    for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
+        Write(c, at + QPoint(-20, t.dy), t.text, 8, colour);
+}
+
+void PlotRenderer::WriteSelection(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout)
+{
+    if (!g.m_curveDisplay)
+        return;
+    // The backings cover what lies under the texts but the handles.
+    QRegion marks;
+    for (int pos = 0; pos < LMyFFTDrawPhase::BlockCount; ++pos)
+        if (const std::optional<QPoint> at = HandleAt(g, pos))
+            marks += MarkBox(at->x(), at->y());
+    for (const QRect &backing : layout.selectionBackings)
+        for (const QRect &r : QRegion(backing) - marks)
+            c.fillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, g.m_color);
+    const QPoint at(Pixel(g.ScreenX(g.m_selectedX)), Pixel(g.ScreenY(g.m_selectedGain)));
+    WriteParamTexts(c, g.m_selectedType, g.m_selectedGain, g.m_selectedFrequency, g.m_selectedQ, g.m_selectedColour,
+                    at + layout.selection);
+}
+
+void PlotRenderer::DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout)
+{
+    if (g.m_text.isEmpty())
+        return;
+    if (m_sink && *m_sink)
+        (*m_sink)(QStringLiteral("plot"), g.m_textX, g.m_textY, g.m_text);
+    QPainter &p = c.painter();
+    const QFont font =
+        canvas::fontFromSize(g.m_textFont.isEmpty() ? QString(DefaultFontName) : g.m_textFont, g.m_textSize);
+    const QColor colour = canvas::toQColor(g.m_textColour);
+    const QPoint at(g.m_textX, g.m_textY + QFontMetrics(font).ascent());
+    // The text keeps this far from every backing on it, and near one leaves
+    // no part thinner than a stroke of this width.
+    constexpr int Clearance = 3;
+    constexpr int Thickness = 3;
+    const QRect ink = TextOverlayInk(g).adjusted(-2, -2, 2, 2);
+    std::vector<QRect> cuts;
+    for (const std::vector<QRect> *backings : {&layout.backings, &layout.selectionBackings})
+        for (const QRect &b : *backings) {
+            const QRect cut = b.adjusted(-Clearance, -Clearance, Clearance, Clearance);
+            if (cut.intersects(ink))
+                cuts.push_back(cut);
+        }
+    if (cuts.empty()) {
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(at, g.m_text);
+        return;
     }
+    // The text on a layer of its own, at the screen's resolution, cut back
+    // and laid on.
+    const qreal ratio = p.device()->devicePixelRatioF();
+    const auto device = [ratio](double v) { return int(std::ceil(v * ratio)); };
+    QImage layer(QSize(device(ink.width()), device(ink.height())), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setFont(font);
+        lp.setPen(colour);
+        lp.drawText(at - ink.topLeft(), g.m_text);
+    }
+    QRegion deviceCuts;
+    for (const QRect &cut : cuts) {
+        const QRectF r = QRectF(cut.translated(-ink.topLeft()));
+        deviceCuts += QRectF(r.topLeft() * ratio, r.size() * ratio).toAlignedRect();
+    }
+    textcut::CutOut(layer, deviceCuts, device(Thickness), device(Thickness) + 2,
+                    device(3 * Thickness) * device(3 * Thickness));
+    p.drawImage(ink.topLeft(), layer);
 }
 
 void PlotRenderer::DrawLine(const LMyFFTDrawPhase &g, canvas::Canvas &c)

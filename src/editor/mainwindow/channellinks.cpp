@@ -99,7 +99,7 @@ void ChannelLinks::Rs232CodeClick()
 {
     if (!m_codeEnglish) {
         m_codeEnglish = new TfmRs232Code(true, &m_dialogParent);
-        // Made like the original's second help window, and never shown.
+        // The other-language help window is made beside it and never shown.
         m_code = new TfmRs232Code(false, &m_dialogParent);
     }
     m_codeEnglish->ShowModal();

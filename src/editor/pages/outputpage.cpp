@@ -221,9 +221,9 @@ void TOutputPage::buildEqualiser()
     QLabel *title = MakeLabel(p, ChannelName(QStringLiteral("lbEq"), c),
                               GetLangText(QStringLiteral("SID_EQ_PARAM_TITLE")),
                               QRect(left, 6, 236, 18));
-    // The language tables' heading of the band table is spaced for the
-    // original's font and columns; the table carries column headings of
-    // its own, so this one stays out of sight.
+    // The language tables' heading of the band table is spaced with blanks
+    // for other fonts and columns than this table's; the table carries
+    // column headings of its own, so this one stays out of sight.
     title->hide();
     Heading(MakeLabel(p, ChannelName(QStringLiteral("lbEqParam"), c),
                       GetLangText(QStringLiteral("SID_EQ_PARAM")), QRect(left, 10, 236, 18)));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "connection/links/lcomm.h"
 #include "connection/links/trafficlog.h"
 #include "linktestsupport.h"
@@ -151,6 +153,49 @@ TEST(SerialLink, TrafficLinesForFirstSendsAndReplies)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "COM W 10 02 00 01 01 12 10 03 13 ");
     EXPECT_EQ(lines[1], "COM R 10 02 00 01 01 01 10 03 00 ");
+}
+
+// Requests written to the port that the far end has not taken yet: an abort
+// drops them, a close delivers them. The far end reads nothing until the
+// link has ended. On a pseudo-terminal its own input buffer (some 4 KB)
+// keeps what has reached it already; the rest waits in the port's output
+// queue, which the abort must empty. Emptying the port's input queue instead
+// (the far end's answers) would leave every request to arrive.
+TEST(SerialLink, AbortDropsWhatThePortHasNotDeliveredAndCloseDeliversIt)
+{
+    constexpr int Count = 40; // 40 frames of 259 bytes: beyond the far end's buffer
+    for (const bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "abort" : "close");
+        PtyPeer peer({.answer = false, .listen = false});
+        LCommProc link;
+        Recorder rec;
+        rec.Attach(link);
+        link.SetPollInterval(60000);
+        ASSERT_TRUE(link.Open(peer.Path()));
+        link.SetTimeout(5000); // no resend while the answers come
+        std::vector<LinkFrame> requests;
+        for (int i = 0; i < Count; ++i) {
+            requests.push_back(Request(MCS_GET_MODEL, std::vector<std::uint8_t>(254, std::uint8_t(i))));
+            link.Transmit(requests.back(), true);
+        }
+        // The answers, written ahead: each lets the next request out.
+        for (int i = 0; i < Count; ++i)
+            peer.Write(LCmd::Pack(LCmd(1, MCS_ACK), true));
+        // The last answer came after the last request was written.
+        ASSERT_TRUE(WaitUntil([&] { return rec.frames.size() == std::size_t(Count); }));
+        if (abort)
+            link.Abort();
+        else
+            link.Close();
+        peer.ReadNow();
+        const std::vector<LinkFrame> &arrived = peer.Requests();
+        if (!abort) {
+            EXPECT_EQ(arrived, requests);
+            continue;
+        }
+        ASSERT_LT(arrived.size(), requests.size()) << "the abort delivered every request";
+        EXPECT_TRUE(std::equal(arrived.begin(), arrived.end(), requests.begin())) << "not the first requests, in order";
+    }
 }
 
 } // namespace

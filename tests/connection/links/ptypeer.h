@@ -26,6 +26,7 @@ struct PeerOptions
     bool answer = true;
     bool junk = false;
     bool split = false;
+    bool listen = true;            // reads what arrives as it comes; else only at ReadNow
     procsim::SimSettings sim = {}; // the processor behind the peer
 };
 
@@ -46,6 +47,8 @@ public:
         ::tcgetattr(master_, &tio);
         ::cfmakeraw(&tio);
         ::tcsetattr(master_, TCSANOW, &tio);
+        if (!options_.listen)
+            return;
         notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
     }
@@ -60,6 +63,9 @@ public:
     {
         [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
     }
+
+    // Takes in what the port has delivered so far.
+    void ReadNow() { Read(); }
 
     // Listens again once the port has been opened anew (a closed port stops
     // the listening).
@@ -89,7 +95,7 @@ private:
                     Answer(sim_.Handle(frame));
             }
         }
-        if (n == 0 || (n < 0 && errno == EIO))
+        if (notifier_ && (n == 0 || (n < 0 && errno == EIO)))
             notifier_->setEnabled(false);
     }
 

@@ -193,7 +193,8 @@ TEST(HighDensityTruth, FillCoversTheBandDownToZeroAndNothingElse)
 }
 
 // A fill painted again and again, with nothing changed in between, keeps its
-// one shade (it used to darken with every pass over the curve area).
+// one shade: a translucent fill drawn over itself would darken with every
+// pass over the curve area.
 TEST(HighDensityTruth, FillKeepsItsShadeThroughRepaints)
 {
     Graph g;

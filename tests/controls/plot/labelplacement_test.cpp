@@ -103,7 +103,86 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {{QRect(60, 20, 10, 60)}, {QRect(58, 45, 10, 10)}},
                   {QPoint(), QPoint(-12, 0)},
-                  {true, true}}),
+                  {true, true}},
+        // Handle A (columns 40..49) and handle B (70..79), each with a
+        // label; B's second text (columns 68..79, rows 28..37) meets a box
+        // over rows 0..39 and has another below it (rows 42..71). Left by 24
+        // is the least shift, but ends nearer A's middle (44, 54) than B's
+        // (74, 54): a text kept near its own handle goes right by 26, one
+        // that is not goes left.
+        PlaceCase{"KeptNearItsOwnHandle",
+                  {QRect(40, 50, 10, 10), QRect(70, 50, 10, 10), QRect(60, 0, 30, 40), QRect(60, 42, 30, 30)},
+                  {{QRect(10, 80, 5, 5), 0}, {QRect(72, 80, 5, 5), 1}, {QRect(68, 28, 12, 10), 1, true}},
+                  {QPoint(), QPoint(), QPoint(26, 0)},
+                  {true, true, true}},
+        PlaceCase{"NotKeptNear",
+                  {QRect(40, 50, 10, 10), QRect(70, 50, 10, 10), QRect(60, 0, 30, 40), QRect(60, 42, 30, 30)},
+                  {{QRect(10, 80, 5, 5), 0}, {QRect(72, 80, 5, 5), 1}, {QRect(68, 28, 12, 10), 1}},
+                  {QPoint(), QPoint(), QPoint(-24, 0)},
+                  {true, true, true}},
+        // Clear where it stands (columns 30..59, rows 62..69), but nearer
+        // A's middle than B's: it moves to the least place nearer B, right
+        // by 24 to start four blank columns after A.
+        PlaceCase{"MovedNearerItsOwnHandle",
+                  {QRect(40, 50, 10, 10), QRect(70, 50, 10, 10)},
+                  {{QRect(10, 80, 5, 5), 0}, {QRect(72, 80, 5, 5), 1}, {QRect(30, 62, 30, 8), 1, true}},
+                  {QPoint(), QPoint(), QPoint(24, 0)},
+                  {true, true, true}}),
     [](const auto &info) { return info.param.name; });
+
+// Where a block of texts beside a handle goes to show whole on a page of
+// columns 0..199 and rows 0..99 (boxes as left, top, width, height).
+struct BesideCase
+{
+    const char *name;
+    QRect box;
+    int handleX;
+    QRect whole;
+};
+
+void PrintTo(const BesideCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BesideCases : public ::testing::TestWithParam<BesideCase>
+{};
+
+TEST_P(BesideCases, ShowsWholeAsWorkedOutByHand)
+{
+    const BesideCase &c = GetParam();
+    const QRect page(0, 0, 200, 100);
+    const QRect whole = labelplacement::Beside(c.box, c.handleX, page);
+    EXPECT_EQ(whole, c.whole);
+    EXPECT_EQ(whole.size(), c.box.size());
+    if (!c.box.isEmpty() && c.box.width() <= page.width()) {
+        EXPECT_TRUE(page.contains(whole)) << "runs off the page";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BesideCases,
+    ::testing::Values(
+        // Columns 50..89 beside a handle at 70: on the page, it stays.
+        BesideCase{"FitsStays", QRect(50, 20, 40, 10), 70, QRect(50, 20, 40, 10)},
+        // From 20 left of a handle at 175 it runs to 204: on the other side
+        // it ends 20 right of it, at 195 (columns 146..195).
+        BesideCase{"PastTheRightEdgeToTheOtherSide", QRect(155, 20, 50, 10), 175, QRect(146, 20, 50, 10)},
+        // At 190 the other side ends at 210 as well: moved in to end at 199.
+        BesideCase{"PastTheRightEdgeMovedIn", QRect(170, 20, 50, 10), 190, QRect(150, 20, 50, 10)},
+        // Columns -15..14 beside a handle at 12: mirrored to 10..39.
+        BesideCase{"PastTheLeftEdgeToTheOtherSide", QRect(-15, 20, 30, 10), 12, QRect(10, 20, 30, 10)},
+        // Columns -10..39 beside a handle at 10: mirrored to -19..30, so
+        // moved in to start at 0.
+        BesideCase{"PastTheLeftEdgeMovedIn", QRect(-10, 20, 50, 10), 10, QRect(0, 20, 50, 10)},
+        BesideCase{"AboveMovedDown", QRect(50, -5, 40, 10), 70, QRect(50, 0, 40, 10)},
+        BesideCase{"BelowMovedUp", QRect(50, 95, 40, 10), 70, QRect(50, 90, 40, 10)},
+        // Past the right edge and the bottom: mirrored about 190 (columns
+        // 156..195) and moved up.
+        BesideCase{"InTheCornerMirroredAndMovedUp", QRect(185, 95, 40, 10), 190, QRect(156, 90, 40, 10)},
+        // Wider than the page: it starts at the left edge.
+        BesideCase{"WiderThanThePage", QRect(-10, 20, 250, 10), 50, QRect(0, 20, 250, 10)},
+        BesideCase{"EmptyStays", QRect(), 50, QRect()}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

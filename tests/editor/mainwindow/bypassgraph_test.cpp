@@ -5,13 +5,12 @@
 // bypass. The same tests run at device pixel ratio 1 and, in a second run,
 // at ratio 2.
 
-#include <QAction>
 #include <QDir>
 
 #include <cmath>
 
 #include "controls/common/canvas.h"
-#include "edit_fixture.h"
+#include "language_graph.h"
 #include "screen_probe.h"
 
 using namespace wintest;
@@ -43,28 +42,9 @@ QImage Thick(const QImage &image, const QColor &colour, int reach)
     return out;
 }
 
-class BypassedGraphOnScreen : public EditTest, public ::testing::WithParamInterface<const char *>
+class BypassedGraphOnScreen : public LanguageGraphTest
 {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        w->resize(1124, 727);
-        ShowPage(4);
-        if (QAction *language = w->findChild<QAction *>(QLatin1String(GetParam())))
-            language->trigger();
-        else
-            FAIL() << "no language " << GetParam();
-        Settle();
-        g = Graph(4);
-    }
-    void TearDown() override
-    {
-        if (QAction *english = w->findChild<QAction *>(QStringLiteral("English")))
-            english->trigger();
-        EditTest::TearDown();
-    }
-
     QImage Grab(const char *state)
     {
         Settle();
@@ -80,8 +60,6 @@ protected:
     // Every band's handle and number in `after` read as in `before`, and the
     // big text runs through some of the numbers' places.
     void ExpectReadable(const QImage &before, const QImage &after);
-
-    LMyFFTDrawPhase *g = nullptr;
 };
 
 TEST_P(BypassedGraphOnScreen, LeavesEveryHandleAndItsNumberReadable)

@@ -1,10 +1,17 @@
 // A compressor threshold fader dragged with the mouse through the window,
-// with the window's own redraw delay: the transfer curve follows the drag
-// while it goes on, but not at every move.
+// one move on every turn of the event loop: no move draws the transfer curve
+// itself, a redraw waits for the event loop; the curve follows the drag
+// while it goes on, also when the moves come faster than the redraw delay
+// (a redraw already due is not put off by the next move); every move is
+// sent.
 
+#include <QDeadlineTimer>
 #include <QMouseEvent>
+#include <QThread>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -17,10 +24,21 @@ using namespace wintest;
 
 namespace {
 
-class CompDrag : public OnlineWindowTest
+struct DelayCase
+{
+    const char *Name;
+    int RedrawMs; // the window's redraw delay
+};
+
+void PrintTo(const DelayCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class CompDrag : public OnlineWindowTest, public ::testing::WithParamInterface<DelayCase>
 {
 protected:
-    CompDrag() { CurveRedrawMs = EditorTimings{}.CurveRedraw; }
+    CompDrag() { CurveRedrawMs = GetParam().RedrawMs; }
 
     void SetUp() override
     {
@@ -73,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(CompDrag, TheCurveFollowsAContinuousDragButNotEveryMove)
+TEST_P(CompDrag, TheCurveFollowsAContinuousDragAndNoMoveDrawsItAtOnce)
 {
     auto *plot = Get<TXYPlot>("ipComp");
     auto *fader = Get<TFader>("isCompThresholdOut1");
@@ -90,49 +108,60 @@ TEST_F(CompDrag, TheCurveFollowsAContinuousDragButNotEveryMove)
     const QPoint start = HandleCentre(slider);
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, start);
     ASSERT_TRUE(slider->isSliderDown()) << "the press missed the fader's handle";
+    const QImage atPress = plot->grab().toImage();
 
-    int moves = 0, redraws = 0, bursts = 0;
+    // Up and down within 60 pixels above the press (never back at the press,
+    // so that the curve at the end differs from the curve at the press), two
+    // pixels a move, one move after each turn of the event loop (where the
+    // redraw's timer runs), until the curve has been drawn anew three times
+    // while the moves went on; at most 2000 moves or 20 s.
+    constexpr int Wanted = 3;
+    int moves = 0, redraws = 0, step = -2;
     std::vector<QPointF> shown = plot->Points();
-    QImage picture = plot->grab().toImage();
-    // Upward in bursts of three moves two pixels apart, delivered one
-    // right after another (no turn of the event loop, so no redraw timer can
-    // run between them); between bursts the event loop runs.
     QPoint at = start;
-    for (int burst = 0; burst < 4; ++burst) {
-        for (int k = 0; k < 3; ++k) {
-            const int was = fader->Position();
-            at.ry() -= 2;
-            HeldMove(slider, at);
-            ++moves;
-            ASSERT_NE(fader->Position(), was) << "a move that moves nothing";
-            if (plot->Points() != shown) {
-                ++redraws;
-                shown = plot->Points();
-            }
-        }
-        // Still held: the curve catches up with what was last sent.
-        const std::optional<QPointF> foot = LastSentKneeFoot();
-        ASSERT_TRUE(foot.has_value()) << "the drag sent nothing";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return plot->Points().size() == 4 && plot->Points()[2] == *foot; }, 2000))
-            << "the curve does not follow the drag while it goes on (burst " << burst + 1 << ")";
-        ASSERT_TRUE(slider->isSliderDown());
+    const QDeadlineTimer deadline(20000);
+    while (redraws < Wanted && moves < 2000 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
         if (plot->Points() != shown) {
             ++redraws;
-            ++bursts;
             shown = plot->Points();
+            // Drawn from what the drag had sent last.
+            const std::optional<QPointF> foot = LastSentKneeFoot();
+            ASSERT_TRUE(foot.has_value());
+            ASSERT_EQ(shown.size(), 4u);
+            EXPECT_EQ(shown[2], *foot) << "a redraw after move " << moves << " shows an older place";
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return plot->grab().toImage() != picture; }, 2000))
-            << "the plot on the screen is not drawn again (burst " << burst + 1 << ")";
-        picture = plot->grab().toImage();
+        QThread::msleep(1);
+        if (at.y() + step > start.y() - 2 || at.y() + step < start.y() - 60)
+            step = -step;
+        at.ry() += step;
+        const int was = fader->Position();
+        HeldMove(slider, at);
+        ++moves;
+        ASSERT_NE(fader->Position(), was) << "a move that moves nothing";
+        ASSERT_TRUE(plot->Points() == shown) << "move " << moves << " drew the curve at once (knee foot at "
+                                             << plot->Points()[2].x() << " dB, was " << shown[2].x() << " dB)";
     }
+    EXPECT_EQ(redraws, Wanted) << "the curve was not drawn again while the moves went on (" << moves << " moves)";
+
+    // Still held, the moves ended: the curve catches up with the last one.
+    ASSERT_TRUE(slider->isSliderDown());
+    const std::optional<QPointF> foot = LastSentKneeFoot();
+    ASSERT_TRUE(foot.has_value()) << "the drag sent nothing";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plot->Points().size() == 4 && plot->Points()[2] == *foot; }, 2000))
+        << "the curve does not catch up with the drag while the fader is held";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plot->grab().toImage() != atPress; }, 2000))
+        << "the plot on the screen is not drawn again";
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at);
 
-    // Redrawn during the drag after every burst, and only then.
-    EXPECT_EQ(bursts, 4);
-    EXPECT_EQ(redraws, bursts);
-    EXPECT_LT(redraws, moves);
     // Every move was stored and sent.
     EXPECT_EQ(FramesOf(MCS_COMP, from).size(), size_t(moves));
 }
+
+// The window's own delay, and one longer than a turn of the event loop.
+INSTANTIATE_TEST_SUITE_P(Delays, CompDrag,
+                         ::testing::Values(DelayCase{"WindowsOwn", EditorTimings{}.CurveRedraw},
+                                           DelayCase{"Longer", 40}),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -334,6 +334,21 @@ TEST_F(Edits, RoutingButtonClearsItsInputBit)
     EXPECT_TRUE(FramesOf(MCS_MATRIX, from).empty());
 }
 
+// The matrix page shown, with Out2 fed by InA and InC.
+class MatrixPage : public Edits
+{
+protected:
+    void SetUp() override
+    {
+        Edits::SetUp();
+        w->show();
+        Get<TPageButton>("rzbMenuMatrix")->click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
+        Refill();
+    }
+};
+
 // A routing button or a block label acts when the button is let go over it,
 // not when it goes down: pressed there and let go outside, it does nothing.
 struct LetGoCase
@@ -347,18 +362,13 @@ void PrintTo(const LetGoCase &c, std::ostream *os)
     *os << c.Control << (c.Inside ? " let go inside" : " let go outside");
 }
 
-class LetGo : public Edits, public ::testing::WithParamInterface<LetGoCase>
+class LetGo : public MatrixPage, public ::testing::WithParamInterface<LetGoCase>
 {
 };
 
 TEST_P(LetGo, OnlyOverTheBlockItWentDownOn)
 {
     const LetGoCase &c = GetParam();
-    w->show();
-    Get<TPageButton>("rzbMenuMatrix")->click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    Offline([](LUnitControl &im) { im.SetMatrix(5, 0b0101); });
-    Refill();
     from = Mark();
     QWidget *control = Get<QWidget>(QLatin1String(c.Control));
     const QPoint middle = control->rect().center();
@@ -394,6 +404,60 @@ INSTANTIATE_TEST_SUITE_P(Matrix, LetGo,
                          [](const auto &info) {
                              return std::string(info.param.Control) + (info.param.Inside ? "Inside" : "Outside");
                          });
+
+// Only the left button clicks: the right or the middle one pressed and let
+// go over a routing button or a block label does nothing, and nothing goes
+// out to the processor.
+struct ButtonCase
+{
+    const char *Control;
+    Qt::MouseButton Button;
+    const char *Name;
+};
+
+void PrintTo(const ButtonCase &c, std::ostream *os)
+{
+    *os << c.Control << ' ' << c.Name;
+}
+
+class WhichButton : public MatrixPage, public ::testing::WithParamInterface<ButtonCase>
+{
+};
+
+TEST_P(WhichButton, OnlyTheLeftOneClicks)
+{
+    const ButtonCase &c = GetParam();
+    ASSERT_EQ(Conn().GetUnitId(), 1);
+    from = Mark();
+    QWidget *control = Get<QWidget>(QLatin1String(c.Control));
+    const QPoint middle = control->rect().center();
+    QTest::mousePress(control, c.Button, Qt::NoModifier, middle);
+    QTest::mouseRelease(control, c.Button, Qt::NoModifier, middle + QPoint(1, 1));
+    Settle();
+    const bool left = c.Button == Qt::LeftButton;
+    const std::vector<ByteVector> sent = FramesSince(from);
+    if (QLatin1String(c.Control).startsWith(QLatin1String("rzb"))) {
+        // Out2 (channel 5) loses InA: the routing word 4 goes to unit 1.
+        const ByteVector unrouted{0x10, 0x02, 0x00, 0x01, 0x03, 0x3A, 0x05, 0x04, 0x10, 0x03, 0x38};
+        EXPECT_EQ(sent, left ? std::vector<ByteVector>{unrouted} : std::vector<ByteVector>{});
+        EXPECT_EQ(Image().GetMatrix(5), left ? 0b0100 : 0b0101);
+        EXPECT_EQ(Get<TToggleButton>(QLatin1String(c.Control))->Down(), !left);
+    } else {
+        // Out3's XOVER leads to the Out3 page; the switch sends nothing.
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(PageDown(), QLatin1String(left ? "rzbMenuOut3" : "rzbMenuMatrix"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, WhichButton,
+                         ::testing::Values(ButtonCase{"rzbAMatrixOut2", Qt::LeftButton, "Left"},
+                                           ButtonCase{"rzbAMatrixOut2", Qt::RightButton, "Right"},
+                                           ButtonCase{"rzbAMatrixOut2", Qt::MiddleButton, "Middle"},
+                                           ButtonCase{"lbMatrixXoverOut3", Qt::LeftButton, "Left"},
+                                           ButtonCase{"lbMatrixXoverOut3", Qt::RightButton, "Right"},
+                                           ButtonCase{"lbMatrixCompOut1", Qt::RightButton, "Right"},
+                                           ButtonCase{"lbMatrixGainInA", Qt::MiddleButton, "Middle"}),
+                         [](const auto &info) { return std::string(info.param.Control) + info.param.Name; });
 
 struct BlockCase
 {

@@ -25,7 +25,8 @@ enum class Handle { Band1,
 enum class Loss { ModalDialog,
                   WindowDeactivates,
                   MoveWithNoButton,
-                  PressWithoutRelease };
+                  PressWithoutRelease,
+                  PageKeyed };
 
 struct LostCase
 {
@@ -129,7 +130,30 @@ protected:
             Mouse(QEvent::MouseMove, Empty() + QPoint(-40, 0), Qt::LeftButton);
             Mouse(QEvent::MouseMove, heldAt, Qt::LeftButton);
             break;
+        case Loss::PageKeyed: {
+            // Another page chosen with the keyboard hides the widget under
+            // the held button; moves still come with the button held, on
+            // the hidden widget and again once its page is back.
+            const bool delay = GetParam().Held == Handle::Delay;
+            PageByKey(delay ? "rzbMenuOut1" : "rzbMenuComp");
+            EXPECT_FALSE(target->isVisible()) << "the key did not switch the page";
+            Mouse(QEvent::MouseMove, heldAt + QPoint(25, 0), Qt::LeftButton);
+            PageByKey(delay ? "rzbMenuDelay" : "rzbMenuOut1");
+            EXPECT_TRUE(target->isVisible()) << "the key did not bring the page back";
+            Mouse(QEvent::MouseMove, heldAt + QPoint(-25, 0), Qt::LeftButton);
+            Mouse(QEvent::MouseMove, heldAt, Qt::LeftButton);
+            break;
         }
+        }
+        Settle();
+    }
+
+    // Chooses a page with the keyboard: Enter on its page button.
+    void PageByKey(const char *button)
+    {
+        auto *page = Get<TPageButton>(QLatin1String(button));
+        page->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page, Qt::Key_Return);
         Settle();
     }
 
@@ -188,14 +212,17 @@ const LostCase LostCases[] = {
     {"Band1WindowDeactivates", Handle::Band1, Loss::WindowDeactivates},
     {"Band1MoveWithNoButton", Handle::Band1, Loss::MoveWithNoButton},
     {"Band1PressWithoutRelease", Handle::Band1, Loss::PressWithoutRelease},
+    {"Band1PageKeyed", Handle::Band1, Loss::PageKeyed},
     {"HighCutModalDialog", Handle::HighCut, Loss::ModalDialog},
     {"HighCutWindowDeactivates", Handle::HighCut, Loss::WindowDeactivates},
     {"HighCutMoveWithNoButton", Handle::HighCut, Loss::MoveWithNoButton},
     {"HighCutPressWithoutRelease", Handle::HighCut, Loss::PressWithoutRelease},
+    {"HighCutPageKeyed", Handle::HighCut, Loss::PageKeyed},
     {"DelayModalDialog", Handle::Delay, Loss::ModalDialog},
     {"DelayWindowDeactivates", Handle::Delay, Loss::WindowDeactivates},
     {"DelayMoveWithNoButton", Handle::Delay, Loss::MoveWithNoButton},
     {"DelayPressWithoutRelease", Handle::Delay, Loss::PressWithoutRelease},
+    {"DelayPageKeyed", Handle::Delay, Loss::PageKeyed},
 };
 INSTANTIATE_TEST_SUITE_P(Handles, GestureLost, ::testing::ValuesIn(LostCases),
                          [](const auto &i) { return std::string(i.param.Name); });
