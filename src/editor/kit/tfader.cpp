@@ -71,22 +71,10 @@ void TFader::onSliderValue(int value)
     emit Changed();
 }
 
-// The cap reaches past the slot on either side, but stays inside the focus
-// frame, where its dark rim meets the frame: the frame runs all round a
-// narrow fader.
-int TFader::capOverhang() const
-{
-    const bool vertical = m_slider->orientation() == Qt::Vertical;
-    const int across = vertical ? m_slider->width() : m_slider->height();
-    return std::clamp((across - 8) / 2, 0, vertical ? 9 : 8);
-}
-
 bool TFader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_slider && event->type() == QEvent::MouseButtonPress)
         emit Pressed();
-    if (watched == m_slider && event->type() == QEvent::Resize && capOverhang() != m_capOverhang)
-        applyStyle();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -102,8 +90,10 @@ void TFader::applyStyle()
     const QString ring = QStringLiteral("QSlider { padding: 1px; }"
                                         "QSlider:focus { padding: 0; border: 1px solid %1; border-radius: 3px; }")
                              .arg(theme::FocusBorder(theme::Window, {theme::Window, theme::Panel}).name());
-    m_capOverhang = capOverhang();
-    const QString overhang = QString::number(m_capOverhang);
+    // The cap reaches past the slot on either side, but stays inside the
+    // focus frame of the fader's narrow slider (17 pixels), where its dark
+    // rim meets the frame: the frame runs all round it.
+    const QString overhang = QString::number(m_slider->orientation() == Qt::Vertical ? 4 : 8);
     if (m_slider->orientation() == Qt::Vertical) {
         m_slider->setStyleSheet(ring + QStringLiteral(
                                            "QSlider::groove:vertical { background: %1; border: 1px solid %2; width: 6px;"

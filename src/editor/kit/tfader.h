@@ -37,9 +37,7 @@ protected:
 private:
     void onSliderValue(int value);
     void applyStyle();
-    int capOverhang() const;
 
     QSlider *m_slider;
     int m_position = 0;
-    int m_capOverhang = -1; // how far the cap reaches past the slot on each side
 };
