@@ -1,16 +1,20 @@
 #include "controls/common/theme.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace theme {
 
@@ -22,6 +26,50 @@ double Luminance(const QColor &c)
         return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// One step of a colour towards black, or towards white, keeping its hue.
+QColor Darker(const QColor &c)
+{
+    return {int(c.red() * 0.94), int(c.green() * 0.94), int(c.blue() * 0.94)};
+}
+QColor Lighter(const QColor &c)
+{
+    return {std::min(255, c.red() + (255 - c.red()) / 8 + 1), std::min(255, c.green() + (255 - c.green()) / 8 + 1),
+            std::min(255, c.blue() + (255 - c.blue()) / 8 + 1)};
+}
+
+double LeastContrast(const QColor &c, const std::vector<QColor> &colours)
+{
+    double least = 21;
+    for (const QColor &other : colours)
+        least = std::min(least, Contrast(c, other));
+    return least;
+}
+
+// The blue nearest the focus colour, lighter or darker, that stands out by
+// FocusContrast from every colour of `neighbours`; none when no blue does.
+std::optional<QColor> FocusBlueAgainst(const std::vector<QColor> &neighbours)
+{
+    QColor light = Focus, dark = Focus;
+    for (int step = 0; step < 64; ++step) {
+        if (LeastContrast(light, neighbours) >= FocusContrast)
+            return light;
+        if (LeastContrast(dark, neighbours) >= FocusContrast)
+            return dark;
+        light = Lighter(light);
+        dark = Darker(dark);
+    }
+    return std::nullopt;
+}
+
+// The blue against `neighbours`, else black or white, whichever stands out more.
+QColor FocusLineAgainst(const std::vector<QColor> &neighbours)
+{
+    if (const auto blue = FocusBlueAgainst(neighbours))
+        return *blue;
+    const QColor black(Qt::black), white(Qt::white);
+    return LeastContrast(black, neighbours) >= LeastContrast(white, neighbours) ? black : white;
 }
 
 // The widget style of the program: the platform-neutral one, whose focus
@@ -36,10 +84,26 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override
     {
+        const QColor ground = option->palette.color(QPalette::Window);
         if (element == PE_FrameFocusRect) {
-            PaintFocusRing(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3,
-                           option->palette.color(QPalette::Window));
+            // A radio button or a check box is ringed whole, its mark and its
+            // text: round the text alone, the ring would run into a text that
+            // fills its room.
+            const bool whole = qobject_cast<const QRadioButton *>(widget) || qobject_cast<const QCheckBox *>(widget);
+            const QRectF r = whole ? QRectF(widget->rect()) : QRectF(option->rect).adjusted(-1, -1, 1, 1);
+            PaintFocusRing(*painter, r, 3, ground, {ground});
             return;
+        }
+        // An edit's own focus frame is a faint line of the selection colour:
+        // the edit is framed as without the focus and ringed.
+        if (element == PE_FrameLineEdit && (option->state & State_HasFocus)) {
+            if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+                QStyleOptionFrame plain(*frame);
+                plain.state &= ~State_HasFocus;
+                QProxyStyle::drawPrimitive(element, &plain, painter, widget);
+                PaintFocusRing(*painter, QRectF(option->rect), 2, ground, {option->palette.color(QPalette::Base)});
+                return;
+            }
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
@@ -50,7 +114,8 @@ public:
     {
         QProxyStyle::drawControl(element, option, painter, widget);
         if (element == CE_PushButton && (option->state & State_HasFocus))
-            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Button));
+            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Window),
+                           FaceShades(option->palette.color(QPalette::Button)));
     }
 
     // A list's own focus outline is faint on a light face: the ring marks it.
@@ -59,8 +124,14 @@ public:
     {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         if (control == CC_ComboBox && (option->state & State_HasFocus))
-            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Button));
+            PaintFocusRing(*painter, QRectF(option->rect), 3, option->palette.color(QPalette::Window),
+                           FaceShades(option->palette.color(QPalette::Button)));
     }
+
+private:
+    // The shades of a face this style draws in `button`: its gradient runs a
+    // little lighter and darker than the colour itself.
+    static std::vector<QColor> FaceShades(const QColor &button) { return {button.lighter(115), button.darker(115)}; }
 };
 
 } // namespace
@@ -75,14 +146,8 @@ QColor Readable(const QColor &ink, const QColor &ground, double ratio)
 {
     const bool darken = Luminance(ground) > 0.18;
     QColor c = ink;
-    for (int step = 0; step < 64 && Contrast(c, ground) < ratio; ++step) {
-        if (darken)
-            c = QColor(int(c.red() * 0.94), int(c.green() * 0.94), int(c.blue() * 0.94));
-        else
-            c = QColor(std::min(255, c.red() + (255 - c.red()) / 8 + 1),
-                       std::min(255, c.green() + (255 - c.green()) / 8 + 1),
-                       std::min(255, c.blue() + (255 - c.blue()) / 8 + 1));
-    }
+    for (int step = 0; step < 64 && Contrast(c, ground) < ratio; ++step)
+        c = darken ? Darker(c) : Lighter(c);
     return c;
 }
 
@@ -139,18 +204,36 @@ void ApplyToApplication()
     QApplication::setFont(f);
 }
 
-QColor FocusOn(const QColor &ground)
+FocusColours FocusRingColours(const QColor &outside, const std::vector<QColor> &face)
 {
-    return Readable(Focus, ground, FocusContrast);
+    std::vector<QColor> all(face);
+    all.push_back(outside);
+    if (const auto one = FocusBlueAgainst(all))
+        return {*one, *one};
+    return {FocusLineAgainst({outside}), FocusLineAgainst(face)};
 }
 
-void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &ground)
+QColor FocusBorder(const QColor &outside, const std::vector<QColor> &face)
 {
+    const FocusColours c = FocusRingColours(outside, face);
+    return c.Outer;
+}
+
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &outside,
+                    const std::vector<QColor> &face)
+{
+    const FocusColours c = FocusRingColours(outside, face);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(FocusOn(ground), 2));
     p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(c.Outer, 2));
     p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+    if (!c.OneColour()) {
+        // A line inside the outer one, against the face.
+        p.setPen(QPen(c.Inner, 1));
+        const double inner = std::max(0.0, radius - 2);
+        p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), inner, inner);
+    }
     p.restore();
 }
 

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 class QRectF;
 class QWidget;
@@ -57,18 +59,33 @@ void ApplyDarkPalette(QWidget *widget);
 // font family.
 void ApplyToApplication();
 
-// The contrast the focus ring is given against the ground it is drawn on:
-// a mark must stand out by 3 : 1, and the ring's anti-aliased corners do not
+// The contrast the focus ring is given against every colour next to it: a
+// mark must stand out by 3 : 1, and the ring's anti-aliased corners do not
 // reach their nominal colour.
 inline constexpr double FocusContrast = 3.5;
 
-// The focus colour itself where it stands out from `ground` by FocusContrast,
-// otherwise a darker or lighter blue that does.
-QColor FocusOn(const QColor &ground);
+// The colours of a focus ring: the outer line against the ground round the
+// control, the inner line against its face. Both are the same blue where one
+// colour stands out from every neighbour; otherwise the outer line is a blue
+// that stands out from the ground and the inner one a dark or light line that
+// stands out from every shade of the face (a light face on a dark ground).
+struct FocusColours
+{
+    QColor Outer, Inner;
+    bool OneColour() const { return Outer == Inner; }
+};
+FocusColours FocusRingColours(const QColor &outside, const std::vector<QColor> &face);
 
-// The ring that a control draws inside `r` while it has the focus, over the
-// ground colour it covers (for a shaded face, the shade nearest the ring's).
-void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &ground = Window);
+// The ring that a control draws round the inside of `r` while it has the
+// focus: `outside` is the ground round the control, `face` every shade of the
+// face the ring meets on its inner side (both ends of a shaded face).
+void PaintFocusRing(QPainter &p, const QRectF &r, double radius, const QColor &outside,
+                    const std::vector<QColor> &face);
+
+// The colour of a focus ring drawn as a one-line border (a style sheet's):
+// the blue that stands out from the ground round the control and from its
+// face, or the one that stands out from the ground where no blue does both.
+QColor FocusBorder(const QColor &outside, const std::vector<QColor> &face);
 
 // A palette for a light box inside the dark theme (an edit or list whose
 // ground is one of the page's own light colours): dark lettering, a dark grey

@@ -5,15 +5,15 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/common/theme.h"
 
 namespace {
 
-// The face of a raised or pressed key. Returns the shade of the face that a
-// focus ring has to stand out from: the darker end of a pressed key's light
-// face, the lighter end of a raised key's dark one.
-QColor paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour, bool hover)
+// The face of a raised or pressed key, shaded from top to bottom. Returns
+// the two ends of the shade, which a focus ring meets on its inner side.
+std::vector<QColor> paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColour, bool hover)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     QColor top, bottom;
@@ -30,7 +30,13 @@ QColor paintKey(QPainter &p, const QRectF &r, bool down, const QColor &downColou
     p.setPen(QPen(down ? downColour.lighter(150) : theme::Frame, 1));
     p.setBrush(g);
     p.drawRoundedRect(r, 3, 3);
-    return down ? bottom : top;
+    return {top, bottom};
+}
+
+// The ground round a control: what its parent shows behind it.
+QColor groundRound(const QWidget *control)
+{
+    return control->palette().color(QPalette::Window);
 }
 
 } // namespace
@@ -123,8 +129,8 @@ void TToggleButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool shownDown = m_down || isDown();
-    const QColor ringGround = paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown,
-                                       m_downColour, underMouse());
+    const std::vector<QColor> face = paintKey(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), shownDown,
+                                              m_downColour, underMouse());
     QColor letters = shownDown ? QColor(0x12, 0x12, 0x12) : FontColor();
     if (!isEnabled())
         letters = theme::DimText;
@@ -134,7 +140,7 @@ void TToggleButton::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.drawText(rect().adjusted(2, 0, -2, 0), Qt::AlignCenter, text());
     if (hasFocus())
-        theme::PaintFocusRing(p, QRectF(rect()), 3, ringGround);
+        theme::PaintFocusRing(p, QRectF(rect()), 3, groundRound(this), face);
 }
 
 TPowerButton::TPowerButton(QWidget *parent)
@@ -156,8 +162,9 @@ void TPowerButton::paintEvent(QPaintEvent *)
     const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool on = Down() || isDown(); // a push button lights while pressed
     QLinearGradient g(body.topLeft(), body.bottomLeft());
-    g.setColorAt(0, theme::Panel.lighter(isDown() ? 105 : 125));
-    g.setColorAt(1, theme::Panel.darker(115));
+    const QColor top = theme::Panel.lighter(isDown() ? 105 : 125), bottom = theme::Panel.darker(115);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.setPen(QPen(on ? DownColor().darker(130) : theme::Frame, 1));
     p.setBrush(g);
     p.drawRoundedRect(body, 4, 4);
@@ -193,7 +200,7 @@ void TPowerButton::paintEvent(QPaintEvent *)
     const QRectF label(lens.right() + 4, body.top(), body.right() - lens.right() - 6, body.height());
     p.drawText(label, Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus())
-        theme::PaintFocusRing(p, QRectF(rect()), 4);
+        theme::PaintFocusRing(p, QRectF(rect()), 4, groundRound(this), {top, bottom});
 }
 
 TPageButton::TPageButton(QWidget *parent)
@@ -303,14 +310,14 @@ void TPageButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    if (isChecked() || isDown()) {
-        g.setColorAt(0, theme::Well.lighter(140));
-        g.setColorAt(1, theme::Well);
-    } else {
+    QColor top = theme::Well.lighter(140), bottom = theme::Well;
+    if (!isChecked() && !isDown()) {
         const QColor base = underMouse() ? theme::Panel.lighter(140) : theme::Panel.lighter(118);
-        g.setColorAt(0, base.lighter(120));
-        g.setColorAt(1, base.darker(125));
+        top = base.lighter(120);
+        bottom = base.darker(125);
     }
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
     p.setPen(QPen(isChecked() ? m_lettering.darker(150) : theme::Frame, 1));
     p.setBrush(g);
     p.drawRoundedRect(r, 3, 3);
@@ -320,5 +327,5 @@ void TPageButton::paintEvent(QPaintEvent *)
     p.setPen(isEnabled() ? m_lettering : theme::DimText);
     p.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus())
-        theme::PaintFocusRing(p, QRectF(rect()), 3);
+        theme::PaintFocusRing(p, QRectF(rect()), 3, groundRound(this), {top, bottom});
 }

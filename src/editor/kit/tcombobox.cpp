@@ -15,7 +15,7 @@ TComboBox::TComboBox(QWidget *parent)
                       "TComboBox QAbstractItemView { background: %1; color: %2;"
                       " selection-background-color: %4; selection-color: %1; }")
                       .arg(theme::Well.name(), theme::Text.name(), theme::Frame.name(),
-                           theme::Accent.name(), theme::Focus.name()));
+                           theme::Accent.name(), theme::FocusBorder(theme::Window, {theme::Well, theme::Panel}).name()));
 }
 
 void TComboBox::wheelEvent(QWheelEvent *event)

@@ -86,30 +86,35 @@ void TFader::applyStyle()
     const QString fill = theme::Accent.darker(160).name();
     // A frame that lights in the focus colour while the fader has the focus;
     // without it, the frame's room stays empty and nothing is drawn there.
+    // The frame stands out from the ground round the fader and inside it.
     const QString ring = QStringLiteral("QSlider { padding: 1px; }"
                                         "QSlider:focus { padding: 0; border: 1px solid %1; border-radius: 3px; }")
-                             .arg(theme::Focus.name());
+                             .arg(theme::FocusBorder(theme::Window, {theme::Window, theme::Panel}).name());
+    // The cap reaches past the slot on either side, but stays inside the
+    // focus frame of the fader's narrow slider (17 pixels), where its dark
+    // rim meets the frame: the frame runs all round it.
+    const QString overhang = QString::number(m_slider->orientation() == Qt::Vertical ? 4 : 8);
     if (m_slider->orientation() == Qt::Vertical) {
         m_slider->setStyleSheet(ring + QStringLiteral(
                                            "QSlider::groove:vertical { background: %1; border: 1px solid %2; width: 6px;"
                                            " border-radius: 3px; margin: 0 0; }"
                                            "QSlider::add-page:vertical { background: %3; border-radius: 3px; }"
                                            "QSlider::sub-page:vertical { background: %1; border-radius: 3px; }"
-                                           "QSlider::handle:vertical { height: 26px; margin: 0 -9px; border-radius: 3px;"
+                                           "QSlider::handle:vertical { height: 26px; margin: 0 -%4px; border-radius: 3px;"
                                            " border: 1px solid #0a0a0a;"
                                            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #9aa0a8,"
                                            " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
-                                           .arg(slot, rim, fill));
+                                           .arg(slot, rim, fill, overhang));
     } else {
         m_slider->setStyleSheet(ring + QStringLiteral(
                                            "QSlider::groove:horizontal { background: %1; border: 1px solid %2; height: 6px;"
                                            " border-radius: 3px; }"
                                            "QSlider::sub-page:horizontal { background: %3; border-radius: 3px; }"
                                            "QSlider::add-page:horizontal { background: %1; border-radius: 3px; }"
-                                           "QSlider::handle:horizontal { width: 22px; margin: -8px 0; border-radius: 3px;"
+                                           "QSlider::handle:horizontal { width: 22px; margin: -%4px 0; border-radius: 3px;"
                                            " border: 1px solid #0a0a0a;"
                                            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #9aa0a8,"
                                            " stop:0.45 #5d636b, stop:0.5 #e8e8e8, stop:0.55 #5d636b, stop:1 #3a3f46); }")
-                                           .arg(slot, rim, fill));
+                                           .arg(slot, rim, fill, overhang));
     }
 }

@@ -127,5 +127,6 @@ void TUpDown::paintEvent(QPaintEvent *)
     half(UpRect(), true, m_pressed > 0);
     half(DownRect(), false, m_pressed < 0);
     if (hasFocus())
-        theme::PaintFocusRing(p, QRectF(rect()), 2);
+        theme::PaintFocusRing(p, QRectF(rect()), 2, palette().color(QPalette::Window),
+                              {theme::Panel.lighter(115), theme::Accent.darker(170)});
 }

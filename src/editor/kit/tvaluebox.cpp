@@ -15,7 +15,8 @@ TValueBox::TValueBox(QWidget *parent)
                       "TValueBox:focus { border: 1px solid %5; }"
                       "TValueBox:read-only { background: %6; border: 1px solid %6; }")
                       .arg(theme::Well.name(), theme::Value.name(), theme::Frame.name(),
-                           theme::Accent.name(), theme::Focus.name(), theme::Panel.name()));
+                           theme::Accent.name(), theme::FocusBorder(theme::Window, {theme::Well, theme::Panel}).name(),
+                           theme::Panel.name()));
 }
 
 void TValueBox::changeEvent(QEvent *event)

@@ -48,12 +48,12 @@ void TOutputPage::buildGraphGroup()
 
     auto *mag = new QRadioButton(QStringLiteral("Mag"), g);
     mag->setObjectName(ChannelName(QStringLiteral("rbShowGain"), c));
-    mag->setGeometry(58, 3, 46, 18);
+    mag->setGeometry(58, 3, 50, 18); // room for the focus ring round its bold text
     mag->setChecked(true);
     SetLettering(mag, QColor(255, 255, 0), true);
     auto *phase = new QRadioButton(QStringLiteral("Phase"), g);
     phase->setObjectName(ChannelName(QStringLiteral("rbShowPhase"), c));
-    phase->setGeometry(106, 3, 58, 18);
+    phase->setGeometry(109, 3, 58, 18);
     SetLettering(phase, QColor(192, 192, 192), true);
     m_controls.ShowGain = mag;
     m_controls.ShowPhase = phase;

@@ -2,8 +2,8 @@
 // only shows a value leaves it where it was, Tab reaches each band's button
 // and then its row, the selected band's button takes the band's keys, and
 // every control that can take the focus shows a mark that stands out from
-// what lies under it. Marks are found by comparing grabs of the real
-// controls with and without the focus.
+// what lies under it and from what lies next to it. Marks are found by
+// comparing grabs of the real controls with and without the focus.
 
 #include <QApplication>
 
@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "controls/panels/mypeqallpass.h"
+#include "focus_ring.h"
 #include "support/screenprobe.h"
 #include "window_fixture.h"
 
@@ -218,6 +219,12 @@ TEST_F(BandFocus, EveryControlThatTakesTheFocusShowsIt)
         const MarkSides s = MarkOf(c);
         EXPECT_GE(s.Least(), 0.6) << Names({c}).toStdString() << ": top " << s.Top << ", bottom " << s.Bottom
                                   << ", left " << s.Left << ", right " << s.Right;
+        // The ring against what lies next to it, outside and inside (both
+        // ends of a shaded face), not against what it covers.
+        const focusring::Ring ring = focusring::Measure(*w, QApplication::focusWidget());
+        EXPECT_GE(ring.Share(), focusring::MarkShare)
+            << Names({c}).toStdString() << ": " << ring.Standing << " of " << ring.Positions
+            << " places stand, weakest " << ring.Weakest << " : 1";
     }
     BandButton(1)->setFocus(Qt::TabFocusReason);
 }
