@@ -262,6 +262,10 @@ TEST_F(GraphMouse, RightButtonHoldsNothingAndEndsADrag)
     Move(At(2, 30));
     Settle();
     EXPECT_TRUE(Peqs(from).empty());
+    // Both buttons let go, as the hand does: QTest keeps a button it pressed
+    // held for the tests that follow in this process.
+    QTest::mouseRelease(g, Qt::RightButton, Qt::NoModifier, At(2, 30));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, At(2, 30));
 }
 
 TEST_F(GraphMouse, OverlappingBandsTheLowerIsHeld)
