@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -137,7 +138,18 @@ private:
     // Writes a text over the curves with its top-left corner at `at`.
     void Write(canvas::Canvas &c, QPoint at, const QString &text, int size, TColor colour);
 
+    // The text overlay as written, before any cut.
+    struct TextLayer
+    {
+        QString text;
+        QFont font;
+        QColor colour;
+        QPoint at; // where it is written on the layer
+        QImage image;
+    };
+
     Background m_background;
+    TextLayer m_textLayer;
     const canvas::TextSink *m_sink = nullptr;  // the control's, while it paints
     std::map<int, std::uint64_t> m_painted;    // each curve's points at the last paint
     std::vector<std::vector<QPointF>> m_lines; // a curve's lines while it is drawn

@@ -306,15 +306,22 @@ void PlotRenderer::DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c, const L
     // and laid on.
     const qreal ratio = p.device()->devicePixelRatioF();
     const auto device = [ratio](double v) { return int(std::ceil(v * ratio)); };
-    QImage layer(QSize(device(ink.width()), device(ink.height())), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter lp(&layer);
+    // Writing the text costs more than cutting it: the uncut layer is kept
+    // while the text, its look and its place stay, and each paint cuts a copy.
+    const QSize size(device(ink.width()), device(ink.height()));
+    TextLayer &kept = m_textLayer;
+    if (kept.image.size() != size || kept.image.devicePixelRatio() != ratio || kept.text != g.m_text ||
+        kept.font != font || kept.colour != colour || kept.at != at - ink.topLeft()) {
+        kept = TextLayer{g.m_text, font, colour, at - ink.topLeft(),
+                         QImage(size, QImage::Format_ARGB32_Premultiplied)};
+        kept.image.setDevicePixelRatio(ratio);
+        kept.image.fill(Qt::transparent);
+        QPainter lp(&kept.image);
         lp.setFont(font);
         lp.setPen(colour);
-        lp.drawText(at - ink.topLeft(), g.m_text);
+        lp.drawText(kept.at, kept.text);
     }
+    QImage layer = kept.image;
     QRegion deviceCuts;
     for (const QRect &cut : cuts) {
         const QRectF r = QRectF(cut.translated(-ink.topLeft()));

@@ -10,14 +10,15 @@
 namespace {
 
 // A picture of 60 x 40 pixels with the given solid boxes inked, cut back from
-// `cut` (a thickness of 3, a reach of 4 and a crumb of 20 pixels): how many
-// inked pixels are left, counted by hand.
+// `cut` and `moreCuts` (a thickness of 3, a reach of 4 and a crumb of 20
+// pixels): how many inked pixels are left, counted by hand.
 struct CutCase
 {
     const char *name;
     std::vector<QRect> ink;
     QRect cut;
     int left;
+    std::vector<QRect> moreCuts = {};
 };
 
 void PrintTo(const CutCase &c, std::ostream *os)
@@ -46,11 +47,15 @@ TEST_P(TextCutCases, LeavesWhatWasWorkedOutByHand)
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 layer.setPixel(x, y, 0xFFF0F0F0);
-    textcut::CutOut(layer, QRegion(c.cut), 3, 4, 20);
+    QRegion cuts(c.cut);
+    for (const QRect &r : c.moreCuts)
+        cuts += r;
+    textcut::CutOut(layer, cuts, 3, 4, 20);
     EXPECT_EQ(Inked(layer), c.left);
-    for (int y = c.cut.top(); y <= c.cut.bottom(); ++y)
-        for (int x = c.cut.left(); x <= c.cut.right(); ++x)
-            ASSERT_EQ(qAlpha(layer.pixel(x, y)), 0) << "inked at " << x << "," << y << " in the cut";
+    for (const QRect &r : cuts)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                ASSERT_EQ(qAlpha(layer.pixel(x, y)), 0) << "inked at " << x << "," << y << " in the cut";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"CrumbNearTheCutGoes", {QRect(30, 5, 4, 4)}, QRect(20, 0, 8, 40), 0},
         CutCase{"CrumbFarFromTheCutStays", {QRect(38, 5, 4, 4)}, QRect(20, 0, 8, 40), 16},
         CutCase{"ThinLineFarFromTheCutStays", {QRect(50, 0, 1, 40)}, QRect(0, 0, 10, 40), 40},
-        CutCase{"NothingCut", {QRect(5, 5, 1, 1)}, QRect(), 1}),
+        CutCase{"NothingCut", {QRect(5, 5, 1, 1)}, QRect(), 1},
+        // A cut in the layer's corner (columns 42..59, rows 30..39): the two
+        // columns 40 and 41 left below the solid top half go, the top half
+        // (20 x 10) stays.
+        CutCase{"CutAtTheLayersEdge", {QRect(40, 20, 20, 20)}, QRect(42, 30, 18, 10), 20 * 10},
+        // Two cuts, rows 0..12 and 15..39, near each other: the two rows
+        // between them go; with rows 12..14 left, three rows stay.
+        CutCase{"ThinBandBetweenTwoCutsGoes", {QRect(5, 5, 30, 30)}, QRect(0, 0, 60, 13), 0, {QRect(0, 15, 60, 25)}},
+        CutCase{"SolidBandBetweenTwoCutsStays",
+                {QRect(5, 5, 30, 30)},
+                QRect(0, 0, 60, 12),
+                30 * 3,
+                {QRect(0, 15, 60, 25)}},
+        // A solid piece starting 3 pixels from the cut and running on far
+        // past its reach: 18 pixels are a crumb and go, 30 are not and stay.
+        CutCase{"CrumbReachingFarFromTheCutGoes", {QRect(30, 5, 6, 3)}, QRect(20, 0, 8, 40), 0},
+        CutCase{"PieceReachingFarFromTheCutStays", {QRect(30, 5, 10, 3)}, QRect(20, 0, 8, 40), 10 * 3}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
