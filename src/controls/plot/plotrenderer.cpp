@@ -480,22 +480,17 @@ void PlotRenderer::DrawFill(const LMyFFTDrawPhase &g, QPainter &p)
     if (map.width <= 0 || map.height <= 0)
         return;
     const qreal ratio = p.device()->devicePixelRatioF();
-    // The band's curve where a curve's line would pass (the points beyond
-    // the area's left and right edges but the nearest left out), then the
-    // edges that close it by the selection's text type.
+    // The band's whole curve, beyond the area's edges too: the edges that
+    // close it by the selection's text type join its ends, where a band is
+    // back at 0 dB, so a curve cut at the area's edge would close on a
+    // slope across the area. Then those edges.
     const int w = map.width, h = map.height;
     std::vector<QPointF> edge;
     edge.reserve(g.m_selectedCurve.size());
     for (std::size_t i = 0; i < g.m_selectedCurve.size(); ++i) {
         const double sx = map.ScreenX(double(i)), sy = map.ScreenY(g.m_selectedCurve[i]);
-        if (!std::isfinite(sx) || !std::isfinite(sy))
-            continue;
-        const QPointF at = LinePoint(sx, sy);
-        const bool left = at.x()<-1, right = at.x()> w + 1;
-        if (left && !edge.empty() && edge.back().x() < -1)
-            edge.back() = at; // nearer the area than the one before
-        else if (!(right && !edge.empty() && edge.back().x() > w + 1))
-            edge.push_back(at);
+        if (std::isfinite(sx) && std::isfinite(sy))
+            edge.push_back(LinePoint(sx, sy));
     }
     QPolygonF shape;
     for (const QPointF &at : plotmath::SimplifiedLine(edge, LineTolerance / ratio))

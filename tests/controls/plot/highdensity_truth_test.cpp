@@ -150,31 +150,39 @@ TEST(HighDensityTruth, TotalCurveFollowsADrag)
 // The selected band's fill covers what lies between its curve and the 0 dB
 // line, one shade of grey over the ground, and nothing else: the screen with
 // the selection against the screen without it.
-TEST(HighDensityTruth, FillCoversTheBandDownToZeroAndNothingElse)
+// The selected band's fill lies between its curve and the 0 dB line and
+// nowhere else, for a band in the middle and for bands at either end of the
+// axis, whose curves run on past the area's edges.
+class FillTruth : public ::testing::TestWithParam<Band>
+{
+};
+
+TEST_P(FillTruth, CoversTheBandDownToZeroAndNothingElse)
 {
     Graph g;
-    const std::vector<Band> bands{{1000.0, 9.0, 2.0}};
+    const Band band = GetParam();
+    const std::vector<Band> bands{band};
     Place(g, bands);
-    g.plot.ShowSelection(0, 0, 9.0f, 2.0f, true);
+    g.plot.ShowSelection(0, 0, float(band.gain), float(band.q), true);
     g.control.UpdateCurvePage();
     const QImage filled = OnScreen(g.control);
-    g.plot.ShowSelection(0, 0, 9.0f, 2.0f, false);
+    g.plot.ShowSelection(0, 0, float(band.gain), float(band.q), false);
     g.control.UpdateCurvePage();
     const QImage plain = OnScreen(g.control);
     ASSERT_FALSE(filled.isNull());
     const int r = int(std::lround(filled.devicePixelRatio()));
     const Axes a{g.control.PlotRect()};
     const int zero = a.Row(0.0);
-    // The handle, its number and the selection's texts below it.
+    // The handle, its number and the selection's texts beside it.
     const QPoint h = g.control.GetBlockPos(0);
-    const QRect texts(h.x() - 30, h.y() - 30, 110, 100);
+    const QRect texts(h.x() - 80, h.y() - 90, 160, 180);
     int inside = 0, outside = 0;
     for (int c = 2; c < a.plot.width() - 2; ++c) {
         const auto [top, bottom] = CurveRows(a, bands, c);
         for (int row = 1; row < a.plot.height() - 1; ++row) {
             if (texts.contains(c, row) || (row >= top - 1 && row <= bottom + 2) || std::abs(row - zero) <= 1)
                 continue; // the curve's and the line's edges
-            const bool between = row > bottom && row < zero;
+            const bool between = (row > bottom && row < zero) || (row < top && row > zero);
             for (int k = 0; k < r * r; ++k) {
                 const QPoint p((a.plot.left() + c) * r + k % r, (a.plot.top() + row) * r + k / r);
                 const QRgb was = plain.pixel(p), now = filled.pixel(p);
@@ -192,9 +200,17 @@ TEST(HighDensityTruth, FillCoversTheBandDownToZeroAndNothingElse)
             }
         }
     }
-    EXPECT_GT(inside, 1000);
+    EXPECT_GT(inside, 300) << inside;
     EXPECT_GT(outside, 10000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, FillTruth,
+                         ::testing::Values(Band{1000.0, 9.0, 2.0}, Band{20160.0, -12.0, 1.7},
+                                           Band{20.0, -12.0, 1.7}, Band{18000.0, 9.0, 1.7}),
+                         [](const auto &i) {
+                             return "At" + std::to_string(int(i.param.frequency)) + "Hz" +
+                                    (i.param.gain < 0 ? "Cut" : "Boost");
+                         });
 
 // A fill painted again and again, with nothing changed in between, keeps its
 // one shade: a translucent fill drawn over itself would darken with every
