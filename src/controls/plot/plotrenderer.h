@@ -49,18 +49,16 @@ public:
     {
         static constexpr int Blocks = 50;
         std::array<QPoint, Blocks> label{}, params{};
-        std::array<bool, Blocks> labelBacked{}, paramsBacked{};
-        // The handle stands on the ground of the page, where the text overlay
-        // runs under it.
-        std::array<bool, Blocks> markBacked{};
-        QPoint selection;                  // the shift of the selected band's texts
-        std::vector<bool> selectionBacked; // one per text line
+        QPoint selection; // the shift of the selected band's texts
         // The patches of ground, on the plot page, all laid before any handle
-        // or text is drawn.
+        // or text is drawn: round the texts that found no clear place.
         std::vector<QRect> backings;
         // Those of the selected band's texts, laid over the other texts that
         // found no place of their own, round the handles.
         std::vector<QRect> selectionBackings;
+        // Round the handles and texts that stand on the text overlay: the
+        // overlay is cut back from them, and no ground is laid there.
+        std::vector<QRect> cuts;
     };
 
 private:

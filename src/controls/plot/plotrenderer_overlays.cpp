@@ -161,50 +161,50 @@ PlotRenderer::LabelLayout PlotRenderer::PlaceLabels(const LMyFFTDrawPhase &g)
     // and not through it.
     const QRect overlay = TextOverlayInk(g);
     const auto onText = [&](const QRect &box) { return labelplacement::Meets(box, overlay, page); };
+    // A text that found no clear place stands on a patch of ground; one that
+    // stands only on the text overlay cuts the overlay back round it, and the
+    // curves and fills under it stay.
+    std::array<std::vector<QRect> *, LabelLayout::Blocks> labelUnder{}, paramsUnder{};
     std::vector<QRect> others;
     for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto i = std::size_t(owner[k]);
         const QRect box = labels[k].box.translated(placed[k].shift);
-        const bool backed = !placed[k].clear || onText(box);
+        std::vector<QRect> *under = !placed[k].clear ? &layout.backings : onText(box) ? &layout.cuts
+                                                                                      : nullptr;
         (k < blockLabels ? layout.label : layout.params)[i] = moved[k] + placed[k].shift;
-        (k < blockLabels ? layout.labelBacked : layout.paramsBacked)[i] = backed;
+        (k < blockLabels ? labelUnder : paramsUnder)[i] = under;
         others.push_back(box);
     }
-    for (std::size_t k = 0; k < shownPos.size(); ++k) {
-        const auto i = std::size_t(shownPos[k]);
-        layout.markBacked[i] = onText(fixed[selectionLines + k]);
-        if (layout.markBacked[i])
-            layout.backings.push_back(MarkBox(shownAt[k].x(), shownAt[k].y()).adjusted(-1, -1, 1, 1));
-    }
-    // Each text on the ground has its own patch, just round its ink.
-    const auto back = [&](int size, QPoint at, const QString &text) {
+    for (std::size_t k = 0; k < shownPos.size(); ++k)
+        if (onText(fixed[selectionLines + k]))
+            layout.cuts.push_back(MarkBox(shownAt[k].x(), shownAt[k].y()).adjusted(-1, -1, 1, 1));
+    // Each text has its own patch or cut, just round its ink.
+    const auto back = [this](std::vector<QRect> &under, int size, QPoint at, const QString &text) {
         const QRect r = labelplacement::WithGap(InkBox(size, at, text));
         if (!r.isEmpty())
-            layout.backings.push_back(r);
-    };
-    const auto backBlock = [&](int type, double gain, float frequency, double q, QPoint at) {
-        for (const plotmath::ParamText &t : plotmath::ParameterTexts(type, gain, frequency, q))
-            back(8, at + QPoint(-20, t.dy), t.text);
+            under.push_back(r);
     };
     for (std::size_t k = 0; k < shownPos.size(); ++k) {
         const auto i = std::size_t(shownPos[k]);
         const int kind = g.m_blockKind[i];
-        if (layout.labelBacked[i])
-            back(LabelSize(kind), LabelAt(kind, shownAt[k].x(), shownAt[k].y()) + layout.label[i],
+        if (labelUnder[i])
+            back(*labelUnder[i], LabelSize(kind), LabelAt(kind, shownAt[k].x(), shownAt[k].y()) + layout.label[i],
                  BlockLabel(int(i), kind));
-        if (layout.paramsBacked[i] && ShowsParams(g, int(i)))
-            backBlock(plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
-                      float(g.m_blockFrequency[i]), g.m_blockQ[i], shownAt[k] + layout.params[i]);
+        if (paramsUnder[i] && ShowsParams(g, int(i)))
+            for (const plotmath::ParamText &t :
+                 plotmath::ParameterTexts(plotmath::TextTypeOfFilterType(g.m_blockFilterType[i]), g.m_blockGain[i],
+                                          float(g.m_blockFrequency[i]), g.m_blockQ[i]))
+                back(*paramsUnder[i], 8, shownAt[k] + layout.params[i] + QPoint(-20, t.dy), t.text);
     }
     // The selected band's texts stand on the ground wherever another text
-    // could not be moved clear of them.
-    layout.selectionBacked.resize(selectionLines);
+    // could not be moved clear of them, and cut the text overlay back where
+    // they stand on it.
     for (std::size_t k = 0; k < selectionLines; ++k) {
-        layout.selectionBacked[k] = onText(fixed[k]) || std::any_of(others.begin(), others.end(), [&](const QRect &o) {
-                                        return labelplacement::Meets(fixed[k], o, page);
-                                    });
-        if (layout.selectionBacked[k])
+        if (std::any_of(others.begin(), others.end(),
+                        [&](const QRect &o) { return labelplacement::Meets(fixed[k], o, page); }))
             layout.selectionBackings.push_back(labelplacement::WithGap(fixed[k]));
+        else if (onText(fixed[k]))
+            layout.cuts.push_back(labelplacement::WithGap(fixed[k]));
     }
     return layout;
 }
@@ -290,7 +290,7 @@ void PlotRenderer::DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c, const L
     constexpr int Thickness = 3;
     const QRect ink = TextOverlayInk(g).adjusted(-2, -2, 2, 2);
     std::vector<QRect> cuts;
-    for (const std::vector<QRect> *backings : {&layout.backings, &layout.selectionBackings})
+    for (const std::vector<QRect> *backings : {&layout.backings, &layout.selectionBackings, &layout.cuts})
         for (const QRect &b : *backings) {
             const QRect cut = b.adjusted(-Clearance, -Clearance, Clearance, Clearance);
             if (cut.intersects(ink))

@@ -202,6 +202,13 @@ TEST_P(HandlesOnBypassGraphOnScreen, EveryHandleWholeAndNoSliverOfTheBigTextRoun
         EXPECT_EQ(close, 0) << "band " << band + 1 << ": pixels of the big text close round its handle";
         EXPECT_EQ(sliver, 0) << "band " << band + 1 << ": thin slivers of the big text round its handle";
     }
+    // The bypass adds its text and takes nothing away: no curve, grid line
+    // or fill round the handles is covered by a patch of black ground.
+    int blacked = 0;
+    for (int y = 0; y < bypassed.height(); ++y)
+        for (int x = 0; x < bypassed.width(); ++x)
+            blacked += bypassed.pixel(x, y) == qRgb(0, 0, 0) && plain.pixel(x, y) != qRgb(0, 0, 0);
+    EXPECT_EQ(blacked, 0) << "pixels the bypass turned to black ground";
 
     // The case the test is about: with the three bands elsewhere, the big
     // text runs where their handles stood.
