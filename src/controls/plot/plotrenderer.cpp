@@ -156,7 +156,6 @@ QByteArray PlotRenderer::ViewOf(const LMyFFTDrawPhase &g, qreal ratio) const
     for (const LMyFFTDrawPhase::PlotFont *f :
          {&g.m_plotTitleFont, &g.m_axisTitleFont, &g.m_axisLabelFont, &g.m_mouseCoordFont})
         k << f->font << f->colour;
-    k << g.m_text << g.m_textX << g.m_textY << g.m_textSize << g.m_textColour << g.m_textFont;
     k << g.m_mouseCoordShown << g.m_mouseX << g.m_mouseY;
     return k.take();
 }

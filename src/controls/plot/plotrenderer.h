@@ -109,8 +109,8 @@ private:
     void DrawCurve(const LMyFFTDrawPhase &g, QPainter &p, int index);
     void DrawFill(const LMyFFTDrawPhase &g, QPainter &p);
     void DrawLine(const LMyFFTDrawPhase &g, canvas::Canvas &c);
-    // The text overlay, cut back from every backing on it by a blank margin,
-    // with no thin strip of a letter left beside a cut.
+    // The text overlay, cut back by a blank margin from every backing and cut
+    // on it, with no thin strip of a letter left beside a cut.
     void DrawText(const LMyFFTDrawPhase &g, canvas::Canvas &c, const LabelLayout &layout);
     // The backings, then every handle, then their labels and texts: no
     // backing covers a handle or a text drawn before it.
